@@ -1,0 +1,220 @@
+#include "platform/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+bool is_lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool is_four_byte_second(unsigned char b) { return b >= 0x30 && b <= 0x39; }
+
+// Decodes UTF-16 into code points, mapping unpaired surrogates to `bad`.
+template <typename Sink>
+void for_each_code_point(std::u16string_view text, char32_t bad, Sink&& sink) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            sink(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            sink(bad);
+        } else {
+            sink(u);
+        }
+    }
+}
+
+void append_utf16(std::u16string& out, char32_t cp) {
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(cp));
+    }
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// One converter per thread and direction: iconv descriptors are not shareable.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts as much as it can; returns the input bytes consumed. Stops at
+    // an invalid or incomplete sequence.
+    size_t convert(std::string_view in, std::string& out) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return 0;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* src = const_cast<char*>(in.data());
+        size_t src_left = in.size();
+        char buffer[4096];
+        while (src_left > 0) {
+            char* dst = buffer;
+            size_t dst_left = sizeof buffer;
+            size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
+            out.append(buffer, dst - buffer);
+            if (r == static_cast<size_t>(-1) && errno != E2BIG) break;
+        }
+        return in.size() - src_left;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& from_gb18030() {
+    thread_local Converter c("UTF-32LE", "GB18030");
+    return c;
+}
+
+Converter& to_gb18030() {
+    thread_local Converter c("GB18030", "UTF-32LE");
+    return c;
+}
+
+template <typename Sink>
+void decode_gb18030(std::string_view bytes, Sink&& sink) {
+    std::string utf32;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        pos += from_gb18030().convert(bytes.substr(pos), utf32);
+        if (pos < bytes.size()) {
+            utf32.append("\xFD\xFF\0\0", 4);  // U+FFFD for the byte that would not convert
+            ++pos;
+        }
+    }
+    for (size_t i = 0; i + 4 <= utf32.size(); i += 4) {
+        auto b = reinterpret_cast<const unsigned char*>(utf32.data() + i);
+        sink(static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<char32_t>(b[3]) << 24));
+    }
+}
+
+std::string encode_gb18030(std::u16string_view text) {
+    std::string utf32;
+    utf32.reserve(text.size() * 4);
+    for_each_code_point(text, U'?', [&](char32_t cp) {
+        for (int k = 0; k < 4; ++k) utf32.push_back(static_cast<char>((cp >> (8 * k)) & 0xFF));
+    });
+    std::string out;
+    out.reserve(text.size() * 2);
+    to_gb18030().convert(utf32, out);
+    return out;
+}
+
+}  // namespace
+
+std::u16string gb18030_to_utf16(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    decode_gb18030(bytes, [&](char32_t cp) { append_utf16(out, cp); });
+    return out;
+}
+
+std::string gb18030_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2);
+    decode_gb18030(bytes, [&](char32_t cp) { append_utf8(out, cp); });
+    return out;
+}
+
+std::string utf16_to_gb18030(std::u16string_view text) { return encode_gb18030(text); }
+
+std::string utf8_to_gb18030(std::string_view utf8) { return encode_gb18030(utf8_to_utf16(utf8)); }
+
+size_t gb18030_char_length(std::string_view bytes, size_t pos) {
+    if (pos >= bytes.size()) return 0;
+    auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (!is_lead(at(pos)) || pos + 1 >= bytes.size()) return 1;
+    if (is_four_byte_second(at(pos + 1))) {
+        if (pos + 3 < bytes.size() && is_lead(at(pos + 2)) && is_four_byte_second(at(pos + 3))) return 4;
+        return 1;
+    }
+    unsigned char trail = at(pos + 1);
+    return (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) ? 2 : 1;
+}
+
+size_t find_ascii(std::string_view bytes, char c, size_t from) {
+    for (size_t i = from; i < bytes.size(); i += gb18030_char_length(bytes, i))
+        if (bytes[i] == c) return i;
+    return std::string_view::npos;
+}
+
+size_t rfind_ascii(std::string_view bytes, char c) {
+    size_t found = std::string_view::npos;
+    for (size_t i = 0; i < bytes.size(); i += gb18030_char_length(bytes, i))
+        if (bytes[i] == c) found = i;
+    return found;
+}
+
+std::string_view cut_at_char_boundary(std::string_view bytes, size_t max_bytes) {
+    size_t end = 0;
+    while (end < bytes.size()) {
+        size_t next = end + gb18030_char_length(bytes, end);
+        if (next > max_bytes) break;
+        end = next;
+    }
+    return bytes.substr(0, end);
+}
+
+std::u16string utf8_to_utf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = s[i];
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char c = s[i + k];
+            if ((c & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            append_utf16(out, replacement);
+            ++i;
+            continue;
+        }
+        append_utf16(out, cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string utf16_to_utf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for_each_code_point(text, replacement, [&](char32_t cp) { append_utf8(out, cp); });
+    return out;
+}
+
+}  // namespace platform

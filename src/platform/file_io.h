@@ -1,0 +1,19 @@
+// Whole-file reads and crash-safe writes. Thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The file's bytes, or nothing when it cannot be read or is larger than max_bytes.
+std::optional<std::string> read_file(const std::filesystem::path& file, size_t max_bytes = size_t{1} << 30);
+
+// Writes to a temporary file beside the target and renames it into place, so
+// a reader sees the old bytes or the new ones, never a mixture.
+bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace platform

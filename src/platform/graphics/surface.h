@@ -1,0 +1,39 @@
+// A premultiplied ARGB32 pixel buffer: back buffers, pictures, snapshots.
+// Rows run top-down, stride is width * 4 bytes, so the drawing backend can
+// wrap the pixels in place. Any size, 0 x 0 included. Not thread-safe: one
+// thread draws into a surface at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height);  // transparent black; negative sizes count as 0
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int stride_bytes() const { return width_ * 4; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+
+    uint32_t* data() { return pixels_.data(); }
+    const uint32_t* data() const { return pixels_.data(); }
+    uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+
+    // Premultiplied pixel as stored; 0 outside the surface.
+    uint32_t pixel(int x, int y) const;
+    void set_pixel(int x, int y, uint32_t premultiplied_argb);
+
+    void clear(uint32_t premultiplied_argb = 0);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace platform
