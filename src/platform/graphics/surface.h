@@ -4,6 +4,7 @@
 // thread draws into a surface at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
