@@ -1,0 +1,68 @@
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct RoundTrip {
+    const char* name;
+    std::string gb18030;
+    std::u16string utf16;
+    std::string utf8;
+};
+
+TEST(CodePage, RoundTripsBetweenAllThreeForms) {
+    const RoundTrip cases[] = {
+        {"ascii", "song.mp3", u"song.mp3", "song.mp3"},
+        {"empty", "", u"", ""},
+        {"two-byte with 7C trail", "\x96\x7C", u"東", "東"},
+        {"two-byte with 5C trail", "\x81\x5C", u"乗", "乗"},
+        {"default family", "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", u"微软雅黑", "微软雅黑"},
+        {"em dash", "\xA1\xAA", u"\u2014", "\u2014"},
+        {"four-byte emoji", "\x94\x39\xC1\x39", u"\U0001F3B5", "\U0001F3B5"},
+        {"mixed file name", "\x96\x7C-\x94\x39\xC1\x39.mp3", u"東-\U0001F3B5.mp3", "東-\U0001F3B5.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gb18030_to_utf16(c.gb18030), c.utf16);
+        EXPECT_EQ(gb18030_to_utf8(c.gb18030), c.utf8);
+        EXPECT_EQ(utf16_to_gb18030(c.utf16), c.gb18030);
+        EXPECT_EQ(utf8_to_gb18030(c.utf8), c.gb18030);
+        EXPECT_EQ(utf16_to_utf8(c.utf16), c.utf8);
+        EXPECT_EQ(utf8_to_utf16(c.utf8), c.utf16);
+    }
+}
+
+TEST(CodePage, BrokenInputIsReplacedNotCut) {
+    EXPECT_EQ(gb18030_to_utf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(gb18030_to_utf16("ab\x96"), u"ab\uFFFD");  // lead byte without its trail
+    EXPECT_EQ(utf8_to_utf16("a\xC3(b"), u"a\uFFFD(b");
+    EXPECT_EQ(utf8_to_utf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
+    const char16_t lone[] = {u'a', 0xD800, u'b', 0};
+    EXPECT_EQ(utf16_to_utf8(lone), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf16_to_gb18030(lone), "a?b");
+}
+
+TEST(CodePage, ScansStepOverMultiByteCharacters) {
+    std::string path = "D:\\\x96\x7C\\\x81\x5C.mp3";  // D:\東\乗.mp3
+    EXPECT_EQ(find_ascii(path, '\\'), 2u);
+    EXPECT_EQ(find_ascii(path, '\\', 3), 5u);
+    EXPECT_EQ(rfind_ascii(path, '\\'), 5u);
+    EXPECT_EQ(find_ascii("\x96\x7C", '|'), std::string_view::npos);
+    EXPECT_EQ(rfind_ascii("\x81\x5C", '\\'), std::string_view::npos);
+    EXPECT_EQ(gb18030_char_length("\x94\x39\xC1\x39", 0), 4u);
+    EXPECT_EQ(gb18030_char_length("\x94\x39", 0), 1u);
+}
+
+TEST(CodePage, CutsOnlyAtCharacterBoundaries) {
+    std::string text = "ab\xCE\xA2\x94\x39\xC1\x39";
+    EXPECT_EQ(cut_at_char_boundary(text, 3), "ab");
+    EXPECT_EQ(cut_at_char_boundary(text, 4), "ab\xCE\xA2");
+    EXPECT_EQ(cut_at_char_boundary(text, 7), "ab\xCE\xA2");
+    EXPECT_EQ(cut_at_char_boundary(text, 99), text);
+    EXPECT_EQ(cut_at_char_boundary(text, 0), "");
+}
+
+}  // namespace
