@@ -4,6 +4,32 @@
 
 namespace platform {
 
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const long right = std::min(static_cast<long>(a.x) + a.w, static_cast<long>(b.x) + b.w);
+    const long bottom = std::min(static_cast<long>(a.y) + a.h, static_cast<long>(b.y) + b.h);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, static_cast<int>(right - left), static_cast<int>(bottom - top)};
+}
+
+uint32_t premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (scale((argb >> 16) & 255) << 16) | (scale((argb >> 8) & 255) << 8) |
+           scale(argb & 255);
+}
+
+uint32_t unpremultiply(uint32_t pm) {
+    const uint32_t a = pm >> 24;
+    if (a == 255 || a == 0) return a == 0 ? 0 : pm;
+    auto scale = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (scale((pm >> 16) & 255) << 16) | (scale((pm >> 8) & 255) << 8) |
+           scale(pm & 255);
+}
+
 Surface::Surface(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, 0u) {
@@ -20,8 +46,16 @@ void Surface::set_pixel(int x, int y, uint32_t premultiplied_argb) {
     row(y)[x] = premultiplied_argb;
 }
 
+uint32_t Surface::straight_pixel(int x, int y) const { return unpremultiply(pixel(x, y)); }
+
+void Surface::set_straight_pixel(int x, int y, uint32_t argb) { set_pixel(x, y, premultiply(argb)); }
+
 void Surface::clear(uint32_t premultiplied_argb) {
     std::fill(pixels_.begin(), pixels_.end(), premultiplied_argb);
+}
+
+PixelRect Surface::writable_area() const {
+    return blit_clip_ ? intersect(bounds(), *blit_clip_) : bounds();
 }
 
 }  // namespace platform

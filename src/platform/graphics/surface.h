@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "platform/graphics/geometry.h"
 
 namespace platform {
 
@@ -19,6 +22,7 @@ public:
     int height() const { return height_; }
     int stride_bytes() const { return width_ * 4; }
     bool empty() const { return width_ == 0 || height_ == 0; }
+    PixelRect bounds() const { return {0, 0, width_, height_}; }
 
     uint32_t* data() { return pixels_.data(); }
     const uint32_t* data() const { return pixels_.data(); }
@@ -28,13 +32,27 @@ public:
     // Premultiplied pixel as stored; 0 outside the surface.
     uint32_t pixel(int x, int y) const;
     void set_pixel(int x, int y, uint32_t premultiplied_argb);
+    // Straight (non-premultiplied) ARGB, the form pictures report colours in.
+    uint32_t straight_pixel(int x, int y) const;
+    void set_straight_pixel(int x, int y, uint32_t argb);
 
     void clear(uint32_t premultiplied_argb = 0);
+
+    // The clip of pixel transfers (copy, alpha_blend, ...) INTO this surface,
+    // like a device-context clip region. Vector drawing ignores it.
+    void set_blit_clip(std::optional<PixelRect> clip) { blit_clip_ = clip; }
+    const std::optional<PixelRect>& blit_clip() const { return blit_clip_; }
+    // The area transfers may write: the surface bounds within the blit clip.
+    PixelRect writable_area() const;
 
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;
+    std::optional<PixelRect> blit_clip_;
 };
+
+uint32_t premultiply(uint32_t straight_argb);
+uint32_t unpremultiply(uint32_t premultiplied_argb);
 
 }  // namespace platform

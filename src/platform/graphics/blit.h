@@ -1,0 +1,37 @@
+// Pixel transfers between surfaces, the device-context level of drawing:
+// copies, stretches, alpha blends and colour-keyed copies. They write only
+// inside the destination's blit clip and the overlap of both surfaces.
+// Any thread, one surface pair at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics/geometry.h"
+#include "platform/graphics/surface.h"
+
+namespace platform {
+
+// All four channels copied unchanged (BitBlt SRCCOPY).
+bool copy_pixels(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
+
+// Copy scaled from s to d (StretchBlt SRCCOPY, nearest pixel).
+bool stretch_pixels(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s);
+
+enum class BlendAlpha {
+    PerPixel,      // OVER with the source's own alpha, scaled by the constant alpha
+    ConstantOnly,  // dst = src * a + dst * (1 - a), the source alpha ignored
+};
+
+// AlphaBlend; stretches when d and s differ in size.
+bool alpha_blend(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s,
+                 uint8_t constant_alpha, BlendAlpha mode);
+
+// Copy scaled from s to d, leaving out source pixels whose RGB equals key_rgb
+// (0x00RRGGBB).
+bool transparent_blit(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s,
+                      uint32_t key_rgb);
+
+// Inverts the colour channels inside r (alpha kept).
+void invert_pixels(Surface& dst, const PixelRect& r);
+
+}  // namespace platform

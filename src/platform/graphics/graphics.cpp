@@ -1,0 +1,418 @@
+#include "platform/graphics/graphics.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/graphics/graphics_impl.h"
+
+namespace platform {
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+double channel(uint32_t argb, int shift) { return ((argb >> shift) & 255) / 255.0; }
+
+cairo_extend_t extend_for(WrapMode wrap) {
+    switch (wrap) {
+    case WrapMode::Tile: return CAIRO_EXTEND_REPEAT;
+    case WrapMode::Clamp: return CAIRO_EXTEND_PAD;
+    default: return CAIRO_EXTEND_REFLECT;
+    }
+}
+
+void add_stop(cairo_pattern_t* p, double offset, uint32_t from, uint32_t to, double t) {
+    auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    cairo_pattern_add_color_stop_rgba(p, offset, mix(channel(from, 16), channel(to, 16)),
+                                      mix(channel(from, 8), channel(to, 8)),
+                                      mix(channel(from, 0), channel(to, 0)),
+                                      mix(channel(from, 24), channel(to, 24)));
+}
+
+cairo_pattern_t* gradient_pattern(const LinearGradientBrush& b) {
+    const RectF& r = b.rect;
+    double x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y;
+    switch (b.mode) {
+    case LinearGradientMode::Horizontal: break;
+    case LinearGradientMode::Vertical: x1 = r.x; y1 = r.y + r.h; break;
+    case LinearGradientMode::ForwardDiagonal: y1 = r.y + r.h; break;
+    case LinearGradientMode::BackwardDiagonal: x0 = r.x + r.w; x1 = r.x; y1 = r.y + r.h; break;
+    }
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    std::vector<float> positions = b.blend_positions;
+    std::vector<float> factors = b.blend_factors;
+    if (factors.empty() || factors.size() != positions.size()) {
+        positions = {0.f, 1.f};
+        factors = {0.f, 1.f};
+    }
+    for (size_t i = 0; i < factors.size(); ++i) {
+        if (b.gamma_corrected && i > 0) {
+            // Cairo blends in sRGB; extra stops follow a 2.2 gamma curve.
+            constexpr int kSteps = 8;
+            for (int s = 1; s < kSteps; ++s) {
+                const double u = static_cast<double>(s) / kSteps;
+                const double f = factors[i - 1] + (factors[i] - factors[i - 1]) * u;
+                const double pos = positions[i - 1] + (positions[i] - positions[i - 1]) * u;
+                add_stop(p, pos, b.from_argb, b.to_argb, std::pow(f, 1 / 2.2));
+            }
+        }
+        const double f = b.gamma_corrected ? std::pow(factors[i], 1 / 2.2) : factors[i];
+        add_stop(p, positions[i], b.from_argb, b.to_argb, f);
+    }
+    cairo_pattern_set_extend(p, extend_for(b.wrap));
+    return p;
+}
+
+// Sets the brush as source in world space (the CTM must be the world).
+void set_brush(cairo_t* cr, const Brush& brush) {
+    if (const auto* solid = std::get_if<SolidBrush>(&brush)) {
+        set_source_argb(cr, solid->argb);
+    } else if (const auto* linear = std::get_if<LinearGradientBrush>(&brush)) {
+        cairo_pattern_t* p = gradient_pattern(*linear);
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
+    } else if (const auto* texture = std::get_if<TextureBrush>(&brush)) {
+        if (!texture->image || texture->image->empty()) {
+            cairo_set_source_rgba(cr, 0, 0, 0, 0);
+            return;
+        }
+        auto image = wrap_surface(*texture->image);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(image.get());
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -texture->origin.x, -texture->origin.y);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_pattern_set_extend(p, extend_for(texture->wrap));
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
+    }
+}
+
+void arc_path(cairo_t* cr, const RectF& box, float start_deg, float sweep_deg) {
+    if (box.w == 0 || box.h == 0) {
+        cairo_line_to(cr, box.x, box.y);
+        return;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, box.x + box.w / 2.0, box.y + box.h / 2.0);
+    cairo_scale(cr, box.w / 2.0, box.h / 2.0);
+    const double a0 = start_deg * kDegToRad;
+    const double a1 = (start_deg + sweep_deg) * kDegToRad;
+    if (sweep_deg >= 0) {
+        cairo_arc(cr, 0, 0, 1, a0, a1);
+    } else {
+        cairo_arc_negative(cr, 0, 0, 1, a0, a1);
+    }
+    cairo_restore(cr);
+}
+
+void replay(cairo_t* cr, const Path& path) {
+    bool new_figure = true;
+    for (const PathSegment& s : path.segments()) {
+        switch (s.kind) {
+        case PathSegment::Kind::Line:
+            if (new_figure) cairo_move_to(cr, s.points[0].x, s.points[0].y);
+            else cairo_line_to(cr, s.points[0].x, s.points[0].y);
+            cairo_line_to(cr, s.points[1].x, s.points[1].y);
+            break;
+        case PathSegment::Kind::Arc:
+            if (new_figure) cairo_new_sub_path(cr);
+            arc_path(cr, s.box, s.start_deg, s.sweep_deg);
+            break;
+        case PathSegment::Kind::Bezier:
+            if (new_figure) cairo_move_to(cr, s.points[0].x, s.points[0].y);
+            else cairo_line_to(cr, s.points[0].x, s.points[0].y);
+            cairo_curve_to(cr, s.points[1].x, s.points[1].y, s.points[2].x, s.points[2].y,
+                           s.points[3].x, s.points[3].y);
+            break;
+        case PathSegment::Kind::Close:
+            cairo_close_path(cr);
+            new_figure = true;
+            continue;
+        case PathSegment::Kind::Break:
+            new_figure = true;
+            continue;
+        }
+        new_figure = false;
+    }
+}
+
+cairo_filter_t filter_for(InterpolationMode mode) {
+    switch (mode) {
+    case InterpolationMode::NearestNeighbor: return CAIRO_FILTER_NEAREST;
+    case InterpolationMode::HighQualityBicubic:
+    case InterpolationMode::HighQualityBilinear:
+    case InterpolationMode::High: return CAIRO_FILTER_GOOD;
+    default: return CAIRO_FILTER_BILINEAR;
+    }
+}
+
+const std::vector<double>& dash_pattern(DashStyle style) {
+    static const std::vector<double> solid, dash{3, 1}, dot{1, 1}, dash_dot{3, 1, 1, 1},
+        dash_dot_dot{3, 1, 1, 1, 1, 1};
+    switch (style) {
+    case DashStyle::Dash: return dash;
+    case DashStyle::Dot: return dot;
+    case DashStyle::DashDot: return dash_dot;
+    case DashStyle::DashDotDot: return dash_dot_dot;
+    default: return solid;
+    }
+}
+
+}  // namespace
+
+void set_source_argb(cairo_t* cr, uint32_t argb) {
+    cairo_set_source_rgba(cr, channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
+}
+
+cairo_font_options_t* font_options_for(TextRenderingHint hint) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    switch (hint) {
+    case TextRenderingHint::SingleBitPerPixel:
+    case TextRenderingHint::SingleBitPerPixelGridFit:
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+        break;
+    case TextRenderingHint::AntiAliasGridFit:
+    case TextRenderingHint::ClearTypeGridFit:
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+        break;
+    default:
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        break;
+    }
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    return options;
+}
+
+Graphics::Graphics(Surface& target) : target_(&target), impl_(std::make_unique<GraphicsImpl>()) {
+    impl_->surface = wrap_surface(target);
+    impl_->cr.reset(cairo_create(impl_->surface.get()));
+    cairo_matrix_init_identity(&impl_->world);
+    cairo_set_antialias(impl_->cr.get(), CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(impl_->cr.get(), CAIRO_LINE_CAP_BUTT);
+}
+
+Graphics::~Graphics() { flush(); }
+
+void Graphics::flush() { cairo_surface_flush(impl_->surface.get()); }
+
+void Graphics::set_smoothing_mode(SmoothingMode mode) {
+    smoothing_ = mode;
+    const bool smooth = mode == SmoothingMode::AntiAlias || mode == SmoothingMode::HighQuality;
+    cairo_set_antialias(impl_->cr.get(), smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+}
+
+namespace {
+
+// The GDI+ pixel model in one place: unless the pixel offset is "half",
+// world coordinates name pixel centres, half a device pixel from Cairo's.
+void begin_shape(GraphicsImpl& g, PixelOffsetMode offset_mode, const Brush* brush) {
+    cairo_t* cr = g.cr.get();
+    cairo_new_path(cr);
+    g.use_world();
+    if (brush) set_brush(cr, *brush);
+    const bool half = offset_mode == PixelOffsetMode::Half || offset_mode == PixelOffsetMode::HighQuality;
+    if (!half) {
+        cairo_matrix_t m = g.world;
+        m.x0 += 0.5;
+        m.y0 += 0.5;
+        cairo_set_matrix(cr, &m);
+    }
+}
+
+void fill_current(cairo_t* cr, FillMode mode) {
+    cairo_set_fill_rule(cr, mode == FillMode::Alternate ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+}
+
+void stroke_current(GraphicsImpl& g, const Pen& pen) {
+    cairo_t* cr = g.cr.get();
+    cairo_save(cr);
+    if (pen.unit == PenUnit::Pixel) cairo_identity_matrix(cr);
+    // A pen narrower than a pixel still draws one pixel wide, as in GDI+.
+    double width = pen.width;
+    if (pen.unit == PenUnit::Pixel || width <= 0) {
+        double ux = 1, uy = 0;
+        cairo_device_to_user_distance(cr, &ux, &uy);
+        const double one_pixel = std::hypot(ux, uy);
+        if (width <= 0 || (pen.unit == PenUnit::Pixel && width < 1)) width = one_pixel;
+    }
+    cairo_set_line_width(cr, width);
+    std::vector<double> dashes;
+    if (pen.dash == DashStyle::Custom) {
+        dashes.assign(pen.custom_dash.begin(), pen.custom_dash.end());
+    } else {
+        dashes = dash_pattern(pen.dash);
+    }
+    for (double& d : dashes) d *= width;
+    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
+}  // namespace
+
+void Graphics::set_clip(const RectF& r, CombineMode mode) {
+    Path path;
+    path.add_rectangle(r);
+    set_clip(path, mode);
+}
+
+void Graphics::set_clip(const Path& path, CombineMode mode) {
+    cairo_t* cr = impl_->cr.get();
+    if (mode == CombineMode::Replace) cairo_reset_clip(cr);
+    cairo_new_path(cr);
+    cairo_identity_matrix(cr);
+    if (mode == CombineMode::Exclude) {
+        // Everything outside the path: a huge outer rectangle, even-odd.
+        cairo_rectangle(cr, -1e6, -1e6, 2e6, 2e6);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    } else {
+        cairo_set_fill_rule(cr, path.fill_mode() == FillMode::Alternate ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                       : CAIRO_FILL_RULE_WINDING);
+    }
+    impl_->use_world();
+    replay(cr, path);
+    cairo_clip(cr);
+}
+
+void Graphics::reset_clip() { cairo_reset_clip(impl_->cr.get()); }
+
+void Graphics::translate(float dx, float dy) { cairo_matrix_translate(&impl_->world, dx, dy); }
+void Graphics::rotate(float degrees) { cairo_matrix_rotate(&impl_->world, degrees * kDegToRad); }
+void Graphics::scale(float sx, float sy) { cairo_matrix_scale(&impl_->world, sx, sy); }
+void Graphics::reset_transform() { cairo_matrix_init_identity(&impl_->world); }
+
+void Graphics::set_transform(const Matrix& m) {
+    cairo_matrix_init(&impl_->world, m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
+}
+
+Matrix Graphics::transform() const {
+    const cairo_matrix_t& w = impl_->world;
+    return {static_cast<float>(w.xx), static_cast<float>(w.yx), static_cast<float>(w.xy),
+            static_cast<float>(w.yy), static_cast<float>(w.x0), static_cast<float>(w.y0)};
+}
+
+void Graphics::clear(uint32_t argb) {
+    cairo_t* cr = impl_->cr.get();
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    set_source_argb(cr, argb);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void Graphics::fill_rectangle(const Brush& brush, const RectF& r) {
+    begin_shape(*impl_, pixel_offset_, &brush);
+    cairo_rectangle(impl_->cr.get(), r.x, r.y, r.w, r.h);
+    fill_current(impl_->cr.get(), FillMode::Winding);
+}
+
+void Graphics::fill_ellipse(const Brush& brush, const RectF& r) {
+    Path path;
+    path.add_ellipse(r);
+    fill_path(brush, path);
+}
+
+void Graphics::fill_polygon(const Brush& brush, const std::vector<PointF>& points, FillMode mode) {
+    Path path(mode);
+    path.add_polygon(points);
+    fill_path(brush, path);
+}
+
+void Graphics::fill_pie(const Brush& brush, const RectF& r, float start_deg, float sweep_deg) {
+    Path path;
+    path.add_pie(r.x, r.y, r.w, r.h, start_deg, sweep_deg);
+    fill_path(brush, path);
+}
+
+void Graphics::fill_path(const Brush& brush, const Path& path) {
+    begin_shape(*impl_, pixel_offset_, &brush);
+    replay(impl_->cr.get(), path);
+    fill_current(impl_->cr.get(), path.fill_mode());
+}
+
+void Graphics::draw_rectangle(const Pen& pen, const RectF& r) {
+    Path path;
+    path.add_rectangle(r);
+    draw_path(pen, path);
+}
+
+void Graphics::draw_ellipse(const Pen& pen, const RectF& r) {
+    Path path;
+    path.add_ellipse(r);
+    draw_path(pen, path);
+}
+
+void Graphics::draw_arc(const Pen& pen, const RectF& r, float start_deg, float sweep_deg) {
+    Path path;
+    path.add_arc(r.x, r.y, r.w, r.h, start_deg, sweep_deg);
+    draw_path(pen, path);
+}
+
+void Graphics::draw_line(const Pen& pen, PointF a, PointF b) {
+    Path path;
+    path.add_line(a.x, a.y, b.x, b.y);
+    draw_path(pen, path);
+}
+
+void Graphics::draw_lines(const Pen& pen, const std::vector<PointF>& points) {
+    Path path;
+    path.add_lines(points);
+    draw_path(pen, path);
+}
+
+void Graphics::draw_polygon(const Pen& pen, const std::vector<PointF>& points) {
+    Path path;
+    path.add_polygon(points);
+    draw_path(pen, path);
+}
+
+void Graphics::draw_bezier(const Pen& pen, PointF p1, PointF p2, PointF p3, PointF p4) {
+    Path path;
+    path.add_bezier(p1, p2, p3, p4);
+    draw_path(pen, path);
+}
+
+void Graphics::draw_path(const Pen& pen, const Path& path) {
+    begin_shape(*impl_, pixel_offset_, &pen.brush);
+    replay(impl_->cr.get(), path);
+    stroke_current(*impl_, pen);
+}
+
+bool Graphics::draw_image(const Surface& image, const RectF& dst, const RectF& src, float alpha) {
+    if (image.empty() || src.w <= 0 || src.h <= 0) return false;
+    if (dst.w == 0 || dst.h == 0 || alpha <= 0) return true;
+    cairo_t* cr = impl_->cr.get();
+    auto source = wrap_surface(image);
+    cairo_save(cr);
+    impl_->use_world();
+    cairo_new_path(cr);
+    cairo_rectangle(cr, dst.x, dst.y, dst.w, dst.h);
+    cairo_clip(cr);
+    cairo_translate(cr, dst.x, dst.y);
+    cairo_scale(cr, dst.w / src.w, dst.h / src.h);
+    cairo_set_source_surface(cr, source.get(), -src.x, -src.y);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, filter_for(interpolation_));
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    if (alpha >= 1) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+    return true;
+}
+
+bool Graphics::draw_image(const Surface& image, const RectF& dst, float alpha) {
+    return draw_image(image, dst, {0, 0, static_cast<float>(image.width()), static_cast<float>(image.height())}, alpha);
+}
+
+bool Graphics::draw_image(const Surface& image, float x, float y, float alpha) {
+    return draw_image(image, {x, y, static_cast<float>(image.width()), static_cast<float>(image.height())}, alpha);
+}
+
+}  // namespace platform

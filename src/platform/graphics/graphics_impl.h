@@ -1,0 +1,26 @@
+// Backend-private state of a Graphics: the Cairo context on its surface and
+// the world transform kept apart from the pixel offset.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/graphics/cairo_wrap.h"
+#include "platform/graphics/graphics.h"
+
+namespace platform {
+
+struct GraphicsImpl {
+    CairoSurfacePtr surface;
+    CairoPtr cr;
+    cairo_matrix_t world;
+
+    // Loads the world transform alone (images, text, clips).
+    void use_world() { cairo_set_matrix(cr.get(), &world); }
+};
+
+// Straight ARGB as a Cairo source colour.
+void set_source_argb(cairo_t* cr, uint32_t argb);
+// The text hint as Cairo font options (the caller destroys them).
+cairo_font_options_t* font_options_for(TextRenderingHint hint);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/graphics/picture_codec.h"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/graphics/cursor_file.h"
+#include "platform/graphics/stb_config.h"
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace platform {
+namespace {
+
+bool is_icon_directory(std::span<const uint8_t> b) {
+    return b.size() >= 6 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || b[2] == 2) && b[3] == 0;
+}
+
+struct StbFree {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+
+}  // namespace
+
+bool picture_size_allowed(int64_t w, int64_t h) {
+    return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels;
+}
+
+std::optional<PictureSize> probe_picture(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > INT_MAX) return std::nullopt;
+    if (is_icon_directory(bytes)) {
+        auto icon = read_icon_file(bytes);
+        if (!icon) return std::nullopt;
+        return PictureSize{icon->image.width(), icon->image.height()};
+    }
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        return std::nullopt;
+    }
+    return PictureSize{w, h};
+}
+
+std::optional<Surface> decode_picture(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > INT_MAX) return std::nullopt;
+    if (is_icon_directory(bytes)) {
+        auto icon = read_icon_file(bytes);
+        if (!icon) return std::nullopt;
+        return std::move(icon->image);
+    }
+    const auto size = probe_picture(bytes);
+    if (!size || !picture_size_allowed(size->width, size->height)) return std::nullopt;
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<unsigned char, StbFree> rgba(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4));
+    if (!rgba || w != size->width || h != size->height) return std::nullopt;
+    Surface surface(w, h);
+    const unsigned char* p = rgba.get();
+    uint32_t* out = surface.data();
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, p += 4) {
+        out[i] = premultiply(static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                             static_cast<uint32_t>(p[1]) << 8 | p[2]);
+    }
+    return surface;
+}
+
+std::vector<uint8_t> encode_png(const Surface& surface) {
+    std::vector<uint8_t> result;
+    if (surface.empty()) return result;
+    std::vector<unsigned char> rgba(static_cast<size_t>(surface.width()) * surface.height() * 4);
+    const uint32_t* in = surface.data();
+    for (size_t i = 0, n = rgba.size() / 4; i < n; ++i) {
+        const uint32_t argb = unpremultiply(in[i]);
+        rgba[i * 4 + 0] = static_cast<unsigned char>(argb >> 16);
+        rgba[i * 4 + 1] = static_cast<unsigned char>(argb >> 8);
+        rgba[i * 4 + 2] = static_cast<unsigned char>(argb);
+        rgba[i * 4 + 3] = static_cast<unsigned char>(argb >> 24);
+    }
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &result, surface.width(), surface.height(), 4, rgba.data(),
+                                surface.width() * 4)) {
+        result.clear();
+    }
+    return result;
+}
+
+}  // namespace platform
