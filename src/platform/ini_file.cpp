@@ -11,9 +11,10 @@ namespace {
 constexpr size_t max_ini_file_bytes = 64u << 20;
 
 std::string_view trim(std::string_view s) {
-    size_t begin = s.find_first_not_of(" \t");
+    // A stray CR is line-end debris, never part of a name or value.
+    size_t begin = s.find_first_not_of(" \t\r");
     if (begin == std::string_view::npos) return {};
-    return s.substr(begin, s.find_last_not_of(" \t") - begin + 1);
+    return s.substr(begin, s.find_last_not_of(" \t\r") - begin + 1);
 }
 
 // Case-insensitive for ASCII letters only, stepping over multi-byte
@@ -136,9 +137,8 @@ std::string ini_updated(std::string_view contents, std::string_view section, std
     if (match) return out.replace(match->begin, match->end - match->begin, entry);
     if (header) {
         const Line& after = last_key ? *last_key : *header;
-        bool has_line_break = after.next > after.end;
-        std::string insert = has_line_break ? entry + "\r\n" : "\r\n" + entry + "\r\n";
-        return out.insert(has_line_break ? after.next : after.end, insert);
+        bool has_line_break = contents[after.next - 1] == '\n';
+        return out.insert(after.next, (has_line_break ? "" : "\r\n") + entry + "\r\n");
     }
     if (!out.empty() && out.back() != '\n') out += "\r\n";
     return out + "[" + std::string(section) + "]\r\n" + entry + "\r\n";

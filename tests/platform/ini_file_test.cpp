@@ -97,6 +97,7 @@ TEST(IniUpdated, ChangesOneValueAndKeepsEveryOtherByte) {
         {"new key after last key", "[A]\r\nx=1\r\n\r\n[B]\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n"},
         {"new key in empty section", "[A]\r\n[B]\r\n", "A", "y", "2", "[A]\r\ny=2\r\n[B]\r\n"},
         {"header without line break", "[A]", "A", "y", "2", "[A]\r\ny=2\r\n"},
+        {"last line ends in a lone CR", "[A]\r\nx=1\r", "A", "y", "2", "[A]\r\nx=1\r\r\ny=2\r\n"},
         {"new section appended", "[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
         {"appended after missing break", "[A]\r\nx=1", "B", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
         {"empty file", "", "BUG", "Start", "OK", "[BUG]\r\nStart=OK\r\n"},
