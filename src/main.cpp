@@ -1,2 +1,7 @@
 // The player's entry point.
-int main() { return 0; }
+#include "framework/settings.h"
+
+int main() {
+    write_trace("Start", "OK");
+    return 0;
+}
