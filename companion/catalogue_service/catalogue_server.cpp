@@ -1,0 +1,438 @@
+#include "catalogue_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "byte_range.h"
+#include "catalogue_routes.h"
+#include "png_picture.h"
+#include "tone_audio.h"
+
+namespace catalogue {
+
+namespace {
+
+struct Response {
+  int status = 200;
+  std::string content_type = "text/plain; charset=utf-8";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+const char* reason_phrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Content Too Large";
+    case 414: return "URI Too Long";
+    case 416: return "Range Not Satisfiable";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Status";
+  }
+}
+
+Response plain(int status, const std::string& text) {
+  Response response;
+  response.status = status;
+  response.body = text + "\n";
+  return response;
+}
+
+std::string render_head(const Response& response, size_t content_length) {
+  std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason_phrase(response.status) + "\r\n";
+  head += "Content-Type: " + response.content_type + "\r\n";
+  head += "Content-Length: " + std::to_string(content_length) + "\r\n";
+  for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+  head += "Connection: close\r\n\r\n";
+  return head;
+}
+
+std::string render_parameters(const HttpRequest& request) {
+  std::string out;
+  for (const auto& [name, value] : request.query) {
+    if (!out.empty()) out += '&';
+    out += name + "=" + value;
+  }
+  if (!request.range.empty()) out += std::string(out.empty() ? "" : "&") + "Range=" + request.range;
+  return out;
+}
+
+bool safe_host(const std::string& host) {
+  if (host.empty() || host.size() > 255) return false;
+  for (char c : host) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == ':' || c == '-' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Splits "/media/s01.mp3" into ("s01", "mp3") under `prefix`.
+std::optional<std::pair<std::string, std::string>> media_name(const std::string& path, std::string_view prefix) {
+  if (path.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  std::string name = path.substr(prefix.size());
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
+  return std::make_pair(name.substr(0, dot), name.substr(dot + 1));
+}
+
+}  // namespace
+
+struct CatalogueServer::State {
+  Catalogue catalogue;
+  ServerOptions options;
+  int listener = -1;
+  uint16_t port = 0;
+  std::atomic<bool> stopping{false};
+
+  mutable std::mutex mutex;  // guards everything below
+  std::vector<FaultRule> faults;
+  std::vector<LogEntry> log;
+  std::ofstream log_file;
+  std::map<std::string, std::shared_ptr<const std::string>> media_cache;
+  int open_connections = 0;
+  std::condition_variable connections_closed;
+
+  void serve(int fd);
+  std::optional<FaultRule> take_fault(const RouteCall& call);
+  void record(LogEntry entry);
+  bool wait_ms(int ms) const;
+  bool send_all(int fd, std::string_view data) const;
+  void send_response(int fd, const Response& response, const HttpRequest* request,
+                     const FaultRule* fault) const;
+  std::shared_ptr<const std::string> media_bytes(const Song& song, const std::string& extension);
+  Response control(const HttpRequest& request);
+  Response media(const HttpRequest& request, const RouteCall& call, const std::string& extension);
+};
+
+CatalogueServer::CatalogueServer(Catalogue catalogue, ServerOptions options) : state_(std::make_unique<State>()) {
+  state_->faults = catalogue.faults;
+  state_->catalogue = std::move(catalogue);
+  state_->options = std::move(options);
+  if (!state_->options.log_path.empty()) state_->log_file.open(state_->options.log_path, std::ios::app);
+}
+
+CatalogueServer::~CatalogueServer() {
+  stop();
+  std::unique_lock lock(state_->mutex);
+  state_->connections_closed.wait(lock, [this] { return state_->open_connections == 0; });
+  if (state_->listener >= 0) close(state_->listener);
+}
+
+uint16_t CatalogueServer::start() {
+  State& s = *state_;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(s.options.port);
+  if (inet_pton(AF_INET, s.options.address.c_str(), &address.sin_addr) != 1) {
+    throw std::system_error(EINVAL, std::generic_category(), "bad address " + s.options.address);
+  }
+  s.listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s.listener < 0) throw std::system_error(errno, std::generic_category(), "socket");
+  int yes = 1;
+  setsockopt(s.listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (bind(s.listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    throw std::system_error(errno, std::generic_category(), "bind");
+  }
+  if (listen(s.listener, 128) != 0) throw std::system_error(errno, std::generic_category(), "listen");
+  socklen_t length = sizeof address;
+  getsockname(s.listener, reinterpret_cast<sockaddr*>(&address), &length);
+  s.port = ntohs(address.sin_port);
+  return s.port;
+}
+
+void CatalogueServer::run(const std::function<bool()>& keep_running) {
+  State& s = *state_;
+  while (!s.stopping && (!keep_running || keep_running())) {
+    pollfd waiting{s.listener, POLLIN, 0};
+    if (poll(&waiting, 1, 100) <= 0) continue;
+    int fd = accept4(s.listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    {
+      std::lock_guard lock(s.mutex);
+      if (s.open_connections >= s.options.max_connections) {
+        std::string busy = render_head(plain(503, "too many connections"), 21) + "too many connections\n";
+        send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        close(fd);
+        continue;
+      }
+      ++s.open_connections;
+    }
+    std::thread([&s, fd] {
+      s.serve(fd);
+      close(fd);
+      std::lock_guard lock(s.mutex);
+      --s.open_connections;
+      s.connections_closed.notify_all();
+    }).detach();
+  }
+}
+
+void CatalogueServer::stop() { state_->stopping = true; }
+
+void CatalogueServer::add_fault(FaultRule rule) {
+  std::lock_guard lock(state_->mutex);
+  state_->faults.push_back(std::move(rule));
+}
+
+void CatalogueServer::clear_faults() {
+  std::lock_guard lock(state_->mutex);
+  state_->faults.clear();
+}
+
+std::vector<LogEntry> CatalogueServer::request_log() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->log;
+}
+
+std::optional<FaultRule> CatalogueServer::State::take_fault(const RouteCall& call) {
+  std::lock_guard lock(mutex);
+  for (auto it = faults.begin(); it != faults.end(); ++it) {
+    if (!rule_matches(*it, call)) continue;
+    FaultRule rule = *it;
+    if (it->times > 0 && --it->times == 0) faults.erase(it);
+    return rule;
+  }
+  return std::nullopt;
+}
+
+void CatalogueServer::State::record(LogEntry entry) {
+  std::lock_guard lock(mutex);
+  if (log_file.is_open()) {
+    log_file << entry.route << '\t' << entry.parameters << '\t' << entry.status << std::endl;
+  }
+  log.push_back(std::move(entry));
+}
+
+// Sleeps in short slices so a stopping server never waits out a long delay.
+bool CatalogueServer::State::wait_ms(int ms) const {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (stopping) return false;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        std::chrono::milliseconds(10), end - std::chrono::steady_clock::now()));
+  }
+  return !stopping;
+}
+
+bool CatalogueServer::State::send_all(int fd, std::string_view data) const {
+  while (!data.empty()) {
+    ssize_t sent = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(sent));
+  }
+  return true;
+}
+
+void CatalogueServer::State::send_response(int fd, const Response& response, const HttpRequest* request,
+                                           const FaultRule* fault) const {
+  if (!send_all(fd, render_head(response, response.body.size()))) return;
+  if (request && request->method == "HEAD") return;
+  std::string_view body = response.body;
+  if (fault && fault->cut_after >= 0 && static_cast<size_t>(fault->cut_after) < body.size()) {
+    body = body.substr(0, static_cast<size_t>(fault->cut_after));
+  }
+  if (!fault || fault->trickle_bytes <= 0) {
+    send_all(fd, body);
+    return;
+  }
+  while (!body.empty()) {
+    size_t piece = std::min(body.size(), static_cast<size_t>(fault->trickle_bytes));
+    if (!send_all(fd, body.substr(0, piece))) return;
+    body.remove_prefix(piece);
+    if (!body.empty() && !wait_ms(fault->trickle_interval_ms)) return;
+  }
+}
+
+std::shared_ptr<const std::string> CatalogueServer::State::media_bytes(const Song& song, const std::string& extension) {
+  std::string key = song.id + "." + extension;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = media_cache.find(key); it != media_cache.end()) return it->second;
+  }
+  // Made outside the lock: an MP3 takes a moment and other routes go on.
+  std::shared_ptr<const std::string> bytes;
+  ToneSpec tone{song.tone_hz, song.seconds};
+  if (extension == "wav") {
+    bytes = std::make_shared<const std::string>(make_wav_tone(tone));
+  } else if (extension == "mp3") {
+    auto mp3 = make_mp3_tone(tone);
+    if (!mp3) return nullptr;
+    bytes = std::make_shared<const std::string>(std::move(*mp3));
+  } else {
+    bytes = std::make_shared<const std::string>(draw_picture_png(song.id));
+  }
+  std::lock_guard lock(mutex);
+  return media_cache.emplace(key, bytes).first->second;
+}
+
+Response CatalogueServer::State::media(const HttpRequest& request, const RouteCall& call, const std::string& extension) {
+  const Song* song = catalogue.find_by_id(call.id);
+  bool known_extension = call.route == "picture" ? extension == "png" : (extension == "mp3" || extension == "wav");
+  if (!song || !known_extension) return plain(404, "no such " + call.route);
+  if (call.route == "picture" && !song->picture) return plain(404, "no picture for this song");
+  auto bytes = media_bytes(*song, extension);
+  if (!bytes) return plain(503, "no MP3 encoder in this build");
+
+  Response response;
+  response.content_type = extension == "png" ? "image/png" : extension == "mp3" ? "audio/mpeg" : "audio/wav";
+  response.headers.emplace_back("Accept-Ranges", "bytes");
+  ByteRange range = resolve_byte_range(request.range, bytes->size());
+  const std::string total = std::to_string(bytes->size());
+  switch (range.outcome) {
+    case RangeOutcome::Whole:
+      response.body = *bytes;
+      break;
+    case RangeOutcome::Partial:
+      response.status = 206;
+      response.body = bytes->substr(range.first, range.last - range.first + 1);
+      response.headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                                         std::to_string(range.last) + "/" + total);
+      break;
+    case RangeOutcome::Unsatisfiable:
+      response.status = 416;
+      response.headers.emplace_back("Content-Range", "bytes */" + total);
+      break;
+  }
+  return response;
+}
+
+Response CatalogueServer::State::control(const HttpRequest& request) {
+  if (request.path == "/_control/fault") {
+    std::string error;
+    auto rule = parse_fault_rule(request.query, error);
+    if (!rule) return plain(400, error);
+    std::lock_guard lock(mutex);
+    faults.push_back(std::move(*rule));
+    return plain(200, "ok " + std::to_string(faults.size()));
+  }
+  if (request.path == "/_control/clear") {
+    std::lock_guard lock(mutex);
+    faults.clear();
+    return plain(200, "ok");
+  }
+  if (request.path == "/_control/log") {
+    std::lock_guard lock(mutex);
+    Response response;
+    for (const auto& entry : log) {
+      response.body += entry.route + "\t" + entry.parameters + "\t" + std::to_string(entry.status) + "\n";
+    }
+    return response;
+  }
+  return plain(404, "no such control route");
+}
+
+void CatalogueServer::State::serve(int fd) {
+  timeval timeout{options.io_timeout_ms / 1000, (options.io_timeout_ms % 1000) * 1000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+
+  std::string head;
+  char buffer[4096];
+  size_t end = std::string::npos;
+  while (end == std::string::npos) {
+    if (head.size() > options.limits.max_head_bytes) {
+      send_response(fd, plain(431, "request head too large"), nullptr, nullptr);
+      record({"-", "", 431});
+      return;
+    }
+    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (!head.empty()) send_response(fd, plain(408, "incomplete request"), nullptr, nullptr);
+      return;
+    }
+    head.append(buffer, static_cast<size_t>(got));
+    end = head.find("\r\n\r\n");
+  }
+  head.resize(end + 4);
+
+  ParsedRequest parsed = parse_http_request(head, options.limits);
+  if (parsed.status != 0) {
+    send_response(fd, plain(parsed.status, parsed.reason), nullptr, nullptr);
+    record({"-", "", parsed.status});
+    return;
+  }
+  const HttpRequest& request = parsed.request;
+  if (request.path.rfind("/_control/", 0) == 0) {
+    send_response(fd, control(request), &request, nullptr);
+    return;
+  }
+
+  // What is asked for: a routine, a media file or a picture.
+  std::string route = request.path.substr(1);
+  RouteCall call;
+  std::string extension;
+  std::optional<Response> refusal;
+  if (is_routine(route)) {
+    CallCheck check = read_routine_call(route, request);
+    call = check.call;
+    if (check.status != 0) refusal = plain(check.status, check.reason);
+  } else if (auto media_file = media_name(request.path, "/media/")) {
+    call = {"media", "", media_file->first, 0};
+    extension = media_file->second;
+  } else if (auto picture_file = media_name(request.path, "/picture/")) {
+    call = {"picture", "", picture_file->first, 0};
+    extension = picture_file->second;
+  } else {
+    refusal = plain(404, "no such route: " + request.path);
+  }
+  std::string log_route = is_routine(call.route) ? call.route : request.path.substr(1);
+  if (refusal) {
+    send_response(fd, *refusal, &request, nullptr);
+    record({log_route, render_parameters(request), refusal->status});
+    return;
+  }
+
+  std::optional<FaultRule> fault = take_fault(call);
+  if (fault && fault->delay_ms > 0 && !wait_ms(fault->delay_ms)) return;
+  if (fault && fault->close) {
+    record({log_route, render_parameters(request), 0});
+    return;
+  }
+
+  std::string base_url = "http://" + (safe_host(request.host) ? request.host
+                                                               : options.address + ":" + std::to_string(port));
+  Response response;
+  if (fault && fault->body) {
+    response.body = *fault->body;
+  } else if (fault && fault->rows >= 0 && call.route != "media" && call.route != "picture") {
+    response.body = generated_rows(call.route, fault->rows, base_url);
+  } else if (fault && fault->status != 0) {
+    response.body = "injected failure\n";
+  } else if (call.route == "media" || call.route == "picture") {
+    response = media(request, call, extension);
+  } else {
+    response.body = answer_routine(catalogue, call, base_url);
+  }
+  if (call.route != "media" && call.route != "picture") response.content_type = "text/plain; charset=GB18030";
+  if (fault && fault->status != 0) response.status = fault->status;
+
+  record({log_route, render_parameters(request), response.status});
+  send_response(fd, response, &request, fault ? &*fault : nullptr);
+}
+
+}  // namespace catalogue
