@@ -159,6 +159,8 @@ const std::vector<double>& dash_pattern(DashStyle style) {
 
 }  // namespace
 
+void set_source_brush(cairo_t* cr, const Brush& brush) { set_brush(cr, brush); }
+
 void set_source_argb(cairo_t* cr, uint32_t argb) {
     cairo_set_source_rgba(cr, channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
 }
@@ -394,7 +396,17 @@ bool Graphics::draw_image(const Surface& image, const RectF& dst, const RectF& s
     cairo_clip(cr);
     cairo_translate(cr, dst.x, dst.y);
     cairo_scale(cr, dst.w / src.w, dst.h / src.h);
-    cairo_set_source_surface(cr, source.get(), -src.x, -src.y);
+    // Sampling stays inside a whole-pixel source part, so neighbouring parts
+    // of a skin picture never bleed in.
+    const bool whole_pixels = src.x == std::floor(src.x) && src.y == std::floor(src.y) &&
+                              src.w == std::floor(src.w) && src.h == std::floor(src.h);
+    CairoSurfacePtr part;
+    if (whole_pixels) {
+        part.reset(cairo_surface_create_for_rectangle(source.get(), src.x, src.y, src.w, src.h));
+        cairo_set_source_surface(cr, part.get(), 0, 0);
+    } else {
+        cairo_set_source_surface(cr, source.get(), -src.x, -src.y);
+    }
     cairo_pattern_t* pattern = cairo_get_source(cr);
     cairo_pattern_set_filter(pattern, filter_for(interpolation_));
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);

@@ -18,6 +18,8 @@ struct GraphicsImpl {
     void use_world() { cairo_set_matrix(cr.get(), &world); }
 };
 
+// The brush as source, in the current user space.
+void set_source_brush(cairo_t* cr, const Brush& brush);
 // Straight ARGB as a Cairo source colour.
 void set_source_argb(cairo_t* cr, uint32_t argb);
 // The text hint as Cairo font options (the caller destroys them).

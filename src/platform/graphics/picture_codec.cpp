@@ -16,6 +16,27 @@ bool is_icon_directory(std::span<const uint8_t> b) {
     return b.size() >= 6 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || b[2] == 2) && b[3] == 0;
 }
 
+uint32_t le32(std::span<const uint8_t> b, size_t o) {
+    return static_cast<uint32_t>(b[o]) | static_cast<uint32_t>(b[o + 1]) << 8 |
+           static_cast<uint32_t>(b[o + 2]) << 16 | static_cast<uint32_t>(b[o + 3]) << 24;
+}
+
+// The BMP decoder pads a short file with zeros; an uncompressed bitmap must
+// hold all its rows.
+bool bmp_complete(std::span<const uint8_t> b) {
+    if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') return true;
+    if (b.size() < 34) return false;
+    const uint64_t offset = le32(b, 10);
+    const int64_t width = static_cast<int32_t>(le32(b, 18));
+    const int64_t height = std::abs(static_cast<int64_t>(static_cast<int32_t>(le32(b, 22))));
+    const uint64_t bits = static_cast<uint64_t>(b[28] | b[29] << 8);
+    const uint32_t compression = le32(b, 30);
+    if (compression != 0 && compression != 3) return true;
+    if (width <= 0) return false;
+    const uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+    return offset + stride * static_cast<uint64_t>(height) <= b.size();
+}
+
 struct StbFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
 };
@@ -48,7 +69,7 @@ std::optional<Surface> decode_picture(std::span<const uint8_t> bytes) {
         return std::move(icon->image);
     }
     const auto size = probe_picture(bytes);
-    if (!size || !picture_size_allowed(size->width, size->height)) return std::nullopt;
+    if (!size || !picture_size_allowed(size->width, size->height) || !bmp_complete(bytes)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<unsigned char, StbFree> rgba(
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4));

@@ -1,0 +1,115 @@
+#include "platform/graphics/blit.h"
+#include "platform/graphics/surface.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+Surface filled(int w, int h, uint32_t pm) {
+    Surface s(w, h);
+    s.clear(pm);
+    return s;
+}
+
+TEST(Surface, PremultiplyRoundTripsOpaqueAndHalfAlpha) {
+    EXPECT_EQ(premultiply(0xFF102030), 0xFF102030u);
+    EXPECT_EQ(premultiply(0x00FFFFFF), 0u);
+    EXPECT_EQ(premultiply(0x80FF0000), 0x80800000u);
+    EXPECT_EQ(unpremultiply(0x80800000), 0x80FF0000u);
+    Surface s(2, 2);
+    s.set_straight_pixel(1, 1, 0x80FF0000);
+    EXPECT_EQ(s.pixel(1, 1), 0x80800000u);
+    EXPECT_EQ(s.straight_pixel(1, 1), 0x80FF0000u);
+    EXPECT_EQ(s.straight_pixel(5, 5), 0u);
+}
+
+TEST(Surface, ZeroAndNegativeSizesAreEmpty) {
+    EXPECT_TRUE(Surface(0, 5).empty());
+    EXPECT_TRUE(Surface(-3, 5).empty());
+    EXPECT_EQ(Surface(-3, 5).width(), 0);
+}
+
+TEST(Blit, CopyClipsToBothSurfacesKeepingTheOffset) {
+    Surface src(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) src.set_pixel(x, y, 0xFF000000u | (y * 4 + x));
+    Surface dst(4, 4);
+    EXPECT_TRUE(copy_pixels(dst, -1, 2, 4, 4, src, 0, 0));
+    EXPECT_EQ(dst.pixel(0, 2), 0xFF000001u);  // src (1,0)
+    EXPECT_EQ(dst.pixel(2, 3), 0xFF000007u);  // src (3,1)
+    EXPECT_EQ(dst.pixel(3, 2), 0u);            // beyond the source's right edge
+    EXPECT_EQ(dst.pixel(0, 1), 0u);
+}
+
+TEST(Blit, BlitClipBlocksTransfersButNotOtherWrites) {
+    Surface src = filled(10, 10, 0xFFFF0000);
+    Surface dst(10, 10);
+    dst.set_blit_clip(PixelRect{2, 2, 5, 5});
+    copy_pixels(dst, 0, 0, 10, 10, src, 0, 0);
+    EXPECT_EQ(dst.pixel(1, 1), 0u);
+    EXPECT_EQ(dst.pixel(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(dst.pixel(7, 7), 0u);
+    alpha_blend(dst, {0, 0, 10, 10}, src, {0, 0, 10, 10}, 255, BlendAlpha::PerPixel);
+    EXPECT_EQ(dst.pixel(8, 8), 0u);
+    dst.set_blit_clip(std::nullopt);
+    copy_pixels(dst, 0, 0, 10, 10, src, 0, 0);
+    EXPECT_EQ(dst.pixel(8, 8), 0xFFFF0000u);
+}
+
+struct BlendCase {
+    const char* name;
+    uint32_t src, dst;
+    uint8_t alpha;
+    BlendAlpha mode;
+    uint32_t expected;
+};
+
+TEST(Blit, AlphaBlendFormulas) {
+    const BlendCase cases[] = {
+        {"opaque source replaces", 0xFF0000FF, 0xFFFF0000, 255, BlendAlpha::PerPixel, 0xFF0000FF},
+        {"transparent source keeps", 0x00000000, 0xFFFF0000, 255, BlendAlpha::PerPixel, 0xFFFF0000},
+        {"half source over", 0x80000080, 0xFFFF0000, 255, BlendAlpha::PerPixel, 0xFF7F0080},
+        {"constant half over", 0xFF0000FF, 0xFFFF0000, 128, BlendAlpha::PerPixel, 0xFF7F0080},
+        {"constant only ignores source alpha", 0x00000000, 0xFFFF0000, 255, BlendAlpha::ConstantOnly, 0},
+        {"constant only lerps", 0x00000000, 0xFFFF0000, 128, BlendAlpha::ConstantOnly, 0x7F7F0000},
+    };
+    for (const auto& c : cases) {
+        Surface src = filled(2, 2, c.src);
+        Surface dst = filled(2, 2, c.dst);
+        alpha_blend(dst, {0, 0, 2, 2}, src, {0, 0, 2, 2}, c.alpha, c.mode);
+        const uint32_t got = dst.pixel(1, 1);
+        for (int shift : {0, 8, 16, 24}) {
+            EXPECT_NEAR(static_cast<int>(got >> shift & 255), static_cast<int>(c.expected >> shift & 255), 1)
+                << c.name << std::hex << " got " << got;
+        }
+    }
+}
+
+TEST(Blit, AlphaBlendStretchesAPart) {
+    Surface src(4, 4);
+    src.set_pixel(2, 2, 0xFF00FF00);
+    Surface dst(8, 8);
+    alpha_blend(dst, {0, 0, 8, 8}, src, {2, 2, 1, 1}, 255, BlendAlpha::PerPixel);
+    EXPECT_EQ(dst.pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(dst.pixel(7, 7), 0xFF00FF00u);
+}
+
+TEST(Blit, TransparentBlitSkipsTheKeyColour) {
+    Surface src(2, 1);
+    src.set_pixel(0, 0, 0xFFFF00FF);
+    src.set_pixel(1, 0, 0xFF123456);
+    Surface dst = filled(2, 1, 0xFF000000);
+    transparent_blit(dst, {0, 0, 2, 1}, src, {0, 0, 2, 1}, 0xFF00FF);
+    EXPECT_EQ(dst.pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(dst.pixel(1, 0), 0xFF123456u);
+}
+
+TEST(Blit, InvertKeepsAlpha) {
+    Surface s = filled(1, 1, 0xFF102030);
+    invert_pixels(s, {0, 0, 1, 1});
+    EXPECT_EQ(s.pixel(0, 0), 0xFFEFDFCFu);
+}
+
+}  // namespace
+}  // namespace platform
