@@ -1,0 +1,52 @@
+#include "library/song_list_database.h"
+
+#include "platform/code_page.h"
+#include "platform/program_path.h"
+
+SqliteDatabase music_db;
+
+bool open_song_list_database(SqliteDatabase& db) {
+    return db.open(platform::native_path(song_list_database_file, platform::MissingFolders::Create),
+                   std::string(database_password), OpenMode::Create);
+}
+
+const std::vector<ColumnDef>& group_table_columns() {
+    static const std::vector<ColumnDef> columns = [] {
+        auto text = [](const char* utf8_name) {
+            return ColumnDef{platform::utf8_to_gb18030(utf8_name), ColumnType::VarChar, 50, 0, ""};
+        };
+        auto number = [](const char* utf8_name, ColumnType type = ColumnType::Integer) {
+            return ColumnDef{platform::utf8_to_gb18030(utf8_name), type, 0, 0, ""};
+        };
+        return std::vector<ColumnDef>{
+            {"ID", ColumnType::Integer, 0, ColumnFlag::PrimaryKey | ColumnFlag::AutoIncrement, ""},
+            text("歌曲名称"),
+            text("歌曲时间"),
+            text("歌曲路径"),
+            number("评级"),
+            number("播放次数", ColumnType::BigInt),
+            text("歌手"),
+            number("类型"),
+            text("专辑"),
+            number("错误"),
+            text("最后记录"),
+            text("备注"),
+            number("颜色"),
+        };
+    }();
+    return columns;
+}
+
+bool create_group_table(std::string_view table, std::string* error) {
+    return create_group_table(music_db, table, error);
+}
+
+bool create_group_table(SqliteDatabase& db, std::string_view table, std::string* error) {
+    if (table.empty()) {
+        // The cipher gives no name for an empty display name; SQLite would
+        // take "" as a table name.
+        if (error) *error = "empty table name";
+        return false;
+    }
+    return db.create_table(table, group_table_columns(), error);
+}

@@ -1,0 +1,33 @@
+// The song-list database "\Bin\List\data_music.db": one table per group
+// (playlist), named by the group-name cipher, with a fixed 13-column layout.
+// Every table but sqlite_sequence is a group; nothing else is made in it.
+//
+// Threads: `music_db` belongs to the UI thread. A worker (song-list loader,
+// folder scan) opens its own connection with open_song_list_database; the
+// connections wait for each other's writes (busy timeout), and a write that
+// belongs together runs in one transaction.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/sqlite_database.h"
+
+// The one password of both databases.
+inline constexpr std::string_view database_password = "vorbenk";
+inline constexpr std::string_view song_list_database_file = "\\Bin\\List\\data_music.db";
+
+extern SqliteDatabase music_db;
+
+// Opens (creating when missing) the song-list file with the password.
+bool open_song_list_database(SqliteDatabase& db);
+
+// The group table's columns in order (names GB18030): ID, 歌曲名称, 歌曲时间,
+// 歌曲路径, 评级, 播放次数, 歌手, 类型, 专辑, 错误, 最后记录, 备注, 颜色.
+const std::vector<ColumnDef>& group_table_columns();
+
+// Creates the group table `table`; `error` gets the library's text (empty on
+// success). The first form works on music_db.
+bool create_group_table(std::string_view table, std::string* error = nullptr);
+bool create_group_table(SqliteDatabase& db, std::string_view table, std::string* error = nullptr);

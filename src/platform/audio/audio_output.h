@@ -1,0 +1,35 @@
+// Where mixed frames go: a sound device through SDL2, or the null output
+// that consumes them in real time (its own thread) or only when a test
+// advances its manual clock. The render callback runs on the output's thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Fills `frames` interleaved stereo float frames at `rate` (the buffer arrives zeroed).
+using RenderFrames = std::function<void(float* out, int frames, int rate)>;
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual int rate() const = 0;
+  virtual bool is_null() const = 0;
+  // Manual clock only: renders `ms` milliseconds now, on the caller's thread.
+  virtual void advance_ms(uint32_t /*ms*/) {}
+};
+
+enum class NullClock { RealTime, Manual };
+
+std::unique_ptr<AudioOutput> make_null_output(int rate, NullClock clock, RenderFrames render);
+
+// The SDL2 output device by its name ("" = the default device); null when it
+// cannot be opened.
+std::unique_ptr<AudioOutput> open_sdl_output(const std::string& device, int rate, RenderFrames render);
+std::vector<std::string> sdl_output_devices();
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+// A writer killed at random moments loses nothing it had committed and
+// leaves a file that opens and passes the integrity check.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+
+#include "library/group_name_cipher.h"
+#include "library/song_list_database.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr int songs_per_group = 5;
+const std::string key(database_password);
+
+// The child: adds a group with its songs per transaction, forever, and
+// reports each table name once its transaction is committed.
+[[noreturn]] void write_groups_until_killed(const std::filesystem::path& file, int report_fd, int first) {
+    SqliteDatabase db;
+    if (!db.open(file, key, OpenMode::Create)) _exit(2);
+    for (int n = first;; ++n) {
+        const std::string table = encipher_group_name("group " + std::to_string(n), group_name_key);
+        if (!db.begin()) _exit(3);
+        bool written = create_group_table(db, table);
+        for (int song = 1; written && song <= songs_per_group; ++song) {
+            written = db.exec_bound("insert into " + quote_identifier(table) + " values (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                    {song, "title " + std::to_string(song), "03:00", "/music/a.mp3", 0, 0, "artist", 1,
+                                     "album", 0, "", "", 0});
+        }
+        if (!written || !db.commit()) _exit(4);
+        const std::string line = table + "\n";
+        if (write(report_fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(5);
+    }
+}
+
+// Reads what the child reports until the deadline (what is there already
+// when the deadline has passed).
+void read_reports(int fd, std::chrono::steady_clock::time_point deadline, std::string& buffer) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd watch{fd, POLLIN, 0};
+        if (poll(&watch, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) <= 0) return;
+        char chunk[512];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got <= 0) return;
+        buffer.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+class KillDuringWrites : public ::testing::TestWithParam<int> {};
+
+TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
+    TempFolder folder;
+    const auto file = folder.path() / "data_music.db";
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    std::set<std::string> committed;
+    int next_group = 0;
+    for (int kill_round = 0; kill_round < 10; ++kill_round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            write_groups_until_killed(file, fds[1], next_group);
+        }
+        close(fds[1]);
+        std::string reports;
+        const auto kill_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 + random() % 100);
+        read_reports(fds[0], kill_at, reports);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+        read_reports(fds[0], std::chrono::steady_clock::now(), reports);  // lines written before the kill
+        close(fds[0]);
+        for (size_t start = 0, end; (end = reports.find('\n', start)) != std::string::npos; start = end + 1) {
+            committed.insert(reports.substr(start, end - start));
+        }
+        next_group += 1000;
+
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file, key)) << "round " << kill_round;
+        std::vector<std::string> cells;
+        int32_t rows = 0, columns = 0;
+        ASSERT_TRUE(db.get_table("PRAGMA integrity_check", cells, rows, columns));
+        EXPECT_EQ(cells.back(), "ok");
+        std::set<std::string> present;
+        Statement listing = db.list_tables();
+        while (SqliteDatabase::next_row(listing)) present.insert(SqliteDatabase::column_text(listing, 0));
+        SqliteDatabase::finalize(listing);
+        for (const std::string& table : committed) EXPECT_TRUE(present.count(table)) << table;
+        for (const std::string& table : present) {
+            // A group and its songs were committed together or not at all.
+            ASSERT_TRUE(db.get_table("select count(*) from " + quote_identifier(table), cells, rows, columns));
+            EXPECT_EQ(cells.back(), std::to_string(songs_per_group)) << table;
+        }
+    }
+    EXPECT_FALSE(committed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KillDuringWrites, ::testing::Range(1, 6));
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Test media made on the spot: tones written as WAV by our own code and
+// converted by the ffmpeg tool into other formats.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace audio_test {
+
+struct Tone {
+  int rate = 44100;
+  int channels = 2;
+  double seconds = 1.0;
+  double frequency_hz = 1000;
+  double amplitude = 0.5;
+};
+
+// A 16-bit PCM WAV file's bytes.
+std::string wav_bytes(const Tone& tone);
+// A WAV whose every sample holds its own frame number (mod 32768), for exact seeks.
+std::string ramp_wav_bytes(int rate, int frames);
+void write_bytes(const std::filesystem::path& file, const std::string& bytes);
+// Converts with the ffmpeg tool; false when it fails.
+bool convert(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& options = "");
+
+// A fresh folder removed again at the end of the test.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace audio_test

@@ -1,0 +1,110 @@
+// Every format the ffmpeg tool can encode here opens, measures and plays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_fixtures.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/decoder.h"
+
+using namespace platform;
+using audio_test::Tone;
+
+namespace {
+
+struct Format {
+  const char* file;
+  const char* options;
+  double length_tolerance_s;  // negative: the container does not say
+};
+
+const Format formats[] = {
+    {"tone.wav", nullptr, 0},
+    {"tone.flac", "", 0},
+    {"tone.mp3", "", 0.06},
+    {"tone.ogg", "", 0.03},
+    {"tone.m4a", "", 0.06},
+    {"tone.mp4", "", 0.06},
+    {"alac.m4a", "-c:a alac", 0},
+    {"tone.wma", "", 0.1},
+    {"tone.aiff", "", 0},
+    {"tone.au", "", 0},
+    {"tone.tta", "", 0},
+    {"tone.wv", "", 0},
+    {"tone.opus", "", 0.03},
+    {"tone.ac3", "", 0.06},
+    {"tone.mp2", "", 0.06},
+    {"tone.caf", "", 0},
+    {"tone.mka", "", 0.03},
+    {"tone.rm", "-ar 8000 -ac 1 -c:a real_144", -1},
+    {"tone.spx", "-ar 16000 -ac 1", 0.1},
+    {"tone.gsm", "-ar 8000 -ac 1", 0.1},
+};
+
+class FormatsTest : public ::testing::TestWithParam<Format> {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new audio_test::TempFolder;
+    audio_test::write_bytes(*folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 1.0, .frequency_hz = 1000}));
+    for (const Format& f : formats)
+      if (f.options) audio_test::convert(*folder / "tone.wav", *folder / f.file, f.options);
+  }
+  static void TearDownTestSuite() { delete folder; }
+  static audio_test::TempFolder* folder;
+};
+audio_test::TempFolder* FormatsTest::folder = nullptr;
+
+TEST_P(FormatsTest, OpensMeasuresAndPlaysTheTone) {
+  const Format& format = GetParam();
+  auto path = *folder / format.file;
+  ASSERT_TRUE(std::filesystem::exists(path)) << "fixture not made";
+  AudioSystem audio;
+  ASSERT_TRUE(audio.init(0, 44100, ClockMode::Manual));
+  ChannelHandle ch = audio.open_file(path);
+  ASSERT_NE(ch, 0u);
+  if (format.length_tolerance_s >= 0) {
+    double seconds = audio.bytes_to_seconds(ch, audio.length_bytes(ch));
+    EXPECT_NEAR(seconds, 1.0, format.length_tolerance_s + 1e-9);
+    EXPECT_EQ(audio.probe_duration(path), seconds);
+  } else {
+    EXPECT_EQ(audio.length_bytes(ch), -1);
+    EXPECT_FALSE(audio.probe_duration(path).has_value());
+  }
+  ASSERT_TRUE(audio.play(ch, true));
+  audio.advance_ms(500);
+  float spectrum[512];
+  ASSERT_EQ(audio.spectrum(ch, spectrum, 1024), 2048);
+  float rate = *audio.playback_rate(ch);
+  double peak_hz = (std::max_element(spectrum + 1, spectrum + 512) - spectrum) * rate / 1024;
+  EXPECT_NEAR(peak_hz, 1000, 2 * rate / 1024);
+  audio.advance_ms(700);
+  EXPECT_EQ(audio.activity(ch), Activity::Stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatsTest, ::testing::ValuesIn(formats), [](const auto& info) {
+  std::string name = info.param.file;
+  std::replace(name.begin(), name.end(), '.', '_');
+  return name;
+});
+
+// Seeks land on the exact frame, for every lossless container.
+TEST(DecoderSeek, LandsOnTheExactFrame) {
+  audio_test::TempFolder folder;
+  audio_test::write_bytes(folder / "ramp.wav", audio_test::ramp_wav_bytes(44100, 44100));
+  ASSERT_TRUE(audio_test::convert(folder / "ramp.wav", folder / "ramp.flac"));
+  for (const char* name : {"ramp.wav", "ramp.flac"}) {
+    SCOPED_TRACE(name);
+    auto decoder = open_ffmpeg_decoder(open_file_source(folder / name, 0));
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->length_frames(), 44100);
+    for (int64_t target : {30000, 1234, 0, 44099}) {
+      ASSERT_TRUE(decoder->seek(target));
+      float frame[2];
+      ASSERT_EQ(decoder->read(frame, 1), 1);
+      EXPECT_EQ(static_cast<int64_t>(std::lround(frame[0] * 32768)), target % 32768) << target;
+    }
+  }
+}
+
+}  // namespace
