@@ -1,0 +1,92 @@
+#include "platform/desktop/desktop_bus.h"
+
+#include <systemd/sd-bus.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace platform {
+
+namespace {
+
+std::string session_address() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::string("unix:path=") + runtime + "/bus";
+    return {};
+}
+
+// sd_bus_start only begins the handshake; waiting for it with sd-bus's own
+// helpers could take its 90-second authentication time-out on a silent peer.
+bool wait_until_ready(sd_bus* bus, int timeout_ms) {
+    int64_t deadline = monotonic_ms() + timeout_ms;
+    for (;;) {
+        if (sd_bus_is_ready(bus) > 0) return true;
+        int r = sd_bus_process(bus, nullptr);
+        if (r < 0) return false;
+        if (r > 0) continue;
+        int64_t left_ms = deadline - monotonic_ms();
+        if (left_ms <= 0) return false;
+        if (sd_bus_wait(bus, static_cast<uint64_t>(left_ms) * 1000) < 0) return false;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<DesktopBus> DesktopBus::connect(std::string_view address, int call_timeout_ms) {
+    std::string where = address.empty() ? session_address() : std::string(address);
+    if (where.empty()) return nullptr;
+    sd_bus* bus = nullptr;
+    if (sd_bus_new(&bus) < 0) return nullptr;
+    bool ok = sd_bus_set_address(bus, where.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
+              sd_bus_set_method_call_timeout(bus, static_cast<uint64_t>(call_timeout_ms) * 1000) >= 0 &&
+              sd_bus_start(bus) >= 0 && wait_until_ready(bus, call_timeout_ms);
+    if (!ok) {
+        sd_bus_close_unref(bus);
+        return nullptr;
+    }
+    return std::shared_ptr<DesktopBus>(new DesktopBus(bus, call_timeout_ms));
+}
+
+DesktopBus::~DesktopBus() { sd_bus_flush_close_unref(bus_); }
+
+int DesktopBus::fd() const { return sd_bus_get_fd(bus_); }
+
+short DesktopBus::poll_events() const {
+    int events = sd_bus_get_events(bus_);
+    return events < 0 ? 0 : static_cast<short>(events);
+}
+
+int DesktopBus::timeout_ms() const {
+    uint64_t until_us = 0;
+    if (sd_bus_get_timeout(bus_, &until_us) < 0 || until_us == UINT64_MAX) return -1;
+    // sd-bus answers with an absolute CLOCK_MONOTONIC time.
+    int64_t left_ms = static_cast<int64_t>(until_us / 1000) - monotonic_ms();
+    if (left_ms <= 0) return 0;
+    return left_ms > INT_MAX ? INT_MAX : static_cast<int>(left_ms);
+}
+
+bool DesktopBus::process() {
+    for (;;) {
+        int r = sd_bus_process(bus_, nullptr);
+        if (r < 0) return false;
+        if (r == 0) return is_open();
+    }
+}
+
+bool DesktopBus::is_open() const { return sd_bus_is_open(bus_) > 0; }
+
+std::shared_ptr<DesktopBus> session_bus() {
+    static bool tried = false;
+    static std::shared_ptr<DesktopBus> bus;
+    if (!tried) {
+        tried = true;
+        bus = DesktopBus::connect();
+    }
+    return bus;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// One connection to the user's session bus, served on the UI thread.
+//
+// Serving it: the UI loop watches fd() for poll_events() (POLLIN/POLLOUT
+// bits), wakes up after timeout_ms() at the latest, and then calls process(),
+// which handles everything pending and never blocks. A timer that calls
+// process() every few tens of milliseconds serves it too.
+//
+// Every blocking call made through the connection is bounded by
+// call_timeout_ms(), so a missing or silent bus never hangs the program.
+// UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+struct sd_bus;
+
+namespace platform {
+
+// The program's name towards the desktop: item id, notification sender and
+// desktop-file id ("player.desktop").
+constexpr const char* desktop_app_id = "player";
+
+class DesktopBus {
+public:
+    static constexpr int default_call_timeout_ms = 500;
+
+    // An empty address means the session bus named by the environment
+    // (DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus). nullptr when no
+    // bus completes the handshake within the call timeout.
+    static std::shared_ptr<DesktopBus> connect(std::string_view address = {},
+                                               int call_timeout_ms = default_call_timeout_ms);
+    ~DesktopBus();
+    DesktopBus(const DesktopBus&) = delete;
+    DesktopBus& operator=(const DesktopBus&) = delete;
+
+    int fd() const;
+    short poll_events() const;
+    // Milliseconds until process() must run even without input; -1 for none.
+    int timeout_ms() const;
+    // Dispatches everything pending; false once the connection is lost.
+    bool process();
+    bool is_open() const;
+
+    int call_timeout_ms() const { return call_timeout_ms_; }
+    uint64_t call_timeout_us() const { return static_cast<uint64_t>(call_timeout_ms_) * 1000; }
+    // For the protocol objects beside this class.
+    sd_bus* raw() const { return bus_; }
+
+private:
+    DesktopBus(sd_bus* bus, int call_timeout_ms) : bus_(bus), call_timeout_ms_(call_timeout_ms) {}
+
+    sd_bus* bus_ = nullptr;
+    int call_timeout_ms_ = default_call_timeout_ms;
+};
+
+// The process's own session-bus connection, opened by the first call and
+// kept; nullptr (for good) when there is no session bus. The window
+// system's loop serves this connection.
+std::shared_ptr<DesktopBus> session_bus();
+
+}  // namespace platform

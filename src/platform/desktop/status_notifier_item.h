@@ -1,0 +1,93 @@
+// The program's icon in the desktop's notification area: a StatusNotifierItem
+// (org.kde.StatusNotifierItem at /StatusNotifierItem) registered with the
+// StatusNotifierWatcher.
+//
+// - Properties: Id, Category, Status, Title, IconPixmap, ToolTip; ItemIsMenu
+//   false and no Menu, so hosts send left clicks as Activate and right
+//   clicks as ContextMenu with the pointer's screen position.
+// - Shown means: registered with a watcher that reports a host. The item
+//   follows the watcher: when one (re)appears it registers again and says
+//   so; hosts coming and going change is_shown().
+// UI thread only (callbacks run inside DesktopBus::process).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop/bus_slot.h"
+#include "platform/desktop/desktop_bus.h"
+#include "platform/desktop/icon_pixmap.h"
+
+namespace platform {
+
+enum class ItemAction { Activate, SecondaryActivate, ContextMenu, Scroll };
+
+struct ItemRequest {
+    ItemAction action = ItemAction::Activate;
+    int x = 0;  // screen position; 0, 0 when the host gives none
+    int y = 0;
+    int delta = 0;  // Scroll only
+    bool vertical = true;
+};
+
+class StatusNotifierItem {
+public:
+    // `id` is the application's name for hosts that group items.
+    StatusNotifierItem(std::shared_ptr<DesktopBus> bus, std::string id);
+    ~StatusNotifierItem();
+    StatusNotifierItem(const StatusNotifierItem&) = delete;
+    StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
+
+    // Publishes the item and registers it; true when a host shows it now.
+    // Without a watcher or host it stays published and comes up when one does.
+    bool show(std::string_view title_utf8, IconPixmap icon);
+    // Takes the item away; false when it was not published.
+    bool hide();
+    // Both false while the item is not shown; the new value is kept anyway.
+    bool set_title(std::string_view title_utf8);
+    bool set_icon(IconPixmap icon);
+
+    bool is_published() const { return published_; }
+    bool is_shown() const { return shown_ && bus_ && bus_->is_open(); }
+    const std::string& title() const { return title_; }
+    const IconPixmap& icon() const { return icon_; }
+
+    std::function<void(const ItemRequest&)> on_request;
+    std::function<void(bool shown)> on_shown_changed;
+    // A watcher appeared after the item was published; it has registered again.
+    std::function<void()> on_watcher_appeared;
+
+private:
+    static int handle_request(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int handle_watcher_owner(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int handle_host_change(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int handle_registered(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int handle_host_answer(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int get_property(sd_bus* bus, const char* path, const char* interface, const char* property,
+                            sd_bus_message* reply, void* self, sd_bus_error* error);
+
+    bool publish();
+    void register_async();
+    void ask_host_async();
+    void set_shown(bool shown);
+    bool emit(const char* signal);
+
+    std::shared_ptr<DesktopBus> bus_;
+    std::string id_;
+    std::string bus_name_;
+    std::string title_;
+    IconPixmap icon_;
+    bool published_ = false;
+    bool registered_ = false;
+    bool shown_ = false;
+    BusSlot object_slot_;
+    BusSlot owner_match_;
+    BusSlot host_added_match_;
+    BusSlot host_removed_match_;
+    BusSlot register_call_;
+    BusSlot host_call_;
+};
+
+}  // namespace platform

@@ -1,0 +1,447 @@
+// Test doubles for the desktop side of the session bus.
+//
+// PrivateBus starts a dbus-daemon of its own (killed by pid at the end).
+// FakeDesktop plays, on its own thread and connections, what a desktop
+// session runs: a StatusNotifierWatcher (with or without a host), a
+// notification server, a host that clicks items and reads their properties,
+// and a dock that listens to launcher-entry updates. Header-only, shared by
+// the platform and framework tests.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/desktop_bus.h"
+
+extern char** environ;
+
+namespace fake_desktop {
+
+class PrivateBus {
+public:
+    PrivateBus() {
+        char pattern[] = "/tmp/player-bus-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        dir_ = pattern;
+        std::ofstream(dir_ + "/bus.conf") << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                              "<busconfig><type>session</type>"
+                                              "<listen>unix:path=" << dir_ << "/bus</listen>"
+                                              "<auth>EXTERNAL</auth>"
+                                              "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0) return;
+        fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
+        std::string config = "--config-file=" + dir_ + "/bus.conf";
+        std::string print = "--print-address=" + std::to_string(pipe_fds[1]);
+        char* argv[] = {const_cast<char*>("dbus-daemon"), config.data(), const_cast<char*>("--nofork"), print.data(),
+                        nullptr};
+        // The daemon's complaints (it cannot raise its file limit) are noise here.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_fds[1]);
+        std::string line;
+        pollfd readable{pipe_fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ != 0 && poll(&readable, 1, 5000) > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n') line += c;
+        close(pipe_fds[0]);
+        address_ = line;
+    }
+    ~PrivateBus() {
+        stop();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    void stop() {
+        if (pid_ == 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string dir_;
+    std::string address_;
+};
+
+// Serves `bus` (as the UI loop would) until `done` holds or 5 s pass.
+inline bool pump_until(platform::DesktopBus* bus, const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (bus) bus->process();
+        if (done()) return true;
+        if (bus) {
+            pollfd watched{bus->fd(), bus->poll_events(), 0};
+            poll(&watched, 1, 5);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return done();
+}
+
+struct Notification {
+    std::string app_name;
+    uint32_t replaces_id = 0;
+    std::string icon;
+    std::string summary;
+    std::string body;
+    int timeout_ms = 0;
+};
+
+struct LauncherUpdate {
+    std::string app_uri;
+    double progress = -1;
+    int progress_visible = -1;
+    int urgent = -1;
+};
+
+struct ItemProperties {
+    bool read = false;
+    std::string id, title, status, tooltip_title;
+    int icon_width = 0, icon_height = 0;
+    std::vector<uint8_t> icon_bytes;
+};
+
+struct Observed {
+    std::vector<std::string> registered_items;  // service names, in order of registration
+    std::vector<Notification> notifications;
+    std::vector<uint32_t> closed_by_call;
+    std::vector<LauncherUpdate> launcher_updates;
+    ItemProperties item;
+};
+
+struct DesktopOptions {
+    bool watcher = true;
+    bool host = true;
+    bool notifications = true;
+};
+
+class FakeDesktop {
+public:
+    FakeDesktop(std::string address, DesktopOptions options) : address_(std::move(address)), options_(options) {
+        thread_ = std::thread([this] { run(); });
+        wait_ready();
+    }
+    ~FakeDesktop() {
+        stop_ = true;
+        thread_.join();
+    }
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    Observed observed() {
+        std::lock_guard lock(mutex_);
+        return observed_;
+    }
+
+    // Each command runs on the desktop's thread; the results show in observed().
+    void click_item(const char* method, int x, int y) {
+        post([=, this] {
+            std::string item = last_item();
+            if (item.empty()) return;
+            sd_bus_call_method_async(other_, nullptr, item.c_str(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
+                                     method, nullptr, nullptr, "ii", x, y);
+        });
+    }
+    void scroll_item(int delta) {
+        post([=, this] {
+            std::string item = last_item();
+            if (!item.empty())
+                sd_bus_call_method_async(other_, nullptr, item.c_str(), "/StatusNotifierItem",
+                                         "org.kde.StatusNotifierItem", "Scroll", nullptr, nullptr, "is", delta,
+                                         "vertical");
+        });
+    }
+    void read_item() {
+        post([this] {
+            std::string item = last_item();
+            if (!item.empty())
+                sd_bus_call_method_async(other_, nullptr, item.c_str(), "/StatusNotifierItem",
+                                         "org.freedesktop.DBus.Properties", "GetAll", on_item_properties, this, "s",
+                                         "org.kde.StatusNotifierItem");
+        });
+    }
+    void restart_watcher() {
+        post([this] {
+            sd_bus_flush_close_unref(watcher_);
+            watcher_ = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                observed_.registered_items.clear();
+            }
+            open_watcher();
+        });
+    }
+    void set_host(bool present) {
+        post([=, this] {
+            host_ = present;
+            sd_bus_emit_signal(watcher_, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+                               present ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered", "");
+        });
+    }
+    void end_notification(uint32_t id, uint32_t reason) {
+        post([=, this] {
+            sd_bus_emit_signal(other_, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                               "NotificationClosed", "uu", id, reason);
+        });
+    }
+    void click_notification(uint32_t id) {
+        post([=, this] {
+            sd_bus_emit_signal(other_, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                               "ActionInvoked", "us", id, "default");
+        });
+    }
+    // Waits until every command posted so far has run.
+    void settle() {
+        std::atomic<bool> done{false};
+        post([&] { done = true; });
+        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    static sd_bus* open(const std::string& address) {
+        sd_bus* bus = nullptr;
+        if (sd_bus_new(&bus) < 0) return nullptr;
+        if (sd_bus_set_address(bus, address.c_str()) < 0 || sd_bus_set_bus_client(bus, 1) < 0 || sd_bus_start(bus) < 0) {
+            sd_bus_unref(bus);
+            return nullptr;
+        }
+        return bus;
+    }
+
+    void post(std::function<void()> command) {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(std::move(command));
+    }
+
+    std::string last_item() {
+        std::lock_guard lock(mutex_);
+        return observed_.registered_items.empty() ? std::string() : observed_.registered_items.back();
+    }
+
+    void wait_ready() {
+        while (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    void open_watcher() {
+        static const sd_bus_vtable vtable[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("RegisterStatusNotifierItem", "s", "", on_register, 0),
+            SD_BUS_METHOD("RegisterStatusNotifierHost", "s", "", on_register_host, 0),
+            SD_BUS_PROPERTY("IsStatusNotifierHostRegistered", "b", on_host_property, 0, 0),
+            SD_BUS_PROPERTY("ProtocolVersion", "i", on_host_property, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+            SD_BUS_SIGNAL("StatusNotifierItemRegistered", "s", 0),
+            SD_BUS_SIGNAL("StatusNotifierHostRegistered", "", 0),
+            SD_BUS_SIGNAL("StatusNotifierHostUnregistered", "", 0),
+            SD_BUS_VTABLE_END,
+        };
+        watcher_ = open(address_);
+        if (!watcher_) return;
+        sd_bus_add_object_vtable(watcher_, nullptr, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher", vtable,
+                                 this);
+        sd_bus_request_name(watcher_, "org.kde.StatusNotifierWatcher", 0);
+    }
+
+    void open_other() {
+        static const sd_bus_vtable vtable[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("Notify", "susssasa{sv}i", "u", on_notify, 0),
+            SD_BUS_METHOD("CloseNotification", "u", "", on_close, 0),
+            SD_BUS_VTABLE_END,
+        };
+        other_ = open(address_);
+        if (!other_) return;
+        if (options_.notifications) {
+            sd_bus_add_object_vtable(other_, nullptr, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                                     vtable, this);
+            sd_bus_request_name(other_, "org.freedesktop.Notifications", 0);
+        }
+        sd_bus_match_signal(other_, nullptr, nullptr, nullptr, "com.canonical.Unity.LauncherEntry", "Update",
+                            on_launcher_update, this);
+    }
+
+    void run() {
+        host_ = options_.host;
+        if (options_.watcher) open_watcher();
+        open_other();
+        ready_ = true;
+        while (!stop_) {
+            std::vector<std::function<void()>> commands;
+            {
+                std::lock_guard lock(mutex_);
+                commands.swap(commands_);
+            }
+            for (auto& command : commands) command();
+            std::vector<pollfd> fds;
+            for (sd_bus* bus : {watcher_, other_}) {
+                if (!bus) continue;
+                while (sd_bus_process(bus, nullptr) > 0) {
+                }
+                fds.push_back({sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0});
+            }
+            poll(fds.data(), fds.size(), 2);
+        }
+        sd_bus_flush_close_unref(watcher_);
+        sd_bus_flush_close_unref(other_);
+    }
+
+    static int on_register(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        const char* service = "";
+        sd_bus_message_read(m, "s", &service);
+        {
+            std::lock_guard lock(desktop->mutex_);
+            desktop->observed_.registered_items.push_back(service);
+        }
+        sd_bus_emit_signal(desktop->watcher_, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+                           "StatusNotifierItemRegistered", "s", service);
+        return sd_bus_reply_method_return(m, "");
+    }
+    static int on_register_host(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, ""); }
+    static int on_host_property(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
+                                void* self, sd_bus_error*) {
+        if (std::strcmp(property, "ProtocolVersion") == 0) return sd_bus_message_append(reply, "i", 0);
+        return sd_bus_message_append(reply, "b", static_cast<FakeDesktop*>(self)->host_ ? 1 : 0);
+    }
+
+    static int on_notify(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        Notification n;
+        const char *app = "", *icon = "", *summary = "", *body = "";
+        sd_bus_message_read(m, "susss", &app, &n.replaces_id, &icon, &summary, &body);
+        sd_bus_message_skip(m, "asa{sv}");
+        sd_bus_message_read(m, "i", &n.timeout_ms);
+        n.app_name = app, n.icon = icon, n.summary = summary, n.body = body;
+        uint32_t id = n.replaces_id ? n.replaces_id : ++desktop->last_id_;
+        {
+            std::lock_guard lock(desktop->mutex_);
+            desktop->observed_.notifications.push_back(n);
+        }
+        return sd_bus_reply_method_return(m, "u", id);
+    }
+    static int on_close(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        uint32_t id = 0;
+        sd_bus_message_read(m, "u", &id);
+        {
+            std::lock_guard lock(desktop->mutex_);
+            desktop->observed_.closed_by_call.push_back(id);
+        }
+        return sd_bus_reply_method_return(m, "");
+    }
+
+    static int on_launcher_update(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        LauncherUpdate update;
+        const char* uri = "";
+        sd_bus_message_read(m, "s", &uri);
+        update.app_uri = uri;
+        sd_bus_message_enter_container(m, 'a', "{sv}");
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            const char* key = "";
+            sd_bus_message_read(m, "s", &key);
+            if (std::strcmp(key, "progress") == 0) {
+                sd_bus_message_read(m, "v", "d", &update.progress);
+            } else if (std::strcmp(key, "progress-visible") == 0) {
+                sd_bus_message_read(m, "v", "b", &update.progress_visible);
+            } else if (std::strcmp(key, "urgent") == 0) {
+                sd_bus_message_read(m, "v", "b", &update.urgent);
+            } else {
+                sd_bus_message_skip(m, "v");
+            }
+            sd_bus_message_exit_container(m);
+        }
+        std::lock_guard lock(desktop->mutex_);
+        desktop->observed_.launcher_updates.push_back(update);
+        return 0;
+    }
+
+    static int on_item_properties(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        ItemProperties item;
+        if (sd_bus_message_is_method_error(m, nullptr)) return 0;
+        sd_bus_message_enter_container(m, 'a', "{sv}");
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            const char* key = "";
+            sd_bus_message_read(m, "s", &key);
+            std::string name = key;
+            const char* text = "";
+            if (name == "Id" || name == "Title" || name == "Status") {
+                sd_bus_message_read(m, "v", "s", &text);
+                (name == "Id" ? item.id : name == "Title" ? item.title : item.status) = text;
+            } else if (name == "IconPixmap") {
+                sd_bus_message_enter_container(m, 'v', "a(iiay)");
+                sd_bus_message_enter_container(m, 'a', "(iiay)");
+                if (sd_bus_message_enter_container(m, 'r', "iiay") > 0) {
+                    const void* bytes = nullptr;
+                    size_t size = 0;
+                    sd_bus_message_read(m, "ii", &item.icon_width, &item.icon_height);
+                    sd_bus_message_read_array(m, 'y', &bytes, &size);
+                    item.icon_bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
+                    sd_bus_message_exit_container(m);
+                }
+                while (sd_bus_message_skip(m, "(iiay)") > 0) {
+                }
+                sd_bus_message_exit_container(m);
+                sd_bus_message_exit_container(m);
+            } else if (name == "ToolTip") {
+                sd_bus_message_enter_container(m, 'v', "(sa(iiay)ss)");
+                sd_bus_message_enter_container(m, 'r', "sa(iiay)ss");
+                sd_bus_message_skip(m, "sa(iiay)");
+                sd_bus_message_read(m, "s", &text);
+                item.tooltip_title = text;
+                sd_bus_message_skip(m, "s");
+                sd_bus_message_exit_container(m);
+                sd_bus_message_exit_container(m);
+            } else {
+                sd_bus_message_skip(m, "v");
+            }
+            sd_bus_message_exit_container(m);
+        }
+        item.read = true;
+        std::lock_guard lock(desktop->mutex_);
+        desktop->observed_.item = item;
+        return 0;
+    }
+
+    std::string address_;
+    DesktopOptions options_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ready_{false};
+    std::mutex mutex_;
+    std::vector<std::function<void()>> commands_;
+    Observed observed_;
+    sd_bus* watcher_ = nullptr;
+    sd_bus* other_ = nullptr;
+    bool host_ = true;
+    uint32_t last_id_ = 0;
+};
+
+}  // namespace fake_desktop
