@@ -1,0 +1,44 @@
+#include "framework/node.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Slot i holds the node whose handle has absolute value i; slot 0 is never used.
+std::vector<Node*>& slots() {
+    static std::vector<Node*> s(1, nullptr);
+    return s;
+}
+
+Handle register_node(Node& node, int32_t sign) {
+    auto& s = slots();
+    s.push_back(&node);
+    node.node.self = sign * static_cast<Handle>(s.size() - 1);
+    return node.node.self;
+}
+
+}  // namespace
+
+Node::~Node() {
+    if (node_of(node.self) == this) unregister_handle(node.self);
+}
+
+Handle register_window_node(Node& window) { return register_node(window, -1); }
+
+Handle register_widget_node(Node& widget) { return register_node(widget, 1); }
+
+void unregister_handle(Handle handle) {
+    auto& s = slots();
+    size_t index = static_cast<size_t>(std::abs(static_cast<int64_t>(handle)));
+    if (handle != 0 && index < s.size()) s[index] = nullptr;
+}
+
+Node* node_of(Handle handle) {
+    auto& s = slots();
+    size_t index = static_cast<size_t>(std::abs(static_cast<int64_t>(handle)));
+    if (handle == 0 || index >= s.size()) return nullptr;
+    Node* n = s[index];
+    // The sign must match the kind it was registered as.
+    return n && n->node.self == handle ? n : nullptr;
+}

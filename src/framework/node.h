@@ -1,0 +1,57 @@
+// What every window and widget shares: its handle, its place in the depth
+// list and the widget state that hit testing and input routing read through
+// a handle. Windows and widgets derive from Node; the depth list code
+// (depth_list.h) treats both alike. UI thread only.
+#pragma once
+
+#include "framework/value_records.h"
+#include "framework/widget_event.h"
+
+#include <cstdint>
+
+// Positive for a widget, negative for a window, 0 for none. A handle is
+// never given twice in a run, so a stale handle finds nothing.
+using Handle = int32_t;
+
+struct NodeFields {
+    Handle self = 0;
+    int32_t host = 0;     // the host window's platform window id
+    Handle parent = 0;    // parent widget, or the window's handle; 0 for a window
+    int32_t depth = 0;    // 0 for a window, 1 for a top-level widget, ...
+    Handle prev = 0;      // neighbours in the depth list
+    Handle next = 0;
+    Handle window_prev = 0;  // neighbours in the window list (windows only)
+    Handle window_next = 0;
+    // Widget state; windows leave these at 0.
+    int32_t visible = 0;
+    int32_t disabled = 0;
+    int32_t left_pressed = 0;
+    int32_t right_pressed = 0;
+    int32_t focusable = 0;
+    Rect abs_rect;        // in host-window coordinates
+    Rect visible_rect;    // the part inside every ancestor, host-window coordinates
+};
+
+class Node {
+public:
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    NodeFields node;
+
+    // The one entry for every event; the result is the event's answer.
+    virtual int32_t dispatch(WidgetEvent, int32_t, int32_t) { return 0; }
+    // A window that is not enabled has no hittable widget.
+    virtual bool is_window_enabled() const { return true; }
+
+protected:
+    Node() = default;
+};
+
+// The registry behind handles. register_* gives a fresh handle and stores it
+// in node.self; unregister_handle makes the handle find nothing.
+Handle register_window_node(Node& window);
+Handle register_widget_node(Node& widget);
+void unregister_handle(Handle handle);
+Node* node_of(Handle handle);
