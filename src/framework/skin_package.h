@@ -47,7 +47,9 @@ public:
     void release();
     SkinPackage clone() const;
 
-    // True when the whole package was read; otherwise nothing changes.
+    // True when the whole package was read; otherwise nothing changes. The
+    // file is only read, so a read-only install loads. Bytes after the last
+    // record are ignored.
     bool load_file(const std::filesystem::path& file);
     bool load_bytes(std::string_view image);
     // Written to a temporary file and renamed into place.
