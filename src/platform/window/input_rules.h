@@ -1,0 +1,44 @@
+// Pure decisions of input translation and timers, shared by every backend:
+// which press is a double click, which key makes a character, where a move
+// or size drag puts the window, when a periodic timer ticks next. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/graphics/geometry.h"
+
+namespace platform {
+
+// The last press, for double-click detection.
+struct PressMemory {
+    int32_t window = 0;
+    int button = -1;
+    int64_t time_ms = 0;
+    int x = 0, y = 0;
+    bool was_double = false;
+};
+
+constexpr int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;  // pixels either way (a 4 x 4 box)
+
+// A second press of the same button on the same window, soon and near
+// enough, is a double click; the press after a double click starts afresh.
+bool is_double_click(const PressMemory& last, int32_t window, int button, int64_t time_ms, int x, int y);
+
+// The character a key makes besides typed text: Backspace 8, Tab 9, Enter 13,
+// Esc 27 and Ctrl+A..Z 1..26 (not with Alt).
+std::optional<char16_t> control_char_for_key(uint32_t virtual_key, uint32_t modifiers);
+
+// The window rect while a size drag on `zone` (1..8) has moved the pointer
+// by (dx, dy); the moving edges stop at the minimum size.
+PixelRect size_drag_rect(const PixelRect& start, int zone, int dx, int dy, int min_w, int min_h);
+
+constexpr uint32_t kMinimumTimerMs = 10;
+
+// The next due time of a periodic timer that ticked at `now_ms`: one period
+// after the last due time, but never in the past, so a late loop gets one
+// tick rather than a burst.
+int64_t next_timer_due(int64_t due_ms, int64_t now_ms, uint32_t period_ms);
+
+}  // namespace platform

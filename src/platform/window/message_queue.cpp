@@ -1,0 +1,334 @@
+// The UI thread's queue: sends from other threads, posted messages and
+// closures, input, paints and timers, in that order, served by nested loops.
+#include <algorithm>
+
+#include "platform/window/window_system_state.h"
+
+namespace platform {
+
+std::shared_ptr<Shared> shared_queue();  // window_system.cpp
+
+namespace {
+
+enum class Fetched { Message, Quit, Done, Nothing };
+
+intptr_t call_window(const Msg& msg) {
+    auto window = find_window(msg.window);
+    if (!window) return 0;
+    WindowProc proc = window->proc;  // the handler may replace or destroy it
+    if (!proc) return default_window_proc(msg.window, msg.message, msg.wparam, msg.lparam);
+    return proc(msg.window, msg.message, msg.wparam, msg.lparam);
+}
+
+void service_sends(WindowSystemState& s) {
+    for (;;) {
+        std::shared_ptr<SentRequest> request;
+        {
+            std::lock_guard lock(s.shared->mutex);
+            if (s.shared->sent.empty()) return;
+            request = std::move(s.shared->sent.front());
+            s.shared->sent.pop_front();
+        }
+        request->result.set_value(call_window(request->msg));
+    }
+}
+
+// The earliest due timer at or before `cutoff`.
+Timer* due_timer(WindowSystemState& s, int64_t cutoff) {
+    Timer* best = nullptr;
+    for (auto& [key, timer] : s.timers)
+        if (timer.due_ms <= cutoff && (!best || timer.due_ms < best->due_ms)) best = &timer;
+    return best;
+}
+
+// One step of retrieval. Closures and sends are handled here; messages are
+// handed out. `frame` null: never take a quit. `timer_cutoff`: timers due
+// after it wait for the next call.
+Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, LoopFrame* frame, int64_t timer_cutoff,
+              const std::function<bool()>* done) {
+    const bool remove = mode == PeekMode::Remove;
+    for (;;) {
+        service_sends(s);
+        if (done && (*done)()) return Fetched::Done;
+        Posted posted;
+        bool have_posted = false;
+        {
+            std::lock_guard lock(s.shared->mutex);
+            if (!s.shared->posted.empty()) {
+                have_posted = true;
+                if (remove || s.shared->posted.front().task) {
+                    posted = std::move(s.shared->posted.front());
+                    s.shared->posted.pop_front();
+                } else {
+                    posted.msg = s.shared->posted.front().msg;
+                }
+            }
+        }
+        if (have_posted) {
+            if (posted.task) {
+                posted.task();
+                continue;
+            }
+            out = posted.msg;
+            return Fetched::Message;
+        }
+        if (frame && frame->quit) return Fetched::Quit;
+        if (!s.input_messages.empty()) {
+            out = s.input_messages.front();
+            if (remove) s.input_messages.pop_front();
+            return Fetched::Message;
+        }
+        if (s.raw_input.empty()) {
+            std::vector<InputEvent> events;
+            s.backend->poll(events);
+            for (auto& e : events) s.raw_input.push_back(std::move(e));
+        }
+        if (!s.raw_input.empty()) {
+            InputEvent event = std::move(s.raw_input.front());
+            s.raw_input.pop_front();
+            translate_input(s, event);
+            continue;
+        }
+        for (WindowId id : s.creation_order) {
+            auto window = find_window(id);
+            if (window && window->paint_pending && window->visible) {
+                if (remove) window->paint_pending = false;
+                out = Msg{id, WM_PAINT, 0, 0};
+                return Fetched::Message;
+            }
+        }
+        if (Timer* timer = due_timer(s, std::min(timer_cutoff, s.backend->now_ms()))) {
+            out = Msg{timer->window, WM_TIMER, timer->id, 0};
+            if (remove) timer->due_ms = next_timer_due(timer->due_ms, s.backend->now_ms(), timer->period_ms);
+            return Fetched::Message;
+        }
+        return Fetched::Nothing;
+    }
+}
+
+int64_t no_cutoff() { return INT64_MAX; }
+
+LoopFrame* frame_of(WindowSystemState& s, int level) {
+    for (auto& f : s.loops)
+        if (f.level == level) return &f;
+    return nullptr;
+}
+
+Fetched wait_message(WindowSystemState& s, Msg& out, int level, const std::function<bool()>* done) {
+    for (;;) {
+        if (s.shared->stopping) return Fetched::Quit;
+        LoopFrame* frame = frame_of(s, level);
+        Fetched got = fetch(s, out, PeekMode::Remove, frame, no_cutoff(), done);
+        if (got != Fetched::Nothing) return got;
+        auto due = next_timer_due_ms();
+        s.backend->wait(due ? *due : -1);
+    }
+}
+
+int push_frame(WindowSystemState& s) {
+    LoopFrame frame{s.next_level++, std::nullopt};
+    if (s.orphan_quit) {
+        frame.quit = s.orphan_quit;
+        s.orphan_quit.reset();
+    }
+    s.loops.push_back(frame);
+    return frame.level;
+}
+
+void pop_frame(WindowSystemState& s, int level, bool ended_by_quit) {
+    auto it = std::find_if(s.loops.begin(), s.loops.end(), [&](const LoopFrame& f) { return f.level == level; });
+    if (it == s.loops.end()) return;
+    s.loops.erase(it);
+    if (ended_by_quit && s.loops.empty()) {
+        // The main loop is over: closures posted from now on have no one to run them.
+        std::lock_guard lock(s.shared->mutex);
+        s.shared->tasks_closed = true;
+        std::erase_if(s.shared->posted, [](const Posted& p) { return static_cast<bool>(p.task); });
+    }
+}
+
+}  // namespace
+
+std::optional<int64_t> next_timer_due_ms() {
+    WindowSystemState* s = window_state();
+    if (!s || s->timers.empty()) return std::nullopt;
+    int64_t best = INT64_MAX;
+    for (auto& [key, timer] : s->timers) best = std::min(best, timer.due_ms);
+    return best;
+}
+
+// ---- send and post ----------------------------------------------------------
+
+intptr_t send_message(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    auto shared = shared_queue();
+    if (!shared) return 0;
+    if (std::this_thread::get_id() == shared->ui_thread) return call_window(Msg{window, message, wparam, lparam});
+    auto request = std::make_shared<SentRequest>();
+    request->msg = Msg{window, message, wparam, lparam};
+    auto result = request->result.get_future();
+    {
+        std::lock_guard lock(shared->mutex);
+        if (shared->stopping || !shared->live.contains(window)) return 0;
+        shared->sent.push_back(request);
+        if (shared->backend) shared->backend->wake();
+    }
+    return result.get();
+}
+
+bool post_message(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    auto shared = shared_queue();
+    if (!shared) return false;
+    std::lock_guard lock(shared->mutex);
+    if (shared->stopping || (window != 0 && !shared->live.contains(window))) return false;
+    shared->posted.push_back(Posted{Msg{window, message, wparam, lparam}, {}});
+    if (shared->backend) shared->backend->wake();
+    return true;
+}
+
+bool post_to_ui(std::function<void()> task) {
+    auto shared = shared_queue();
+    if (!shared || !task) return false;
+    std::lock_guard lock(shared->mutex);
+    if (shared->stopping || shared->tasks_closed) return false;
+    shared->posted.push_back(Posted{Msg{}, std::move(task)});
+    if (shared->backend) shared->backend->wake();
+    return true;
+}
+
+// ---- loops --------------------------------------------------------------------
+
+MessageLoop::MessageLoop() {
+    if (WindowSystemState* s = window_state()) level_ = push_frame(*s);
+}
+
+MessageLoop::~MessageLoop() {
+    if (WindowSystemState* s = window_state()) pop_frame(*s, level_, ended_);
+}
+
+bool MessageLoop::get_message(Msg& msg) {
+    WindowSystemState* s = window_state();
+    if (!s || ended_) return false;
+    if (wait_message(*s, msg, level_, nullptr) == Fetched::Message) return true;
+    if (LoopFrame* frame = frame_of(*s, level_); frame && frame->quit) exit_code_ = *frame->quit;
+    ended_ = true;
+    return false;
+}
+
+void MessageLoop::quit(int exit_code) {
+    WindowSystemState* s = window_state();
+    if (!s) return;
+    if (LoopFrame* frame = frame_of(*s, level_)) frame->quit = exit_code;
+}
+
+void post_quit(int exit_code) {
+    WindowSystemState* s = window_state();
+    if (!s) return;
+    for (auto it = s->loops.rbegin(); it != s->loops.rend(); ++it) {
+        if (it->takes_quit) {
+            it->quit = exit_code;
+            return;
+        }
+    }
+    s->orphan_quit = exit_code;
+}
+
+int run_message_loop() {
+    MessageLoop loop;
+    Msg msg;
+    while (loop.get_message(msg)) dispatch_message(msg);
+    return loop.exit_code();
+}
+
+bool run_until(const std::function<bool()>& done) {
+    WindowSystemState* s = window_state();
+    if (!s) return false;
+    if (done()) return true;
+    const int level = push_frame(*s);
+    frame_of(*s, level)->takes_quit = false;  // a quit posted meanwhile is for the loop that asked for it
+    Msg msg;
+    bool finished = false;
+    for (;;) {
+        Fetched got = wait_message(*s, msg, level, &done);
+        if (got == Fetched::Message) {
+            dispatch_message(msg);
+            if (done()) {
+                finished = true;
+                break;
+            }
+            continue;
+        }
+        finished = got == Fetched::Done;
+        break;
+    }
+    pop_frame(*s, level, false);
+    return finished;
+}
+
+void pump_pending() {
+    WindowSystemState* s = window_state();
+    if (!s) return;
+    const int64_t cutoff = s->backend->now_ms();
+    Msg msg;
+    while (fetch(*s, msg, PeekMode::Remove, nullptr, cutoff, nullptr) == Fetched::Message) dispatch_message(msg);
+}
+
+bool peek_message(Msg& msg, PeekMode mode) {
+    WindowSystemState* s = window_state();
+    if (!s) return false;
+    return fetch(*s, msg, mode, nullptr, no_cutoff(), nullptr) == Fetched::Message;
+}
+
+intptr_t dispatch_message(const Msg& msg) {
+    WindowSystemState* s = window_state();
+    if (!s) return 0;
+    if (msg.message == WM_TIMER) {
+        auto it = s->timers.find({msg.window, static_cast<uint32_t>(msg.wparam)});
+        if (it == s->timers.end()) return 0;  // killed after it was taken
+        if (msg.window == 0) {
+            auto on_tick = it->second.on_tick;
+            if (on_tick) on_tick(static_cast<uint32_t>(msg.wparam));
+            return 0;
+        }
+    }
+    return call_window(msg);
+}
+
+int loop_depth() {
+    WindowSystemState* s = window_state();
+    return s ? static_cast<int>(s->loops.size()) : 0;
+}
+
+// ---- timers -------------------------------------------------------------------
+
+void set_timer(WindowId window, uint32_t id, uint32_t period_ms) {
+    WindowSystemState* s = window_state();
+    if (!s || !find_window(window)) return;
+    period_ms = std::max(period_ms, kMinimumTimerMs);
+    s->timers[{window, id}] = Timer{window, id, period_ms, s->backend->now_ms() + period_ms, {}};
+}
+
+bool kill_timer(WindowId window, uint32_t id) {
+    WindowSystemState* s = window_state();
+    return s && window != 0 && s->timers.erase({window, id}) > 0;
+}
+
+uint32_t set_thread_timer(uint32_t period_ms, std::function<void(uint32_t)> on_tick) {
+    WindowSystemState* s = window_state();
+    if (!s) return 0;
+    const uint32_t id = s->next_thread_timer++;
+    period_ms = std::max(period_ms, kMinimumTimerMs);
+    s->timers[{0, id}] = Timer{0, id, period_ms, s->backend->now_ms() + period_ms, std::move(on_tick)};
+    return id;
+}
+
+bool kill_thread_timer(uint32_t id) {
+    WindowSystemState* s = window_state();
+    return s && s->timers.erase({0, id}) > 0;
+}
+
+int64_t window_clock_ms() {
+    WindowSystemState* s = window_state();
+    return s ? s->backend->now_ms() : 0;
+}
+
+}  // namespace platform

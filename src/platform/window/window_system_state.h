@@ -1,0 +1,158 @@
+// The window system's state: one struct, owned by the running system. The
+// cross-thread part (posted messages, sends, live ids) sits behind one mutex
+// in `Shared`, which a sender keeps alive while it waits; everything else
+// belongs to the UI thread. Internal to the window system's sources.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/window/input_rules.h"
+#include "platform/window/window_backend.h"
+#include "platform/window/window_system.h"
+
+namespace platform {
+
+struct SentRequest {
+    Msg msg;
+    std::promise<intptr_t> result;
+};
+
+struct Posted {
+    Msg msg;
+    std::function<void()> task;  // set: a closure for the UI thread
+};
+
+struct Shared {
+    std::mutex mutex;
+    std::thread::id ui_thread;
+    bool stopping = false;
+    bool tasks_closed = false;   // the main loop has ended
+    std::deque<Posted> posted;
+    std::deque<std::shared_ptr<SentRequest>> sent;
+    std::unordered_set<WindowId> live;
+    std::map<std::string, uint32_t, std::less<>> registered_messages;
+    WindowBackend* backend = nullptr;  // wake() only, under the mutex
+};
+
+struct WindowRecord {
+    WindowId id = 0;
+    std::string class_name;
+    WindowProc proc;
+    void* user_data = nullptr;
+    PixelRect rect;
+    int min_w = 0, min_h = 0;
+    std::u16string title;
+    bool visible = false;
+    bool minimized = false;
+    bool enabled = true;
+    bool topmost = false;
+    bool layered = false;
+    bool popup = false;
+    bool double_clicks = true;
+    bool presented = false;      // a layered window has had a picture
+    bool native_shown = false;
+    bool paint_pending = false;
+    bool destroying = false;
+};
+
+struct Timer {
+    WindowId window = 0;
+    uint32_t id = 0;
+    uint32_t period_ms = 0;
+    int64_t due_ms = 0;
+    std::function<void(uint32_t)> on_tick;  // thread timers only
+};
+
+struct LoopFrame {
+    int level = 0;
+    std::optional<int> quit;
+    bool takes_quit = true;  // false for run_until levels: post_quit passes them by
+};
+
+enum class DragKind { None, Move, Size };
+
+struct Drag {
+    DragKind kind = DragKind::None;
+    WindowId window = 0;
+    int zone = 0;
+    PixelRect start_rect;
+    ScreenPoint start_pointer;
+    bool done = false;
+};
+
+struct HotKey {
+    WindowId window = 0;
+    int id = 0;
+    uint32_t modifiers = 0;
+    uint32_t virtual_key = 0;
+};
+
+struct CursorRecord {
+    bool system = false;
+};
+
+struct WindowSystemState {
+    std::unique_ptr<WindowBackend> backend;
+    std::shared_ptr<Shared> shared;
+
+    std::unordered_map<WindowId, std::shared_ptr<WindowRecord>> windows;
+    std::vector<WindowId> creation_order;
+    std::map<std::string, WindowClass, std::less<>> classes;
+    std::map<std::string, CursorId, std::less<>> class_cursors;
+    WindowId next_window = 1;
+
+    std::map<std::pair<WindowId, uint32_t>, Timer> timers;
+    uint32_t next_thread_timer = 1;
+
+    std::vector<LoopFrame> loops;
+    std::optional<int> orphan_quit;   // posted while no loop ran
+    int next_level = 1;
+
+    std::deque<InputEvent> raw_input;
+    std::deque<Msg> input_messages;
+
+    WindowId focus = 0;
+    WindowId capture = 0;
+    WindowId hover = 0;
+    WindowId leave_tracked = 0;
+    std::vector<WindowId> popups;      // shown pop-ups, most recent last
+    WindowId focus_before_popup = 0;
+    PressMemory last_press;
+    ScreenPoint press_point;           // where the last button went down (drags start there)
+    uint32_t buttons_down = 0;         // MK_LBUTTON | MK_RBUTTON
+    uint32_t modifiers = 0;
+    std::unordered_set<uint32_t> keys_down;
+    std::vector<HotKey> hot_keys;
+    Drag drag;
+
+    std::unordered_map<CursorId, CursorRecord> cursors;
+    std::unordered_map<int, CursorId> system_cursors;
+    CursorId next_cursor = 1;
+    CursorId shown_cursor = 0;
+
+    WindowId text_input_window = 0;
+};
+
+// The running system's state; null when stopped. UI thread.
+WindowSystemState* window_state();
+std::shared_ptr<WindowRecord> find_window(WindowId id);
+
+// input_translation.cpp: raw input to window messages, one event at a time.
+void translate_input(WindowSystemState& s, const InputEvent& event);
+void on_window_gone(WindowSystemState& s, WindowId id);
+void on_popup_shown(WindowSystemState& s, WindowId id, bool shown);
+
+}  // namespace platform

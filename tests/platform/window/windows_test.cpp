@@ -1,0 +1,174 @@
+#include "headless_fixture.h"
+
+namespace platform {
+namespace {
+
+using Windows = HeadlessFixture;
+
+WindowSpec spec_of(const char* class_name, PixelRect rect, bool layered) {
+    WindowSpec spec;
+    spec.class_name = class_name;
+    spec.rect = rect;
+    spec.layered = layered;
+    return spec;
+}
+
+TEST_F(Windows, CreatedHiddenWithIdsNeverGivenAgain) {
+    const WindowId a = create_window(spec_of("test", {0, 0, 10, 10}, false));
+    ASSERT_NE(a, 0);
+    EXPECT_FALSE(is_visible(a));
+    EXPECT_FALSE(screen->shown_on_screen(a));
+    destroy_window(a);
+    EXPECT_FALSE(is_window(a));
+    const WindowId b = create_window(spec_of("test", {0, 0, 10, 10}, false));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(window_rect(a).w, 0);  // a stale id finds nothing
+    EXPECT_EQ(create_window(spec_of("no such class", {0, 0, 10, 10}, false)), 0);
+}
+
+TEST_F(Windows, RegisteringAClassTwiceFails) {
+    WindowClass again;
+    again.name = "test";
+    EXPECT_FALSE(register_class(again));
+    EXPECT_NE(find_class("test"), nullptr);
+}
+
+TEST_F(Windows, ShowWindowSendsWmShowwindowBeforeTheChange) {
+    const WindowId w = create_window(spec_of("test", {0, 0, 10, 10}, false));
+    std::vector<bool> visible_when_told;
+    set_window_proc(w, [&](WindowId id, uint32_t m, uintptr_t wp, intptr_t) -> intptr_t {
+        if (m == WM_SHOWWINDOW) visible_when_told.push_back(is_visible(id) != (wp != 0));
+        return 0;
+    });
+    show_window(w, SW_SHOW);
+    show_window(w, SW_SHOW);  // no change: no message
+    show_window(w, SW_HIDE);
+    EXPECT_EQ(visible_when_told, (std::vector<bool>{true, true}));
+}
+
+TEST_F(Windows, ALayeredWindowAppearsWithItsFirstPictureAndPresentNeverShowsIt) {
+    const WindowId w = create_window(spec_of("test", {10, 10, 4, 4}, true));
+    Surface picture(4, 4);
+    picture.clear(0x80800000u);
+    present_layered(w, picture, {20, 30, 4, 4}, 200);
+    EXPECT_FALSE(screen->shown_on_screen(w));  // hidden stays hidden
+    EXPECT_EQ(window_rect(w).x, 20);
+    const WindowId fresh = create_window(spec_of("test", {10, 10, 4, 4}, true));
+    show_window(fresh, SW_SHOW);
+    EXPECT_FALSE(screen->shown_on_screen(fresh));  // nothing to show yet
+    present_layered(fresh, picture, {10, 10, 4, 4}, 255);
+    EXPECT_TRUE(screen->shown_on_screen(fresh));
+    ASSERT_EQ(screen->captures().size(), 2u);
+    EXPECT_EQ(screen->captures()[0].alpha, 200);
+    EXPECT_EQ(screen->captures()[0].rect.y, 30);
+    EXPECT_EQ(screen->captures()[0].picture.pixel(1, 1), 0x80800000u);
+}
+
+TEST_F(Windows, PresentLayeredMovesAndResizesWithoutMoveOrSizeMessages) {
+    const WindowId w = open({10, 10, 4, 4}, true);
+    Surface picture(24, 24);
+    present_layered(w, picture, {0, 0, 14, 14}, 255);
+    EXPECT_EQ(screen->native_rect(w).w, 14);
+    EXPECT_TRUE(logged({WM_MOVE, WM_SIZE}).empty());
+    move_window(w, {5, 5, 20, 20});
+    EXPECT_EQ(logged_ids({WM_MOVE, WM_SIZE}), (std::vector<uint32_t>{WM_MOVE, WM_SIZE}));
+}
+
+TEST_F(Windows, TheScreenBlendsAHalfTransparentWindowOverWhatLiesBehind) {
+    const WindowId back = open({0, 0, 20, 20});
+    Surface red(20, 20);
+    red.clear(0xFFFF0000u);
+    present_area(back, red, {0, 0, 20, 20});
+    const WindowId front = open({10, 0, 20, 20}, true);
+    Surface blue(20, 20);
+    blue.clear(0xFF0000FFu);
+    present_layered(front, blue, {10, 0, 20, 20}, 128);
+    const Surface shown = screen->compose_screen(0xFFFFFFFFu);
+    EXPECT_EQ(shown.pixel(5, 5), 0xFFFF0000u);
+    const uint32_t mixed = shown.pixel(15, 5);
+    EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 127, 2);  // red behind
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 128, 2);          // blue in front
+    const uint32_t over_white = shown.pixel(25, 5);
+    EXPECT_NEAR(static_cast<int>((over_white >> 8) & 0xFF), 127, 2);
+}
+
+TEST_F(Windows, PaintComesWhenIdleAfterInvalidateAndUpdateSendsItAtOnce) {
+    const WindowId w = open();
+    invalidate_window(w);
+    invalidate_window(w);
+    EXPECT_TRUE(logged({WM_PAINT}).empty());
+    pump_pending();
+    EXPECT_EQ(logged({WM_PAINT}).size(), 1u);
+    invalidate_window(w);
+    update_window(w);
+    EXPECT_EQ(logged({WM_PAINT}).size(), 2u);
+    pump_pending();
+    EXPECT_EQ(logged({WM_PAINT}).size(), 2u);
+}
+
+TEST_F(Windows, DestroyingFromInsideWmDestroyIsHarmless) {
+    const WindowId w = open();
+    int destroys = 0;
+    handlers[WM_DESTROY] = [&](const Msg& m) -> intptr_t {
+        ++destroys;
+        destroy_window(m.window);
+        return 0;
+    };
+    set_timer(w, 1, 10);
+    post_message(w, WM_USER);
+    send_message(w, WM_CLOSE);  // the default procedure destroys it
+    EXPECT_EQ(destroys, 1);
+    EXPECT_FALSE(is_window(w));
+    log.clear();
+    screen->run_for(50);
+    EXPECT_TRUE(log.empty());  // neither the posted message nor the timer reach it
+}
+
+TEST_F(Windows, DesktopCloseRequestComesAsWmClose) {
+    const WindowId w = open();
+    screen->request_close(w);
+    pump_pending();
+    EXPECT_FALSE(is_window(w));
+}
+
+TEST_F(Windows, ClassCursorShowsOnMotionAndSetCursorOverridesUntilTheNextMove) {
+    const WindowId w = open();
+    const CursorId hand = system_cursor(SystemCursor::Hand);
+    const CursorId arrow = system_cursor(SystemCursor::Arrow);
+    set_class_cursor(w, hand);
+    screen->move_pointer(150, 150);
+    pump_pending();
+    EXPECT_EQ(screen->shown_cursor(), hand);
+    set_cursor(arrow);
+    EXPECT_EQ(current_cursor(), arrow);
+    screen->move_pointer(151, 150);
+    pump_pending();
+    EXPECT_EQ(screen->shown_cursor(), hand);
+    Surface picture(8, 8);
+    EXPECT_NE(create_cursor(picture, 2, 2), 0);
+    EXPECT_EQ(create_cursor(picture, 9, 2), 0);
+}
+
+TEST_F(Windows, ClipboardAndTextInputGoThroughTheBackend) {
+    const WindowId w = open();
+    set_clipboard_text(u"歌词");
+    EXPECT_EQ(clipboard_text(), std::u16string(u"歌词"));
+    set_text_input_rect(w, {5, 6, 1, 14});
+    ASSERT_TRUE(screen->text_input_rect().has_value());
+    EXPECT_EQ(screen->text_input_rect()->y, 6);
+    stop_text_input();
+    EXPECT_FALSE(screen->text_input_rect().has_value());
+}
+
+TEST_F(Windows, TopmostWindowsStayAboveOthers) {
+    const WindowId top = open({0, 0, 50, 50});
+    set_topmost(top, true);
+    const WindowId other = open({0, 0, 50, 50});
+    raise_window(other);
+    EXPECT_EQ(screen->stacking().back(), top);
+    EXPECT_TRUE(is_topmost(top));
+    (void)other;
+}
+
+}  // namespace
+}  // namespace platform
