@@ -124,6 +124,14 @@ class CatalogueService {
   // One line per request: route, tab, parameters, tab, status.
   std::string request_log() const { return get("/_control/log").body; }
 
+  // Waits for the service to end by itself; its exit status, or nothing.
+  std::optional<int> wait(int timeout_ms) {
+    if (pid_ <= 0) return exit_status_;
+    exit_status_ = wait_for_exit(pid_, timeout_ms);
+    if (exit_status_) pid_ = -1;
+    return exit_status_;
+  }
+
   // SIGTERM, then SIGKILL when it has not ended within two seconds; the exit
   // status of a service that ended by itself, nothing when it was killed.
   std::optional<int> stop() {

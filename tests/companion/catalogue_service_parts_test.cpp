@@ -96,7 +96,7 @@ TEST(CatalogueServiceRange, ResolvesSingleRanges) {
   }
 }
 
-TEST(CatalogueServiceFaults, ParsesRuleFieldsAndRefusesBadOnes) {
+TEST(CatalogueServiceFaultRule, ParsesRuleFieldsAndRefusesBadOnes) {
   std::string error;
   auto rule = parse_fault_rule({{"route", "kgjx"}, {"id", "H"}, {"page", "2"}, {"delay_ms", "5"}, {"close", "true"},
                                 {"status", "503"}, {"body_hex", "00FF7c"}, {"rows", "3"}, {"cut_after", "1"},
@@ -119,7 +119,7 @@ TEST(CatalogueServiceFaults, ParsesRuleFieldsAndRefusesBadOnes) {
   }
 }
 
-TEST(CatalogueServiceFaults, MatchesByRouteKeywordIdAndPage) {
+TEST(CatalogueServiceFaultRule, MatchesByRouteKeywordIdAndPage) {
   struct Case {
     const char* name;
     FaultRule rule;
