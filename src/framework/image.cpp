@@ -1,0 +1,71 @@
+#include "framework/image.h"
+
+#include <span>
+
+#include "framework/system_path.h"
+#include "platform/file_io.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/picture_codec.h"
+
+namespace {
+
+std::span<const uint8_t> as_bytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+ImagePtr bitmap_from_bytes(std::string_view bytes) {
+    auto picture = platform::decode_picture(as_bytes(bytes));
+    if (!picture) return nullptr;
+    return std::make_unique<Image>(std::move(*picture));
+}
+
+ImagePtr decode_image(std::string_view bytes, std::optional<int32_t> width, std::optional<int32_t> height) {
+    ImagePtr source = bitmap_from_bytes(bytes);
+    const int32_t w = width ? *width : (source ? source->width() : 0);
+    const int32_t h = height ? *height : (source ? source->height() : 0);
+    if (!platform::picture_size_allowed(w, h)) return nullptr;
+    if (source && source->width() == w && source->height() == h) return source;
+    auto result = std::make_unique<Image>(w, h);
+    if (source) {
+        platform::Graphics g(*result);
+        g.set_interpolation_mode(platform::InterpolationMode::HighQualityBicubic);
+        g.draw_image(*source, platform::RectF{0, 0, static_cast<float>(w), static_cast<float>(h)});
+    }
+    return result;
+}
+
+std::string image_to_bytes(const Image* image) {
+    if (!image) return {};
+    const std::vector<uint8_t> png = platform::encode_png(*image);
+    return {png.begin(), png.end()};
+}
+
+std::string rescale_image(std::string_view bytes, int32_t n) {
+    ImagePtr source = bitmap_from_bytes(bytes);
+    if (!source) return {};
+    const int32_t s = n >= 1 ? 2 * n : 0;
+    const int32_t w = source->width(), h = source->height();
+    if (s == 0 || w / s <= 0 || h / s <= 0) return image_to_bytes(source.get());
+    Image small(w / s, h / s);
+    {
+        platform::Graphics g(small);
+        g.draw_image(*source, platform::RectF{0, 0, static_cast<float>(small.width()), static_cast<float>(small.height())});
+    }
+    platform::Graphics back(*source);
+    back.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+    back.set_compositing_quality(platform::CompositingQuality::GammaCorrected);
+    back.set_interpolation_mode(platform::InterpolationMode::HighQualityBilinear);
+    back.set_pixel_offset_mode(platform::PixelOffsetMode::None);
+    back.draw_image(small, platform::RectF{0, 0, static_cast<float>(w + s), static_cast<float>(h + s)});
+    back.flush();
+    return image_to_bytes(source.get());
+}
+
+ARGB average_colour(std::string& bytes, const std::optional<std::string>& path) {
+    if (path && !path->empty()) bytes = platform::read_file(system_path_to_native(*path)).value_or(std::string());
+    ImagePtr image = bitmap_from_bytes(bytes);
+    if (!image) return 0;
+    return image->straight_pixel(image->width() / 2, image->height() / 2);
+}
