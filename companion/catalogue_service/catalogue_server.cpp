@@ -173,8 +173,9 @@ void CatalogueServer::run(const std::function<bool()>& keep_running) {
     {
       std::lock_guard lock(s.mutex);
       if (s.open_connections >= s.options.max_connections) {
-        std::string busy = render_head(plain(503, "too many connections"), 21) + "too many connections\n";
-        send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        Response busy = plain(503, "too many connections");
+        std::string bytes = render_head(busy, busy.body.size()) + busy.body;
+        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         close(fd);
         continue;
       }

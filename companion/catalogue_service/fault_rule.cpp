@@ -42,7 +42,9 @@ std::optional<std::string> decode_hex(std::string_view hex) {
 
 std::optional<FaultRule> parse_fault_rule(const FieldList& fields, std::string& error) {
   FaultRule rule;
-  for (const auto& [name, value] : fields) {
+  for (const auto& field : fields) {
+    const std::string& name = field.first;
+    const std::string& value = field.second;
     long number = 0;
     auto number_in = [&](long low, long high) {
       if (parse_long(value, low, high, number)) return true;

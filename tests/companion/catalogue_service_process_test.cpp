@@ -153,3 +153,39 @@ TEST(CatalogueServiceProcess, DemoCatalogueFillsSeveralPagesChartsAndWords) {
 
 }  // namespace
 }  // namespace catalogue_test
+
+namespace catalogue_test {
+namespace {
+
+int connect_idle_client(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  return fd;
+}
+
+TEST(CatalogueServiceProcess, BoundsConnectionsAndIdleClients) {
+  CatalogueService service({.data_json = small_catalogue_json,
+                            .extra_arguments = {"--max-connections", "1", "--io-timeout-ms", "300"}});
+  ASSERT_NE(service.port(), 0);
+  int idle = connect_idle_client(service.port());
+  EXPECT_EQ(service.get("/kg_somi").status, 503) << "the idle client holds the only connection";
+  char byte;
+  EXPECT_EQ(recv(idle, &byte, 1, 0), 0) << "the service drops a client that sends nothing";
+  close(idle);
+
+  int half = connect_idle_client(service.port());
+  send(half, "GET /kg_somi HTTP/1.1\r\n", 23, MSG_NOSIGNAL);
+  std::string data(256, '\0');
+  ssize_t got = recv(half, data.data(), data.size(), 0);
+  close(half);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(data.substr(0, 12), "HTTP/1.1 408") << "a request left half-sent times out";
+  EXPECT_EQ(service.get("/kg_somi").status, 200);
+}
+
+}  // namespace
+}  // namespace catalogue_test
