@@ -31,9 +31,11 @@ bool draw_icon(Graphics* graphics, const Image* icon, std::optional<int32_t> x =
 // Omitted sizes are the image's, given ones truncated; transparency n > 0
 // scales the alpha by (100 - n) / 100.
 struct ImageAlphaArgs {
-    std::optional<float> dst_x, dst_y, dst_w, dst_h;
-    std::optional<float> src_x, src_y, src_w, src_h;
-    std::optional<int32_t> transparency;
+    std::optional<float> dst_x = std::nullopt, dst_y = std::nullopt;
+    std::optional<float> dst_w = std::nullopt, dst_h = std::nullopt;
+    std::optional<float> src_x = std::nullopt, src_y = std::nullopt;
+    std::optional<float> src_w = std::nullopt, src_h = std::nullopt;
+    std::optional<int32_t> transparency = std::nullopt;
 };
 bool draw_image_alpha(const Image* image, Graphics* graphics, const ImageAlphaArgs& args = {});
 // The alpha factor of a transparency percent: 1 for none or n <= 0.
