@@ -404,6 +404,20 @@ bool AudioSystem::remove_effect(ChannelHandle channel, EffectHandle effect) {
   return stream && stream->channel->remove_effect(effect);
 }
 
+int AudioSystem::remove_effects_of_kind(ChannelHandle channel, EffectKind kind) {
+  std::lock_guard lock(state_->mutex);
+  Stream* stream = state_->find(channel);
+  if (!stream) return 0;
+  int removed = 0;
+  for (EffectHandle effect : stream->channel->effect_handles()) {
+    if (stream->channel->effect(effect)->kind() != kind) continue;
+    stream->channel->remove_effect(effect);
+    state_->effect_owner.erase(effect);
+    ++removed;
+  }
+  return removed;
+}
+
 bool AudioSystem::set_effect_params(EffectHandle effect, const EffectParams& params) {
   std::lock_guard lock(state_->mutex);
   Effect* found = state_->find_effect(effect);

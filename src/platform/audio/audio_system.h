@@ -98,6 +98,8 @@ class AudioSystem {
   // Effects, run in attachment order, a higher priority first.
   EffectHandle add_effect(ChannelHandle channel, EffectKind kind, int priority);
   bool remove_effect(ChannelHandle channel, EffectHandle effect);
+  // Removes every effect of that kind from the channel; how many went.
+  int remove_effects_of_kind(ChannelHandle channel, EffectKind kind);
   bool set_effect_params(EffectHandle effect, const EffectParams& params);
   std::optional<EffectParams> effect_params(EffectHandle effect) const;
 

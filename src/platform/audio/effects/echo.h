@@ -1,0 +1,22 @@
+// Stereo feedback delay. With pan_delay set, each repeat crosses to the
+// other side (ping-pong).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/audio/effects/effect.h"
+
+namespace platform {
+
+class EchoProcessor final : public EffectWith<EchoParams, EffectKind::Echo> {
+ public:
+  void prepare(int rate, int max_frames) override;
+  void process(float* stereo, int frames) override;
+
+ private:
+  std::vector<float> line_[2];  // sized for the longest delay
+  size_t write_ = 0;
+};
+
+}  // namespace platform
