@@ -61,6 +61,7 @@ short DesktopBus::poll_events() const {
 }
 
 int DesktopBus::timeout_ms() const {
+    if (!deferred_.empty()) return 0;
     uint64_t until_us = 0;
     if (sd_bus_get_timeout(bus_, &until_us) < 0 || until_us == UINT64_MAX) return -1;
     // sd-bus answers with an absolute CLOCK_MONOTONIC time.
@@ -70,11 +71,21 @@ int DesktopBus::timeout_ms() const {
 }
 
 bool DesktopBus::process() {
-    for (;;) {
-        int r = sd_bus_process(bus_, nullptr);
-        if (r < 0) return false;
-        if (r == 0) return is_open();
+    int r = 0;
+    while ((r = sd_bus_process(bus_, nullptr)) > 0) {
     }
+    // Tasks may defer more, or serve the bus again from a nested loop.
+    while (!deferred_.empty()) {
+        std::vector<Deferred> due;
+        due.swap(deferred_);
+        for (Deferred& entry : due)
+            if (auto owner = entry.owner.lock()) entry.task();
+    }
+    return r == 0 && is_open();
+}
+
+void DesktopBus::defer(std::weak_ptr<void> owner, std::function<void()> task) {
+    deferred_.push_back({std::move(owner), std::move(task)});
 }
 
 bool DesktopBus::is_open() const { return sd_bus_is_open(bus_) > 0; }

@@ -7,12 +7,16 @@
 //
 // Every blocking call made through the connection is bounded by
 // call_timeout_ms(), so a missing or silent bus never hangs the program.
-// UI thread only.
+// The protocol objects hand their callbacks to defer(): they run at the end
+// of process(), outside sd-bus's dispatch, so they may call anything, a
+// nested loop that serves the bus again included. UI thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 struct sd_bus;
 
@@ -39,9 +43,12 @@ public:
     short poll_events() const;
     // Milliseconds until process() must run even without input; -1 for none.
     int timeout_ms() const;
-    // Dispatches everything pending; false once the connection is lost.
+    // Dispatches everything pending, then runs what was deferred; false
+    // once the connection is lost.
     bool process();
     bool is_open() const;
+    // Runs `task` at the end of process() unless `owner` is gone by then.
+    void defer(std::weak_ptr<void> owner, std::function<void()> task);
 
     int call_timeout_ms() const { return call_timeout_ms_; }
     uint64_t call_timeout_us() const { return static_cast<uint64_t>(call_timeout_ms_) * 1000; }
@@ -51,8 +58,14 @@ public:
 private:
     DesktopBus(sd_bus* bus, int call_timeout_ms) : bus_(bus), call_timeout_ms_(call_timeout_ms) {}
 
+    struct Deferred {
+        std::weak_ptr<void> owner;
+        std::function<void()> task;
+    };
+
     sd_bus* bus_ = nullptr;
     int call_timeout_ms_ = default_call_timeout_ms;
+    std::vector<Deferred> deferred_;
 };
 
 // The process's own session-bus connection, opened by the first call and

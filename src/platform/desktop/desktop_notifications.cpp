@@ -28,15 +28,18 @@ int DesktopNotifications::handle_signal(sd_bus_message* m, void* self, sd_bus_er
     uint32_t id = 0;
     if (sd_bus_message_is_signal(m, server_interface, "ActionInvoked") > 0) {
         const char* action = "";
-        if (sd_bus_message_read(m, "us", &id, &action) >= 0 && std::strcmp(action, "default") == 0 &&
-            notifications->on_clicked)
-            notifications->on_clicked(id);
+        if (sd_bus_message_read(m, "us", &id, &action) >= 0 && std::strcmp(action, "default") == 0)
+            notifications->bus_->defer(notifications->life_, [notifications, id] {
+                if (notifications->on_clicked) notifications->on_clicked(id);
+            });
         return 0;
     }
     uint32_t reason = 0;
-    if (sd_bus_message_read(m, "uu", &id, &reason) >= 0 && notifications->on_closed) {
+    if (sd_bus_message_read(m, "uu", &id, &reason) >= 0) {
         if (reason < 1 || reason > 4) reason = static_cast<uint32_t>(NotificationEnd::Undefined);
-        notifications->on_closed(id, static_cast<NotificationEnd>(reason));
+        notifications->bus_->defer(notifications->life_, [notifications, id, reason] {
+            if (notifications->on_closed) notifications->on_closed(id, static_cast<NotificationEnd>(reason));
+        });
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Desktop notifications (org.freedesktop.Notifications): the balloons of the
 // program's icon. A new notification may replace an earlier one in place;
 // clicks and closings are reported back by id.
-// UI thread only (callbacks run inside DesktopBus::process).
+// UI thread only; the callbacks run from DesktopBus::process.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,7 @@ private:
     std::shared_ptr<DesktopBus> bus_;
     BusSlot clicked_match_;
     BusSlot closed_match_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // deferred callbacks die with the object
 };
 
 }  // namespace platform

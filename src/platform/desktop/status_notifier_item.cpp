@@ -96,7 +96,9 @@ int StatusNotifierItem::handle_request(sd_bus_message* m, void* self, sd_bus_err
     if (r < 0) return r;
     // Answer first: the handler may open a menu and run a nested loop.
     r = sd_bus_reply_method_return(m, "");
-    if (item->published_ && item->on_request) item->on_request(request);
+    item->later([item, request] {
+        if (item->published_ && item->on_request) item->on_request(request);
+    });
     return r;
 }
 
@@ -121,12 +123,21 @@ int StatusNotifierItem::handle_host_change(sd_bus_message* m, void* self, sd_bus
     return 0;
 }
 
+int StatusNotifierItem::handle_disconnect(sd_bus_message*, void* self, sd_bus_error*) {
+    auto* item = static_cast<StatusNotifierItem*>(self);
+    item->registered_ = false;
+    item->set_shown(false);
+    return 0;
+}
+
 int StatusNotifierItem::handle_registered(sd_bus_message* m, void* self, sd_bus_error*) {
     auto* item = static_cast<StatusNotifierItem*>(self);
     item->registered_ = !is_error(m);
     if (!item->registered_) return 0;
     item->ask_host_async();
-    if (item->on_watcher_appeared) item->on_watcher_appeared();
+    item->later([item] {
+        if (item->on_watcher_appeared) item->on_watcher_appeared();
+    });
     return 0;
 }
 
@@ -181,6 +192,9 @@ bool StatusNotifierItem::publish() {
                                   "StatusNotifierHostRegistered", handle_host_change, nullptr, this);
         sd_bus_match_signal_async(bus, SlotOut(host_removed_match_), watcher_name, watcher_path, watcher_interface,
                                   "StatusNotifierHostUnregistered", handle_host_change, nullptr, this);
+        // sd-bus's own farewell when the connection drops: no host can show the item then.
+        sd_bus_match_signal_async(bus, SlotOut(disconnect_match_), nullptr, "/org/freedesktop/DBus/Local",
+                                  "org.freedesktop.DBus.Local", "Disconnected", handle_disconnect, nullptr, this);
     }
     if (sd_bus_request_name(bus, bus_name_.c_str(), 0) < 0) return false;
     published_ = true;
@@ -250,7 +264,13 @@ void StatusNotifierItem::ask_host_async() {
 void StatusNotifierItem::set_shown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
-    if (on_shown_changed) on_shown_changed(shown);
+    later([this, shown] {
+        if (on_shown_changed) on_shown_changed(shown);
+    });
+}
+
+void StatusNotifierItem::later(std::function<void()> task) {
+    if (bus_) bus_->defer(life_, std::move(task));
 }
 
 bool StatusNotifierItem::emit(const char* signal) {

@@ -8,7 +8,7 @@
 // - Shown means: registered with a watcher that reports a host. The item
 //   follows the watcher: when one (re)appears it registers again and says
 //   so; hosts coming and going change is_shown().
-// UI thread only (callbacks run inside DesktopBus::process).
+// UI thread only; the callbacks run from DesktopBus::process.
 #pragma once
 
 #include <functional>
@@ -50,7 +50,7 @@ public:
     bool set_icon(IconPixmap icon);
 
     bool is_published() const { return published_; }
-    bool is_shown() const { return shown_ && bus_ && bus_->is_open(); }
+    bool is_shown() const { return shown_; }
     const std::string& title() const { return title_; }
     const IconPixmap& icon() const { return icon_; }
 
@@ -63,6 +63,7 @@ private:
     static int handle_request(sd_bus_message* m, void* self, sd_bus_error* error);
     static int handle_watcher_owner(sd_bus_message* m, void* self, sd_bus_error* error);
     static int handle_host_change(sd_bus_message* m, void* self, sd_bus_error* error);
+    static int handle_disconnect(sd_bus_message* m, void* self, sd_bus_error* error);
     static int handle_registered(sd_bus_message* m, void* self, sd_bus_error* error);
     static int handle_host_answer(sd_bus_message* m, void* self, sd_bus_error* error);
     static int get_property(sd_bus* bus, const char* path, const char* interface, const char* property,
@@ -73,6 +74,7 @@ private:
     void ask_host_async();
     void set_shown(bool shown);
     bool emit(const char* signal);
+    void later(std::function<void()> task);
 
     std::shared_ptr<DesktopBus> bus_;
     std::string id_;
@@ -86,8 +88,10 @@ private:
     BusSlot owner_match_;
     BusSlot host_added_match_;
     BusSlot host_removed_match_;
+    BusSlot disconnect_match_;
     BusSlot register_call_;
     BusSlot host_call_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // deferred callbacks die with the item
 };
 
 }  // namespace platform

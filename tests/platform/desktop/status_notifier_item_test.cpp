@@ -109,6 +109,37 @@ TEST_F(ItemFixture, HideGivesUpTheNameAndTheShownState) {
     EXPECT_FALSE(item.set_icon(two_pixels()));
 }
 
+TEST_F(ItemFixture, LosingTheBusIsReportedAsNotShown) {
+    fake_desktop::FakeDesktop desktop(daemon.address(), {});
+    platform::StatusNotifierItem item(bus, "player");
+    std::vector<bool> shown;
+    item.on_shown_changed = [&](bool now) { shown.push_back(now); };
+    ASSERT_TRUE(item.show("t", {}));
+    daemon.stop();
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return shown == std::vector<bool>{true, false}; }));
+    EXPECT_FALSE(item.is_shown());
+}
+
+// A right click may open a menu whose loop serves the bus again.
+TEST_F(ItemFixture, CallbacksMayServeTheBusFromANestedLoop) {
+    fake_desktop::FakeDesktop desktop(daemon.address(), {});
+    platform::StatusNotifierItem item(bus, "player");
+    std::vector<platform::ItemAction> actions;
+    bool nested_ok = true;
+    item.on_request = [&](const platform::ItemRequest& request) {
+        actions.push_back(request.action);
+        if (actions.size() == 1) {
+            desktop.click_item("Activate", 0, 0);
+            nested_ok = pump_until(bus.get(), [&] { return actions.size() == 2; });
+        }
+    };
+    ASSERT_TRUE(item.show("t", {}));
+    desktop.click_item("ContextMenu", 0, 0);
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return actions.size() == 2; }));
+    EXPECT_TRUE(nested_ok);
+    EXPECT_EQ(actions, (std::vector<platform::ItemAction>{platform::ItemAction::ContextMenu, platform::ItemAction::Activate}));
+}
+
 TEST(StatusNotifierItem, WithoutABusNothingShows) {
     platform::StatusNotifierItem item(nullptr, "player");
     EXPECT_FALSE(item.show("t", {}));
