@@ -264,14 +264,15 @@ AudioEngine::FxHandle AudioEngine::add_biquad_filter(Channel channel) {
   return add_slot(channel, EffectKind::Biquad, 1, biquad_fx_);
 }
 
-bool AudioEngine::set_slot(Channel channel, FxHandle field, const platform::EffectParams& record) {
-  return channel != 0 && system_->set_effect_params(field, record);
+bool AudioEngine::set_slot(Channel channel, FxHandle AudioEngine::*field, const platform::EffectParams& record) {
+  std::lock_guard lock(mutex_);
+  return channel != 0 && system_->set_effect_params(this->*field, record);
 }
 
 bool AudioEngine::set_eq_band(Channel channel, int band, const EqBandRecord& record) {
   std::lock_guard lock(mutex_);
   if (band < 1 || band > eq_slots) return false;
-  return set_slot(channel, eq_fx_[band], record);
+  return channel != 0 && system_->set_effect_params(eq_fx_[band], record);
 }
 
 void AudioEngine::remove_eq_bands(Channel channel, Channel other) {
@@ -282,38 +283,31 @@ void AudioEngine::remove_eq_bands(Channel channel, Channel other) {
 }
 
 bool AudioEngine::set_reverb_params(Channel channel, const platform::ReverbParams& record) {
-  std::lock_guard lock(mutex_);
-  return set_slot(channel, reverb_fx_, record);
+  return set_slot(channel, &AudioEngine::reverb_fx_, record);
 }
 
 bool AudioEngine::set_biquad_params(Channel channel, const platform::BiquadParams& record) {
-  std::lock_guard lock(mutex_);
-  return set_slot(channel, biquad_fx_, record);
+  return set_slot(channel, &AudioEngine::biquad_fx_, record);
 }
 
 bool AudioEngine::set_i3dl2_params(Channel channel, const platform::I3dl2ReverbParams& record) {
-  std::lock_guard lock(mutex_);
-  return set_slot(channel, i3dl2_fx_, record);
+  return set_slot(channel, &AudioEngine::i3dl2_fx_, record);
 }
 
 bool AudioEngine::set_distortion_params(Channel channel, const platform::DistortionParams& record) {
-  std::lock_guard lock(mutex_);
-  return set_slot(channel, distortion_fx_, record);
+  return set_slot(channel, &AudioEngine::distortion_fx_, record);
 }
 
 bool AudioEngine::set_echo_params(Channel channel, const platform::EchoParams& record) {
-  std::lock_guard lock(mutex_);
-  return set_slot(channel, echo_fx_, record);
+  return set_slot(channel, &AudioEngine::echo_fx_, record);
 }
 
 bool AudioEngine::set_chorus_params(Channel channel, const platform::ChorusParams& record) {
-  std::lock_guard lock(mutex_);
-  return set_slot(channel, chorus_fx_, record);
+  return set_slot(channel, &AudioEngine::chorus_fx_, record);
 }
 
 bool AudioEngine::set_flanger_params(Channel channel, const platform::FlangerParams& record) {
-  std::lock_guard lock(mutex_);
-  return set_slot(channel, flanger_fx_, record);
+  return set_slot(channel, &AudioEngine::flanger_fx_, record);
 }
 
 bool AudioEngine::free_stream(Channel channel) {

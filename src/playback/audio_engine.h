@@ -129,7 +129,7 @@ class AudioEngine {
 
  private:
   FxHandle add_slot(Channel channel, platform::EffectKind kind, int priority, FxHandle& field);
-  bool set_slot(Channel channel, FxHandle field, const platform::EffectParams& record);
+  bool set_slot(Channel channel, FxHandle AudioEngine::*field, const platform::EffectParams& record);
 
   platform::AudioSystem* system_;
   mutable std::recursive_mutex mutex_;
