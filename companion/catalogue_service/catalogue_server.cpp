@@ -27,6 +27,8 @@ namespace catalogue {
 
 namespace {
 
+constexpr size_t max_log_entries = 100'000;
+
 struct Response {
   int status = 200;
   std::string content_type = "text/plain; charset=utf-8";
@@ -115,6 +117,8 @@ struct CatalogueServer::State {
   int open_connections = 0;
   std::condition_variable connections_closed;
 
+  enum class HeadResult { Complete, Closed, TimedOut, TooLarge };
+  HeadResult read_head(int fd, std::string& head) const;
   void serve(int fd);
   std::optional<FaultRule> take_fault(const RouteCall& call);
   void record(LogEntry entry);
@@ -224,6 +228,8 @@ void CatalogueServer::State::record(LogEntry entry) {
   if (log_file.is_open()) {
     log_file << entry.route << '\t' << entry.parameters << '\t' << entry.status << std::endl;
   }
+  // A long demo run keeps only the recent past.
+  if (log.size() >= max_log_entries) log.erase(log.begin(), log.begin() + max_log_entries / 2);
   log.push_back(std::move(entry));
 }
 
@@ -346,30 +352,49 @@ Response CatalogueServer::State::control(const HttpRequest& request) {
   return plain(404, "no such control route");
 }
 
+// The whole head must come within one time-out, so a client that trickles
+// its request cannot hold a connection for long.
+CatalogueServer::State::HeadResult CatalogueServer::State::read_head(int fd, std::string& head) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.io_timeout_ms);
+  char buffer[4096];
+  for (;;) {
+    size_t end = head.find("\r\n\r\n");
+    if (end != std::string::npos) {
+      head.resize(end + 4);
+      return head.size() > options.limits.max_head_bytes ? HeadResult::TooLarge : HeadResult::Complete;
+    }
+    if (head.size() > options.limits.max_head_bytes) return HeadResult::TooLarge;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd waiting{fd, POLLIN, 0};
+    if (left.count() <= 0 || stopping || poll(&waiting, 1, static_cast<int>(std::min<long>(left.count(), 100))) < 0) {
+      return HeadResult::TimedOut;
+    }
+    if (!(waiting.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return HeadResult::Closed;
+    head.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 void CatalogueServer::State::serve(int fd) {
   timeval timeout{options.io_timeout_ms / 1000, (options.io_timeout_ms % 1000) * 1000};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 
   std::string head;
-  char buffer[4096];
-  size_t end = std::string::npos;
-  while (end == std::string::npos) {
-    if (head.size() > options.limits.max_head_bytes) {
+  switch (read_head(fd, head)) {
+    case HeadResult::Complete:
+      break;
+    case HeadResult::Closed:
+      return;
+    case HeadResult::TimedOut:
+      if (!head.empty()) send_response(fd, plain(408, "incomplete request"), nullptr, nullptr);
+      return;
+    case HeadResult::TooLarge:
       send_response(fd, plain(431, "request head too large"), nullptr, nullptr);
       record({"-", "", 431});
       return;
-    }
-    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (!head.empty()) send_response(fd, plain(408, "incomplete request"), nullptr, nullptr);
-      return;
-    }
-    head.append(buffer, static_cast<size_t>(got));
-    end = head.find("\r\n\r\n");
   }
-  head.resize(end + 4);
 
   ParsedRequest parsed = parse_http_request(head, options.limits);
   if (parsed.status != 0) {
