@@ -4,6 +4,7 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/icon_file.h"
 #include "platform/desktop/status_notifier_item.h"
+#include "platform/window/window_system.h"
 
 namespace {
 
@@ -56,6 +57,16 @@ platform::IconPixmap& program_icon_slot() {
 }
 
 }  // namespace
+
+TrayWindowLink window_system_tray_link() {
+    TrayWindowLink link;
+    link.is_window = [](int32_t window) { return platform::is_window(window); };
+    link.post_message = [](int32_t window, uint32_t message, int32_t wparam, int32_t lparam) {
+        platform::post_message(window, message, static_cast<uint32_t>(wparam), lparam);
+    };
+    link.register_message = [](std::string_view name) { return platform::register_message(name); };
+    return link;
+}
 
 const platform::IconPixmap& program_icon() { return program_icon_slot(); }
 

@@ -60,6 +60,11 @@ struct TrayWindowLink {
     std::function<uint32_t(std::string_view name)> register_message;
 };
 
+// The link to the running window system: its windows, its queue and its
+// registered messages. The owner window's procedure must then hand every
+// message to tray_window_proc first.
+TrayWindowLink window_system_tray_link();
+
 // What the tray keeps between calls; texts are GB18030 bytes, already cut.
 struct TrayIconData {
     int32_t window = 0;

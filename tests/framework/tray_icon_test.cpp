@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop/fake_desktop.h"
+#include "platform/desktop/window_loop_service.h"
+#include "platform/window/headless/headless_backend.h"
 
 namespace {
 
@@ -350,6 +352,42 @@ TEST_F(TrayOnBus, ACloneDrivesTheSameIconWithItsOwnData) {
     EXPECT_TRUE(copy.set_tip("from the copy"));
     EXPECT_EQ(tray.data().tip, "Doumi music");
     EXPECT_TRUE(tray.is_shown());
+}
+
+// The whole road: the host's click, the window system's queue, the owner
+// window's procedure, the event procedure.
+TEST_F(TrayOnBus, EventsTravelThroughTheWindowSystem) {
+    ASSERT_TRUE(platform::start_window_system(std::make_unique<platform::HeadlessBackend>()));
+    ASSERT_TRUE(platform::serve_on_window_loop(bus));
+    platform::WindowClass window_class;
+    window_class.name = "tray-owner";
+    platform::register_class(window_class);
+    platform::WindowSpec spec;
+    spec.class_name = "tray-owner";
+    platform::WindowId owner = platform::create_window(spec);
+    platform::set_window_proc(owner, [&](platform::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+        if (auto result = tray.tray_window_proc(w, m, static_cast<int32_t>(wp), static_cast<int32_t>(lp))) return *result;
+        return platform::default_window_proc(w, m, wp, lp);
+    });
+    tray.set_window_link(window_system_tray_link());
+    tray.init();
+    EXPECT_NE(tray.taskbar_created_message(), 0u);
+
+    fake_desktop::FakeDesktop desktop(daemon.address(), {});
+    EXPECT_FALSE(tray.add(-999, {}, "tip"));  // no such window
+    EXPECT_TRUE(tray.add(owner, {}, "tip"));
+    tray.attach_window([this](TrayEvent event) { events.push_back(event); });
+    desktop.click_item("ContextMenu", 1, 2);
+    EXPECT_TRUE(fake_desktop::run_window_loop_until([&] { return events.size() == 2; }));
+    desktop.restart_watcher();
+    EXPECT_TRUE(fake_desktop::run_window_loop_until([&] { return events.size() == 3; }));
+    EXPECT_EQ(events, (std::vector<TrayEvent>{TrayEvent::RightButtonDown, TrayEvent::RightButtonUp,
+                                              TrayEvent::TaskbarCreated}));
+    platform::destroy_window(owner);
+    EXPECT_EQ(events.back(), TrayEvent::WindowDestroyed);
+
+    platform::stop_serving_on_window_loop(bus);
+    platform::stop_window_system();
 }
 
 }  // namespace

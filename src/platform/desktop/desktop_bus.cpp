@@ -88,6 +88,10 @@ void DesktopBus::defer(std::weak_ptr<void> owner, std::function<void()> task) {
     deferred_.push_back({std::move(owner), std::move(task)});
 }
 
+void DesktopBus::after_blocking_call() {
+    if (wakeup_ && timeout_ms() == 0) wakeup_();
+}
+
 bool DesktopBus::is_open() const { return sd_bus_is_open(bus_) > 0; }
 
 std::shared_ptr<DesktopBus> session_bus() {

@@ -50,6 +50,13 @@ public:
     // Runs `task` at the end of process() unless `owner` is gone by then.
     void defer(std::weak_ptr<void> owner, std::function<void()> task);
 
+    // Messages that came in during a blocking call wait inside the
+    // connection, and its descriptor will not signal them: a loop that only
+    // watches the descriptor sets a wakeup that gets process() run soon.
+    void set_wakeup(std::function<void()> wakeup) { wakeup_ = std::move(wakeup); }
+    // For the protocol objects, after each blocking call.
+    void after_blocking_call();
+
     int call_timeout_ms() const { return call_timeout_ms_; }
     uint64_t call_timeout_us() const { return static_cast<uint64_t>(call_timeout_ms_) * 1000; }
     // For the protocol objects beside this class.
@@ -66,6 +73,7 @@ private:
     sd_bus* bus_ = nullptr;
     int call_timeout_ms_ = default_call_timeout_ms;
     std::vector<Deferred> deferred_;
+    std::function<void()> wakeup_;
 };
 
 // The process's own session-bus connection, opened by the first call and

@@ -63,6 +63,7 @@ uint32_t DesktopNotifications::notify(const NotificationRequest& request) {
     sd_bus_error_free(&error);
     sd_bus_message_unref(reply);
     sd_bus_message_unref(call);
+    bus_->after_blocking_call();
     return id;
 }
 

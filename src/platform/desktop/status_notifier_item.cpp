@@ -223,6 +223,7 @@ bool StatusNotifierItem::show(std::string_view title_utf8, IconPixmap icon) {
         sd_bus_error_free(&host_error);
     }
     set_shown(registered_ && host);
+    bus_->after_blocking_call();
     return shown_;
 }
 

@@ -4,7 +4,8 @@
 // FakeDesktop plays, on its own thread and connections, what a desktop
 // session runs: a StatusNotifierWatcher (with or without a host), a
 // notification server, a host that clicks items and reads their properties,
-// and a dock that listens to launcher-entry updates. Header-only, shared by
+// and a dock that listens to launcher-entry updates. Also helpers that serve
+// a connection by hand or run the window system's loop with a deadline. Header-only, shared by
 // the platform and framework tests.
 #pragma once
 
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "platform/desktop/desktop_bus.h"
+#include "platform/window/window_system.h"
 
 extern char** environ;
 
@@ -103,6 +106,26 @@ inline bool pump_until(platform::DesktopBus* bus, const std::function<bool()>& d
         }
     }
     return done();
+}
+
+// Runs the window loop until `done` holds; a watchdog ends it after 5 s.
+inline bool run_window_loop_until(const std::function<bool()>& done) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool over = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(5), [&] { return over; }))
+            platform::post_to_ui([] { platform::post_quit(); });
+    });
+    bool result = platform::run_until(done);
+    {
+        std::lock_guard lock(mutex);
+        over = true;
+    }
+    finished.notify_all();
+    watchdog.join();
+    return result;
 }
 
 struct Notification {
