@@ -187,10 +187,13 @@ void CatalogueServer::run(const std::function<bool()>& keep_running) {
     }
     std::thread([&s, fd] {
       s.serve(fd);
+      {
+        // Counted out before the client sees the close, so its next request finds room.
+        std::lock_guard lock(s.mutex);
+        --s.open_connections;
+        s.connections_closed.notify_all();
+      }
       close(fd);
-      std::lock_guard lock(s.mutex);
-      --s.open_connections;
-      s.connections_closed.notify_all();
     }).detach();
   }
 }

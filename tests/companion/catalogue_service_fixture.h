@@ -64,6 +64,7 @@ class CatalogueService {
   struct Options {
     std::string data_json{};  // written to a temporary data file when set...
     std::string data_path = demo_catalogue_path();  // ...else this file is served
+    std::string address = "127.0.0.1";              // empty: the service's default
     double lifetime_seconds = 120;  // a crashed test never leaves it running long
     std::vector<std::string> extra_arguments{};
   };
@@ -79,8 +80,9 @@ class CatalogueService {
       data_path = (folder_ / "catalogue.json").string();
       std::ofstream(data_path, std::ios::binary) << options.data_json;
     }
-    std::vector<std::string> arguments = {catalogue_service_program(), "--address", "127.0.0.1", "--port", "0",
-                                          "--data", data_path, "--lifetime", std::to_string(options.lifetime_seconds)};
+    std::vector<std::string> arguments = {catalogue_service_program(), "--port", "0", "--data", data_path,
+                                          "--lifetime", std::to_string(options.lifetime_seconds)};
+    if (!options.address.empty()) arguments.insert(arguments.end(), {"--address", options.address});
     arguments.insert(arguments.end(), options.extra_arguments.begin(), options.extra_arguments.end());
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());

@@ -5,6 +5,9 @@
 #include <sys/prctl.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "companion/catalogue_service_fixture.h"
@@ -151,11 +154,6 @@ TEST(CatalogueServiceProcess, DemoCatalogueFillsSeveralPagesChartsAndWords) {
   EXPECT_FALSE(service.get("/kg_somi").body.empty());
 }
 
-}  // namespace
-}  // namespace catalogue_test
-
-namespace catalogue_test {
-namespace {
 
 int connect_idle_client(uint16_t port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -185,6 +183,31 @@ TEST(CatalogueServiceProcess, BoundsConnectionsAndIdleClients) {
   ASSERT_GT(got, 0);
   EXPECT_EQ(data.substr(0, 12), "HTTP/1.1 408") << "a request left half-sent times out";
   EXPECT_EQ(service.get("/kg_somi").status, 200);
+}
+
+
+// Whether /proc/net/tcp lists a listening socket on `port` at 127.0.0.1 only.
+bool listens_on_loopback_only(uint16_t port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  char wanted_port[8];
+  std::snprintf(wanted_port, sizeof wanted_port, ":%04X", port);
+  bool loopback = false;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (state != "0A" || local.size() < 5 || local.substr(local.size() - 5) != wanted_port) continue;
+    if (local.substr(0, 8) != "0100007F") return false;
+    loopback = true;
+  }
+  return loopback;
+}
+
+TEST(CatalogueServiceProcess, ListensOnLoopbackUnlessToldOtherwise) {
+  CatalogueService service({.data_json = small_catalogue_json, .address = ""});
+  ASSERT_NE(service.port(), 0);
+  EXPECT_TRUE(listens_on_loopback_only(service.port()));
 }
 
 }  // namespace
