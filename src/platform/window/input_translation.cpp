@@ -220,13 +220,6 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
         case InputKind::CloseRequested:
             if (find_window(e.window)) queue(s, e.window, WM_CLOSE, 0, 0);
             break;
-        case InputKind::Moved:
-            if (auto w = find_window(e.window); w && (w->rect.x != e.screen_x || w->rect.y != e.screen_y)) {
-                w->rect.x = e.screen_x;
-                w->rect.y = e.screen_y;
-                send_message(e.window, WM_MOVE, 0, pack_point(e.screen_x, e.screen_y));
-            }
-            break;
     }
 }
 

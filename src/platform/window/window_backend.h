@@ -31,7 +31,6 @@ enum class InputKind {
     FocusGained,     // the desktop gave `window` the keyboard focus
     FocusLost,
     CloseRequested,  // the desktop asks `window` to close
-    Moved,           // the desktop moved `window` to (screen_x, screen_y)
 };
 
 struct InputEvent {

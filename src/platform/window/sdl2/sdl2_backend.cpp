@@ -1,9 +1,521 @@
-// The SDL2 backend is being written; until it lands the default window
-// system does not start (start_default_window_system returns false).
-#include "platform/window/window_backend.h"
+#include "platform/window/sdl2/sdl2_backend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/clock.h"
 
 namespace platform {
 
-std::unique_ptr<WindowBackend> make_sdl2_backend() { return nullptr; }
+namespace {
+
+struct NativeWindow {
+    SDL_Window* window = nullptr;
+    bool layered = false;
+    bool popup = false;
+    bool shown = false;
+};
+
+// Everything the backend keeps, in one place.
+struct Sdl2State {
+    std::map<WindowId, NativeWindow> windows;
+    std::map<uint32_t, WindowId> by_sdl_id;
+    std::map<CursorId, SDL_Cursor*> cursors;
+    uint32_t wake_event = 0;
+    std::atomic<bool> wake_pending{false};
+    Display* display = nullptr;  // our own connection, for queries only
+    unsigned long argb_visual = 0;
+    WindowId grab_window = 0;
+    bool grab_active = false;
+    int64_t compositor_checked_ms = -1;
+    bool compositor = false;
+};
+
+uint32_t modifiers_of(uint16_t mod) {
+    uint32_t m = 0;
+    if (mod & KMOD_SHIFT) m |= MOD_SHIFT;
+    if (mod & KMOD_CTRL) m |= MOD_CONTROL;
+    if (mod & KMOD_ALT) m |= MOD_ALT;
+    return m;
+}
+
+SDL_SystemCursor sdl_cursor_of(SystemCursor kind) {
+    switch (kind) {
+        case SystemCursor::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case SystemCursor::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
+        case SystemCursor::No: return SDL_SYSTEM_CURSOR_NO;
+        case SystemCursor::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+        case SystemCursor::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+        case SystemCursor::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case SystemCursor::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+        case SystemCursor::Wait: return SDL_SYSTEM_CURSOR_WAIT;
+        case SystemCursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
+        case SystemCursor::AppStarting: return SDL_SYSTEM_CURSOR_WAITARROW;
+        case SystemCursor::Arrow:
+        case SystemCursor::Help: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+class Sdl2Backend final : public WindowBackend {
+public:
+    ~Sdl2Backend() override { stop(); }
+
+    bool start() override {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        started_ = true;
+        state_.wake_event = SDL_RegisterEvents(1);
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+            state_.display = XOpenDisplay(nullptr);
+            XVisualInfo info;
+            if (state_.display &&
+                XMatchVisualInfo(state_.display, DefaultScreen(state_.display), 32, TrueColor, &info))
+                state_.argb_visual = info.visualid;
+        }
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void stop() override {
+        if (!started_) return;
+        for (auto& [id, w] : state_.windows) SDL_DestroyWindow(w.window);
+        state_.windows.clear();
+        for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
+        state_.cursors.clear();
+        if (state_.display) XCloseDisplay(state_.display);
+        state_.display = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        started_ = false;
+    }
+
+    int64_t now_ms() override { return monotonic_ms(); }
+
+    void wait(int64_t deadline_ms) override {
+        if (deadline_ms < 0 && !state_.grab_active) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        if (deadline_ms < 0) deadline_ms = now_ms() + 10;
+        int64_t timeout = deadline_ms - now_ms();
+        if (state_.grab_active) timeout = std::min<int64_t>(timeout, 10);  // our connection is not in SDL's wait
+        if (timeout > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(timeout, 1 << 30)));
+    }
+
+    void wake() override {
+        if (state_.wake_pending.exchange(true)) return;
+        SDL_Event e{};
+        e.type = state_.wake_event;
+        if (SDL_PushEvent(&e) != 1) state_.wake_pending = false;
+    }
+
+    void poll(std::vector<InputEvent>& out) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) translate(e, out);
+        while (state_.display && XPending(state_.display)) {
+            XEvent xe;
+            XNextEvent(state_.display, &xe);
+            if (state_.grab_active) translate_grabbed(xe, out);
+        }
+    }
+
+    bool create_window(WindowId id, const NativeWindowSpec& spec) override {
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+        if (spec.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        if (spec.skip_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        if (spec.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        char visual[32] = "";
+        if (spec.layered && state_.argb_visual) std::snprintf(visual, sizeof visual, "0x%lx", state_.argb_visual);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual);
+        SDL_Window* window = SDL_CreateWindow(spec.title_utf8.c_str(), spec.rect.x, spec.rect.y,
+                                              std::max(spec.rect.w, 1), std::max(spec.rect.h, 1), flags);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
+        if (!window) return false;
+        state_.windows[id] = NativeWindow{window, spec.layered, spec.popup, false};
+        state_.by_sdl_id[SDL_GetWindowID(window)] = id;
+        return true;
+    }
+
+    void destroy_window(WindowId id) override {
+        auto it = state_.windows.find(id);
+        if (it == state_.windows.end()) return;
+        if (state_.grab_window == id) grab_pointer(0);
+        state_.by_sdl_id.erase(SDL_GetWindowID(it->second.window));
+        SDL_DestroyWindow(it->second.window);
+        state_.windows.erase(it);
+    }
+
+    void set_bounds(WindowId id, const PixelRect& rect) override {
+        NativeWindow* w = find(id);
+        if (!w) return;
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(w->window, &x, &y);
+        SDL_GetWindowSize(w->window, &width, &height);
+        if (x != rect.x || y != rect.y) SDL_SetWindowPosition(w->window, rect.x, rect.y);
+        if (width != rect.w || height != rect.h) SDL_SetWindowSize(w->window, std::max(rect.w, 1), std::max(rect.h, 1));
+    }
+
+    void set_shown(WindowId id, bool shown) override {
+        NativeWindow* w = find(id);
+        if (!w) return;
+        w->shown = shown;
+        if (shown) {
+            SDL_ShowWindow(w->window);
+            if (state_.grab_window == id && !state_.grab_active) grab_pointer(id);
+        } else {
+            SDL_HideWindow(w->window);
+        }
+    }
+
+    void set_minimized(WindowId id, bool minimized) override {
+        if (NativeWindow* w = find(id)) minimized ? SDL_MinimizeWindow(w->window) : SDL_RestoreWindow(w->window);
+    }
+
+    void set_title(WindowId id, const std::string& utf8) override {
+        if (NativeWindow* w = find(id)) SDL_SetWindowTitle(w->window, utf8.c_str());
+    }
+
+    void set_topmost(WindowId id, bool topmost) override {
+        if (NativeWindow* w = find(id)) SDL_SetWindowAlwaysOnTop(w->window, topmost ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void set_minimum_size(WindowId id, int w, int h) override {
+        if (NativeWindow* window = find(id)) SDL_SetWindowMinimumSize(window->window, std::max(w, 1), std::max(h, 1));
+    }
+
+    void raise(WindowId id) override {
+        if (NativeWindow* w = find(id)) SDL_RaiseWindow(w->window);
+    }
+
+    void present(WindowId id, const Surface& picture, const PixelRect& area, uint8_t alpha, bool layered) override {
+        NativeWindow* w = find(id);
+        if (!w) return;
+        SDL_Surface* target = SDL_GetWindowSurface(w->window);
+        if (!target || target->format->BytesPerPixel != 4) return;
+        const bool fade = layered && compositor_running();
+        SDL_LockSurface(target);
+        const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+        const int x1 = std::min({area.x + area.w, target->w, picture.width()});
+        const int y1 = std::min({area.y + area.h, target->h, picture.height()});
+        if (layered && (x1 - x0 < target->w || y1 - y0 < target->h)) clear_surface(target);
+        for (int y = y0; y < y1; ++y) {
+            auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+            const uint32_t* src = picture.row(y);
+            for (int x = x0; x < x1; ++x) {
+                uint32_t p = src[x];
+                if (!layered) p |= 0xFF000000u;
+                else if (fade && alpha != 255) p = scale_pixel(p, alpha);
+                dst[x] = p;
+            }
+        }
+        SDL_UnlockSurface(target);
+        if (layered) {
+            SDL_UpdateWindowSurface(w->window);
+        } else {
+            SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(w->window, &r, 1);
+        }
+    }
+
+    // The grab is made on our own connection: SDL releases grabs on its own
+    // one as the pointer crosses windows. While it holds, pointer events come
+    // to us, and poll() routes them to the program's windows itself.
+    void grab_pointer(WindowId popup) override {
+        Display* display = state_.display;
+        if (state_.grab_active && display) {
+            XUngrabPointer(display, CurrentTime);
+            XFlush(display);
+        }
+        state_.grab_active = false;
+        state_.grab_window = popup;
+        NativeWindow* w = find(popup);
+        if (!w || !w->shown || !display) return;
+        const int status = XGrabPointer(display, x11_window(w->window), True,
+                                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                        GrabModeAsync, 0, 0, CurrentTime);
+        XFlush(display);
+        state_.grab_active = status == GrabSuccess;
+    }
+
+    void capture_mouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+    void give_focus(WindowId id) override {
+        NativeWindow* w = find(id);
+        if (!w || !w->shown) return;
+        SDL_RaiseWindow(w->window);
+        SDL_SetWindowInputFocus(w->window);
+    }
+
+    PixelRect screen_bounds() override {
+        SDL_Rect r{0, 0, 0, 0};
+        SDL_GetDisplayBounds(0, &r);
+        return PixelRect{r.x, r.y, r.w, r.h};
+    }
+
+    PixelRect work_area(const PixelRect& window) override {
+        SDL_Point centre{window.x + window.w / 2, window.y + window.h / 2};
+        int display = 0;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) display = i;
+        }
+        SDL_Rect r{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(display, &r);
+        return PixelRect{r.x, r.y, r.w, r.h};
+    }
+
+    ScreenPoint pointer() override {
+        if (state_.display) {
+            Window root = 0, child = 0;
+            int rx = 0, ry = 0, wx = 0, wy = 0;
+            unsigned int mask = 0;
+            if (XQueryPointer(state_.display, DefaultRootWindow(state_.display), &root, &child, &rx, &ry, &wx, &wy,
+                              &mask))
+                return ScreenPoint{rx, ry};
+        }
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        return ScreenPoint{x, y};
+    }
+
+    bool make_cursor(CursorId id, const Surface* picture, int hot_x, int hot_y, SystemCursor kind) override {
+        SDL_Cursor* cursor = nullptr;
+        if (!picture) {
+            cursor = SDL_CreateSystemCursor(sdl_cursor_of(kind));
+        } else {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture->width(), picture->height(), 32,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+            if (!s) return false;
+            for (int y = 0; y < picture->height(); ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < picture->width(); ++x) row[x] = picture->straight_pixel(x, y);
+            }
+            cursor = SDL_CreateColorCursor(s, hot_x, hot_y);
+            SDL_FreeSurface(s);
+        }
+        if (!cursor) return false;
+        state_.cursors[id] = cursor;
+        return true;
+    }
+
+    void free_cursor(CursorId id) override {
+        auto it = state_.cursors.find(id);
+        if (it == state_.cursors.end()) return;
+        SDL_FreeCursor(it->second);
+        state_.cursors.erase(it);
+    }
+
+    void show_cursor(CursorId id) override {
+        auto it = state_.cursors.find(id);
+        if (it != state_.cursors.end()) SDL_SetCursor(it->second);
+    }
+
+    void set_clipboard(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+
+    std::optional<std::string> clipboard() override {
+        if (!SDL_HasClipboardText()) return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        if (!text) return std::nullopt;
+        std::string result(text);
+        SDL_free(text);
+        return result;
+    }
+
+    void set_text_input(WindowId id, const PixelRect* caret) override {
+        if (id == 0 || !caret) return;  // typed text keeps flowing: every window takes characters
+        SDL_Rect r{caret->x, caret->y, caret->w, caret->h};
+        SDL_SetTextInputRect(&r);
+    }
+
+private:
+    NativeWindow* find(WindowId id) {
+        auto it = state_.windows.find(id);
+        return it == state_.windows.end() ? nullptr : &it->second;
+    }
+
+    WindowId id_of(uint32_t sdl_id) const {
+        auto it = state_.by_sdl_id.find(sdl_id);
+        return it == state_.by_sdl_id.end() ? 0 : it->second;
+    }
+
+    static Window x11_window(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+        return info.info.x11.window;
+    }
+
+    bool compositor_running() {
+        if (!state_.display) return false;
+        const int64_t now = now_ms();
+        if (state_.compositor_checked_ms < 0 || now - state_.compositor_checked_ms > 1000) {
+            char name[32];
+            std::snprintf(name, sizeof name, "_NET_WM_CM_S%d", DefaultScreen(state_.display));
+            const Atom selection = XInternAtom(state_.display, name, False);
+            state_.compositor = XGetSelectionOwner(state_.display, selection) != 0;
+            state_.compositor_checked_ms = now;
+        }
+        return state_.compositor;
+    }
+
+    static uint32_t scale_pixel(uint32_t p, uint32_t alpha) {
+        auto scale = [alpha](uint32_t c) { return (c * alpha + 127) / 255; };
+        return scale(p >> 24) << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
+    }
+
+    static void clear_surface(SDL_Surface* s) {
+        for (int y = 0; y < s->h; ++y) std::memset(static_cast<uint8_t*>(s->pixels) + y * s->pitch, 0, s->w * 4u);
+    }
+
+    InputEvent pointer_event(InputKind kind, uint32_t window_id, int x, int y) {
+        InputEvent e;
+        e.kind = kind;
+        e.window = id_of(window_id);
+        e.x = x;
+        e.y = y;
+        const ScreenPoint p = pointer();
+        e.screen_x = p.x;
+        e.screen_y = p.y;
+        e.modifiers = modifiers_of(SDL_GetModState());
+        e.time_ms = now_ms();
+        return e;
+    }
+
+    void translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+        if (e.type == state_.wake_event) {
+            state_.wake_pending = false;
+            return;
+        }
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+                out.push_back(pointer_event(InputKind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                InputEvent ev = pointer_event(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp,
+                                              e.button.windowID, e.button.x, e.button.y);
+                ev.button = e.button.button == SDL_BUTTON_LEFT    ? MouseButton::Left
+                            : e.button.button == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                                                  : MouseButton::Middle;
+                out.push_back(ev);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                InputEvent ev = pointer_event(InputKind::Wheel, e.wheel.windowID, x, y);
+                const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                ev.wheel_delta = notches * 120;
+                out.push_back(ev);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                InputEvent ev;
+                ev.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
+                ev.window = id_of(e.key.windowID);
+                ev.virtual_key = virtual_key_from_sdl(e.key.keysym.sym);
+                ev.modifiers = modifiers_of(e.key.keysym.mod);
+                ev.repeat = e.key.repeat != 0;
+                ev.time_ms = now_ms();
+                if (ev.virtual_key != VK_NONE) out.push_back(ev);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent ev;
+                ev.kind = InputKind::Text;
+                ev.window = id_of(e.text.windowID);
+                ev.text = e.text.text;
+                ev.time_ms = now_ms();
+                out.push_back(ev);
+                break;
+            }
+            case SDL_WINDOWEVENT: window_event(e.window, out); break;
+            default: break;
+        }
+    }
+
+    // The shown window under a screen point, pop-ups first.
+    WindowId window_under(int x, int y, int& client_x, int& client_y) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto& [id, w] : state_.windows) {
+                if (!w.shown || w.popup != (pass == 0)) continue;
+                int wx = 0, wy = 0, ww = 0, wh = 0;
+                SDL_GetWindowPosition(w.window, &wx, &wy);
+                SDL_GetWindowSize(w.window, &ww, &wh);
+                if (x >= wx && y >= wy && x < wx + ww && y < wy + wh) {
+                    client_x = x - wx;
+                    client_y = y - wy;
+                    return id;
+                }
+            }
+        return 0;
+    }
+
+    void translate_grabbed(const XEvent& xe, std::vector<InputEvent>& out) {
+        if (xe.type != MotionNotify && xe.type != ButtonPress && xe.type != ButtonRelease) return;
+        InputEvent ev;
+        const int root_x = xe.type == MotionNotify ? xe.xmotion.x_root : xe.xbutton.x_root;
+        const int root_y = xe.type == MotionNotify ? xe.xmotion.y_root : xe.xbutton.y_root;
+        const unsigned int mask = xe.type == MotionNotify ? xe.xmotion.state : xe.xbutton.state;
+        ev.window = window_under(root_x, root_y, ev.x, ev.y);
+        ev.screen_x = root_x;
+        ev.screen_y = root_y;
+        ev.modifiers = (mask & ShiftMask ? MOD_SHIFT : 0u) | (mask & ControlMask ? MOD_CONTROL : 0u) |
+                       (mask & Mod1Mask ? MOD_ALT : 0u);
+        ev.time_ms = now_ms();
+        if (xe.type == MotionNotify) {
+            ev.kind = InputKind::MouseMove;
+        } else if (xe.xbutton.button == Button4 || xe.xbutton.button == Button5) {
+            if (xe.type == ButtonRelease) return;
+            ev.kind = InputKind::Wheel;
+            ev.wheel_delta = xe.xbutton.button == Button4 ? 120 : -120;
+        } else {
+            ev.kind = xe.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
+            ev.button = xe.xbutton.button == Button1   ? MouseButton::Left
+                        : xe.xbutton.button == Button3 ? MouseButton::Right
+                                                       : MouseButton::Middle;
+        }
+        out.push_back(ev);
+    }
+
+    void window_event(const SDL_WindowEvent& e, std::vector<InputEvent>& out) {
+        InputEvent ev;
+        ev.window = id_of(e.windowID);
+        ev.time_ms = now_ms();
+        if (ev.window == 0) return;
+        switch (e.event) {
+            case SDL_WINDOWEVENT_LEAVE: ev.kind = InputKind::PointerLeft; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = InputKind::FocusGained; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: ev.kind = InputKind::FocusLost; break;
+            case SDL_WINDOWEVENT_CLOSE: ev.kind = InputKind::CloseRequested; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                if (NativeWindow* w = find(ev.window)) SDL_UpdateWindowSurface(w->window);
+                return;
+            default: return;
+        }
+        out.push_back(ev);
+    }
+
+    Sdl2State state_;
+    bool started_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> make_sdl2_backend() { return std::make_unique<Sdl2Backend>(); }
 
 }  // namespace platform

@@ -1,0 +1,33 @@
+// The SDL2 window backend (X11; XWayland works the same). What it supports:
+//  [x] frameless windows, hidden at creation; skip-taskbar and topmost hints
+//  [x] layered windows with per-pixel alpha: a depth-32 visual and an ARGB8888
+//      window surface written directly; the constant opacity is multiplied in
+//      while a compositor runs (_NET_WM_CM_S0 owned), otherwise the window
+//      shows opaque and unfaded
+//  [x] pop-ups: override-redirect windows; while one is shown the pointer is
+//      grabbed on it (owner events), so a click outside the program reaches it
+//  [x] focus handed back with SDL_SetWindowInputFocus (no window manager needed)
+//  [x] global pointer from XQueryPointer (SDL's global state is stale during drags)
+//  [x] mouse, wheel, keys (one function maps native keys to virtual keys),
+//      typed text, desktop close, move and focus events
+//  [x] colour cursors from pictures and the system cursors
+//  [x] clipboard text, text-input (IME) rectangle, display bounds and work area
+//  [x] a wake-up event so other threads can interrupt the wait
+//  [ ] window-manager hit-test dragging: drags run our own move and size loops
+//
+// Threads: as WindowBackend. The header names no SDL or X11 type.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/window/window_backend.h"
+
+namespace platform {
+
+std::unique_ptr<WindowBackend> make_sdl2_backend();
+
+// The virtual key of an SDL key code (SDL_Keycode); 0 when it has none.
+uint32_t virtual_key_from_sdl(int32_t keycode);
+
+}  // namespace platform

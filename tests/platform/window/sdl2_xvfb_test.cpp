@@ -1,0 +1,152 @@
+// The SDL2 backend on a private Xvfb with a compositor: what it shows must
+// match what the headless backend composes for the same scene, and real
+// input (xdotool) must arrive as the same messages.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/window/headless/headless_backend.h"
+#include "platform/window/sdl2/sdl2_backend.h"
+#include "platform/window/window_system.h"
+#include "xvfb_session.h"
+
+namespace platform {
+namespace {
+
+constexpr int kScreenW = 320, kScreenH = 240;
+
+struct Scene {
+    WindowId back = 0, front = 0, popup = 0;
+    std::vector<Msg> log;
+};
+
+WindowId open_window(Scene& scene, PixelRect rect, bool layered, bool popup) {
+    WindowSpec spec;
+    spec.class_name = "scene";
+    spec.rect = rect;
+    spec.layered = layered;
+    spec.popup = popup;
+    const WindowId id = create_window(spec);
+    set_window_proc(id, [&scene](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+        scene.log.push_back(Msg{w, m, wp, lp});
+        return default_window_proc(w, m, wp, lp);
+    });
+    return id;
+}
+
+// An opaque red window, and over it a layered one: opaque blue on the left,
+// half-transparent blue on the right, shown at opacity 200.
+void build_scene(Scene& scene) {
+    WindowClass scene_class;
+    scene_class.name = "scene";
+    register_class(scene_class);
+    scene.back = open_window(scene, {20, 20, 160, 120}, false, false);
+    show_window(scene.back, SW_SHOW);
+    Surface red(160, 120);
+    red.clear(0xFFFF0000u);
+    present_area(scene.back, red, {0, 0, 160, 120});
+    scene.front = open_window(scene, {100, 60, 120, 100}, true, false);
+    Surface blue(120, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 120; ++x) blue.set_pixel(x, y, x < 60 ? 0xFF0000FFu : 0x80000080u);
+    show_window(scene.front, SW_SHOW);
+    present_layered(scene.front, blue, {100, 60, 120, 100}, 200);
+}
+
+bool pump_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 300; ++i) {
+        pump_pending();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+bool has_message(const Scene& scene, WindowId window, uint32_t message) {
+    for (const Msg& m : scene.log)
+        if (m.window == window && m.message == message) return true;
+    return false;
+}
+
+TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, true));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(x.run("xdotool mousemove 318 238"));  // the pointer sprite out of the way
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    Scene real;
+    build_scene(real);
+
+    // Wait until the compositor shows the half-transparent part over the red window.
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    auto at = [&](int px, int py) { return shown[static_cast<size_t>(py) * w + px]; };
+    ASSERT_TRUE(pump_until([&] {
+        shown = x.screen(w, h);
+        return w == kScreenW && !shown.empty() && (at(170, 100) & 0xFF) > 0x40 && (at(170, 100) >> 16 & 0xFF) > 0x40;
+    })) << "the layered window never appeared";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pump_pending();
+    shown = x.screen(w, h);
+    const uint32_t background = at(5, 5);
+
+    // Real input: a click on the layered window.
+    ASSERT_TRUE(x.run("xdotool mousemove 130 90 click 1"));
+    EXPECT_TRUE(pump_until([&] { return has_message(real, real.front, WM_LBUTTONUP); }));
+    for (const Msg& m : real.log)
+        if (m.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(m.window, real.front);
+            EXPECT_EQ(point_x(m.lparam), 30);
+            EXPECT_EQ(point_y(m.lparam), 30);
+        }
+
+    // A pop-up loses its focus to a click on no window of the program.
+    real.popup = open_window(real, {240, 20, 60, 60}, false, true);
+    show_window(real.popup, SW_SHOW);
+    Surface green(60, 60);
+    green.clear(0xFF00FF00u);
+    present_area(real.popup, green, {0, 0, 60, 60});
+    pump_until([] { return true; });
+    ASSERT_TRUE(x.run("xdotool mousemove 260 40 click 1"));  // on the pop-up: an ordinary click
+    EXPECT_TRUE(pump_until([&] { return has_message(real, real.popup, WM_LBUTTONUP); }));
+    EXPECT_FALSE(has_message(real, real.popup, WM_KILLFOCUS));
+    ASSERT_TRUE(x.run("xdotool mousemove 300 220 click 1"));
+    EXPECT_TRUE(pump_until([&] { return has_message(real, real.popup, WM_KILLFOCUS); }));
+    stop_window_system();
+
+    // The same scene, composed by the headless backend.
+    HeadlessOptions options;
+    options.screen = {0, 0, kScreenW, kScreenH};
+    HeadlessBackend* headless = start_headless_window_system(options);
+    ASSERT_NE(headless, nullptr);
+    Scene expected;
+    build_scene(expected);
+    const Surface composed = headless->compose_screen(background);
+    stop_window_system();
+
+    int mismatches = 0;
+    for (int py = 0; py < kScreenH; py += 4)
+        for (int px = 0; px < kScreenW; px += 4)
+            if (!near(at(px, py), composed.pixel(px, py) | 0xFF000000u, 4)) {
+                ++mismatches;
+                ADD_FAILURE() << px << "," << py << std::hex << " shown " << at(px, py) << " composed "
+                              << composed.pixel(px, py);
+            }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(near(at(130, 100), composed.pixel(130, 100), 4));  // opaque blue at 200 over red
+    EXPECT_TRUE(near(at(200, 100), composed.pixel(200, 100), 4));  // half blue at 200 over red
+    EXPECT_TRUE(near(at(200, 150), composed.pixel(200, 150), 4));  // half blue over the background
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,133 @@
+// A private X server for end-to-end tests: Xvfb on a display it picks itself
+// (-displayfd), its framebuffer in a file (-fbdir) that the test reads back,
+// and optionally xcompmgr. Both are stopped by process id.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class XvfbSession {
+public:
+    static bool installed() { return std::system("command -v Xvfb > /dev/null 2>&1") == 0; }
+
+    bool start(int width, int height, bool compositor) {
+        char dir_template[] = "/tmp/xvfb-test-XXXXXX";
+        if (!mkdtemp(dir_template)) return false;
+        dir_ = dir_template;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-fbdir", dir_, "-screen", "0", screen,
+                       "-nolisten", "tcp", "-br", "+extension", "Composite"},
+                      fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (xvfb_ <= 0 || number.empty()) return false;
+        display_ = ":" + number;
+        setenv("DISPLAY", display_.c_str(), 1);
+        if (compositor) {
+            compositor_ = spawn({"xcompmgr"}, -1);
+            return wait_for_compositor();
+        }
+        return true;
+    }
+
+    ~XvfbSession() {
+        stop(compositor_);
+        stop(xvfb_);
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    const std::string& display() const { return display_; }
+
+    // Runs a command against this display (xdotool and the like).
+    bool run(const std::string& command) const { return command_ok("DISPLAY=" + display_ + " " + command); }
+
+    // The screen as 0xAARRGGBB (alpha 0xFF), read from the framebuffer file.
+    std::vector<uint32_t> screen(int& width, int& height) const {
+        std::vector<uint32_t> pixels;
+        std::ifstream in(dir_ + "/Xvfb_screen0", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 100) return pixels;
+        auto field = [&](int index) {
+            const uint8_t* p = bytes.data() + index * 4;
+            const uint32_t big = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            const uint32_t little = uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            return big < 0x10000 ? big : little;
+        };
+        const uint32_t header = field(0), bpp = field(11), stride = field(12), colours = field(19);
+        width = static_cast<int>(field(4));
+        height = static_cast<int>(field(5));
+        const size_t start = header + colours * 12;
+        if (bpp != 32 || start + size_t(stride) * height > bytes.size()) return pixels;
+        pixels.resize(size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = bytes.data() + start + size_t(y) * stride + size_t(x) * 4;
+                pixels[size_t(y) * width + x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+        return pixels;
+    }
+
+private:
+    // xcompmgr owns the compositing-manager selection once it runs.
+    bool wait_for_compositor() const {
+        Display* display = XOpenDisplay(display_.c_str());
+        if (!display) return false;
+        const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+        bool owned = false;
+        for (int i = 0; i < 300 && !owned; ++i) {
+            owned = XGetSelectionOwner(display, selection) != 0;
+            if (!owned) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XCloseDisplay(display);
+        return owned;
+    }
+
+    static bool command_ok(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    static pid_t spawn(const std::vector<std::string>& args, int keep_fd) {
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        for (int fd = 3; fd < 256; ++fd)
+            if (fd != keep_fd) close(fd);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+
+    static void stop(pid_t pid) {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+
+    std::string dir_;
+    std::string display_;
+    pid_t xvfb_ = 0;
+    pid_t compositor_ = 0;
+};
+
+}  // namespace platform
