@@ -62,6 +62,11 @@ class FfmpegDecoder final : public Decoder {
     if (!format_) return false;
     format_->pb = io_;
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (!source_->is_local()) {
+      // Opening a download waits only for what identifies the stream, not for seconds of it.
+      format_->probesize = 64 * 1024;
+      format_->max_analyze_duration = AV_TIME_BASE / 4;
+    }
     if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) return false;  // frees format_
     if (avformat_find_stream_info(format_, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
