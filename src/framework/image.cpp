@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "framework/image_handle.h"
 #include "framework/system_path.h"
 #include "platform/file_io.h"
 #include "platform/graphics/graphics.h"
@@ -65,7 +66,17 @@ std::string rescale_image(std::string_view bytes, int32_t n) {
 
 ARGB average_colour(std::string& bytes, const std::optional<std::string>& path) {
     if (path && !path->empty()) bytes = platform::read_file(system_path_to_native(*path)).value_or(std::string());
-    ImagePtr image = bitmap_from_bytes(bytes);
-    if (!image) return 0;
-    return image->straight_pixel(image->width() / 2, image->height() / 2);
+    ImageHandle image;
+    if (!image.load_from_stream(bytes)) return 0;
+    // The whole picture reduced to one pixel by nearest-neighbour sampling:
+    // the pixel at its centre (W/2, H/2).
+    BitmapHandle pixel;
+    pixel.create(1, 1);
+    GraphicsHandle graphics;
+    graphics.from_image(pixel);
+    graphics.set_interpolation_mode(static_cast<int32_t>(platform::InterpolationMode::NearestNeighbor));
+    graphics.set_pixel_offset_mode(static_cast<int32_t>(platform::PixelOffsetMode::Half));
+    graphics.draw_image_rect_rect(image, 0, 0, 1, 1);
+    graphics.delete_native();
+    return pixel.get_pixel(0, 0);
 }

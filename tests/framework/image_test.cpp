@@ -1,4 +1,5 @@
 #include "framework/image.h"
+#include "framework/image_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,50 @@ TEST(Image, AverageColourSamplesOnePixel) {
     EXPECT_EQ(average_colour(replaced, file.string()), 0xFF00FF00u);
     EXPECT_EQ(replaced, on_disk);
     std::filesystem::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageHandle, DisposeTwiceFreesOnce) {
+    BitmapHandle bitmap;
+    EXPECT_FALSE(bitmap.dispose());
+    EXPECT_TRUE(bitmap.create(3, 2));
+    EXPECT_EQ(bitmap.width(), 3);
+    EXPECT_TRUE(bitmap.dispose());
+    EXPECT_FALSE(bitmap.dispose());
+    EXPECT_FALSE(bitmap.create(0, 5));
+}
+
+TEST(ImageHandle, LoadDrawAndReadBack) {
+    Image source(8, 8);
+    source.clear(0xFF112233);
+    ImageHandle image;
+    EXPECT_TRUE(image.load_from_stream(image_to_bytes(&source)));
+    EXPECT_FALSE(ImageHandle().load_from_stream("junk"));
+    BitmapHandle target;
+    target.create(4, 4);
+    GraphicsHandle g;
+    EXPECT_FALSE(g.clear(0));
+    EXPECT_TRUE(g.from_image(target));
+    EXPECT_TRUE(g.set_interpolation_mode(5));
+    EXPECT_FALSE(g.set_interpolation_mode(99));
+    EXPECT_TRUE(g.draw_image_rect_rect(image, 0, 0, 4, 4));
+    EXPECT_TRUE(g.delete_native());
+    EXPECT_FALSE(g.delete_native());
+    EXPECT_EQ(target.get_pixel(2, 2), 0xFF112233u);
+    auto copy = target.clone();
+    EXPECT_NE(copy->native(), target.native());
+    EXPECT_EQ(copy->native()->pixel(1, 1), target.native()->pixel(1, 1));
+}
+
+TEST(Image, AverageColourIsTheCentrePixel) {
+    Image s(9, 7);
+    s.clear(0xFF000000);
+    s.set_pixel(4, 3, 0xFFFFFFFF);
+    std::string bytes = image_to_bytes(&s);
+    EXPECT_EQ(average_colour(bytes), 0xFFFFFFFFu);
 }
 
 }  // namespace
