@@ -19,12 +19,14 @@ namespace {
 
 constexpr int songs_per_group = 5;
 const std::string key(database_password);
+const std::string ready_line = "+\n";  // the child has opened the file (key derivation is slow)
 
 // The child: adds a group with its songs per transaction, forever, and
 // reports each table name once its transaction is committed.
 [[noreturn]] void write_groups_until_killed(const std::filesystem::path& file, int report_fd, int first) {
     SqliteDatabase db;
     if (!db.open(file, key, OpenMode::Create)) _exit(2);
+    if (write(report_fd, ready_line.data(), ready_line.size()) != static_cast<ssize_t>(ready_line.size())) _exit(5);
     for (int n = first;; ++n) {
         const std::string table = encipher_group_name("group " + std::to_string(n), group_name_key);
         if (!db.begin()) _exit(3);
@@ -41,8 +43,9 @@ const std::string key(database_password);
 }
 
 // Reads what the child reports until the deadline (what is there already
-// when the deadline has passed).
-void read_reports(int fd, std::chrono::steady_clock::time_point deadline, std::string& buffer) {
+// when the deadline has passed), or until `until` has arrived.
+void read_reports(int fd, std::chrono::steady_clock::time_point deadline, std::string& buffer,
+                  std::string_view until = {}) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd watch{fd, POLLIN, 0};
@@ -51,6 +54,7 @@ void read_reports(int fd, std::chrono::steady_clock::time_point deadline, std::s
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got <= 0) return;
         buffer.append(chunk, static_cast<size_t>(got));
+        if (!until.empty() && std::string_view(chunk, static_cast<size_t>(got)).find(until) != std::string_view::npos) return;
     }
 }
 
@@ -62,7 +66,7 @@ TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
     std::mt19937 random(static_cast<unsigned>(GetParam()));
     std::set<std::string> committed;
     int next_group = 0;
-    for (int kill_round = 0; kill_round < 10; ++kill_round) {
+    for (int kill_round = 0; kill_round < 5; ++kill_round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -72,9 +76,17 @@ TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
             write_groups_until_killed(file, fds[1], next_group);
         }
         close(fds[1]);
+        // Kill after a random number of reported commits plus a random
+        // delay, so the kill falls anywhere in a transaction whatever the
+        // machine's speed.
         std::string reports;
-        const auto kill_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 + random() % 100);
-        read_reports(fds[0], kill_at, reports);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto commits_before_kill = static_cast<long>(random() % 3);
+        while (std::count(reports.begin(), reports.end(), '\n') < 1 + commits_before_kill &&
+               std::chrono::steady_clock::now() < give_up) {
+            read_reports(fds[0], give_up, reports, "\n");
+        }
+        read_reports(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(random() % 40), reports);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -82,7 +94,7 @@ TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
         read_reports(fds[0], std::chrono::steady_clock::now(), reports);  // lines written before the kill
         close(fds[0]);
         for (size_t start = 0, end; (end = reports.find('\n', start)) != std::string::npos; start = end + 1) {
-            committed.insert(reports.substr(start, end - start));
+            if (reports.compare(start, end - start + 1, ready_line) != 0) committed.insert(reports.substr(start, end - start));
         }
         next_group += 1000;
 
@@ -106,6 +118,6 @@ TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
     EXPECT_FALSE(committed.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, KillDuringWrites, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(Seeds, KillDuringWrites, ::testing::Range(1, 11));
 
 }  // namespace
