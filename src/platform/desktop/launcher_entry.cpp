@@ -1,7 +1,5 @@
 #include "platform/desktop/launcher_entry.h"
 
-#include <functional>
-
 namespace platform {
 
 namespace {
@@ -18,12 +16,18 @@ int append_entry(sd_bus_message* m, const char* key, char type, const void* valu
     return sd_bus_message_close_container(m);
 }
 
+// Docks know an entry by its app URI; the path only has to be its own.
+int& entries_made() {
+    static int count = 0;
+    return count;
+}
+
 }  // namespace
 
 LauncherEntry::LauncherEntry(std::shared_ptr<DesktopBus> bus, std::string app_uri)
     : bus_(std::move(bus)),
       app_uri_(std::move(app_uri)),
-      path_("/com/canonical/unity/launcherentry/" + std::to_string(std::hash<std::string>{}(app_uri_) & 0x7FFFFFFF)) {}
+      path_("/com/canonical/unity/launcherentry/" + std::to_string(++entries_made())) {}
 
 int LauncherEntry::append_state(sd_bus_message* m) const {
     int visible = progress_.progress_visible;

@@ -25,6 +25,16 @@ TEST(LauncherEntry, UpdateSignalCarriesTheState) {
     EXPECT_EQ(update.urgent, 0);
 }
 
+TEST(LauncherEntry, TwoEntriesShareOneConnection) {
+    fake_desktop::PrivateBus daemon;
+    auto bus = platform::DesktopBus::connect(daemon.address());
+    ASSERT_TRUE(bus);
+    platform::LauncherEntry first(bus, "application://player.desktop");
+    platform::LauncherEntry second(bus, "application://player.desktop");
+    EXPECT_TRUE(first.publish());
+    EXPECT_TRUE(second.publish());
+}
+
 TEST(LauncherEntry, WithoutABusNothingIsSent) {
     platform::LauncherEntry entry(nullptr, "application://player.desktop");
     EXPECT_FALSE(entry.publish());
