@@ -110,6 +110,21 @@ Placed place(PangoContext* context, const Utf8Text& text, const Font& font, cons
     }
     PangoRectangle logical;
     pango_layout_get_extents(l, nullptr, &logical);
+    // Character trimming: a line too long for the box keeps only the
+    // characters that fit whole.
+    const bool trims_whole_characters =
+        format.trimming == StringTrimming::Character || format.trimming == StringTrimming::Word;
+    if (!wrap && fw > 0 && trims_whole_characters && logical.width > available * PANGO_SCALE &&
+        pango_layout_get_line_count(l) == 1) {
+        int index = 0, trailing = 0;
+        pango_layout_xy_to_index(l, static_cast<int>(available * PANGO_SCALE), 0, &index, &trailing);
+        PangoRectangle pos;
+        pango_layout_index_to_pos(l, index, &pos);
+        if (pos.x + pos.width > available * PANGO_SCALE) trailing = 0;
+        else if (trailing > 0) index = static_cast<int>(g_utf8_next_char(text.bytes.data() + index) - text.bytes.data());
+        pango_layout_set_text(l, text.bytes.data(), std::min(index, static_cast<int>(text.bytes.size())));
+        pango_layout_get_extents(l, nullptr, &logical);
+    }
     const double lx = static_cast<double>(logical.x) / PANGO_SCALE;
     const double tw = static_cast<double>(logical.width) / PANGO_SCALE;
     const double th = static_cast<double>(logical.height) / PANGO_SCALE;
