@@ -166,6 +166,8 @@ public:
                         std::string* error = nullptr);
     bool drop_trigger(std::string_view trigger, std::string* error = nullptr);
 
+    // A deferred BEGIN: a transaction that writes before it reads waits for
+    // another connection's write instead of failing.
     bool begin();
     bool commit();
     bool rollback();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
@@ -460,6 +462,36 @@ TEST(SqliteDatabaseEncryption, PlainFileIsRefusedAndLeftAlone) {
     SqliteDatabase db;
     EXPECT_FALSE(db.open(file, key, OpenMode::Create));
     EXPECT_EQ(platform::read_file(file).value_or(""), before);
+}
+
+TEST(SqliteDatabaseThreads, ConnectionsOnTwoThreadsWaitForEachOther) {
+    TempFolder folder;
+    const auto file = folder.path() / "shared.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file, key, OpenMode::Create));
+        ASSERT_TRUE(db.exec("create table t (writer, n)"));
+    }
+    auto write_rows = [&](int writer, bool* all_written) {
+        SqliteDatabase db;
+        *all_written = db.open(file, key);
+        for (int n = 0; n < 40 && *all_written; ++n) {
+            *all_written = db.begin() && db.exec_bound("insert into t values (?, ?)", {writer, n}) &&
+                           db.exec_bound("insert into t values (?, ?)", {writer, -n}) && db.commit();
+        }
+    };
+    bool first = false, second = false;
+    std::thread other(write_rows, 1, &first);
+    write_rows(2, &second);
+    other.join();
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(file, key));
+    std::vector<std::string> cells;
+    int32_t rows = 0, columns = 0;
+    ASSERT_TRUE(db.get_table("select count(*) from t", cells, rows, columns));
+    EXPECT_EQ(cells.back(), "160");
 }
 
 TEST(SqliteDatabaseEncryption, NewFileIsCreatedAndReadable) {
