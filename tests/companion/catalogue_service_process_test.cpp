@@ -146,7 +146,7 @@ TEST(CatalogueServiceProcess, DemoCatalogueFillsSeveralPagesChartsAndWords) {
     return count;
   };
   EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=1"), 10u);
-  EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=3"), 4u);
+  EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=3"), 5u);
   EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=4"), 0u);
   EXPECT_EQ(rows("/kgnew?page=1"), 10u);
   EXPECT_EQ(rows("/kg_bsp?page=1"), 10u);

@@ -57,16 +57,16 @@ TEST_F(CatalogueServiceRoutes, EachRoutineAnswersItsRowsInGb18030) {
   const std::string b = base();
   const Case cases[] = {
       {"/sousou?keyword=moon&page=1",
-       "Lin|東風 <em>Moon</em>|HASHA1|Tide\r\n億安|<em>moon</em> river'|HASHA2|Glass"},
+       "Lin|東風 <em>Moon</em>|HASHA1|Tide\r\n億安|<em>moon</em> ladder'|HASHA2|Glass"},
       {"/sousou?keyword=moon&page=2", "<em>MOON</em> band|Harbour|HASHA3|墊"},
       {"/sousou?keyword=moon&page=3", ""},
       {"/sousou?keyword=%E6%9D%B1%E9%A2%A8&page=1", "Lin|<em>東風</em> Moon|HASHA1|Tide"},
       {"/sousou?keyword=nothing&page=1", ""},
-      {"/djkk_so?keyword=MOON&page=1", "501|東風 Moon|Tide|Lin\r\n502|moon river'|Glass|億安"},
+      {"/djkk_so?keyword=MOON&page=1", "501|東風 Moon|Tide|Lin\r\n502|moon ladder'|Glass|億安"},
       {"/djkk_so?keyword=MOON&page=2", ""},
       {"/So_qqmusic?keyword=lin&page=1", "東風 Moon|Lin|" + b + "/media/a1.mp3"},
       {"/kuwo_so?keyword=moon&page=1",
-       "東風 Moon|Lin|Tide|" + b + "/media/a1.mp3|" + b + "/picture/a1.png\r\nmoon river'|億安|Glass|" + b +
+       "東風 Moon|Lin|Tide|" + b + "/media/a1.mp3|" + b + "/picture/a1.png\r\nmoon ladder'|億安|Glass|" + b +
            "/media/a2.wav|0"},
       {"/kg_sokeyword", "東風|Moon"},
       {"/kg_somi", "億万|Tide|墊"},
