@@ -185,16 +185,21 @@ void CatalogueServer::run(const std::function<bool()>& keep_running) {
       }
       ++s.open_connections;
     }
-    std::thread([&s, fd] {
-      s.serve(fd);
-      {
-        // Counted out before the client sees the close, so its next request finds room.
-        std::lock_guard lock(s.mutex);
-        --s.open_connections;
-        s.connections_closed.notify_all();
-      }
+    auto count_out = [&s] {
+      std::lock_guard lock(s.mutex);
+      --s.open_connections;
+      s.connections_closed.notify_all();
+    };
+    try {
+      std::thread([&s, fd, count_out] {
+        s.serve(fd);
+        count_out();  // before the client sees the close, so its next request finds room
+        close(fd);
+      }).detach();
+    } catch (const std::system_error&) {
+      count_out();
       close(fd);
-    }).detach();
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -150,7 +151,7 @@ class CatalogueService {
 
  private:
   static int next_folder_number() {
-    static int number = 0;
+    static std::atomic<int> number{0};
     return ++number;
   }
 
