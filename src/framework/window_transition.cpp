@@ -41,7 +41,7 @@ void WindowTransition::present(const platform::Surface& picture, int32_t x, int3
     platform::present_layered(window_, picture, platform::PixelRect{x, y, w, h}, a);
 }
 
-bool WindowTransition::fade(int32_t& counter, bool in, const Side* side) {
+bool WindowTransition::fade(int32_t& counter, bool in, std::optional<Side> side) {
     if (window_gone(counter, nullptr)) return true;
     if (in) {
         if (counter <= 0) read_window_rect();
@@ -105,41 +105,16 @@ bool WindowTransition::zoom(int32_t& counter, int32_t& phase, bool show) {
     return false;
 }
 
-bool WindowTransition::step_fade_in(int32_t& counter) { return fade(counter, true, nullptr); }
-bool WindowTransition::step_fade_out(int32_t& counter) { return fade(counter, false, nullptr); }
-
-bool WindowTransition::step_slide_in_from_left(int32_t& counter) {
-    const Side side = Side::Left;
-    return fade(counter, true, &side);
-}
-bool WindowTransition::step_slide_out_to_left(int32_t& counter) {
-    const Side side = Side::Left;
-    return fade(counter, false, &side);
-}
-bool WindowTransition::step_slide_in_from_right(int32_t& counter) {
-    const Side side = Side::Right;
-    return fade(counter, true, &side);
-}
-bool WindowTransition::step_slide_out_to_right(int32_t& counter) {
-    const Side side = Side::Right;
-    return fade(counter, false, &side);
-}
-bool WindowTransition::step_slide_in_from_top(int32_t& counter) {
-    const Side side = Side::Top;
-    return fade(counter, true, &side);
-}
-bool WindowTransition::step_slide_out_to_top(int32_t& counter) {
-    const Side side = Side::Top;
-    return fade(counter, false, &side);
-}
-bool WindowTransition::step_slide_in_from_bottom(int32_t& counter) {
-    const Side side = Side::Bottom;
-    return fade(counter, true, &side);
-}
-bool WindowTransition::step_slide_out_to_bottom(int32_t& counter) {
-    const Side side = Side::Bottom;
-    return fade(counter, false, &side);
-}
+bool WindowTransition::step_fade_in(int32_t& counter) { return fade(counter, true, std::nullopt); }
+bool WindowTransition::step_fade_out(int32_t& counter) { return fade(counter, false, std::nullopt); }
+bool WindowTransition::step_slide_in_from_left(int32_t& counter) { return fade(counter, true, Side::Left); }
+bool WindowTransition::step_slide_out_to_left(int32_t& counter) { return fade(counter, false, Side::Left); }
+bool WindowTransition::step_slide_in_from_right(int32_t& counter) { return fade(counter, true, Side::Right); }
+bool WindowTransition::step_slide_out_to_right(int32_t& counter) { return fade(counter, false, Side::Right); }
+bool WindowTransition::step_slide_in_from_top(int32_t& counter) { return fade(counter, true, Side::Top); }
+bool WindowTransition::step_slide_out_to_top(int32_t& counter) { return fade(counter, false, Side::Top); }
+bool WindowTransition::step_slide_in_from_bottom(int32_t& counter) { return fade(counter, true, Side::Bottom); }
+bool WindowTransition::step_slide_out_to_bottom(int32_t& counter) { return fade(counter, false, Side::Bottom); }
 
 bool WindowTransition::step_zoom_show(int32_t& counter, int32_t& phase) { return zoom(counter, phase, true); }
 bool WindowTransition::step_zoom_hide(int32_t& counter, int32_t& phase) { return zoom(counter, phase, false); }

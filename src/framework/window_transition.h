@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/value_records.h"
 #include "platform/graphics/surface.h"
@@ -53,7 +54,7 @@ public:
 
 private:
     enum class Side { Left, Right, Top, Bottom };
-    bool fade(int32_t& counter, bool in, const Side* side);
+    bool fade(int32_t& counter, bool in, std::optional<Side> side);
     bool zoom(int32_t& counter, int32_t& phase, bool show);
     bool window_gone(int32_t& counter, int32_t* phase);
     void present(const platform::Surface& picture, int32_t x, int32_t y, int32_t w, int32_t h, double alpha);
