@@ -42,23 +42,16 @@ const Format formats[] = {
     {"tone.gsm", "-ar 8000 -ac 1", 0.1},
 };
 
-class FormatsTest : public ::testing::TestWithParam<Format> {
- protected:
-  static void SetUpTestSuite() {
-    folder = new audio_test::TempFolder;
-    audio_test::write_bytes(*folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 1.0, .frequency_hz = 1000}));
-    for (const Format& f : formats)
-      if (f.options) audio_test::convert(*folder / "tone.wav", *folder / f.file, f.options);
-  }
-  static void TearDownTestSuite() { delete folder; }
-  static audio_test::TempFolder* folder;
-};
-audio_test::TempFolder* FormatsTest::folder = nullptr;
+class FormatsTest : public ::testing::TestWithParam<Format> {};
 
 TEST_P(FormatsTest, OpensMeasuresAndPlaysTheTone) {
   const Format& format = GetParam();
-  auto path = *folder / format.file;
-  ASSERT_TRUE(std::filesystem::exists(path)) << "fixture not made";
+  audio_test::TempFolder folder;
+  audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 1.0, .frequency_hz = 1000}));
+  auto path = folder / format.file;
+  if (format.options) {
+    ASSERT_TRUE(audio_test::convert(folder / "tone.wav", path, format.options));
+  }
   AudioSystem audio;
   ASSERT_TRUE(audio.init(0, 44100, ClockMode::Manual));
   ChannelHandle ch = audio.open_file(path);
