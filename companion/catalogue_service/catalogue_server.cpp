@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -20,8 +19,7 @@
 
 #include "byte_range.h"
 #include "catalogue_routes.h"
-#include "png_picture.h"
-#include "tone_audio.h"
+#include "media_store.h"
 
 namespace catalogue {
 
@@ -108,12 +106,12 @@ struct CatalogueServer::State {
   int listener = -1;
   uint16_t port = 0;
   std::atomic<bool> stopping{false};
+  MediaStore media_store;
 
   mutable std::mutex mutex;  // guards everything below
   std::vector<FaultRule> faults;
   std::vector<LogEntry> log;
   std::ofstream log_file;
-  std::map<std::string, std::shared_ptr<const std::string>> media_cache;
   int open_connections = 0;
   std::condition_variable connections_closed;
 
@@ -126,7 +124,6 @@ struct CatalogueServer::State {
   bool send_all(int fd, std::string_view data) const;
   void send_response(int fd, const Response& response, const HttpRequest* request,
                      const FaultRule* fault) const;
-  std::shared_ptr<const std::string> media_bytes(const Song& song, const std::string& extension);
   Response control(const HttpRequest& request);
   Response media(const HttpRequest& request, const RouteCall& call, const std::string& extension);
 };
@@ -282,34 +279,12 @@ void CatalogueServer::State::send_response(int fd, const Response& response, con
   }
 }
 
-std::shared_ptr<const std::string> CatalogueServer::State::media_bytes(const Song& song, const std::string& extension) {
-  std::string key = song.id + "." + extension;
-  {
-    std::lock_guard lock(mutex);
-    if (auto it = media_cache.find(key); it != media_cache.end()) return it->second;
-  }
-  // Made outside the lock: an MP3 takes a moment and other routes go on.
-  std::shared_ptr<const std::string> bytes;
-  ToneSpec tone{song.tone_hz, song.seconds};
-  if (extension == "wav") {
-    bytes = std::make_shared<const std::string>(make_wav_tone(tone));
-  } else if (extension == "mp3") {
-    auto mp3 = make_mp3_tone(tone);
-    if (!mp3) return nullptr;
-    bytes = std::make_shared<const std::string>(std::move(*mp3));
-  } else {
-    bytes = std::make_shared<const std::string>(draw_picture_png(song.id));
-  }
-  std::lock_guard lock(mutex);
-  return media_cache.emplace(key, bytes).first->second;
-}
-
 Response CatalogueServer::State::media(const HttpRequest& request, const RouteCall& call, const std::string& extension) {
   const Song* song = catalogue.find_by_id(call.id);
   bool known_extension = call.route == "picture" ? extension == "png" : (extension == "mp3" || extension == "wav");
   if (!song || !known_extension) return plain(404, "no such " + call.route);
   if (call.route == "picture" && !song->picture) return plain(404, "no picture for this song");
-  auto bytes = media_bytes(*song, extension);
+  auto bytes = media_store.bytes(*song, extension);
   if (!bytes) return plain(503, "no MP3 encoder in this build");
 
   Response response;
