@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include <sqlcipher/sqlite3.h>
+
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
@@ -78,6 +80,17 @@ TEST(SqliteDatabase, ExecReportsTheLibraryMessageInTheSystemCodePage) {
     std::vector<std::string> cells;
     ASSERT_TRUE(db.get_table("select a from t order by a", cells, rows, columns));
     EXPECT_EQ(cells, (std::vector<std::string>{"a", "1", "2"}));
+}
+
+TEST(SqliteDatabase, AttachHandleTakesOverAConnection) {
+    SqliteDatabase db;
+    EXPECT_FALSE(db.attach_handle(nullptr));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    ASSERT_TRUE(db.attach_handle(raw));
+    EXPECT_EQ(db.handle(), raw);
+    EXPECT_TRUE(db.exec("create table t (a)"));
+    EXPECT_TRUE(db.close());
 }
 
 TEST(SqliteDatabase, InvalidStatementsGiveFailureValues) {
