@@ -374,15 +374,15 @@ void CatalogueServer::State::serve(int fd) {
       if (!head.empty()) send_response(fd, plain(408, "incomplete request"), nullptr, nullptr);
       return;
     case HeadResult::TooLarge:
-      send_response(fd, plain(431, "request head too large"), nullptr, nullptr);
       record({"-", "", 431});
+      send_response(fd, plain(431, "request head too large"), nullptr, nullptr);
       return;
   }
 
   ParsedRequest parsed = parse_http_request(head, options.limits);
   if (parsed.status != 0) {
-    send_response(fd, plain(parsed.status, parsed.reason), nullptr, nullptr);
     record({"-", "", parsed.status});
+    send_response(fd, plain(parsed.status, parsed.reason), nullptr, nullptr);
     return;
   }
   const HttpRequest& request = parsed.request;
@@ -391,7 +391,9 @@ void CatalogueServer::State::serve(int fd) {
     return;
   }
 
-  // What is asked for: a routine, a media file or a picture.
+  // What is asked for: a routine, a media file or a picture. Each request is
+  // logged before its answer goes out, so a client that has its answer finds
+  // it in the log.
   std::string route = request.path.substr(1);
   RouteCall call;
   std::string extension;
@@ -411,8 +413,8 @@ void CatalogueServer::State::serve(int fd) {
   }
   std::string log_route = is_routine(call.route) ? call.route : request.path.substr(1);
   if (refusal) {
-    send_response(fd, *refusal, &request, nullptr);
     record({log_route, render_parameters(request), refusal->status});
+    send_response(fd, *refusal, &request, nullptr);
     return;
   }
 
