@@ -93,7 +93,8 @@ TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
     auto at = [&](int px, int py) { return shown[static_cast<size_t>(py) * w + px]; };
     ASSERT_TRUE(pump_until([&] {
         shown = x.screen(w, h);
-        return w == kScreenW && !shown.empty() && (at(170, 100) & 0xFF) > 0x40 && (at(170, 100) >> 16 & 0xFF) > 0x40;
+        // Blue over red: no green, unlike the grey background.
+        return w == kScreenW && !shown.empty() && (at(170, 100) >> 8 & 0xFF) < 0x20 && (at(170, 100) & 0xFF) > 0x40;
     })) << "the layered window never appeared";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     pump_pending();

@@ -1,0 +1,243 @@
+// The default skin package that the build draws: every entry the program asks
+// for is there, decodes, and has the size the program draws it at.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/skin_package.h"
+#include "platform/code_page.h"
+#include "platform/file_io.h"
+#include "platform/graphics/cursor_file.h"
+#include "platform/graphics/picture_codec.h"
+
+namespace {
+
+const std::string program_folder = PLAYER_PROGRAM_DIR;
+
+std::vector<std::string> listed_names() {
+    std::ifstream file(std::string(PLAYER_SOURCE_DIR) + "/tests/skin/entry_names.txt");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty()) names.push_back(line);
+    }
+    return names;
+}
+
+std::span<const uint8_t> bytes_of(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+bool is_cursor(const std::string& name) { return name.ends_with(".cur") || name.ends_with(".ani"); }
+
+class DefaultSkin : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        package_ = new SkinPackage;
+        loaded_ = package_->load_file(program_folder + "/BIN/res/index.skn");
+    }
+    static void TearDownTestSuite() { delete package_; }
+    void SetUp() override { ASSERT_TRUE(loaded_) << "the build writes BIN/res/index.skn"; }
+
+    static std::string payload(const std::string& utf8_name) {
+        return package_->entry_data({.name = platform::utf8_to_gb18030(utf8_name)});
+    }
+
+    static inline SkinPackage* package_ = nullptr;
+    static inline bool loaded_ = false;
+};
+
+TEST_F(DefaultSkin, HoldsExactlyTheListedEntries) {
+    const std::vector<std::string> names = listed_names();
+    ASSERT_EQ(names.size(), 141u);
+    EXPECT_EQ(package_->entry_count(), static_cast<int32_t>(names.size()));
+    for (const std::string& name : names) EXPECT_FALSE(payload(name).empty()) << name;
+}
+
+TEST_F(DefaultSkin, NamesAreStoredAsGb18030Bytes) {
+    // "\win\单选框_正常_选中": the Chinese part is two bytes a character.
+    const std::string stored = platform::utf8_to_gb18030("\\win\\单选框_正常_选中");
+    ASSERT_EQ(stored.size(), 5u + 3 * 2 + 1 + 2 * 2 + 1 + 2 * 2);
+    EXPECT_FALSE(package_->entry_data({.name = stored}).empty());
+    EXPECT_TRUE(package_->entry_data({.name = "\\win\\单选框_正常_选中"}).empty());
+}
+
+TEST_F(DefaultSkin, EveryPictureDecodes) {
+    for (const std::string& name : listed_names()) {
+        if (is_cursor(name)) continue;
+        const auto picture = platform::decode_picture(bytes_of(payload(name)));
+        ASSERT_TRUE(picture.has_value()) << name;
+        EXPECT_FALSE(picture->empty()) << name;
+    }
+}
+
+// The size each picture is drawn at where the program gives one.
+TEST_F(DefaultSkin, PicturesHaveTheSizesTheyAreDrawnAt) {
+    std::map<std::string, std::pair<int, int>> sizes = {
+        {"\\a\\0.png", {98, 250}}, {"\\a\\1.png", {98, 250}}, {"\\a\\01.png", {250, 242}},
+        {"\\a\\03.png", {220, 220}}, {"\\a\\cord.png", {16, 129}}, {"\\a\\vg.png", {24, 6}},
+        {"\\a\\vd.png", {152, 191}}, {"\\a\\vd_1.png", {152, 191}}, {"\\a\\po1.png", {24, 24}},
+        {"\\a\\po2.png", {24, 24}}, {"\\a\\lo.png", {40 * 41 - 1, 30}},
+        {"\\b\\00143[87x87x8BPP].png", {87, 87}}, {"\\b\\00144[87x87x8BPP].png", {87, 87}},
+        {"\\icons\\loading.jpg", {37, 37}}, {"\\icons\\logo2.png", {200, 150}},
+        {"\\list\\cw.png", {16, 16}}, {"\\list\\sc.png", {16, 16}}, {"\\list\\x.png", {16, 16}},
+        {"\\list\\xh1.png", {16, 16}}, {"\\list\\xh2.png", {16, 16}}, {"\\list\\m.png", {16, 16}},
+        {"\\list\\mn.png", {16, 16}}, {"\\list\\mo.png", {16, 16}}, {"\\list\\s1.png", {16, 16}},
+        {"\\list\\1b.png", {18, 23}}, {"\\list\\1t.png", {18, 23}},
+        {"\\message\\back.png", {378, 186}}, {"\\message\\close_01.png", {23, 23}},
+        {"\\message\\close_02.png", {23, 23}},
+        {"\\pay\\abc.png", {40, 40}}, {"\\pay\\b.png", {30, 30}}, {"\\pay\\z.png", {30, 30}},
+        {"\\pay\\s1.png", {20, 20}}, {"\\pay\\s2.png", {20, 20}}, {"\\pay\\x1.png", {20, 20}},
+        {"\\pay\\x2.png", {20, 20}}, {"\\win\\Voice0.png", {29, 26}}, {"\\win\\Voice1.png", {29, 26}},
+        {"\\win\\Voice2.png", {29, 26}}, {"\\win\\time.gif", {1010, 500}},
+    };
+    for (int mode = 1; mode <= 5; ++mode) {
+        sizes["\\b\\xh_" + std::to_string(mode) + ".png"] = {26, 26};
+        sizes["\\b\\xh_q" + std::to_string(mode) + ".png"] = {26, 26};
+    }
+    for (const char* tab : {"m", "m2", "y", "y2", "d", "d2", "s", "s1", "x", "x2"}) sizes[std::string("\\k\\") + tab + ".png"] = {30, 30};
+    for (const char* button : {"Back", "Forward", "Play", "Pause"}) {
+        sizes[std::string("\\menu\\") + button + "_normal.png"] = {32, 32};
+        sizes[std::string("\\menu\\") + button + "_hover.png"] = {32, 32};
+    }
+    for (const char* icon : {"16", "32", "48", "64"}) sizes[std::string("\\win\\") + icon + ".png"] = {40, 40};
+    for (const char* icon : {"Settings", "Help", "lrc", "Lock", "Update", "Exit", "Yes"}) {
+        sizes[std::string("\\menu\\") + icon + ".png"] = {16, 16};
+    }
+    for (const char* icon : {"\\b\\eq.png", "\\b\\j.png", "\\b\\skn.png", "\\list\\w.png", "\\list\\fxh.png", "\\list\\t.png"}) {
+        sizes[icon] = {16, 16};
+    }
+    for (const auto& [name, size] : sizes) {
+        const auto picture = platform::decode_picture(bytes_of(payload(name)));
+        ASSERT_TRUE(picture.has_value()) << name;
+        EXPECT_EQ(picture->width(), size.first) << name;
+        EXPECT_EQ(picture->height(), size.second) << name;
+    }
+}
+
+TEST_F(DefaultSkin, CaptionButtonStatesShareOneSizeAndDiffer) {
+    for (const char* kind : {"close", "Setting", "min", "max", "reduction"}) {
+        std::vector<std::string> states;
+        for (int state = 1; state <= 3; ++state) {
+            states.push_back(payload(std::string("\\win\\02\\skin_") + kind + "_00" + std::to_string(state) + ".png"));
+        }
+        const auto normal = platform::decode_picture(bytes_of(states[0]));
+        ASSERT_TRUE(normal.has_value()) << kind;
+        EXPECT_GT(normal->width(), 0);
+        for (int state = 1; state < 3; ++state) {
+            const auto other = platform::decode_picture(bytes_of(states[state]));
+            ASSERT_TRUE(other.has_value()) << kind;
+            EXPECT_EQ(other->width(), normal->width()) << kind;
+            EXPECT_EQ(other->height(), normal->height()) << kind;
+            EXPECT_NE(states[state], states[0]) << kind << " state " << state + 1;
+        }
+    }
+}
+
+TEST_F(DefaultSkin, LargeMenuPicturesUseEightBitPalettes) {
+    for (const char* name : {"\\b\\00143[87x87x8BPP].png", "\\b\\00144[87x87x8BPP].png"}) {
+        const std::string png = payload(name);
+        ASSERT_GT(png.size(), 26u) << name;
+        EXPECT_EQ(png[24], 8) << name;   // bit depth
+        EXPECT_EQ(png[25], 3) << name;   // colour type: palette
+    }
+}
+
+TEST_F(DefaultSkin, CursorsLoadWithTheirHotspots) {
+    for (const std::string& name : listed_names()) {
+        if (!is_cursor(name)) continue;
+        const std::string bytes = payload(name);
+        const auto cursor = platform::read_cursor_file(bytes_of(bytes));
+        ASSERT_TRUE(cursor.has_value()) << name;
+        ASSERT_FALSE(cursor->frames.empty()) << name;
+        for (const auto& frame : cursor->frames) {
+            EXPECT_EQ(frame.image.width(), 32) << name;
+            EXPECT_EQ(frame.image.height(), 32) << name;
+        }
+        if (name.ends_with(".cur")) {
+            EXPECT_EQ(bytes.substr(0, 4), std::string("\0\0\2\0", 4)) << name;  // a cursor directory
+            EXPECT_EQ(cursor->frames.size(), 1u) << name;
+        }
+    }
+    const auto arrow = platform::read_cursor_file(bytes_of(payload("\\cur\\Arrow.cur")));
+    EXPECT_EQ(arrow->frames[0].hotspot_x, 4);
+    EXPECT_EQ(arrow->frames[0].hotspot_y, 3);
+    // The pixel at the tip is part of the arrow.
+    EXPECT_GT(arrow->frames[0].image.pixel(4, 3) >> 24, 0u);
+    const auto resize = platform::read_cursor_file(bytes_of(payload("\\cur\\SizeWE.cur")));
+    EXPECT_EQ(resize->frames[0].hotspot_x, 16);
+    EXPECT_EQ(resize->frames[0].hotspot_y, 16);
+}
+
+TEST_F(DefaultSkin, BusyCursorIsAnimated) {
+    const std::string bytes = payload("\\cur\\AppStarting.ani");
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 4), "ACON");
+    const auto cursor = platform::read_cursor_file(bytes_of(bytes));
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_GT(cursor->frames.size(), 1u);
+    ASSERT_EQ(cursor->step_frames.size(), cursor->frames.size());
+    for (size_t i = 0; i < cursor->step_frames.size(); ++i) {
+        EXPECT_EQ(cursor->step_frames[i], static_cast<int>(i));
+        EXPECT_GT(cursor->step_jiffies[i], 0);
+    }
+}
+
+TEST_F(DefaultSkin, SplashGifIsAnimated) {
+    const std::string gif = payload("\\win\\time.gif");
+    int* delays = nullptr;
+    int w = 0, h = 0, frames = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_gif_from_memory(reinterpret_cast<const stbi_uc*>(gif.data()), static_cast<int>(gif.size()),
+                                                &delays, &w, &h, &frames, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 1010);
+    EXPECT_EQ(h, 500);
+    EXPECT_GT(frames, 1);
+    for (int i = 0; i < frames; ++i) EXPECT_GT(delays[i], 0);
+    // Later frames repaint only the middle: a corner stays as the first frame drew it,
+    // and the middle changes from frame to frame.
+    const size_t frame_bytes = static_cast<size_t>(w) * h * 4;
+    auto at = [&](int frame, int x, int y) { return pixels + frame * frame_bytes + (static_cast<size_t>(y) * w + x) * 4; };
+    EXPECT_EQ(std::memcmp(at(0, 5, 5), at(frames - 1, 5, 5), 4), 0);
+    bool middle_changes = false;
+    for (int frame = 1; frame < frames && !middle_changes; ++frame) {
+        middle_changes = std::memcmp(at(0, 0, 0) + static_cast<size_t>(130) * w * 4,
+                                     at(frame, 0, 0) + static_cast<size_t>(130) * w * 4, static_cast<size_t>(w) * 4) != 0;
+    }
+    EXPECT_TRUE(middle_changes);
+    stbi_image_free(pixels);
+    stbi_image_free(delays);
+}
+
+TEST(DefaultSkinFiles, BackgroundPictureDecodes) {
+    const auto bytes = platform::read_file(program_folder + "/BIN/res/Default.do");
+    ASSERT_TRUE(bytes.has_value());
+    const auto picture = platform::decode_picture(bytes_of(*bytes));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width(), 1010);
+    EXPECT_EQ(picture->height(), 630);
+}
+
+TEST(DefaultSkinFiles, ProgramIconComesInEverySize) {
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        const auto bytes = platform::read_file(program_folder + "/icons/player_" + std::to_string(side) + ".png");
+        ASSERT_TRUE(bytes.has_value()) << side;
+        const auto picture = platform::decode_picture(bytes_of(*bytes));
+        ASSERT_TRUE(picture.has_value()) << side;
+        EXPECT_EQ(picture->width(), side);
+        EXPECT_EQ(picture->height(), side);
+        // Opaque in the middle, transparent in the corner.
+        EXPECT_EQ(picture->pixel(side / 2, side / 2 + side / 4) >> 24, 255u) << side;
+        EXPECT_EQ(picture->pixel(0, 0) >> 24, 0u) << side;
+    }
+    const auto ico = platform::read_file(program_folder + "/player.ico");
+    ASSERT_TRUE(ico.has_value());
+    const auto best = platform::read_icon_file(bytes_of(*ico));
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->image.width(), 256);
+    EXPECT_EQ(static_cast<unsigned char>((*ico)[4]), 7u);  // seven sizes in the directory
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// "\win\time.gif": the animation the start-up splash stretches over the top
+// 1010 x 500 of the main window: ripples leaving a pulsing accent disc.
+// The first frame is whole; later frames repaint only the animated square.
+#include <cmath>
+
+#include "canvas.h"
+#include "gif_encoder.h"
+#include "glyphs.h"
+#include "palette_quantizer.h"
+#include "skin_pictures.h"
+
+namespace skin {
+namespace {
+
+constexpr int kWidth = 1010, kHeight = 500;
+constexpr int kFrames = 24;
+constexpr double kCx = 505, kCy = 190;
+constexpr int kReach = 156;  // the ripples stay inside this distance from the centre
+
+// A calm vertical gradient: a 256-colour palette shows no bands in it, and the
+// glow stays inside the animated square.
+void paint_background(cairo_t* cr) {
+    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
+    fill_vertical(cr, 0, rgb(0x1A1B30), kHeight, rgb(0x24172F));
+    cairo_rectangle(cr, kCx - kReach, kCy - kReach, 2 * kReach, 2 * kReach);
+    fill_radial(cr, kCx, kCy, kReach, accent.with_alpha(0.22), accent.with_alpha(0));
+}
+
+void paint_frame(cairo_t* cr, int frame) {
+    paint_background(cr);
+    const double t = static_cast<double>(frame) / kFrames;
+    for (int k = 0; k < 3; ++k) {
+        const double phase = std::fmod(t + k / 3.0, 1.0);
+        circle(cr, kCx, kCy, 44 + 106 * phase);
+        stroke(cr, accent_light.with_alpha(0.55 * (1 - phase)), 2.5 - 1.5 * phase);
+    }
+    const double pulse = 1 + 0.04 * std::sin(2 * M_PI * t);
+    circle(cr, kCx, kCy, 46 * pulse);
+    fill_radial(cr, kCx, kCy, 46 * pulse, accent.with_alpha(0.35), accent.with_alpha(0));
+    circle(cr, kCx, kCy, 38 * pulse);
+    fill_linear(cr, kCx - 38, kCy - 38, accent_light, kCx + 38, kCy + 38, accent_dark);
+    draw_glyph(cr, Glyph::Notes, kCx - 21, kCy - 22, 42, {white, 3.2});
+}
+
+std::vector<uint32_t> crop(const std::vector<uint32_t>& pixels, int x, int y, int w, int h) {
+    std::vector<uint32_t> out;
+    out.reserve(static_cast<size_t>(w) * h);
+    for (int row = y; row < y + h; ++row) {
+        out.insert(out.end(), pixels.begin() + static_cast<size_t>(row) * kWidth + x,
+                   pixels.begin() + static_cast<size_t>(row) * kWidth + x + w);
+    }
+    return out;
+}
+
+}  // namespace
+
+void add_splash_animation(SkinPictures& out) {
+    const int x = static_cast<int>(kCx) - kReach, y = static_cast<int>(kCy) - kReach, side = 2 * kReach;
+    std::vector<std::vector<uint32_t>> pictures;
+    std::vector<uint32_t> all;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Canvas c(kWidth, kHeight);
+        paint_frame(c.cr(), frame);
+        std::vector<uint32_t> pixels = c.straight_pixels();
+        pictures.push_back(frame == 0 ? pixels : crop(pixels, x, y, side, side));
+        all.insert(all.end(), pictures.back().begin(), pictures.back().end());
+    }
+    PaletteMapper mapper(median_cut_palette(all, 256));
+    std::vector<GifFrame> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        GifFrame f = frame == 0 ? GifFrame{0, 0, kWidth, kHeight, {}, 10} : GifFrame{x, y, side, side, {}, 10};
+        f.indices = mapper.map(pictures[frame]);
+        frames.push_back(std::move(f));
+    }
+    out.push_back({"\\win\\time.gif", encode_gif(kWidth, kHeight, mapper.palette(), frames)});
+}
+
+}  // namespace skin
