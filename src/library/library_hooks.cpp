@@ -23,7 +23,11 @@ void install_library_hooks(LibraryHooks hooks) {
 
 const LibraryHooks& library_hooks() { return state().hooks; }
 
-bool on_ui_thread() { return state().ui_thread == std::this_thread::get_id(); }
+// Before the hooks are installed no worker runs yet, so the caller is the UI thread.
+bool on_ui_thread() {
+    const std::thread::id ui = state().ui_thread;
+    return ui == std::thread::id() || ui == std::this_thread::get_id();
+}
 
 void run_on_ui_thread(std::function<void()> work) {
     if (on_ui_thread()) {

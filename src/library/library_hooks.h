@@ -30,7 +30,8 @@ struct LibraryHooks {
     std::function<void()> dispatch_pending_messages;
 };
 
-// Installs the hooks and makes the calling thread the library's UI thread.
+// Installs the hooks and makes the calling thread the library's UI thread
+// (until then, every caller counts as the UI thread).
 void install_library_hooks(LibraryHooks hooks);
 const LibraryHooks& library_hooks();
 bool on_ui_thread();
