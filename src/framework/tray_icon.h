@@ -2,12 +2,12 @@
 // and the mouse events the desktop reports for it.
 //
 // On Linux the icon is a StatusNotifierItem and balloons are desktop
-// notifications, both over the session bus. Events travel as on the system
-// the program was written for: posted to the owner window as the tray
-// callback message (wParam the icon id, lParam the event code), and the
-// window's procedure hands them to tray_window_proc, which calls the event
-// procedure. Hosts coming and going change is_shown(); with no bus, no
-// watcher or no host every operation reports false and nothing blocks.
+// notifications, both over the session bus. Events are posted to the owner
+// window as the tray callback message (wParam the icon id, lParam the event
+// code); the window's procedure hands them to tray_window_proc, which calls
+// the event procedure. Hosts coming and going change is_shown(); with no
+// bus, no watcher or no host the icon's operations report false, balloons
+// still go to a notification server, and nothing blocks.
 // UI thread only.
 #pragma once
 
