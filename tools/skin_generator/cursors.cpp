@@ -35,6 +35,14 @@ void outlined(cairo_t* cr, const Shape& shape, const Rgba& body = kFill) {
     fill(cr, body);
 }
 
+// A stroked figure with a white rim 1.2 px wide on each side.
+void stroke_outlined(cairo_t* cr, const std::function<void()>& path, const Rgba& colour, double width) {
+    path();
+    stroke(cr, white, width + 2.4);
+    path();
+    stroke(cr, colour, width);
+}
+
 void polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
     bool first = true;
     for (auto [x, y] : points) {
@@ -133,10 +141,7 @@ std::string draw_ibeam() {
         cairo_move_to(cr, 13.5, 16);
         cairo_line_to(cr, 18.5, 16);
     };
-    beam();
-    stroke(cr, white, 4.2);
-    beam();
-    stroke(cr, kFill, 1.8);
+    stroke_outlined(cr, beam, kFill, 1.8);
     return cursor_file(c, 16, 16);
 }
 
@@ -148,10 +153,7 @@ std::string draw_no() {
         cairo_move_to(cr, 9.3, 22.7);
         cairo_line_to(cr, 22.7, 9.3);
     };
-    sign();
-    stroke(cr, white, 6.2);
-    sign();
-    stroke(cr, danger, 3.4);
+    stroke_outlined(cr, sign, danger, 3.4);
     return cursor_file(c, 16, 16);
 }
 

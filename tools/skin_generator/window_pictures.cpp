@@ -48,37 +48,37 @@ void add_caption_buttons(SkinPictures& out) {
 
 const char* state_word(State s) { return s == State::Normal ? "正常" : s == State::Hot ? "点燃" : "按下"; }
 
+// The current path as a radio or check box frame: filled with the accent when
+// checked, else an outline tinted by the state.
+void paint_option_frame(cairo_t* cr, State s, bool checked) {
+    if (checked) {
+        fill(cr, accent_in(s));
+        return;
+    }
+    if (s != State::Normal) {
+        set_colour(cr, accent.with_alpha(s == State::Hot ? 0.14 : 0.28));
+        cairo_fill_preserve(cr);
+    }
+    stroke(cr, s == State::Normal ? on_dark_rest.with_alpha(0.6) : accent_in(s), stroke_small);
+}
+
 void add_radio_and_check_boxes(SkinPictures& out) {
     for (State s : kStates) {
         for (bool checked : {false, true}) {
             const std::string suffix = std::string(state_word(s)) + "_" + (checked ? "选中" : "正常");
             Canvas radio(16, 16);
             circle(radio.cr(), 8, 8, 6.75);
+            paint_option_frame(radio.cr(), s, checked);
             if (checked) {
-                fill(radio.cr(), accent_in(s));
                 circle(radio.cr(), 8, 8, 2.75);
                 fill(radio.cr(), white);
-            } else {
-                if (s != State::Normal) {
-                    set_colour(radio.cr(), accent.with_alpha(s == State::Hot ? 0.14 : 0.28));
-                    cairo_fill_preserve(radio.cr());
-                }
-                stroke(radio.cr(), s == State::Normal ? on_dark_rest.with_alpha(0.6) : accent_in(s), stroke_small);
             }
             add(out, "\\win\\单选框_" + suffix, radio);
 
             Canvas box(16, 16);
             rounded_rect(box.cr(), 1.25, 1.25, 13.5, 13.5, radius_small + 0.5);
-            if (checked) {
-                fill(box.cr(), accent_in(s));
-                draw_glyph(box.cr(), Glyph::Check, 1, 1, 14, {white, 1.8});
-            } else {
-                if (s != State::Normal) {
-                    set_colour(box.cr(), accent.with_alpha(s == State::Hot ? 0.14 : 0.28));
-                    cairo_fill_preserve(box.cr());
-                }
-                stroke(box.cr(), s == State::Normal ? on_dark_rest.with_alpha(0.6) : accent_in(s), stroke_small);
-            }
+            paint_option_frame(box.cr(), s, checked);
+            if (checked) draw_glyph(box.cr(), Glyph::Check, 1, 1, 14, {white, 1.8});
             add(out, "\\win\\选择框_" + suffix, box);
         }
     }
