@@ -1,0 +1,198 @@
+// The drawing layer against the same work done with plain Cairo/Pango calls
+// (goal: at most 1.2x), and composing a frame from widget surfaces against a
+// memcpy of the frame (goal: at most 3x).
+#include <benchmark/benchmark.h>
+
+#include <pango/pangocairo.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/blit.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/text_layout.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kFrameW = 1010, kFrameH = 630;
+
+cairo_surface_t* wrap(Surface& s) {
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(s.data()), CAIRO_FORMAT_ARGB32,
+                                               s.width(), s.height(), s.stride_bytes());
+}
+
+void BM_FillRect_Layer(benchmark::State& state) {
+    Surface frame(kFrameW, kFrameH);
+    Graphics g(frame);
+    for (auto _ : state) {
+        g.fill_rectangle(SolidBrush{0xFF336699}, {0, 0, kFrameW, kFrameH});
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_FillRect_Layer);
+
+void BM_FillRect_Cairo(benchmark::State& state) {
+    Surface frame(kFrameW, kFrameH);
+    cairo_surface_t* s = wrap(frame);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (auto _ : state) {
+        cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, 1);
+        cairo_rectangle(cr, 0, 0, kFrameW, kFrameH);
+        cairo_fill(cr);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+BENCHMARK(BM_FillRect_Cairo);
+
+Surface picture_200() {
+    Surface p(200, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) p.set_straight_pixel(x, y, 0xC0000000u | static_cast<uint32_t>(x * 256 + y));
+    return p;
+}
+
+void BM_DrawImageAlpha_Layer(benchmark::State& state) {
+    Surface frame(kFrameW, kFrameH);
+    const Surface picture = picture_200();
+    Graphics g(frame);
+    for (auto _ : state) {
+        g.draw_image(picture, RectF{10, 10, 200, 200}, 0.5f);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_DrawImageAlpha_Layer);
+
+void BM_DrawImageAlpha_Cairo(benchmark::State& state) {
+    Surface frame(kFrameW, kFrameH);
+    Surface picture = picture_200();
+    cairo_surface_t* s = wrap(frame);
+    cairo_surface_t* p = wrap(picture);
+    cairo_t* cr = cairo_create(s);
+    for (auto _ : state) {
+        cairo_save(cr);
+        cairo_rectangle(cr, 10, 10, 200, 200);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, p, 10, 10);
+        cairo_paint_with_alpha(cr, 0.5);
+        cairo_restore(cr);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(p);
+    cairo_surface_destroy(s);
+}
+BENCHMARK(BM_DrawImageAlpha_Cairo);
+
+const std::u16string kLine = u"第12首 默认播放列表 Sound of Silence - 周杰伦 03:45";
+const char* kFamily = "WenQuanYi Micro Hei";
+
+void BM_DrawText100_Layer(benchmark::State& state) {
+    Surface frame(kFrameW, kFrameH);
+    Graphics g(frame);
+    g.set_text_rendering_hint(TextRenderingHint::AntiAlias);
+    auto font = make_font(kFamily, 13, FontRegular);
+    TextFormat format = TextFormat::generic_default();
+    format.flags = MeasureTrailingSpaces | NoFontFallback;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            draw_string(g, kLine, *font, format, {0, static_cast<float>(i * 6), 600, 20}, SolidBrush{0xFFFFFFFF});
+        }
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_DrawText100_Layer);
+
+void BM_DrawText100_Pango(benchmark::State& state) {
+    Surface frame(kFrameW, kFrameH);
+    cairo_surface_t* s = wrap(frame);
+    cairo_t* cr = cairo_create(s);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, kFamily);
+    pango_font_description_set_absolute_size(desc, 13 * PANGO_SCALE);
+    const std::string utf8 = "第12首 默认播放列表 Sound of Silence - 周杰伦 03:45";
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, i * 6, 600, 20);
+            cairo_clip(cr);
+            PangoLayout* layout = pango_cairo_create_layout(cr);
+            pango_layout_set_font_description(layout, desc);
+            pango_layout_set_text(layout, utf8.c_str(), -1);
+            pango_layout_set_width(layout, 600 * PANGO_SCALE);
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            cairo_move_to(cr, 0, i * 6);
+            pango_cairo_show_layout(cr, layout);
+            g_object_unref(layout);
+            cairo_restore(cr);
+        }
+        benchmark::DoNotOptimize(frame.data());
+    }
+    pango_font_description_free(desc);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+BENCHMARK(BM_DrawText100_Pango);
+
+void BM_MeasureLine_Layer(benchmark::State& state) {
+    auto font = make_font(kFamily, 13, FontRegular);
+    const TextFormat format = TextFormat::generic_default();
+    for (auto _ : state) benchmark::DoNotOptimize(measure_string(kLine, *font, format));
+}
+BENCHMARK(BM_MeasureLine_Layer);
+
+void BM_MeasureLine_Pango(benchmark::State& state) {
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* context = pango_font_map_create_context(map);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, kFamily);
+    pango_font_description_set_absolute_size(desc, 13 * PANGO_SCALE);
+    const std::string utf8 = "第12首 默认播放列表 Sound of Silence - 周杰伦 03:45";
+    for (auto _ : state) {
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_font_description(layout, desc);
+        pango_layout_set_text(layout, utf8.c_str(), -1);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        benchmark::DoNotOptimize(logical);
+        g_object_unref(layout);
+    }
+    pango_font_description_free(desc);
+    g_object_unref(context);
+}
+BENCHMARK(BM_MeasureLine_Pango);
+
+// 40 widget surfaces (8 x 5 tiles) composed over a frame.
+void BM_ComposeFrame40(benchmark::State& state) {
+    Surface frame(kFrameW, kFrameH);
+    std::vector<Surface> widgets;
+    const int tile_w = kFrameW / 8 + 1, tile_h = kFrameH / 5;
+    for (int i = 0; i < 40; ++i) {
+        widgets.emplace_back(tile_w, tile_h);
+        widgets.back().clear(i % 2 ? 0xFF203040 : 0x80402010);
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i) {
+            const PixelRect d{(i % 8) * tile_w, (i / 8) * tile_h, tile_w, tile_h};
+            alpha_blend(frame, d, widgets[i], widgets[i].bounds(), 255, BlendAlpha::PerPixel);
+        }
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_ComposeFrame40);
+
+void BM_MemcpyFrame(benchmark::State& state) {
+    Surface a(kFrameW, kFrameH), b(kFrameW, kFrameH);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), static_cast<size_t>(b.stride_bytes()) * b.height());
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+BENCHMARK(BM_MemcpyFrame);
+
+}  // namespace
