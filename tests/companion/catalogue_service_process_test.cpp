@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -57,13 +58,13 @@ TEST(CatalogueServiceProcess, BadRequestsGetAClearStatusAndTheServiceGoesOn) {
   EXPECT_TRUE(exited_cleanly(service.stop())) << "SIGTERM ends it cleanly";
 }
 
-TEST(CatalogueServiceProcess, ServesEightClientsAtOnce) {
+// Also run under ThreadSanitizer, service included.
+TEST(ThreadedCatalogueService, ServesEightClientsAtOnce) {
   CatalogueService service({.data_json = small_catalogue_json});
   ASSERT_NE(service.port(), 0);
   ASSERT_TRUE(service.add_fault("route=kg_bsp&delay_ms=20"));
   const std::string search = service.get("/sousou?keyword=moon&page=1").body;
   const std::string chart = service.get("/kg_bsp?page=1").body;
-  const size_t audio_size = service.get("/media/a1.mp3").body.size();
   std::atomic<int> wrong{0};
   std::vector<std::thread> clients;
   for (int client = 0; client < 8; ++client) {
@@ -71,12 +72,15 @@ TEST(CatalogueServiceProcess, ServesEightClientsAtOnce) {
       for (int i = 0; i < 10; ++i) {
         if (service.get("/sousou?keyword=moon&page=1").body != search) ++wrong;
         if (service.get("/kg_bsp?page=1").body != chart) ++wrong;
-        if (service.get("/media/a1.mp3").body.size() != audio_size) ++wrong;
+        // The first clients here make the tone together.
+        if (service.get("/media/a2.wav").body.size() != 44u + 44100u * 4u) ++wrong;
       }
     });
   }
   for (auto& client : clients) client.join();
   EXPECT_EQ(wrong, 0);
+  const std::string log = service.request_log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 + 8 * 10 * 3) << "every request logged once";
 }
 
 TEST(CatalogueServiceProcess, EndsAfterItsLifetime) {
@@ -177,12 +181,12 @@ TEST(CatalogueServiceProcess, BoundsConnectionsAndIdleClients) {
 
   int half = connect_idle_client(service.port());
   send(half, "GET /kg_somi HTTP/1.1\r\n", 23, MSG_NOSIGNAL);
-  std::string data(256, '\0');
-  ssize_t got = recv(half, data.data(), data.size(), 0);
+  std::string answer;
+  char buffer[256];
+  for (ssize_t got; (got = recv(half, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(got));
   close(half);
-  ASSERT_GT(got, 0);
-  EXPECT_EQ(data.substr(0, 12), "HTTP/1.1 408") << "a request left half-sent times out";
-  EXPECT_EQ(service.get("/kg_somi").status, 200);
+  EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 408") << "a request left half-sent times out";
+  EXPECT_EQ(service.get("/kg_somi").status, 200) << "a closed connection makes room at once";
 }
 
 
