@@ -81,6 +81,7 @@ TEST(ThreadedCatalogueService, ServesEightClientsAtOnce) {
   EXPECT_EQ(wrong, 0);
   const std::string log = service.request_log();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 + 8 * 10 * 3) << "every request logged once";
+  EXPECT_TRUE(exited_cleanly(service.stop())) << "a sanitizer report in the service fails its exit";
 }
 
 TEST(CatalogueServiceProcess, EndsAfterItsLifetime) {
