@@ -1,6 +1,8 @@
 #include "framework/tray_icon.h"
 
 #include "platform/code_page.h"
+#include "platform/file_io.h"
+#include "platform/program_path.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/icon_file.h"
 #include "platform/desktop/status_notifier_item.h"
@@ -51,8 +53,16 @@ platform::IconPixmap placeholder_icon() {
     return icon;
 }
 
+// The program's own icon file, drawn with the default skin, at the size a
+// tray shows.
+platform::IconPixmap load_program_icon() {
+    auto bytes = platform::read_file(platform::program_folder() / "player.ico", 4 << 20);
+    platform::IconPixmap icon = bytes ? platform::icon_of_side(*bytes, 32) : platform::IconPixmap{};
+    return icon.empty() ? placeholder_icon() : icon;
+}
+
 platform::IconPixmap& program_icon_slot() {
-    static platform::IconPixmap icon = placeholder_icon();
+    static platform::IconPixmap icon = load_program_icon();
     return icon;
 }
 

@@ -134,7 +134,8 @@ private:
     TrayIconData data_;
 };
 
-// The program's own icon, used when add gets no icon bytes; a plain
-// placeholder until the skin sets the real picture.
+// The program's own icon, used when add gets no icon bytes: the 32 x 32
+// picture of player.ico in the program folder, read at the first call, or a
+// plain placeholder without that file. set_program_icon replaces it.
 const platform::IconPixmap& program_icon();
 void set_program_icon(platform::IconPixmap icon);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop/fake_desktop.h"
+#include "platform/desktop/icon_file.h"
 #include "platform/desktop/window_loop_service.h"
 #include "platform/window/headless/headless_backend.h"
 
@@ -156,6 +157,13 @@ TEST(TrayIcon, IconFromBytesReadsTheEntryAtItsIndex) {
     EXPECT_EQ(height, 1);
     EXPECT_EQ(icon, (platform::IconPixmap{2, 1, {0x8000FF00, 0xFF0000FF}}));
     EXPECT_EQ(tray.icon_from_bytes(bytes, 0, width, height), (platform::IconPixmap{1, 1, {0xFFFF0000}}));
+}
+
+TEST(TrayIcon, IconOfSidePicksTheEntryOfThatSizeElseTheFirst) {
+    std::string bytes = two_entry_icon();
+    EXPECT_EQ(platform::icon_of_side(bytes, 2).width, 2);
+    EXPECT_EQ(platform::icon_of_side(bytes, 32).width, 1);
+    EXPECT_TRUE(platform::icon_of_side("junk", 32).empty());
 }
 
 struct BadIconCase {

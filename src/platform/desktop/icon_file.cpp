@@ -54,4 +54,18 @@ IconPixmap decode_icon_image(std::string_view bytes, const IconEntry& entry) {
     return pixmap;
 }
 
+IconPixmap icon_of_side(std::string_view bytes, int side) {
+    IconPixmap fallback;
+    IconEntry entry;
+    for (int index = 0; read_icon_entry(bytes, index, entry); ++index) {
+        int width = entry.width_byte == 0 ? 256 : entry.width_byte;
+        if (width != side && !fallback.empty()) continue;
+        IconPixmap icon = decode_icon_image(bytes, entry);
+        if (icon.empty()) continue;
+        if (width == side) return icon;
+        fallback = std::move(icon);
+    }
+    return fallback;
+}
+
 }  // namespace platform

@@ -25,4 +25,8 @@ bool read_icon_entry(std::string_view bytes, int index, IconEntry& entry);
 // The entry's picture; empty when its image is out of bounds or undecodable.
 IconPixmap decode_icon_image(std::string_view bytes, const IconEntry& entry);
 
+// The picture of the first entry `side` pixels wide, else of the first entry
+// that decodes; empty when none does.
+IconPixmap icon_of_side(std::string_view bytes, int side);
+
 }  // namespace platform
