@@ -132,3 +132,17 @@ void set_family_alias(std::string_view from, std::string_view to) {
 uint64_t font_registry_generation() { return registry().generation.load(); }
 
 }  // namespace platform
+
+// Fontconfig, Pango and their helpers keep caches for the life of the process
+// and never free them; leak checking under the sanitizers skips those.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libharfbuzz.so\n"
+           "leak:libcairo.so\n"
+           "leak:libfreetype.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libglib-2.0.so\n";
+}
