@@ -13,6 +13,15 @@ void menu_icon(SkinPictures& out, const std::string& name, Glyph glyph, const Rg
     out.push_back({name, c.png()});
 }
 
+// A mark inside a ring, as help and information icons are drawn.
+void ringed_menu_icon(SkinPictures& out, const std::string& name, Glyph mark) {
+    Canvas c(16, 16);
+    circle(c.cr(), 8, 8, 7);
+    stroke(c.cr(), ink, stroke_small);
+    draw_glyph(c.cr(), mark, 2, 2, 12, {ink, stroke_small});
+    out.push_back({name, c.png()});
+}
+
 // The two large menu pictures are stored as 8-bit palette PNGs, as their names
 // say; the menu shrinks them to 16 x 16, so the strokes are drawn to scale.
 void large_menu_icon(SkinPictures& out, const std::string& name, Glyph glyph) {
@@ -25,7 +34,7 @@ void large_menu_icon(SkinPictures& out, const std::string& name, Glyph glyph) {
 
 void add_menu_pictures(SkinPictures& out) {
     menu_icon(out, "\\menu\\Settings.png", Glyph::Gear);
-    menu_icon(out, "\\menu\\Help.png", Glyph::QuestionMark);
+    ringed_menu_icon(out, "\\menu\\Help.png", Glyph::QuestionMark);
     menu_icon(out, "\\menu\\lrc.png", Glyph::Lyrics);
     menu_icon(out, "\\menu\\Lock.png", Glyph::Lock);
     menu_icon(out, "\\menu\\Update.png", Glyph::Refresh);

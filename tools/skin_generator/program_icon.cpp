@@ -16,9 +16,9 @@ Canvas draw_icon(int side) {
     const double s = side;
     const double inset = side <= 24 ? 0.5 : s * 0.04;
     rounded_rect(cr, inset, inset, s - 2 * inset, s - 2 * inset, s * 0.22);
-    fill_linear(cr, 0, 0, accent_light, s, s, rgb(0x7A2E9E));
+    fill_linear(cr, 0, 0, accent_light, s, s, rgb(0x6D28D9));
     rounded_rect(cr, inset, inset, s - 2 * inset, s - 2 * inset, s * 0.22);
-    fill_radial(cr, s * 0.25, s * 0.1, s * 0.9, white.with_alpha(0.25), white.with_alpha(0));
+    fill_radial(cr, s * 0.25, s * 0.1, s * 0.8, white.with_alpha(0.16), white.with_alpha(0));
     const double glyph = s * (side <= 24 ? 0.86 : 0.7);
     const double stroke_px = std::max(1.5, s / 14);
     draw_glyph_centred(cr, Glyph::Notes, s, s, glyph, {white, stroke_px});
