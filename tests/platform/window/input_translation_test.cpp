@@ -4,6 +4,7 @@ namespace platform {
 namespace {
 
 using Input = HeadlessFixture;
+using ThreadedInput = HeadlessFixture;  // also run under ThreadSanitizer
 
 const std::set<uint32_t> kButtons{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
                                   WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
@@ -281,7 +282,7 @@ TEST_F(Input, EscCancelsTheMoveLoop) {
     EXPECT_EQ(window_rect(w).y, 100);
 }
 
-TEST_F(Input, SendsFromAWorkerAreServedDuringTheMoveLoop) {
+TEST_F(ThreadedInput, SendsFromAWorkerAreServedDuringTheMoveLoop) {
     const WindowId w = open({100, 100, 200, 100});
     std::atomic<intptr_t> result{0};
     std::thread worker;

@@ -13,8 +13,9 @@ constexpr uint32_t kFromWorker = WM_USER + 2;
 constexpr uint32_t kAfter = WM_USER + 3;
 
 using MessageQueue = HeadlessFixture;
+using ThreadedMessageQueue = HeadlessFixture;  // also run under ThreadSanitizer
 
-TEST_F(MessageQueue, SendFromWorkerIsHandledInsideANestedLoopOnTheUiThread) {
+TEST_F(ThreadedMessageQueue, SendFromWorkerIsHandledInsideANestedLoopOnTheUiThread) {
     const WindowId w = open();
     const auto ui = std::this_thread::get_id();
     std::atomic<bool> nested_running{false};
@@ -45,7 +46,7 @@ TEST_F(MessageQueue, SendFromWorkerIsHandledInsideANestedLoopOnTheUiThread) {
     EXPECT_EQ(logged_ids({kNested, kFromWorker}), (std::vector<uint32_t>{kNested, kFromWorker}));
 }
 
-TEST_F(MessageQueue, SendToAClosedWindowOrStoppedSystemReturnsZero) {
+TEST_F(ThreadedMessageQueue, SendToAClosedWindowOrStoppedSystemReturnsZero) {
     const WindowId w = open();
     destroy_window(w);
     std::atomic<intptr_t> result{-1};
@@ -135,7 +136,7 @@ TEST_F(MessageQueue, RunUntilPassesAQuitOnToTheLoopThatAskedForIt) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(MessageQueue, ClosuresRunInOrderWithPostsAndAreDroppedAfterTheMainLoop) {
+TEST_F(ThreadedMessageQueue, ClosuresRunInOrderWithPostsAndAreDroppedAfterTheMainLoop) {
     const WindowId w = open();
     std::vector<int> order;
     handlers[kAfter] = [&](const Msg& m) -> intptr_t {
@@ -254,7 +255,7 @@ TEST_F(Timers, AWaitingLoopJumpsTheVirtualClockToTheNextTimer) {
     EXPECT_EQ(window_clock_ms() - start, 600);
 }
 
-TEST_F(Timers, FdWatchRunsItsHandlerOnTheUiThread) {
+TEST_F(ThreadedMessageQueue, FdWatchRunsItsHandlerOnTheUiThread) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::string got;

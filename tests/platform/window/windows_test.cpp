@@ -163,11 +163,46 @@ TEST_F(Windows, ClipboardAndTextInputGoThroughTheBackend) {
 TEST_F(Windows, TopmostWindowsStayAboveOthers) {
     const WindowId top = open({0, 0, 50, 50});
     set_topmost(top, true);
-    const WindowId other = open({0, 0, 50, 50});
-    raise_window(other);
+    raise_window(open({0, 0, 50, 50}));
     EXPECT_EQ(screen->stacking().back(), top);
     EXPECT_TRUE(is_topmost(top));
-    (void)other;
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// CI has no display and no sound device: the window system still runs.
+TEST(DefaultWindowSystem, RunsHeadlessWithoutAnyDisplayAndSdl2FailsCleanly) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("PLAYER_WINDOW_BACKEND", "sdl2", 1);
+    EXPECT_FALSE(start_default_window_system());
+    EXPECT_FALSE(window_system_running());
+
+    setenv("PLAYER_WINDOW_BACKEND", "headless", 1);
+    ASSERT_TRUE(start_default_window_system());
+    WindowClass plain;
+    plain.name = "plain";
+    register_class(plain);
+    WindowSpec spec;
+    spec.class_name = "plain";
+    const WindowId w = create_window(spec);
+    int ticks = 0;
+    set_window_proc(w, [&](WindowId, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
+        if (m == WM_TIMER && ++ticks == 2) post_quit(0);
+        return 0;
+    });
+    set_timer(w, 1, 100);
+    EXPECT_EQ(run_message_loop(), 0);
+    EXPECT_EQ(ticks, 2);
+    stop_window_system();
+    unsetenv("PLAYER_WINDOW_BACKEND");
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace
