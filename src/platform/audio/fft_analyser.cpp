@@ -15,6 +15,9 @@ namespace {
 struct Plan {
   fftwf_plan plan = nullptr;
   std::vector<float> window;
+  ~Plan() {
+    if (plan) fftwf_destroy_plan(plan);
+  }
 };
 
 // FFTW's planner is not thread-safe; executing a finished plan on new arrays is.
