@@ -99,7 +99,9 @@ TEST_F(Anniversaries, UnreadableFileLeavesTheListEmpty) {
     EXPECT_TRUE(mark_records.empty());
 }
 
-TEST_F(Anniversaries, ReloadOnAWorkerSwapsTheListOnTheUiThread) {
+using ThreadedAnniversaries = Anniversaries;
+
+TEST_F(ThreadedAnniversaries, ReloadOnAWorkerSwapsTheListOnTheUiThread) {
     write_fixture({
         "create table m (a, b, c, d, e, month, day, text, colour)",
         "insert into m values (0, 0, 0, 0, 0, 3, 8, 'day', 0)",
@@ -114,7 +116,7 @@ TEST_F(Anniversaries, ReloadOnAWorkerSwapsTheListOnTheUiThread) {
     EXPECT_EQ(greeting_refreshes, 1);
 }
 
-TEST_F(Anniversaries, AnOlderReloadNeverReplacesANewerOne) {
+TEST_F(ThreadedAnniversaries, AnOlderReloadNeverReplacesANewerOne) {
     write_fixture({"create table m (a, b, c, d, e, month, day, text, colour)",
                    "insert into m values (0, 0, 0, 0, 0, 1, 1, 'before', 0)"});
     std::thread([] { load_marks(MarkLoadMode::Reload); }).join();

@@ -211,7 +211,9 @@ TEST_F(GroupOperation, OtherOperationsForward) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(GroupOperation, WorkerCallsRunOnTheUiThread) {
+using ThreadedGroupOperation = GroupOperation;
+
+TEST_F(ThreadedGroupOperation, WorkerCallsRunOnTheUiThread) {
     std::thread worker([] {
         group_operation(GroupOp::Refresh);
         group_operation(GroupOp::Add, {}, "from worker");
@@ -228,7 +230,7 @@ TEST_F(GroupOperation, WorkerCallsRunOnTheUiThread) {
     EXPECT_EQ(decipher_group_name(groups[0], group_name_key), "from worker");
 }
 
-TEST(PendingInput, DispatchesOnlyWaitingInputOnTheUiThread) {
+TEST(ThreadedPendingInput, DispatchesOnlyWaitingInputOnTheUiThread) {
     bool pending = false;
     int dispatched = 0;
     LibraryHooks hooks;

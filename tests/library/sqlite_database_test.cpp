@@ -477,7 +477,7 @@ TEST(SqliteDatabaseEncryption, PlainFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(platform::read_file(file).value_or(""), before);
 }
 
-TEST(SqliteDatabaseThreads, ConnectionsOnTwoThreadsWaitForEachOther) {
+TEST(ThreadedSqliteDatabase, ConnectionsOnTwoThreadsWaitForEachOther) {
     TempFolder folder;
     const auto file = folder.path() / "shared.db";
     {
