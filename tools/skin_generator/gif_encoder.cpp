@@ -94,9 +94,10 @@ std::string encode_gif(int width, int height, const std::vector<uint32_t>& palet
     out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
     for (const GifFrame& frame : frames) {
         out += std::string("\x21\xF9\x04", 3);
-        put_u8(out, 1 << 2);  // disposal: keep the frame in place
+        const bool transparent = frame.transparent_index >= 0;
+        put_u8(out, 1 << 2 | (transparent ? 1 : 0));  // disposal: keep the frame in place
         put_le16(out, std::max(frame.delay_cs, 1));
-        put_u8(out, 0);
+        put_u8(out, transparent ? static_cast<uint32_t>(frame.transparent_index) : 0);
         put_u8(out, 0);
         put_u8(out, 0x2C);
         put_le16(out, frame.x);

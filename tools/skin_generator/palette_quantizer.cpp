@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 
 namespace skin {
 namespace {
@@ -17,6 +18,7 @@ struct ColourCount {
 struct Box {
     size_t begin = 0, end = 0;  // into the colour list
     std::array<int, 4> range{};
+    uint64_t pixels = 0;
 };
 
 }  // namespace
@@ -31,7 +33,8 @@ std::vector<uint32_t> median_cut_palette(std::span<const uint32_t> pixels, int m
     std::sort(colours.begin(), colours.end(), [](auto& x, auto& y) { return x.argb < y.argb; });
 
     auto make_box = [&](size_t begin, size_t end) {
-        Box box{begin, end, {}};
+        Box box{begin, end, {}, 0};
+        for (size_t i = begin; i < end; ++i) box.pixels += colours[i].count;
         for (int c = 0; c < 4; ++c) {
             int lo = 255, hi = 0;
             for (size_t i = begin; i < end; ++i) {
@@ -44,12 +47,15 @@ std::vector<uint32_t> median_cut_palette(std::span<const uint32_t> pixels, int m
     };
     std::vector<Box> boxes{make_box(0, colours.size())};
     while (static_cast<int>(boxes.size()) < max_colours) {
-        // Split the box with the widest channel range (ties: the first).
-        int best = -1, best_range = 0, best_channel = 0;
+        // Split the box whose widest channel range weighs most by the pixels
+        // it covers, so large smooth areas get colours too (ties: the first).
+        int best = -1, best_channel = 0;
+        double best_weight = 0;
         for (size_t b = 0; b < boxes.size(); ++b) {
             if (boxes[b].end - boxes[b].begin < 2) continue;
             for (int c = 0; c < 4; ++c) {
-                if (boxes[b].range[c] > best_range) best = static_cast<int>(b), best_range = boxes[b].range[c], best_channel = c;
+                const double weight = boxes[b].range[c] * std::sqrt(static_cast<double>(boxes[b].pixels));
+                if (weight > best_weight) best = static_cast<int>(b), best_weight = weight, best_channel = c;
             }
         }
         if (best < 0) break;

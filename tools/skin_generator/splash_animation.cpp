@@ -1,6 +1,7 @@
 // "\win\time.gif": the animation the start-up splash stretches over the top
 // 1010 x 500 of the main window: ripples leaving a pulsing accent disc.
-// The first frame is whole; later frames repaint only the animated square.
+// The first frame is whole; later frames cover only the animated square and
+// leave its unchanged pixels transparent, which keeps the file small.
 #include <cmath>
 
 #include "canvas.h"
@@ -21,7 +22,7 @@ constexpr int kReach = 156;  // the ripples stay inside this distance from the c
 // glow stays inside the animated square.
 void paint_background(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kWidth, kHeight);
-    fill_vertical(cr, 0, rgb(0x1A1B30), kHeight, rgb(0x24172F));
+    fill_vertical(cr, 0, rgb(0x23214D), kHeight, rgb(0x371A44));
     cairo_rectangle(cr, kCx - kReach, kCy - kReach, 2 * kReach, 2 * kReach);
     fill_radial(cr, kCx, kCy, kReach, accent.with_alpha(0.22), accent.with_alpha(0));
 }
@@ -65,12 +66,26 @@ void add_splash_animation(SkinPictures& out) {
         pictures.push_back(frame == 0 ? pixels : crop(pixels, x, y, side, side));
         all.insert(all.end(), pictures.back().begin(), pictures.back().end());
     }
-    PaletteMapper mapper(median_cut_palette(all, 256));
+    // Index 255 stays free: later frames mark the pixels they leave unchanged with it.
+    constexpr int kUnchanged = 255;
+    PaletteMapper mapper(median_cut_palette(all, kUnchanged));
     std::vector<GifFrame> frames;
+    std::vector<uint8_t> shown;  // the square as the previous frame left it
     for (int frame = 0; frame < kFrames; ++frame) {
-        GifFrame f = frame == 0 ? GifFrame{0, 0, kWidth, kHeight, {}, 10} : GifFrame{x, y, side, side, {}, 10};
-        f.indices = mapper.map(pictures[frame]);
-        frames.push_back(std::move(f));
+        if (frame == 0) {
+            frames.push_back({0, 0, kWidth, kHeight, mapper.map(pictures[0]), 10, -1});
+            for (int row = y; row < y + side; ++row) {
+                const auto begin = frames[0].indices.begin() + static_cast<size_t>(row) * kWidth + x;
+                shown.insert(shown.end(), begin, begin + side);
+            }
+            continue;
+        }
+        std::vector<uint8_t> indices = mapper.map(pictures[frame]);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            if (indices[i] == shown[i]) indices[i] = kUnchanged;
+            else shown[i] = indices[i];
+        }
+        frames.push_back({x, y, side, side, std::move(indices), 10, kUnchanged});
     }
     out.push_back({"\\win\\time.gif", encode_gif(kWidth, kHeight, mapper.palette(), frames)});
 }
