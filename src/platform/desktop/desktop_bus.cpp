@@ -2,6 +2,8 @@
 
 #include <systemd/sd-bus.h>
 
+#include <poll.h>
+
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -88,8 +90,8 @@ void DesktopBus::defer(std::weak_ptr<void> owner, std::function<void()> task) {
     deferred_.push_back({std::move(owner), std::move(task)});
 }
 
-void DesktopBus::after_blocking_call() {
-    if (wakeup_ && timeout_ms() == 0) wakeup_();
+void DesktopBus::after_sending() {
+    if (wakeup_ && (timeout_ms() == 0 || (poll_events() & POLLOUT))) wakeup_();
 }
 
 bool DesktopBus::is_open() const { return sd_bus_is_open(bus_) > 0; }

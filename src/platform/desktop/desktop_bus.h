@@ -51,11 +51,12 @@ public:
     void defer(std::weak_ptr<void> owner, std::function<void()> task);
 
     // Messages that came in during a blocking call wait inside the
-    // connection, and its descriptor will not signal them: a loop that only
-    // watches the descriptor sets a wakeup that gets process() run soon.
+    // connection, and output the socket did not take waits too; the
+    // descriptor signals neither. A loop that only watches it for input sets
+    // a wakeup that gets process() run soon.
     void set_wakeup(std::function<void()> wakeup) { wakeup_ = std::move(wakeup); }
-    // For the protocol objects, after each blocking call.
-    void after_blocking_call();
+    // For the protocol objects, after each call or signal they send.
+    void after_sending();
 
     int call_timeout_ms() const { return call_timeout_ms_; }
     uint64_t call_timeout_us() const { return static_cast<uint64_t>(call_timeout_ms_) * 1000; }

@@ -63,7 +63,7 @@ uint32_t DesktopNotifications::notify(const NotificationRequest& request) {
     sd_bus_error_free(&error);
     sd_bus_message_unref(reply);
     sd_bus_message_unref(call);
-    bus_->after_blocking_call();
+    bus_->after_sending();
     return id;
 }
 
@@ -71,6 +71,7 @@ void DesktopNotifications::close(uint32_t id) {
     if (!bus_ || !bus_->is_open() || id == 0) return;
     sd_bus_call_method_async(bus_->raw(), nullptr, server_name, server_path, server_interface, "CloseNotification",
                              nullptr, nullptr, "u", id);
+    bus_->after_sending();
 }
 
 }  // namespace platform

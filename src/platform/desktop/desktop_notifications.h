@@ -19,10 +19,10 @@ namespace platform {
 enum class NotificationEnd : uint32_t { Expired = 1, Dismissed = 2, ClosedByCall = 3, Undefined = 4 };
 
 struct NotificationRequest {
-    std::string app_name;   // UTF-8, as all texts here
-    std::string icon_name;  // a themed icon name; empty for none
-    std::string summary;
-    std::string body;
+    std::string app_name{};   // UTF-8, as all texts here
+    std::string icon_name{};  // a themed icon name; empty for none
+    std::string summary{};
+    std::string body{};
     uint32_t replaces_id = 0;  // 0: a new notification
     int timeout_ms = -1;       // -1: the server's default
 };

@@ -72,6 +72,7 @@ bool LauncherEntry::update(const LauncherProgress& progress) {
     if (r >= 0) r = append_state(signal);
     if (r >= 0) r = sd_bus_send(bus_->raw(), signal, nullptr);
     sd_bus_message_unref(signal);
+    bus_->after_sending();
     return r >= 0;
 }
 

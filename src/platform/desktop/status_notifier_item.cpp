@@ -223,7 +223,7 @@ bool StatusNotifierItem::show(std::string_view title_utf8, IconPixmap icon) {
         sd_bus_error_free(&host_error);
     }
     set_shown(registered_ && host);
-    bus_->after_blocking_call();
+    bus_->after_sending();
     return shown_;
 }
 
@@ -236,6 +236,7 @@ bool StatusNotifierItem::hide() {
     // The watcher drops the item when its name goes.
     bool released = bus_->is_open() &&
                     sd_bus_release_name_async(bus_->raw(), nullptr, bus_name_.c_str(), nullptr, nullptr) >= 0;
+    bus_->after_sending();
     set_shown(false);
     return released;
 }
@@ -276,7 +277,9 @@ void StatusNotifierItem::later(std::function<void()> task) {
 
 bool StatusNotifierItem::emit(const char* signal) {
     if (!published_ || !bus_->is_open()) return false;
-    return sd_bus_emit_signal(bus_->raw(), item_path, item_interface, signal, "") >= 0;
+    bool sent = sd_bus_emit_signal(bus_->raw(), item_path, item_interface, signal, "") >= 0;
+    bus_->after_sending();
+    return sent;
 }
 
 }  // namespace platform

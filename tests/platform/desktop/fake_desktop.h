@@ -163,6 +163,7 @@ struct DesktopOptions {
     bool watcher = true;
     bool host = true;
     bool notifications = true;
+    bool click_while_notifying = false;  // the server reports a click before it answers Notify
 };
 
 class FakeDesktop {
@@ -362,6 +363,9 @@ private:
         sd_bus_message_read(m, "i", &n.timeout_ms);
         n.app_name = app, n.icon = icon, n.summary = summary, n.body = body;
         uint32_t id = n.replaces_id ? n.replaces_id : ++desktop->last_id_;
+        if (desktop->options_.click_while_notifying)
+            sd_bus_emit_signal(desktop->other_, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                               "ActionInvoked", "us", id, "default");
         {
             std::lock_guard lock(desktop->mutex_);
             desktop->observed_.notifications.push_back(n);
