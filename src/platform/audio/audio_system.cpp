@@ -213,7 +213,9 @@ ChannelHandle AudioSystem::open_file(const std::filesystem::path& path, int64_t 
   std::shared_ptr<ByteSource> source = open_file_source(path, offset);
   if (!source) return 0;
   auto decoder = state_->open_decoder(source);
-  return state_->add(std::move(decoder), source, decoder ? read_id3v1_block(path) : std::nullopt);
+  if (!decoder) return 0;
+  auto id3v1 = read_id3v1_block(path);
+  return state_->add(std::move(decoder), source, id3v1);
 }
 
 ChannelHandle AudioSystem::open_memory(std::string bytes, int64_t offset) {
