@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -46,7 +48,7 @@ protected:
     }
     std::string folder_text() const { return folder_.string() + "\\"; }
 
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "cursors_test";
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("cursors_test_" + std::to_string(getpid()));
 };
 
 TEST(CursorChoice, KindToSlotAndFallback) {

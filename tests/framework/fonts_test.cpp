@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,7 +46,7 @@ std::filesystem::path renamed_font_file(const std::string& to) {
     }
     for (size_t at; (at = bytes.find(from)) != std::string::npos;) bytes.replace(at, from.size(), to);
     for (size_t at; (at = bytes.find(wide_from)) != std::string::npos;) bytes.replace(at, wide_from.size(), wide_to);
-    const auto file = std::filesystem::temp_directory_path() / ("fonts_test_" + to.substr(to.size() - 1) + ".ttf");
+    const auto file = std::filesystem::temp_directory_path() / ("fonts_test_" + std::to_string(getpid()) + to.substr(to.size() - 1) + ".ttf");
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
 }

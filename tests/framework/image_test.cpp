@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -86,7 +88,7 @@ TEST(Image, AverageColourSamplesOnePixel) {
     std::string junk = "nothing";
     EXPECT_EQ(average_colour(junk), 0u);
 
-    const auto file = std::filesystem::temp_directory_path() / "average_colour_test.png";
+    const auto file = std::filesystem::temp_directory_path() / ("average_colour_test_" + std::to_string(getpid()) + ".png");
     const std::string on_disk = png_of(4, 4, 0xFF00FF00);
     std::ofstream(file, std::ios::binary) << on_disk;
     std::string replaced = "old";

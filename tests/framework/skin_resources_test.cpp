@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/code_page.h"
@@ -35,7 +37,7 @@ protected:
         ASSERT_TRUE(package.save_file(file_));
     }
 
-    std::filesystem::path file_ = std::filesystem::temp_directory_path() / "skin_resources_test.skn";
+    std::filesystem::path file_ = std::filesystem::temp_directory_path() / ("skin_resources_test_" + std::to_string(getpid()) + ".skn");
 };
 
 TEST_F(SkinResourcesTest, FortyEightPicturesInLoadOrder) {
