@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/desktop/desktop_bus.h"
 #include "platform/desktop/icon_pixmap.h"
