@@ -20,7 +20,7 @@ void ring_button(SkinPictures& out, const std::string& name, Glyph glyph, double
     Canvas c(18, 23);
     circle(c.cr(), 9, 11.5, 8.1);
     stroke(c.cr(), on_dark_rest, 1.3);
-    const double nudge = glyph == Glyph::Play ? 0.6 : 0;
+    const double nudge = glyph == Glyph::Play ? 0.8 : 0;
     draw_glyph(c.cr(), glyph, 9 - glyph_side / 2 + nudge, 11.5 - glyph_side / 2, glyph_side, {on_dark_hover, stroke_small});
     add(out, name, c);
 }
@@ -28,8 +28,8 @@ void ring_button(SkinPictures& out, const std::string& name, Glyph glyph, double
 }  // namespace
 
 void add_list_pictures(SkinPictures& out) {
-    ring_button(out, "\\list\\1b.png", Glyph::Play, 10);
-    ring_button(out, "\\list\\1t.png", Glyph::Pause, 10);
+    ring_button(out, "\\list\\1b.png", Glyph::Play, 11);
+    ring_button(out, "\\list\\1t.png", Glyph::Pause, 11);
     ring_button(out, "\\menu\\Add.png", Glyph::Plus, 12);
 
     Canvas chart_play(16, 16);
