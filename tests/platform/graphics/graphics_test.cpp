@@ -198,3 +198,20 @@ TEST(Graphics, ClearReplacesInsideTheClipOnly) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Graphics, EmptySurfaceTakesDrawingCallsHarmlessly) {
+    Surface empty;
+    Graphics g(empty);
+    g.fill_rectangle(SolidBrush{0xFFFFFFFF}, {0, 0, 10, 10});
+    g.draw_line(solid_pen(0xFFFFFFFF), {0, 0}, {5, 5});
+    Surface image(2, 2);
+    EXPECT_TRUE(g.draw_image(image, 0, 0));
+    g.clear(0xFF000000);
+    EXPECT_TRUE(empty.empty());
+}
+
+}  // namespace
+}  // namespace platform

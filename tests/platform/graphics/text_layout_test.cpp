@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/graphics/font_registry.h"
 
@@ -190,6 +191,29 @@ TEST(TextLayout, VerticalDrawingRunsDownwards) {
     draw_string(g, u"Downwards", *font, f, {0, 0, 40, 200}, SolidBrush{0xFFFFFFFF});
     EXPECT_GT(ink_in(s, 0, 50, 40, 60), 5);
     EXPECT_EQ(ink_in(s, 0, 150, 40, 200), 0);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(TextLayout, FontHeightGrowsWithSize) {
+    const float small = dejavu(10)->height();
+    const float large = dejavu(20)->height();
+    EXPECT_GT(small, 9);
+    EXPECT_NEAR(large / small, 2, 0.2);
+}
+
+TEST(TextLayout, AnotherThreadMeasuresWithItsOwnContext) {
+    auto font = dejavu(16);
+    const TextMeasure here = measure_string(u"Threads", *font, TextFormat::generic_default());
+    TextMeasure there;
+    std::thread worker([&] { there = measure_string(u"Threads", *font, TextFormat::generic_default()); });
+    worker.join();
+    EXPECT_FLOAT_EQ(here.box.w, there.box.w);
+    EXPECT_FLOAT_EQ(here.box.h, there.box.h);
 }
 
 }  // namespace
