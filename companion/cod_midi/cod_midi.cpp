@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "midi_timeline.h"
 #include "platform/audio/decoder_plugin_api.h"
+#include "platform/audio/midi_timeline.h"
 
 namespace {
+
+using platform::MidiTimeline;
 
 constexpr int sample_rate = 44100;
 // Debian's General MIDI sound fonts, the small one first.
@@ -64,7 +66,7 @@ void* open(const unsigned char* data, size_t size) {
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, quiet, nullptr);
   auto decoder = std::make_unique<MidiDecoder>();
   decoder->bytes.assign(reinterpret_cast<const char*>(data), size);
-  auto timeline = read_midi_timeline(decoder->bytes);
+  auto timeline = platform::read_midi_timeline(decoder->bytes);
   if (!timeline) return nullptr;
   decoder->timeline = *timeline;
   decoder->length_frames = static_cast<int64_t>(std::llround(timeline->length_seconds() * sample_rate));

@@ -1,8 +1,9 @@
-#include "midi_timeline.h"
+#include "platform/audio/midi_timeline.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace platform {
 namespace {
 
 class Reader {
@@ -147,3 +148,5 @@ std::optional<MidiTimeline> read_midi_timeline(std::string_view bytes) {
   }
   return timeline;
 }
+
+}  // namespace platform

@@ -1,11 +1,14 @@
 // The time line of a Standard MIDI File: its length and the tick at a given
-// second, from the tempo changes of every track. Pure; any thread.
+// second, from the tempo changes of every track. Used by the MIDI decoder
+// plug-in, which compiles it in. Pure; any thread.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+namespace platform {
 
 struct MidiTimeline {
   struct Tempo {
@@ -23,3 +26,5 @@ struct MidiTimeline {
 
 // Nothing for bytes that are not a well-formed file (every length is checked).
 std::optional<MidiTimeline> read_midi_timeline(std::string_view bytes);
+
+}  // namespace platform
