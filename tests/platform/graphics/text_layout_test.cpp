@@ -206,11 +206,19 @@ TEST(TextLayout, FontHeightGrowsWithSize) {
     EXPECT_NEAR(large / small, 2, 0.2);
 }
 
-TEST(TextLayout, AnotherThreadMeasuresWithItsOwnContext) {
+TEST(ThreadedTextLayout, AnotherThreadMeasuresAndDrawsWithItsOwnContext) {
     auto font = dejavu(16);
     const TextMeasure here = measure_string(u"Threads", *font, TextFormat::generic_default());
     TextMeasure there;
-    std::thread worker([&] { there = measure_string(u"Threads", *font, TextFormat::generic_default()); });
+    Surface picture(100, 30);
+    std::thread worker([&] {
+        there = measure_string(u"Threads", *font, TextFormat::generic_default());
+        Graphics g(picture);
+        draw_string(g, u"Threads", *font, TextFormat::generic_default(), {0, 0, 100, 30}, SolidBrush{0xFFFFFFFF});
+    });
+    Surface here_picture(100, 30);
+    Graphics g(here_picture);
+    draw_string(g, u"Threads", *font, TextFormat::generic_default(), {0, 0, 100, 30}, SolidBrush{0xFFFFFFFF});
     worker.join();
     EXPECT_FLOAT_EQ(here.box.w, there.box.w);
     EXPECT_FLOAT_EQ(here.box.h, there.box.h);
