@@ -1,5 +1,5 @@
 // The real output path, through SDL's disk driver: what the device receives
-// is the decoded tone, sample for sample.
+// is the decoded tone, sample for sample, with volume and pan applied.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,40 +29,56 @@ class SdlDiskDriver : public ::testing::Test {
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
   }
+
+  // Plays the WAV to its end through the device; what the device got.
+  std::vector<float> play_through_device(const std::string& wav, float volume, float pan) {
+    audio_test::write_bytes(folder / "tone.wav", wav);
+    {
+      AudioSystem audio;
+      EXPECT_TRUE(audio.init(-1, 44100));
+      EXPECT_FALSE(audio.has_null_output()) << "the disk driver should open";
+      EXPECT_EQ(audio.output_rate(), 44100);
+      ChannelHandle ch = audio.open_file(folder / "tone.wav");
+      audio.set_volume(ch, volume);
+      audio.set_pan(ch, pan);
+      EXPECT_TRUE(audio.play(ch, true));
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (audio.activity(ch) != Activity::Stopped && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
+    }
+    std::ifstream file(folder / "out.raw", std::ios::binary);
+    std::string raw((std::istreambuf_iterator<char>(file)), {});
+    std::vector<float> samples(raw.size() / sizeof(float));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+    return samples;
+  }
+
   audio_test::TempFolder folder;
 };
 
-TEST_F(SdlDiskDriver, DeviceReceivesTheDecodedToneAtFullVolume) {
-  audio_test::Tone tone{.seconds = 0.3, .frequency_hz = 440, .amplitude = 0.5};
-  std::string wav = audio_test::wav_bytes(tone);
-  audio_test::write_bytes(folder / "tone.wav", wav);
-  {
-    AudioSystem audio;
-    ASSERT_TRUE(audio.init(-1, 44100));
-    ASSERT_FALSE(audio.has_null_output()) << "the disk driver should open";
-    ASSERT_EQ(audio.output_rate(), 44100);
-    ChannelHandle ch = audio.open_file(folder / "tone.wav");
-    ASSERT_TRUE(audio.play(ch, true));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (audio.activity(ch) != Activity::Stopped && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
-  }
-  std::ifstream file(folder / "out.raw", std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(file)), {});
-  std::vector<float> samples(raw.size() / sizeof(float));
-  std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
-  size_t first = 0;
-  while (first < samples.size() && samples[first] == 0) ++first;
+TEST_F(SdlDiskDriver, DeviceReceivesTheDecodedToneWithVolumeAndPan) {
+  const std::string wav = audio_test::wav_bytes({.seconds = 0.3, .frequency_hz = 440, .amplitude = 0.5});
   const size_t frames = 13230;
-  ASSERT_GE(samples.size(), first + 2 * frames);
-  // The tone starts at zero, so the first non-zero sample is frame 1's left.
-  ASSERT_EQ(first % 2, 0u);
-  size_t start = first - 2;
-  for (size_t i = 0; i < frames; ++i) {
-    auto expected = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 4 * i]) | (static_cast<uint8_t>(wav[45 + 4 * i]) << 8));
-    ASSERT_NEAR(samples[start + 2 * i], expected / 32768.f, 1e-6) << "frame " << i;
-    ASSERT_NEAR(samples[start + 2 * i + 1], expected / 32768.f, 1e-6) << "frame " << i;
+  struct Case {
+    const char* rule;
+    float volume, pan, left_gain, right_gain;
+  };
+  for (const Case& c : {Case{"as decoded", 1, 0, 1, 1}, Case{"half volume", 0.5f, 0, 0.5f, 0.5f},
+                        Case{"panned left", 1, -1, 1, 0}, Case{"half right", 1, 0.5f, 0.5f, 1}}) {
+    SCOPED_TRACE(c.rule);
+    std::vector<float> samples = play_through_device(wav, c.volume, c.pan);
+    // The tone starts at zero, so the first sound is frame 1 (on one side at least).
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0) ++first;
+    size_t start = (first & ~size_t{1}) - 2;
+    ASSERT_GE(samples.size(), start + 2 * frames);
+    for (size_t i = 0; i < frames; ++i) {
+      auto expected = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 4 * i]) |
+                                           (static_cast<uint8_t>(wav[45 + 4 * i]) << 8)) / 32768.f;
+      ASSERT_NEAR(samples[start + 2 * i], expected * c.left_gain, 1e-6) << "frame " << i;
+      ASSERT_NEAR(samples[start + 2 * i + 1], expected * c.right_gain, 1e-6) << "frame " << i;
+    }
   }
 }
 
