@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/fft_analyser.h"
+#include "platform/audio/magnitude_spectrum.h"
 
 namespace platform {
 namespace {

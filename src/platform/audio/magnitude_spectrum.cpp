@@ -1,4 +1,4 @@
-#include "platform/audio/fft_analyser.h"
+#include "platform/audio/magnitude_spectrum.h"
 
 #include <fftw3.h>
 
