@@ -84,6 +84,9 @@ Placed place(PangoContext* context, const Utf8Text& text, const Font& font, cons
     const double pad = format.typographic ? 0 : font.size_px() / 6.0;
     const bool wrap = fw > 0 && !(format.flags & NoWrap);
 
+    // Vertical lines keep East Asian characters upright and turn the rest.
+    const PangoGravity gravity = p.vertical ? PANGO_GRAVITY_EAST : PANGO_GRAVITY_SOUTH;
+    if (pango_context_get_base_gravity(context) != gravity) pango_context_set_base_gravity(context, gravity);
     p.layout.reset(pango_layout_new(context));
     PangoLayout* l = p.layout.get();
     pango_layout_set_text(l, text.bytes.data(), static_cast<int>(text.bytes.size()));
