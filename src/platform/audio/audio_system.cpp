@@ -60,6 +60,7 @@ struct AudioSystem::State {
   bool initialised = false;
   bool null_output = false;
   int rate = 0;
+  int latency_frames = 0;
   // Mixing time over wall time, measured per second.
   std::chrono::steady_clock::time_point cpu_window_start = std::chrono::steady_clock::now();
   std::chrono::nanoseconds cpu_busy{0};
@@ -161,6 +162,7 @@ bool AudioSystem::init(int device, int rate, ClockMode clock) {
   state_->initialised = true;
   state_->null_output = output->is_null();
   state_->rate = output->rate();
+  state_->latency_frames = output->latency_frames();
   state_->output = std::move(output);
   return true;
 }
@@ -306,7 +308,8 @@ int64_t AudioSystem::length_bytes(ChannelHandle channel) const {
 int64_t AudioSystem::position_bytes(ChannelHandle channel) const {
   std::lock_guard lock(state_->mutex);
   const Stream* stream = state_->find(channel);
-  return stream ? stream->channel->position_frames() * stream->channel->bytes_per_frame() : -1;
+  if (!stream) return -1;
+  return stream->channel->heard_frames(state_->latency_frames, state_->rate) * stream->channel->bytes_per_frame();
 }
 
 bool AudioSystem::set_position_bytes(ChannelHandle channel, int64_t bytes) {

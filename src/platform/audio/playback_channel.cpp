@@ -39,9 +39,15 @@ bool PlaybackChannel::seek(int64_t frame) {
   if (frame < 0 || (length_frames_ >= 0 && frame > length_frames_)) return false;
   if (!decoder_->seek(frame)) return false;
   reset_reader();
-  position_ = frame;
+  position_ = position_floor_ = frame;
   if (state_ == State::Ended) state_ = State::Stopped;
   return true;
+}
+
+int64_t PlaybackChannel::heard_frames(int latency_frames, int output_rate) const {
+  if (state_ == State::Ended || latency_frames <= 0 || output_rate <= 0) return position_;
+  auto queued = static_cast<int64_t>(latency_frames * static_cast<double>(playback_rate()) / output_rate);
+  return std::max(position_floor_, position_ - queued);
 }
 
 void PlaybackChannel::reset_reader() {

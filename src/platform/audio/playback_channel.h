@@ -35,8 +35,10 @@ class PlaybackChannel {
   bool pause();
   void stop() { state_ = state_ == State::Ended ? State::Ended : State::Stopped; }
 
-  // Frames heard so far, in the stream's own rate.
+  // Frames mixed so far, in the stream's own rate.
   int64_t position_frames() const { return position_; }
+  // Frames heard so far, when the device still holds `latency_frames` output frames.
+  int64_t heard_frames(int latency_frames, int output_rate) const;
   bool seek(int64_t frame);
 
   void set_volume(float volume) { volume_ = volume; }
@@ -96,6 +98,7 @@ class PlaybackChannel {
   bool have_a_ = false, have_b_ = false;
   double phase_ = 0;
   int64_t position_ = 0;
+  int64_t position_floor_ = 0;  // where the last seek or restart put it
 
   std::vector<float> history_;  // ring of post-effect stereo frames
   int64_t history_written_ = 0;

@@ -43,12 +43,14 @@ class SdlOutput final : public AudioOutput {
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) return false;
     rate_ = have.freq;
+    latency_ = have.samples;
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
   int rate() const override { return rate_; }
   bool is_null() const override { return false; }
+  int latency_frames() const override { return latency_; }
 
  private:
   static void callback(void* self, Uint8* stream, int length) {
@@ -60,6 +62,7 @@ class SdlOutput final : public AudioOutput {
   RenderFrames render_;
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 44100;
+  int latency_ = 0;
 };
 
 }  // namespace
