@@ -11,11 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/window/window_system.h"
+#include "platform/window/window_system_state.h"
 
 namespace platform {
-
-namespace {
 
 struct FdWatch {
     int fd = -1;
@@ -28,10 +26,7 @@ struct FdWatch {
     std::thread thread;
 };
 
-std::map<int, std::shared_ptr<FdWatch>>& watches() {  // UI thread
-    static std::map<int, std::shared_ptr<FdWatch>> all;
-    return all;
-}
+namespace {
 
 void watch_loop(std::shared_ptr<FdWatch> watch) {
     while (!watch->stopped) {
@@ -59,21 +54,24 @@ void watch_loop(std::shared_ptr<FdWatch> watch) {
 }  // namespace
 
 bool watch_fd(int fd, std::function<void()> on_readable) {
-    if (fd < 0 || !on_readable || !is_ui_thread() || watches().contains(fd)) return false;
+    WindowSystemState* s = window_state();
+    if (!s || fd < 0 || !on_readable || !is_ui_thread() || s->fd_watches.contains(fd)) return false;
     auto watch = std::make_shared<FdWatch>();
     watch->fd = fd;
     watch->on_readable = std::move(on_readable);
     if (pipe(watch->stop_pipe) != 0) return false;
     watch->thread = std::thread(watch_loop, watch);
-    watches().emplace(fd, watch);
+    s->fd_watches.emplace(fd, watch);
     return true;
 }
 
 void unwatch_fd(int fd) {
-    auto it = watches().find(fd);
-    if (it == watches().end()) return;
+    WindowSystemState* s = window_state();
+    if (!s) return;
+    auto it = s->fd_watches.find(fd);
+    if (it == s->fd_watches.end()) return;
     auto watch = it->second;
-    watches().erase(it);
+    s->fd_watches.erase(it);
     {
         std::lock_guard lock(watch->mutex);
         watch->stopped = true;
@@ -87,7 +85,8 @@ void unwatch_fd(int fd) {
 }
 
 void unwatch_all_fds() {
-    while (!watches().empty()) unwatch_fd(watches().begin()->first);
+    WindowSystemState* s = window_state();
+    while (s && !s->fd_watches.empty()) unwatch_fd(s->fd_watches.begin()->first);
 }
 
 }  // namespace platform

@@ -100,6 +100,8 @@ struct HotKey {
     uint32_t virtual_key = 0;
 };
 
+struct FdWatch;  // fd_watch.cpp
+
 struct CursorRecord {
     bool system = false;
 };
@@ -144,6 +146,7 @@ struct WindowSystemState {
     CursorId shown_cursor = 0;
 
     WindowId text_input_window = 0;
+    std::map<int, std::shared_ptr<FdWatch>> fd_watches;
 };
 
 // The running system's state; null when stopped. UI thread.

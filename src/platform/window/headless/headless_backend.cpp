@@ -12,7 +12,10 @@ bool contains(const PixelRect& r, int x, int y) { return x >= r.x && y >= r.y &&
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(options), clock_ms_(options.start_ms) {}
+HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
+    state_.options = options;
+    state_.clock_ms = options.start_ms;
+}
 
 std::unique_ptr<WindowBackend> make_headless_backend() { return std::make_unique<HeadlessBackend>(); }
 
@@ -25,32 +28,32 @@ HeadlessBackend* start_headless_window_system(HeadlessOptions options) {
 // ---- clock and waiting --------------------------------------------------------------
 
 void HeadlessBackend::wait(int64_t deadline_ms) {
-    std::unique_lock lock(wake_mutex_);
-    if (!woken_ && deadline_ms >= 0 && options_.jump_to_timers) {
-        if (deadline_ms > clock_ms_.load()) clock_ms_ = deadline_ms;
+    std::unique_lock lock(state_.wake_mutex);
+    if (!state_.woken && deadline_ms >= 0 && state_.options.jump_to_timers) {
+        if (deadline_ms > state_.clock_ms.load()) state_.clock_ms = deadline_ms;
         return;
     }
-    wake_cv_.wait(lock, [this] { return woken_; });
-    woken_ = false;
+    state_.wake_cv.wait(lock, [this] { return state_.woken; });
+    state_.woken = false;
 }
 
 void HeadlessBackend::wake() {
-    std::lock_guard lock(wake_mutex_);
-    woken_ = true;
-    wake_cv_.notify_all();
+    std::lock_guard lock(state_.wake_mutex);
+    state_.woken = true;
+    state_.wake_cv.notify_all();
 }
 
-void HeadlessBackend::advance_clock(int64_t ms) { clock_ms_ += std::max<int64_t>(ms, 0); }
+void HeadlessBackend::advance_clock(int64_t ms) { state_.clock_ms += std::max<int64_t>(ms, 0); }
 
 void HeadlessBackend::run_for(int64_t ms) {
-    const int64_t end = clock_ms_.load() + std::max<int64_t>(ms, 0);
+    const int64_t end = state_.clock_ms.load() + std::max<int64_t>(ms, 0);
     for (;;) {
         pump_pending();
         auto due = next_timer_due_ms();
         if (!due || *due > end) break;
-        if (*due > clock_ms_.load()) clock_ms_ = *due;
+        if (*due > state_.clock_ms.load()) state_.clock_ms = *due;
     }
-    clock_ms_ = std::max(clock_ms_.load(), end);
+    state_.clock_ms = std::max(state_.clock_ms.load(), end);
     pump_pending();
 }
 
@@ -59,7 +62,7 @@ void HeadlessBackend::run_for(int64_t ms) {
 WindowId HeadlessBackend::window_at(int x, int y) const {
     auto order = stacking();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const NativeWindow& w = windows_.at(*it);
+        const NativeWindow& w = state_.windows.at(*it);
         if (w.shown && !w.minimized && contains(w.rect, x, y)) return *it;
     }
     return 0;
@@ -68,49 +71,49 @@ WindowId HeadlessBackend::window_at(int x, int y) const {
 InputEvent HeadlessBackend::pointer_event(InputKind kind) const {
     InputEvent e;
     e.kind = kind;
-    e.screen_x = pointer_.x;
-    e.screen_y = pointer_.y;
-    e.modifiers = modifiers_;
-    e.time_ms = clock_ms_.load();
+    e.screen_x = state_.pointer.x;
+    e.screen_y = state_.pointer.y;
+    e.modifiers = state_.modifiers;
+    e.time_ms = state_.clock_ms.load();
     // A held button keeps the pointer on the pressed window (the implicit
     // grab); a grabbing pop-up gets what lands on none of the program's windows.
-    WindowId target = pressed_window_ ? pressed_window_ : window_at(pointer_.x, pointer_.y);
-    if (target == 0 && grab_ != 0) target = grab_;
-    auto it = windows_.find(target);
-    if (it != windows_.end()) {
+    WindowId target = state_.pressed_window ? state_.pressed_window : window_at(state_.pointer.x, state_.pointer.y);
+    if (target == 0 && state_.grab != 0) target = state_.grab;
+    auto it = state_.windows.find(target);
+    if (it != state_.windows.end()) {
         e.window = target;
-        e.x = pointer_.x - it->second.rect.x;
-        e.y = pointer_.y - it->second.rect.y;
+        e.x = state_.pointer.x - it->second.rect.x;
+        e.y = state_.pointer.y - it->second.rect.y;
     }
     return e;
 }
 
 void HeadlessBackend::move_pointer(int screen_x, int screen_y) {
-    pointer_ = ScreenPoint{screen_x, screen_y};
+    state_.pointer = ScreenPoint{screen_x, screen_y};
     const WindowId under = window_at(screen_x, screen_y);
-    if (under != under_pointer_ && under_pointer_ != 0 && pressed_window_ == 0) {
+    if (under != state_.under_pointer && state_.under_pointer != 0 && state_.pressed_window == 0) {
         InputEvent left = pointer_event(InputKind::PointerLeft);
-        left.window = under_pointer_;
-        pending_.push_back(left);
+        left.window = state_.under_pointer;
+        state_.pending.push_back(left);
     }
-    under_pointer_ = under;
+    state_.under_pointer = under;
     InputEvent e = pointer_event(InputKind::MouseMove);
-    if (e.window != 0 || captured_) pending_.push_back(e);
+    if (e.window != 0 || state_.captured) state_.pending.push_back(e);
 }
 
 void HeadlessBackend::press(MouseButton button) {
     InputEvent e = pointer_event(InputKind::ButtonDown);
     e.button = button;
-    pending_.push_back(e);
-    if (pressed_window_ == 0 && e.window != 0 && e.window != grab_) pressed_window_ = e.window;
-    if (pressed_window_ == 0 && e.window == grab_ && window_at(pointer_.x, pointer_.y) == grab_) pressed_window_ = grab_;
+    state_.pending.push_back(e);
+    if (state_.pressed_window == 0 && e.window != 0 && e.window != state_.grab) state_.pressed_window = e.window;
+    if (state_.pressed_window == 0 && e.window == state_.grab && window_at(state_.pointer.x, state_.pointer.y) == state_.grab) state_.pressed_window = state_.grab;
 }
 
 void HeadlessBackend::release(MouseButton button) {
     InputEvent e = pointer_event(InputKind::ButtonUp);
     e.button = button;
-    pending_.push_back(e);
-    pressed_window_ = 0;
+    state_.pending.push_back(e);
+    state_.pressed_window = 0;
 }
 
 void HeadlessBackend::click(int screen_x, int screen_y, MouseButton button) {
@@ -122,17 +125,17 @@ void HeadlessBackend::click(int screen_x, int screen_y, MouseButton button) {
 void HeadlessBackend::wheel(int delta) {
     InputEvent e = pointer_event(InputKind::Wheel);
     e.wheel_delta = delta;
-    pending_.push_back(e);
+    state_.pending.push_back(e);
 }
 
 void HeadlessBackend::key_event(InputKind kind, uint32_t virtual_key, uint32_t modifiers) {
-    modifiers_ = modifiers;
+    state_.modifiers = modifiers;
     InputEvent e;
     e.kind = kind;
     e.virtual_key = virtual_key;
     e.modifiers = modifiers;
-    e.time_ms = clock_ms_.load();
-    pending_.push_back(e);
+    e.time_ms = state_.clock_ms.load();
+    state_.pending.push_back(e);
 }
 
 void HeadlessBackend::key_down(uint32_t virtual_key, uint32_t modifiers) {
@@ -152,28 +155,28 @@ void HeadlessBackend::type_text(std::string_view utf8) {
     InputEvent e;
     e.kind = InputKind::Text;
     e.text = std::string(utf8);
-    e.time_ms = clock_ms_.load();
-    pending_.push_back(e);
+    e.time_ms = state_.clock_ms.load();
+    state_.pending.push_back(e);
 }
 
 void HeadlessBackend::request_close(WindowId window) {
     InputEvent e;
     e.kind = InputKind::CloseRequested;
     e.window = window;
-    pending_.push_back(e);
+    state_.pending.push_back(e);
 }
 
 void HeadlessBackend::desktop_focus(WindowId window, bool gained) {
     InputEvent e;
     e.kind = gained ? InputKind::FocusGained : InputKind::FocusLost;
     e.window = window;
-    if (gained) desktop_focus_ = window;
-    pending_.push_back(e);
+    if (gained) state_.desktop_focus = window;
+    state_.pending.push_back(e);
 }
 
 void HeadlessBackend::poll(std::vector<InputEvent>& out) {
-    for (auto& e : pending_) out.push_back(std::move(e));
-    pending_.clear();
+    for (auto& e : state_.pending) out.push_back(std::move(e));
+    state_.pending.clear();
 }
 
 // ---- windows --------------------------------------------------------------------------
@@ -183,56 +186,56 @@ bool HeadlessBackend::create_window(WindowId id, const NativeWindowSpec& spec) {
     w.spec = spec;
     w.rect = spec.rect;
     w.topmost = spec.topmost;
-    w.raised = ++raise_counter_;
-    windows_[id] = std::move(w);
+    w.raised = ++state_.raise_counter;
+    state_.windows[id] = std::move(w);
     return true;
 }
 
 void HeadlessBackend::destroy_window(WindowId id) {
-    windows_.erase(id);
-    if (under_pointer_ == id) under_pointer_ = 0;
-    if (pressed_window_ == id) pressed_window_ = 0;
-    if (grab_ == id) grab_ = 0;
-    if (desktop_focus_ == id) desktop_focus_ = 0;
+    state_.windows.erase(id);
+    if (state_.under_pointer == id) state_.under_pointer = 0;
+    if (state_.pressed_window == id) state_.pressed_window = 0;
+    if (state_.grab == id) state_.grab = 0;
+    if (state_.desktop_focus == id) state_.desktop_focus = 0;
 }
 
 void HeadlessBackend::set_bounds(WindowId id, const PixelRect& rect) {
-    auto it = windows_.find(id);
-    if (it != windows_.end()) it->second.rect = rect;
+    auto it = state_.windows.find(id);
+    if (it != state_.windows.end()) it->second.rect = rect;
 }
 
 void HeadlessBackend::set_shown(WindowId id, bool shown) {
-    auto it = windows_.find(id);
-    if (it == windows_.end()) return;
+    auto it = state_.windows.find(id);
+    if (it == state_.windows.end()) return;
     it->second.shown = shown;
-    if (shown) it->second.raised = ++raise_counter_;
+    if (shown) it->second.raised = ++state_.raise_counter;
 }
 
 void HeadlessBackend::set_minimized(WindowId id, bool minimized) {
-    auto it = windows_.find(id);
-    if (it != windows_.end()) it->second.minimized = minimized;
+    auto it = state_.windows.find(id);
+    if (it != state_.windows.end()) it->second.minimized = minimized;
 }
 
 void HeadlessBackend::set_title(WindowId id, const std::string& utf8) {
-    auto it = windows_.find(id);
-    if (it != windows_.end()) it->second.spec.title_utf8 = utf8;
+    auto it = state_.windows.find(id);
+    if (it != state_.windows.end()) it->second.spec.title_utf8 = utf8;
 }
 
 void HeadlessBackend::set_topmost(WindowId id, bool topmost) {
-    auto it = windows_.find(id);
-    if (it != windows_.end()) it->second.topmost = topmost;
+    auto it = state_.windows.find(id);
+    if (it != state_.windows.end()) it->second.topmost = topmost;
 }
 
 void HeadlessBackend::raise(WindowId id) {
-    auto it = windows_.find(id);
-    if (it != windows_.end()) it->second.raised = ++raise_counter_;
-    desktop_focus_ = id;
+    auto it = state_.windows.find(id);
+    if (it != state_.windows.end()) it->second.raised = ++state_.raise_counter;
+    state_.desktop_focus = id;
 }
 
 void HeadlessBackend::present(WindowId id, const Surface& picture, const PixelRect& area, uint8_t alpha,
                               bool layered) {
-    auto it = windows_.find(id);
-    if (it == windows_.end()) return;
+    auto it = state_.windows.find(id);
+    if (it == state_.windows.end()) return;
     NativeWindow& w = it->second;
     if (w.picture.width() != w.rect.w || w.picture.height() != w.rect.h) w.picture = Surface(w.rect.w, w.rect.h);
     if (layered) {
@@ -240,9 +243,9 @@ void HeadlessBackend::present(WindowId id, const Surface& picture, const PixelRe
         w.alpha = alpha;
     }
     copy_pixels(w.picture, area.x, area.y, area.w, area.h, picture, area.x, area.y);
-    Capture capture{id, w.rect, alpha, layered, {}, clock_ms_.load()};
-    if (options_.capture_pictures) capture.picture = w.picture;
-    captures_.push_back(std::move(capture));
+    Capture capture{id, w.rect, alpha, layered, {}, state_.clock_ms.load()};
+    if (state_.options.capture_pictures) capture.picture = w.picture;
+    state_.captures.push_back(std::move(capture));
 }
 
 bool HeadlessBackend::make_cursor(CursorId, const Surface* picture, int hot_x, int hot_y, SystemCursor) {
@@ -252,34 +255,34 @@ bool HeadlessBackend::make_cursor(CursorId, const Surface* picture, int hot_x, i
 
 void HeadlessBackend::set_text_input(WindowId id, const PixelRect* caret) {
     if (id == 0)
-        text_rect_.reset();
+        state_.text_rect.reset();
     else if (caret)
-        text_rect_ = *caret;
+        state_.text_rect = *caret;
 }
 
 // ---- read back --------------------------------------------------------------------------
 
 const Surface* HeadlessBackend::window_picture(WindowId window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : &it->second.picture;
+    auto it = state_.windows.find(window);
+    return it == state_.windows.end() ? nullptr : &it->second.picture;
 }
 
 bool HeadlessBackend::shown_on_screen(WindowId window) const {
-    auto it = windows_.find(window);
-    return it != windows_.end() && it->second.shown && !it->second.minimized;
+    auto it = state_.windows.find(window);
+    return it != state_.windows.end() && it->second.shown && !it->second.minimized;
 }
 
 PixelRect HeadlessBackend::native_rect(WindowId window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? PixelRect{} : it->second.rect;
+    auto it = state_.windows.find(window);
+    return it == state_.windows.end() ? PixelRect{} : it->second.rect;
 }
 
 std::vector<WindowId> HeadlessBackend::stacking() const {
     std::vector<WindowId> order;
-    for (auto& [id, w] : windows_) order.push_back(id);
+    for (auto& [id, w] : state_.windows) order.push_back(id);
     std::sort(order.begin(), order.end(), [this](WindowId a, WindowId b) {
-        const NativeWindow& wa = windows_.at(a);
-        const NativeWindow& wb = windows_.at(b);
+        const NativeWindow& wa = state_.windows.at(a);
+        const NativeWindow& wb = state_.windows.at(b);
         if (wa.topmost != wb.topmost) return !wa.topmost;
         return wa.raised < wb.raised;
     });
@@ -287,12 +290,12 @@ std::vector<WindowId> HeadlessBackend::stacking() const {
 }
 
 Surface HeadlessBackend::compose_screen(uint32_t background_argb) const {
-    Surface screen(options_.screen.w, options_.screen.h);
+    Surface screen(state_.options.screen.w, state_.options.screen.h);
     screen.clear(premultiply(background_argb | 0xFF000000u));
     for (WindowId id : stacking()) {
-        const NativeWindow& w = windows_.at(id);
+        const NativeWindow& w = state_.windows.at(id);
         if (!w.shown || w.minimized || w.picture.empty()) continue;
-        const PixelRect at{w.rect.x - options_.screen.x, w.rect.y - options_.screen.y, w.picture.width(),
+        const PixelRect at{w.rect.x - state_.options.screen.x, w.rect.y - state_.options.screen.y, w.picture.width(),
                            w.picture.height()};
         if (w.spec.layered) {
             alpha_blend(screen, at, w.picture, w.picture.bounds(), w.alpha, BlendAlpha::PerPixel);

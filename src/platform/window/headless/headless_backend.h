@@ -67,23 +67,23 @@ public:
     void run_for(int64_t ms);        // moves time timer by timer, handling what comes due
 
     // ---- read back ----
-    const std::vector<Capture>& captures() const { return captures_; }
-    void clear_captures() { captures_.clear(); }
+    const std::vector<Capture>& captures() const { return state_.captures; }
+    void clear_captures() { state_.captures.clear(); }
     const Surface* window_picture(WindowId window) const;
     Surface compose_screen(uint32_t background_argb) const;
     bool shown_on_screen(WindowId window) const;
     PixelRect native_rect(WindowId window) const;
     std::vector<WindowId> stacking() const;  // bottom to top
-    WindowId pointer_grab() const { return grab_; }
-    bool mouse_captured() const { return captured_; }
-    CursorId shown_cursor() const { return shown_cursor_; }
-    std::optional<PixelRect> text_input_rect() const { return text_rect_; }
-    WindowId desktop_focus_window() const { return desktop_focus_; }
+    WindowId pointer_grab() const { return state_.grab; }
+    bool mouse_captured() const { return state_.captured; }
+    CursorId shown_cursor() const { return state_.shown_cursor; }
+    std::optional<PixelRect> text_input_rect() const { return state_.text_rect; }
+    WindowId desktop_focus_window() const { return state_.desktop_focus; }
 
     // ---- WindowBackend ----
     bool start() override { return true; }
     void stop() override {}
-    int64_t now_ms() override { return clock_ms_.load(); }
+    int64_t now_ms() override { return state_.clock_ms.load(); }
     void wait(int64_t deadline_ms) override;
     void wake() override;
     void poll(std::vector<InputEvent>& out) override;
@@ -97,17 +97,17 @@ public:
     void set_minimum_size(WindowId, int, int) override {}
     void raise(WindowId id) override;
     void present(WindowId id, const Surface& picture, const PixelRect& area, uint8_t alpha, bool layered) override;
-    void grab_pointer(WindowId popup) override { grab_ = popup; }
-    void capture_mouse(bool on) override { captured_ = on; }
-    void give_focus(WindowId id) override { desktop_focus_ = id; }
-    PixelRect screen_bounds() override { return options_.screen; }
-    PixelRect work_area(const PixelRect&) override { return options_.work_area; }
-    ScreenPoint pointer() override { return pointer_; }
+    void grab_pointer(WindowId popup) override { state_.grab = popup; }
+    void capture_mouse(bool on) override { state_.captured = on; }
+    void give_focus(WindowId id) override { state_.desktop_focus = id; }
+    PixelRect screen_bounds() override { return state_.options.screen; }
+    PixelRect work_area(const PixelRect&) override { return state_.options.work_area; }
+    ScreenPoint pointer() override { return state_.pointer; }
     bool make_cursor(CursorId id, const Surface* picture, int hot_x, int hot_y, SystemCursor kind) override;
     void free_cursor(CursorId) override {}
-    void show_cursor(CursorId id) override { shown_cursor_ = id; }
-    void set_clipboard(const std::string& utf8) override { clipboard_ = utf8; }
-    std::optional<std::string> clipboard() override { return clipboard_; }
+    void show_cursor(CursorId id) override { state_.shown_cursor = id; }
+    void set_clipboard(const std::string& utf8) override { state_.clipboard = utf8; }
+    std::optional<std::string> clipboard() override { return state_.clipboard; }
     void set_text_input(WindowId id, const PixelRect* caret) override;
 
 private:
@@ -126,25 +126,29 @@ private:
     InputEvent pointer_event(InputKind kind) const;
     void key_event(InputKind kind, uint32_t virtual_key, uint32_t modifiers);
 
-    HeadlessOptions options_;
-    std::atomic<int64_t> clock_ms_;
-    std::mutex wake_mutex_;
-    std::condition_variable wake_cv_;
-    bool woken_ = false;
-    std::vector<InputEvent> pending_;
-    std::map<WindowId, NativeWindow> windows_;
-    uint64_t raise_counter_ = 0;
-    std::vector<Capture> captures_;
-    ScreenPoint pointer_;
-    WindowId under_pointer_ = 0;
-    WindowId pressed_window_ = 0;
-    uint32_t modifiers_ = 0;
-    WindowId grab_ = 0;
-    bool captured_ = false;
-    WindowId desktop_focus_ = 0;
-    CursorId shown_cursor_ = 0;
-    std::optional<std::string> clipboard_;
-    std::optional<PixelRect> text_rect_;
+    // Everything the backend keeps, in one place.
+    struct State {
+        HeadlessOptions options;
+        std::atomic<int64_t> clock_ms{0};
+        std::mutex wake_mutex;
+        std::condition_variable wake_cv;
+        bool woken = false;
+        std::vector<InputEvent> pending;
+        std::map<WindowId, NativeWindow> windows;
+        uint64_t raise_counter = 0;
+        std::vector<Capture> captures;
+        ScreenPoint pointer;
+        WindowId under_pointer = 0;
+        WindowId pressed_window = 0;
+        uint32_t modifiers = 0;
+        WindowId grab = 0;
+        bool captured = false;
+        WindowId desktop_focus = 0;
+        CursorId shown_cursor = 0;
+        std::optional<std::string> clipboard;
+        std::optional<PixelRect> text_rect;
+    };
+    State state_;
 };
 
 // Starts the window system on a new headless backend; null when one already runs.

@@ -26,6 +26,7 @@ struct NativeWindow {
 
 // Everything the backend keeps, in one place.
 struct Sdl2State {
+    bool started = false;
     std::map<WindowId, NativeWindow> windows;
     std::map<uint32_t, WindowId> by_sdl_id;
     std::map<CursorId, SDL_Cursor*> cursors;
@@ -77,7 +78,7 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        started_ = true;
+        state_.started = true;
         state_.wake_event = SDL_RegisterEvents(1);
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
@@ -91,7 +92,7 @@ public:
     }
 
     void stop() override {
-        if (!started_) return;
+        if (!state_.started) return;
         for (auto& [id, w] : state_.windows) SDL_DestroyWindow(w.window);
         state_.windows.clear();
         for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
@@ -99,7 +100,7 @@ public:
         if (state_.display) XCloseDisplay(state_.display);
         state_.display = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        started_ = false;
+        state_.started = false;
     }
 
     int64_t now_ms() override { return monotonic_ms(); }
@@ -511,7 +512,6 @@ private:
     }
 
     Sdl2State state_;
-    bool started_ = false;
 };
 
 }  // namespace
