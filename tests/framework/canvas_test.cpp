@@ -135,4 +135,43 @@ TEST(Canvas, TransparentBlitAndCloneOwnsItsPixels) {
     EXPECT_EQ(copy->get_pixel(1, 0), 0x123456);
 }
 
+TEST(Canvas, EllipsePolygonArcAndChord) {
+    Canvas c;
+    c.create_memory(40, 40);
+    c.select_object(CanvasPen{0x0000FF, 1});
+    c.select_object(CanvasBrush{0x00FF00, false});
+    EXPECT_TRUE(c.ellipse(0, 0, 20, 20));
+    EXPECT_EQ(c.get_pixel(10, 10), 0x00FF00);
+    EXPECT_EQ(c.memory_dc()->pixel(1, 1), 0u);
+    EXPECT_TRUE(c.polygon({{20, 20}, {39, 20}, {20, 39}, {0, 0}}, 3));  // only the first three count
+    EXPECT_EQ(c.get_pixel(24, 24), 0x00FF00);
+    EXPECT_EQ(c.memory_dc()->pixel(35, 35), 0u);
+    EXPECT_FALSE(c.polygon({{1, 1}}));
+    Canvas a;
+    a.create_memory(21, 21);
+    a.select_object(CanvasPen{0xFFFFFF, 1});
+    // Counter-clockwise from the right to the top: the upper-right quarter only.
+    EXPECT_TRUE(a.arc(0, 0, 21, 21, 20, 10, 10, 0));
+    EXPECT_NE(a.memory_dc()->pixel(17, 3), 0u);
+    EXPECT_EQ(a.memory_dc()->pixel(3, 17), 0u);
+    Canvas h;
+    h.create_memory(21, 21);
+    h.select_object(CanvasBrush{0x00FF00, false});
+    EXPECT_TRUE(h.chord(0, 0, 21, 21, 20, 10, 0, 10));  // the upper half, closed
+    EXPECT_EQ(h.get_pixel(10, 5), 0x00FF00);
+    EXPECT_EQ(h.memory_dc()->pixel(10, 16), 0u);
+    EXPECT_FALSE(Canvas().ellipse(0, 0, 5, 5));
+}
+
+TEST(Canvas, StateSettersReturnThePreviousValue) {
+    Canvas c;
+    EXPECT_EQ(c.set_text_align(6), 0u);
+    EXPECT_EQ(c.text_align(), 6u);
+    EXPECT_EQ(c.set_bk_mode(BackgroundMode::Transparent), BackgroundMode::Opaque);
+    EXPECT_EQ(c.set_char_extra(2), 0);
+    EXPECT_EQ(c.set_graphics_mode(2), 1);
+    EXPECT_FALSE(c.paint_desktop());
+    EXPECT_EQ(c.nearest_colour(0x7F123456), 0x123456);
+}
+
 }  // namespace
