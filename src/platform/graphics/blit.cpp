@@ -41,8 +41,11 @@ bool copy_pixels(Surface& dst, int dx, int dy, int w, int h, const Surface& src,
     PixelRect s = intersect(src.bounds(), {sx + (d.x - dx), sy + (d.y - dy), d.w, d.h});
     d = {dx + (s.x - sx), dy + (s.y - sy), s.w, s.h};
     if (s.empty()) return true;
-    for (int y = 0; y < s.h; ++y) {
-        std::memcpy(dst.row(d.y + y) + d.x, src.row(s.y + y) + s.x, static_cast<size_t>(s.w) * 4);
+    // A copy within one surface (scrolling) walks rows away from the overlap.
+    const bool upwards = &dst == &src && d.y > s.y;
+    for (int i = 0; i < s.h; ++i) {
+        const int y = upwards ? s.h - 1 - i : i;
+        std::memmove(dst.row(d.y + y) + d.x, src.row(s.y + y) + s.x, static_cast<size_t>(s.w) * 4);
     }
     return true;
 }

@@ -113,3 +113,21 @@ TEST(Blit, InvertKeepsAlpha) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Blit, CopyWithinOneSurfaceScrolls) {
+    Surface s(3, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x) s.set_pixel(x, y, 0xFF000000u | static_cast<uint32_t>(y));
+    copy_pixels(s, 0, 1, 3, 3, s, 0, 0);  // down by one row
+    EXPECT_EQ(s.pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(s.pixel(1, 2), 0xFF000001u);
+    EXPECT_EQ(s.pixel(1, 3), 0xFF000002u);
+    copy_pixels(s, 1, 0, 2, 4, s, 0, 0);  // right by one column, overlapping in a row
+    EXPECT_EQ(s.pixel(2, 3), 0xFF000002u);
+}
+
+}  // namespace
+}  // namespace platform
