@@ -59,26 +59,10 @@ BiquadCoefficients design_biquad(const BiquadShape& shape, int rate) {
                             static_cast<float>(a1 / a0), static_cast<float>(a2 / a0)};
 }
 
-void BiquadProcessor::prepare(int rate, int) {
-  rate_ = rate;
-  params_changed();
-}
-
-void BiquadProcessor::params_changed() {
-  coefficients_ = design_biquad(BiquadShape{static_cast<BiquadFilter>(params_.filter), params_.center_hz,
-                                            params_.gain_db, params_.bandwidth_octaves, params_.q,
-                                            params_.shelf_slope},
-                                rate_);
-}
-
-void BiquadProcessor::process(float* stereo, int frames) {
-  const BiquadCoefficients c = coefficients_;
-  const int32_t mask = params_.channel_mask;
-  for (int side = 0; side < 2; ++side) {
-    if (!(mask & (1 << side))) continue;
-    BiquadState& state = state_[side];
-    for (int i = 0; i < frames; ++i) stereo[2 * i + side] = state.run(c, stereo[2 * i + side]);
-  }
+BiquadCoefficients BiquadProcessor::design() const {
+  return design_biquad(BiquadShape{static_cast<BiquadFilter>(params_.filter), params_.center_hz, params_.gain_db,
+                                   params_.bandwidth_octaves, params_.q, params_.shelf_slope},
+                       rate_);
 }
 
 }  // namespace platform

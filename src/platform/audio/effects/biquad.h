@@ -34,15 +34,39 @@ struct BiquadState {
   }
 };
 
-class BiquadProcessor final : public EffectWith<BiquadParams, EffectKind::Biquad> {
+// An effect that is one filter on both sides: its record decides the
+// coefficients, the filtering is shared.
+template <class Params, EffectKind Kind>
+class BiquadEffect : public EffectWith<Params, Kind> {
  public:
-  void prepare(int rate, int max_frames) override;
-  void process(float* stereo, int frames) override;
+  void prepare(int rate, int) override {
+    this->rate_ = rate;
+    params_changed();
+  }
+  void process(float* stereo, int frames) override {
+    const BiquadCoefficients c = coefficients_;
+    const int32_t mask = channel_mask();
+    if (c.is_identity()) return;
+    for (int side = 0; side < 2; ++side) {
+      if (!(mask & (1 << side))) continue;
+      for (int i = 0; i < frames; ++i) stereo[2 * i + side] = state_[side].run(c, stereo[2 * i + side]);
+    }
+  }
+
+ protected:
+  virtual BiquadCoefficients design() const = 0;
+  virtual int32_t channel_mask() const { return -1; }
 
  private:
-  void params_changed() override;
+  void params_changed() override { coefficients_ = design(); }
   BiquadCoefficients coefficients_;
   BiquadState state_[2];
+};
+
+class BiquadProcessor final : public BiquadEffect<BiquadParams, EffectKind::Biquad> {
+ protected:
+  BiquadCoefficients design() const override;
+  int32_t channel_mask() const override { return params_.channel_mask; }
 };
 
 }  // namespace platform

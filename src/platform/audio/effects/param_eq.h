@@ -7,15 +7,9 @@
 
 namespace platform {
 
-class ParamEqProcessor final : public EffectWith<ParamEqParams, EffectKind::ParamEq> {
- public:
-  void prepare(int rate, int max_frames) override;
-  void process(float* stereo, int frames) override;
-
- private:
-  void params_changed() override;
-  BiquadCoefficients coefficients_;
-  BiquadState state_[2];
+class ParamEqProcessor final : public BiquadEffect<ParamEqParams, EffectKind::ParamEq> {
+ protected:
+  BiquadCoefficients design() const override;
 };
 
 }  // namespace platform
