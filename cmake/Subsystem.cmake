@@ -32,15 +32,8 @@ function(player_library name dir)
 endfunction()
 
 # A test executable per tests/ folder, discovered test by test for ctest -j.
-# player_test(<target> <folder under tests> [FLAT] <libraries>...); FLAT takes
-# the folder's own files only, not those of its subfolders.
 function(player_test name dir)
-  cmake_parse_arguments(ARG "FLAT" "" "" ${ARGN})
-  if(ARG_FLAT)
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-  else()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   # A subfolder mirroring a library of its own (platform/graphics) has its own executable.
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/${dir}/*)
   foreach(child ${children})
@@ -55,7 +48,7 @@ function(player_test name dir)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${PLAYER_WARNINGS})
   target_compile_definitions(${name} PRIVATE
@@ -63,6 +56,18 @@ function(player_test name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES TIMEOUT 300)
   add_dependencies(all_tests ${name})
+endfunction()
+
+# The Threaded* suites of a test executable, run again (label tsan) in the
+# ThreadSanitizer build.
+function(player_tsan_tests target)
+  if(NOT PLAYER_TSAN OR NOT TARGET ${target})
+    return()
+  endif()
+  add_dependencies(tsan_tests ${target})
+  gtest_discover_tests(${target} TEST_FILTER "Threaded*" TEST_PREFIX "tsan."
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES LABELS tsan TIMEOUT 300)
 endfunction()
 
 # One benchmark executable per bench/<folder>/*_bench.cpp, linked with the

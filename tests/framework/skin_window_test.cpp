@@ -1,0 +1,324 @@
+#include "framework/skin_window.h"
+
+#include "framework/depth_list.h"
+#include "framework/skin_resources.h"
+#include "framework/toolkit_defaults.h"
+#include "platform/window/headless/headless_backend.h"
+#include "platform/window/window_system.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t normal_colour = 0xFF2040A0;
+constexpr uint32_t hot_colour = 0xFF40A0FF;
+constexpr uint32_t pressed_colour = 0xFF102050;
+
+uint8_t alpha_of(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
+uint8_t red_of(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
+uint8_t blue_of(uint32_t p) { return static_cast<uint8_t>(p); }
+
+ImagePtr solid(int w, int h, uint32_t colour) {
+    auto image = std::make_unique<Image>(w, h);
+    image->clear(colour);
+    return image;
+}
+
+// A headless screen, the toolkit's defaults and 30 x 20 caption pictures in
+// one colour per state.
+class SkinWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = start_headless_window_system();
+        ASSERT_NE(screen, nullptr);
+        set_standard_toolkit_defaults();
+        for (int type = 1; type <= 7; ++type) {
+            if (type == 5) continue;
+            skin_resources.caption_images[type][1] = solid(30, 20, normal_colour);
+            skin_resources.caption_images[type][2] = solid(30, 20, hot_colour);
+            skin_resources.caption_images[type][3] = solid(30, 20, pressed_colour);
+        }
+    }
+    void TearDown() override {
+        window.destroy();
+        dispose_skin_images();
+        stop_window_system();
+    }
+
+    // A layered, shown window at (100, 100) of 400 x 200.
+    void open(SkinWindowOptions options = {}) {
+        if (!options.rect) options.rect = Rect{100, 100, 400, 200};
+        if (!options.style) options.style = 14;  // close, menu, minimise; not centred
+        ASSERT_TRUE(window.create(options));
+        window.set_layered(true);
+        window.visible(true);
+        window.redraw();
+        pump_pending();
+    }
+
+    uint32_t shown_pixel(int x, int y) {
+        const Surface* picture = screen->window_picture(window.hwnd());
+        return picture ? picture->pixel(x, y) : 0;
+    }
+
+    // Screen point of a window point.
+    void move_to(int x, int y) {
+        screen->move_pointer(window.x() + x, window.y() + y);
+        pump_pending();
+    }
+
+    HeadlessBackend* screen = nullptr;
+    SkinWindow window;
+};
+
+TEST(UpdateRect, TravelsByValue) {
+    const Rect cases[] = {{0, 0, 0, 0}, {10, 20, 300, 400}, {-5, -6, 7, 8}, {32767, -32768, 1, 1}};
+    for (const Rect& r : cases) EXPECT_EQ(unpack_update_rect(pack_update_rect(r)), r);
+}
+
+TEST_F(SkinWindowTest, ChromeHasBackgroundGlowFrameAndCaptionButtons) {
+    open({.rect = Rect{100, 100, 400, 200}, .style = 14, .background_colour = 0x0000FF, .frame = 1});
+    // Background: opaque red inside the frame inset.
+    uint32_t centre = shown_pixel(200, 100);
+    EXPECT_EQ(alpha_of(centre), 255);
+    EXPECT_GT(red_of(centre), 200);
+    EXPECT_LT(blue_of(centre), 30);
+    // The glow fades toward the edge: partly transparent in the ring.
+    uint32_t ring = shown_pixel(3, 100);
+    EXPECT_GT(alpha_of(ring), 0);
+    EXPECT_LT(alpha_of(ring), 255);
+    EXPECT_LT(alpha_of(shown_pixel(0, 100)), alpha_of(ring));
+    // Close, menu and minimise, edge to edge from the right at the inset.
+    EXPECT_EQ(window.caption_buttons()[0].rect, (Rect{370, 5, 30, 20}));
+    EXPECT_EQ(shown_pixel(385, 15), normal_colour);
+    EXPECT_EQ(shown_pixel(355, 15), normal_colour);
+    EXPECT_EQ(shown_pixel(325, 15), normal_colour);
+    EXPECT_NE(shown_pixel(295, 15), normal_colour);
+}
+
+TEST_F(SkinWindowTest, WithoutFrameTheWholeWindowIsVeiled) {
+    open({.background_colour = 0xFFFFFF, .frame = 0});
+    uint32_t centre = shown_pixel(200, 100);
+    EXPECT_LT(red_of(centre), 200);  // white under black at alpha 100
+    EXPECT_GT(red_of(centre), 100);
+}
+
+TEST_F(SkinWindowTest, PictureBackgroundStretchesAndSetsTheThemeColour) {
+    Surface red(2, 2);
+    red.clear(0xFFFF0000);
+    open({.picture_bytes = image_to_bytes(&red), .frame = 1});
+    EXPECT_EQ(shown_pixel(200, 100) & 0x00FFFFFF, 0x00FF0000u);
+    EXPECT_EQ(window.theme_colour(), 0x000000FF);  // red, as settings keep colours
+
+    EXPECT_FALSE(window.set_background_image("not a picture"));
+    EXPECT_TRUE(window.set_background_image(image_to_bytes(solid(4, 4, 0xFFFFFFFF).get())));  // white is taken
+    EXPECT_EQ(shown_pixel(200, 100) & 0x00FFFFFF, 0x00FFFFFFu);
+}
+
+TEST_F(SkinWindowTest, LayeredPresentCarriesOpacityAndPushesTheWholeBuffer) {
+    open({.background_colour = 0x00FF00});
+    window.set_opacity(128);
+    screen->clear_captures();
+    window.present(Rect{10, 10, 5, 5});
+    ASSERT_FALSE(screen->captures().empty());
+    const auto& capture = screen->captures().back();
+    EXPECT_EQ(capture.alpha, 128);
+    EXPECT_TRUE(capture.layered);
+    EXPECT_EQ(capture.rect.w, 400);
+    EXPECT_EQ(window.set_opacity(300), 300);
+    EXPECT_EQ(window.opacity(), 44);
+}
+
+TEST_F(SkinWindowTest, NonLayeredPresentCopiesOnlyTheRectangle) {
+    ASSERT_TRUE(window.create({.rect = Rect{0, 0, 100, 80}, .style = 43, .background_colour = 0x00FF00}));
+    window.visible(true);
+    window.rebuild_buffers();
+    screen->clear_captures();
+    window.present(Rect{10, 10, 5, 5});
+    ASSERT_FALSE(screen->captures().empty());
+    const Surface& picture = screen->captures().back().picture;
+    EXPECT_NE(picture.pixel(12, 12), 0u);
+    EXPECT_EQ(picture.pixel(30, 30), 0u);
+}
+
+TEST_F(SkinWindowTest, HoverFadesTheButtonInThirteenSteps) {
+    open();
+    move_to(385, 15);
+    EXPECT_EQ(window.caption_buttons()[0].state, caption_hot);
+    screen->clear_captures();
+    screen->run_for(10 * 6);  // timers tick at 10 ms at the fastest
+    // Half-way the picture is a mix of the normal and the hot colour.
+    uint32_t mixed = shown_pixel(385, 15);
+    EXPECT_NE(mixed, normal_colour);
+    EXPECT_NE(mixed, hot_colour);
+    screen->run_for(10 * 8);
+    EXPECT_EQ(shown_pixel(385, 15), hot_colour);
+    EXPECT_EQ(window.caption_buttons()[0].shown_state, caption_hot);
+    size_t presents = screen->captures().size();
+    screen->run_for(100);
+    EXPECT_EQ(screen->captures().size(), presents);  // the fade timer is gone
+}
+
+TEST_F(SkinWindowTest, CloseButtonClosesUnlessTheHookVetoes) {
+    open();
+    int32_t vetoed = 0;
+    window.set_hooks([&](int32_t, CaptionButtonType type) { return type == CaptionButtonType::Close ? ++vetoed : 0; });
+    int32_t id = window.hwnd();
+    screen->click(window.x() + 385, window.y() + 15);
+    pump_pending();
+    EXPECT_EQ(vetoed, 1);
+    EXPECT_TRUE(is_window(id));
+    EXPECT_EQ(window.caption_buttons()[0].state, caption_hot);
+
+    window.set_hooks(CaptionHook{});
+    screen->advance_clock(1000);  // not a double click
+    screen->click(window.x() + 385, window.y() + 15);
+    pump_pending();
+    EXPECT_FALSE(is_window(id));
+    EXPECT_EQ(window.hwnd(), 0);
+    EXPECT_EQ(node_of(-1), nullptr);
+}
+
+TEST_F(SkinWindowTest, MinimiseMaximiseAndRestore) {
+    open({.style = 2 | 8 | 64});  // close, minimise, maximise
+    screen->click(window.x() + 355, window.y() + 15);
+    pump_pending();
+    EXPECT_TRUE(is_minimized(window.hwnd()));
+    show_window(window.hwnd(), SW_RESTORE);
+
+    screen->advance_clock(1000);
+    screen->click(window.x() + 325, window.y() + 15);
+    pump_pending();
+    PixelRect work = work_area(window.hwnd());
+    EXPECT_EQ((Rect{window.x(), window.y(), window.width(), window.height()}), (Rect{work.x, work.y, work.w, work.h}));
+    EXPECT_EQ(window.caption_buttons()[2].type, CaptionButtonType::Restore);
+
+    const Rect& restore = window.caption_buttons()[2].rect;
+    screen->advance_clock(1000);
+    screen->click(window.x() + restore.x + 15, window.y() + restore.y + 10);
+    pump_pending();
+    EXPECT_EQ((Rect{window.x(), window.y(), window.width(), window.height()}), (Rect{100, 100, 400, 200}));
+    EXPECT_EQ(window.caption_buttons()[2].type, CaptionButtonType::Maximize);
+}
+
+TEST_F(SkinWindowTest, CaptionDragMovesTheWindow) {
+    open();
+    screen->move_pointer(150, 120);
+    screen->press();
+    screen->move_pointer(170, 150);
+    screen->move_pointer(180, 160);
+    screen->release();
+    pump_pending();
+    EXPECT_EQ(window.x(), 130);
+    EXPECT_EQ(window.y(), 140);
+    EXPECT_FALSE(window.drag_started());  // cleared by the move
+}
+
+TEST_F(SkinWindowTest, BorderResizeStopsAtTheMinimumSize) {
+    open({.min_width = 300, .min_height = 150});
+    window.resizable(1);
+    screen->move_pointer(window.x() + 399, window.y() + 100);  // right edge
+    screen->press();
+    screen->move_pointer(window.x() + 250, window.y() + 100);
+    screen->move_pointer(window.x() + 100, window.y() + 100);
+    screen->release();
+    pump_pending();
+    EXPECT_EQ(window.width(), 300);
+    EXPECT_EQ(window.composed_buffer().width, 300);
+}
+
+TEST_F(SkinWindowTest, BorderHitTestSetsTheZonesCursor) {
+    open();
+    EXPECT_EQ(window.border_hit_test(398, 10), 0);  // not resizable
+    window.resizable(1);
+    EXPECT_EQ(window.border_hit_test(398, 4), 3);
+    EXPECT_EQ(window.border_hit_test(398, 10), 4);
+    move_to(398, 10);
+    move_to(398, 11);
+    EXPECT_EQ(screen->shown_cursor(), cursor_for_kind(static_cast<int32_t>(CursorKind::SizeWE)));
+}
+
+TEST_F(SkinWindowTest, PreHookCanTakeAMessageWhole) {
+    open();
+    int seen = 0;
+    window.set_hooks(std::nullopt, [&](int32_t, uint32_t message, uintptr_t, intptr_t, intptr_t& result) -> int32_t {
+        if (message != WM_CLOSE) return 0;
+        ++seen;
+        result = 7;
+        return 1;
+    });
+    EXPECT_EQ(send_message(window.hwnd(), WM_CLOSE), 7);
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(is_window(window.hwnd()));
+}
+
+TEST_F(SkinWindowTest, FadeShowsStepByStepAndReportsTheEnd) {
+    ASSERT_TRUE(window.create({.rect = Rect{100, 100, 400, 200}, .style = 43, .background_colour = 0xFF}));
+    window.set_layered(true);
+    int32_t done_for = 0;
+    window.set_transition(TransitionKind::Fade, 0, [&](int32_t w) { done_for = w; });
+    screen->clear_captures();
+    window.visible(true);
+    EXPECT_TRUE(window.transition_running());
+    window.present();  // presenting waits while the transition runs
+    screen->run_for(16 * 30);
+    EXPECT_FALSE(window.transition_running());
+    EXPECT_EQ(done_for, window.hwnd());
+    std::vector<int> alphas;
+    for (const auto& c : screen->captures()) alphas.push_back(c.alpha);
+    ASSERT_EQ(alphas.size(), 26u);
+    EXPECT_EQ(alphas.front(), 10);
+    EXPECT_EQ(alphas.back(), 255);
+}
+
+TEST_F(SkinWindowTest, CloseWaitsForTheHideTransition) {
+    open();
+    window.set_transition(TransitionKind::Fade);
+    int32_t id = window.hwnd();
+    send_message(id, WM_CLOSE);
+    EXPECT_FALSE(is_window(id));
+    EXPECT_EQ(screen->captures().back().alpha, 0);
+}
+
+TEST_F(SkinWindowTest, DestroyUnlinksAndLeavesAStaleHandle) {
+    open();
+    SkinWindow second;
+    ASSERT_TRUE(second.create({.rect = Rect{0, 0, 100, 100}}));
+    Handle first = window.handle();
+    Handle old = second.handle();
+    EXPECT_EQ(peek_field(first, NodeField::WindowNext), old);
+    EXPECT_EQ(window_list_tail(), old);
+    second.destroy();
+    EXPECT_EQ(node_of(old), nullptr);
+    EXPECT_EQ(SkinWindow::from_window(second.hwnd()), nullptr);
+    EXPECT_EQ(window_list_tail(), first);
+    EXPECT_TRUE(second.create({.rect = Rect{0, 0, 100, 100}}));
+    EXPECT_NE(second.handle(), old);
+}
+
+using ThreadedSkinWindowTest = SkinWindowTest;
+
+TEST_F(ThreadedSkinWindowTest, WorkerRepaintsWhileTheWindowResizes) {
+    open();
+    std::atomic<bool> done{false};
+    const int32_t id = window.hwnd();
+    std::thread worker([&] {
+        for (int i = 0; i < 1000; ++i) send_message(id, SkinWindow::repaint_message(), 0, pack_update_rect({0, 0, 50, 50}));
+        done = true;
+        post_to_ui([] {});
+    });
+    int grow = 0;
+    run_until([&] {
+        window.move_resize(std::nullopt, std::nullopt, 400 + (++grow % 50), 200);
+        return done.load();
+    });
+    worker.join();
+    EXPECT_EQ(window.composed_buffer().width, window.width());
+}
+
+}  // namespace
