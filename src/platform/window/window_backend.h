@@ -54,6 +54,7 @@ struct NativeWindowSpec {
     bool popup = false;
     bool skip_taskbar = false;
     bool topmost = false;
+    const Surface* icon = nullptr;  // the class icon, if it has one
 };
 
 class WindowBackend {

@@ -147,7 +147,7 @@ WindowId create_window(const WindowSpec& spec) {
     w->topmost = spec.topmost;
     w->double_clicks = window_class->double_clicks;
     NativeWindowSpec native{spec.rect, utf16_to_utf8(spec.title), spec.layered, spec.popup, spec.skip_taskbar,
-                            spec.topmost};
+                            spec.topmost, window_class->icon.empty() ? nullptr : &window_class->icon};
     if (!s.backend->create_window(w->id, native)) return 0;
     s.windows.emplace(w->id, w);
     s.creation_order.push_back(w->id);

@@ -145,6 +145,12 @@ public:
                                               std::max(spec.rect.w, 1), std::max(spec.rect.h, 1), flags);
         SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
         if (!window) return false;
+        if (spec.icon) {
+            if (SDL_Surface* icon = straight_surface(*spec.icon)) {
+                SDL_SetWindowIcon(window, icon);
+                SDL_FreeSurface(icon);
+            }
+        }
         state_.windows[id] = NativeWindow{window, spec.layered, spec.popup, false};
         state_.by_sdl_id[SDL_GetWindowID(window)] = id;
         return true;
@@ -296,14 +302,7 @@ public:
         SDL_Cursor* cursor = nullptr;
         if (!picture) {
             cursor = SDL_CreateSystemCursor(sdl_cursor_of(kind));
-        } else {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture->width(), picture->height(), 32,
-                                                            SDL_PIXELFORMAT_ARGB8888);
-            if (!s) return false;
-            for (int y = 0; y < picture->height(); ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < picture->width(); ++x) row[x] = picture->straight_pixel(x, y);
-            }
+        } else if (SDL_Surface* s = straight_surface(*picture)) {
             cursor = SDL_CreateColorCursor(s, hot_x, hot_y);
             SDL_FreeSurface(s);
         }
@@ -370,6 +369,18 @@ private:
             state_.compositor_checked_ms = now;
         }
         return state_.compositor;
+    }
+
+    // An SDL copy of a picture in straight (not premultiplied) ARGB.
+    static SDL_Surface* straight_surface(const Surface& picture) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < picture.width(); ++x) row[x] = picture.straight_pixel(x, y);
+        }
+        return s;
     }
 
     static uint32_t scale_pixel(uint32_t p, uint32_t alpha) {

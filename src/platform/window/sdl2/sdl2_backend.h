@@ -10,7 +10,7 @@
 //  [x] global pointer from XQueryPointer (SDL's global state is stale during drags)
 //  [x] mouse, wheel, keys (one function maps native keys to virtual keys),
 //      typed text, desktop close, move and focus events
-//  [x] colour cursors from pictures and the system cursors
+//  [x] colour cursors from pictures and the system cursors; the class icon as window icon
 //  [x] clipboard text, text-input (IME) rectangle, display bounds and work area
 //  [x] a wake-up event so other threads can interrupt the wait
 //  [ ] window-manager hit-test dragging: drags run our own move and size loops
