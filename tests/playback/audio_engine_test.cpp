@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/code_page.h"
 
@@ -244,6 +246,42 @@ TEST(AudioEngineGlobal, ExistsAndCloneCopiesTheFields) {
   EXPECT_EQ(copy.base_freq(), 0);
   EXPECT_EQ(&copy.system(), &audio_engine.system());
   audio_engine.reserved_operation(7);
+}
+
+}  // namespace
+
+namespace {
+
+// The folder scan measures files on its own thread while the UI thread
+// plays and changes effects: the playing channel keeps its bands and base.
+TEST_F(AudioEngineTest, ScanningBesidePlaybackLeavesThePlayingChannelAlone) {
+  std::string song = write("song.wav", wav(44100));
+  std::string scanned = write("scanned.wav", wav(22050));
+  auto playing = engine.open_stream(song);
+  ASSERT_TRUE(engine.play(playing, 1));
+  std::atomic<bool> stop{false};
+  std::thread scan([&] {
+    while (!stop) {
+      auto ch = engine.open_stream(scanned);
+      EXPECT_DOUBLE_EQ(engine.bytes_to_seconds(ch, engine.length_bytes(ch)), 0.5);
+      engine.free_stream(ch);
+    }
+  });
+  for (int i = 0; i < 100; ++i) {
+    engine.apply_effect_chain(playing);
+    engine.add_eq_bands(playing);
+    engine.set_eq_band(playing, 1 + i % 15, {1000, 20, static_cast<float>(i % 10)});
+    engine.slide_speed(playing, 1.25f);
+    system.advance_ms(5);
+    engine.remove_effects(playing);
+  }
+  engine.add_eq_bands(playing);
+  engine.remember_frequency(playing);
+  stop = true;
+  scan.join();
+  EXPECT_EQ(engine.base_freq(), 44100);
+  for (int i = 1; i <= 36; ++i) EXPECT_NE(engine.eq_fx(i), 0u);
+  EXPECT_TRUE(engine.set_eq_band(playing, 3, {100, 20, 3}));
 }
 
 }  // namespace
