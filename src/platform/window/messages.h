@@ -59,7 +59,11 @@ enum ShowCommand : int {
 };
 
 // wParam of WM_SYSCOMMAND; a size loop is SC_SIZE + zone.
-enum SysCommand : uint32_t { SC_SIZE = 0xF000, SC_MOVE = 0xF010 };
+inline constexpr uint32_t SC_SIZE = 0xF000;
+inline constexpr uint32_t SC_MOVE = 0xF010;
+
+// Hit-test codes (wParam of WM_NCLBUTTONDOWN).
+enum HitTest : uint32_t { HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2 };
 
 // Sides of a size drag, as SC_SIZE + n names them.
 enum SizeZone : int {

@@ -184,8 +184,11 @@ void set_window_proc(WindowId id, WindowProc proc) {
     if (auto w = find_window(id)) w->proc = std::move(proc);
 }
 
-intptr_t default_window_proc(WindowId window, uint32_t message, uintptr_t, intptr_t) {
+intptr_t default_window_proc(WindowId window, uint32_t message, uintptr_t wparam, intptr_t) {
     if (message == WM_CLOSE) destroy_window(window);
+    if (message == WM_NCLBUTTONDOWN && wparam == HTCAPTION) run_move_loop(window);
+    if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_MOVE) run_move_loop(window);
+    if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_SIZE) run_size_loop(window, static_cast<int>(wparam & 0xF));
     return 0;
 }
 

@@ -79,6 +79,8 @@ WindowId create_window(const WindowSpec& spec);         // hidden; 0 for an unkn
 void destroy_window(WindowId window);                   // WM_DESTROY first; re-entry is harmless
 bool is_window(WindowId window);
 void set_window_proc(WindowId window, WindowProc proc);
+// WM_CLOSE destroys the window; WM_NCLBUTTONDOWN(HTCAPTION) and
+// WM_SYSCOMMAND(SC_MOVE, SC_SIZE + zone) run the move and size loops.
 intptr_t default_window_proc(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void set_user_data(WindowId window, void* data);
 void* user_data(WindowId window);

@@ -267,6 +267,32 @@ TEST_F(Input, TheSizeLoopStopsAtTheMinimumAndSendsSizeAndMove) {
     EXPECT_EQ(logged({WM_MOVE}).size(), 1u);
 }
 
+TEST_F(Input, TheDefaultProcedureRunsTheLoopsForCaptionAndSizeRequests) {
+    const WindowId w = open({100, 100, 200, 100});
+    struct Case {
+        uint32_t message;
+        uintptr_t wparam;
+        PixelRect expected;
+    } cases[] = {
+        {WM_NCLBUTTONDOWN, HTCAPTION, {110, 120, 200, 100}},
+        {WM_SYSCOMMAND, SC_MOVE, {120, 140, 200, 100}},
+        {WM_SYSCOMMAND, SC_SIZE + SizeRight, {120, 140, 210, 100}},
+    };
+    for (const Case& c : cases) {
+        handlers[WM_LBUTTONDOWN] = [&](const Msg&) -> intptr_t { return send_message(w, c.message, c.wparam); };
+        const PixelRect r = window_rect(w);
+        screen->move_pointer(r.x + 150, r.y + 50);
+        screen->press();
+        screen->move_pointer(r.x + 160, r.y + 70);
+        screen->release();
+        pump_pending();
+        EXPECT_EQ(window_rect(w).x, c.expected.x) << c.message;
+        EXPECT_EQ(window_rect(w).y, c.expected.y) << c.message;
+        EXPECT_EQ(window_rect(w).w, c.expected.w) << c.message;
+        screen->advance_clock(1000);  // no double clicks between the cases
+    }
+}
+
 TEST_F(Input, EscCancelsTheMoveLoop) {
     const WindowId w = open({100, 100, 200, 100});
     handlers[WM_LBUTTONDOWN] = [&](const Msg&) -> intptr_t {

@@ -20,6 +20,7 @@ constexpr int kScreenW = 320, kScreenH = 240;
 struct Scene {
     WindowId back = 0, front = 0, popup = 0;
     std::vector<Msg> log;
+    std::function<void(const Msg&)> react;
 };
 
 WindowId open_window(Scene& scene, PixelRect rect, bool layered, bool popup) {
@@ -31,6 +32,7 @@ WindowId open_window(Scene& scene, PixelRect rect, bool layered, bool popup) {
     const WindowId id = create_window(spec);
     set_window_proc(id, [&scene](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
         scene.log.push_back(Msg{w, m, wp, lp});
+        if (scene.react) scene.react(Msg{w, m, wp, lp});
         return default_window_proc(w, m, wp, lp);
     });
     return id;
@@ -111,8 +113,12 @@ TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
             EXPECT_EQ(point_y(m.lparam), 30);
         }
 
-    // A pop-up loses its focus to a click on no window of the program.
+    // A pop-up loses its focus to a click on no window of the program, and
+    // hides itself then; the program's windows get their clicks again.
     real.popup = open_window(real, {240, 20, 60, 60}, false, true);
+    real.react = [&real](const Msg& m) {
+        if (m.window == real.popup && m.message == WM_KILLFOCUS) show_window(real.popup, SW_HIDE);
+    };
     show_window(real.popup, SW_SHOW);
     Surface green(60, 60);
     green.clear(0xFF00FF00u);
@@ -123,6 +129,11 @@ TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
     EXPECT_FALSE(has_message(real, real.popup, WM_KILLFOCUS));
     ASSERT_TRUE(x.run("xdotool mousemove 300 220 click 1"));
     EXPECT_TRUE(pump_until([&] { return has_message(real, real.popup, WM_KILLFOCUS); }));
+    EXPECT_FALSE(is_visible(real.popup));
+    EXPECT_EQ(focus_window(), real.front);  // back to the window focused before the pop-up
+    real.log.clear();
+    ASSERT_TRUE(x.run("xdotool mousemove 40 40 click 1"));
+    EXPECT_TRUE(pump_until([&] { return has_message(real, real.back, WM_LBUTTONUP); }));
     stop_window_system();
 
     // The same scene, composed by the headless backend.
