@@ -136,6 +136,45 @@ TEST_F(DefaultSkin, CaptionButtonStatesShareOneSizeAndDiffer) {
     }
 }
 
+// How much light a picture gives: the sum of its premultiplied luminance.
+double light_of(const platform::Surface& picture) {
+    double sum = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint32_t p = picture.pixel(x, y);
+            sum += 0.299 * (p >> 16 & 0xFF) + 0.587 * (p >> 8 & 0xFF) + 0.114 * (p & 0xFF);
+        }
+    }
+    return sum;
+}
+
+// On the dark window a hovered button is lighter than at rest, a pressed one
+// darker than hovered: every pair differs visibly.
+TEST_F(DefaultSkin, HoverIsLighterAndPressedDarker) {
+    std::vector<std::pair<std::string, std::string>> darker_lighter = {
+        {"\\pay\\s1.png", "\\pay\\s2.png"}, {"\\pay\\x1.png", "\\pay\\x2.png"},
+        {"\\a\\po2.png", "\\a\\po1.png"}, {"\\message\\close_01.png", "\\message\\close_02.png"},
+        {"\\menu\\Play_normal.png", "\\menu\\Play_hover.png"}, {"\\menu\\Pause_normal.png", "\\menu\\Pause_hover.png"},
+    };
+    for (int mode = 1; mode <= 5; ++mode) {
+        darker_lighter.push_back({"\\b\\xh_" + std::to_string(mode) + ".png", "\\b\\xh_q" + std::to_string(mode) + ".png"});
+    }
+    for (auto [rest, hover] : {std::pair{"m", "m2"}, {"y", "y2"}, {"d", "d2"}, {"s", "s1"}, {"x", "x2"}}) {
+        darker_lighter.push_back({std::string("\\k\\") + rest + ".png", std::string("\\k\\") + hover + ".png"});
+    }
+    for (const char* kind : {"close", "Setting", "min", "max", "reduction"}) {
+        const std::string stem = std::string("\\win\\02\\skin_") + kind;
+        darker_lighter.push_back({stem + "_001.png", stem + "_002.png"});
+        darker_lighter.push_back({stem + "_003.png", stem + "_002.png"});
+    }
+    for (const auto& [darker, lighter] : darker_lighter) {
+        const auto a = platform::decode_picture(bytes_of(payload(darker)));
+        const auto b = platform::decode_picture(bytes_of(payload(lighter)));
+        ASSERT_TRUE(a && b) << darker << " / " << lighter;
+        EXPECT_GT(light_of(*b), light_of(*a) * 1.1) << lighter << " should be lighter than " << darker;
+    }
+}
+
 TEST_F(DefaultSkin, LargeMenuPicturesUseEightBitPalettes) {
     for (const char* name : {"\\b\\00143[87x87x8BPP].png", "\\b\\00144[87x87x8BPP].png"}) {
         const std::string png = payload(name);

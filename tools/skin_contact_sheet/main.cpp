@@ -1,10 +1,11 @@
 // skin_contact_sheet: renders every entry of a skin package onto one PNG for
 // review: each picture on a dark and on a light ground, small ones also
 // enlarged, with the entry's name and size underneath. Cursors show their
-// first frame and hotspot.
+// first frame and hotspot; animations say how many frames they have.
 //   skin_contact_sheet <index.skn> <out.png> [part of a name]
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,15 @@ Entry decode(const SkinPackage& package, int index) {
         }
     } else {
         entry.picture = platform::decode_picture(bytes);
+    }
+    if (entry.name.ends_with(".gif")) {
+        int* delays = nullptr;
+        int w = 0, h = 0, frames = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_gif_from_memory(bytes.data(), static_cast<int>(bytes.size()), &delays, &w, &h,
+                                                    &frames, &channels, 4);
+        if (pixels) entry.frames = static_cast<size_t>(frames);
+        stbi_image_free(pixels);
+        stbi_image_free(delays);
     }
     return entry;
 }
