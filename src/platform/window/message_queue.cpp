@@ -83,6 +83,11 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, LoopFrame* frame, i
             s.backend->poll(events);
             for (auto& e : events) s.raw_input.push_back(std::move(e));
         }
+        // Like the system it stands for, only the latest of a run of pointer
+        // moves over one window is delivered.
+        while (s.raw_input.size() > 1 && s.raw_input[0].kind == InputKind::MouseMove &&
+               s.raw_input[1].kind == InputKind::MouseMove && s.raw_input[0].window == s.raw_input[1].window)
+            s.raw_input.pop_front();
         if (!s.raw_input.empty()) {
             InputEvent event = std::move(s.raw_input.front());
             s.raw_input.pop_front();

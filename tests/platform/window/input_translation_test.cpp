@@ -47,6 +47,18 @@ TEST_F(Input, MousePointsAreClientCoordinatesWithKeyBits) {
     EXPECT_TRUE(key_is_down(VK_LBUTTON));
 }
 
+TEST_F(Input, ARunOfMovesOverOneWindowComesAsItsLatestMove) {
+    open({100, 100, 200, 100});
+    screen->move_pointer(110, 110);
+    screen->move_pointer(120, 120);
+    screen->move_pointer(130, 125);
+    pump_pending();
+    auto moves = logged({WM_MOUSEMOVE});
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(point_x(moves[0].lparam), 30);
+    EXPECT_EQ(point_y(moves[0].lparam), 25);
+}
+
 TEST_F(Input, CaptureKeepsMouseInputOnTheCapturingWindow) {
     const WindowId a = open({100, 100, 200, 100});
     const WindowId b = open({400, 100, 200, 100});
@@ -237,7 +249,7 @@ TEST_F(Input, TheMoveLoopFollowsThePointerAndEatsTheRelease) {
     EXPECT_EQ(window_rect(w).x, 200);
     EXPECT_EQ(window_rect(w).y, 200);
     EXPECT_EQ(screen->native_rect(w).x, 200);
-    EXPECT_EQ(logged({WM_MOVE}).size(), 2u);
+    ASSERT_EQ(logged({WM_MOVE}).size(), 1u);  // the two moves come as the latest
     EXPECT_EQ(point_x(logged({WM_MOVE}).back().lparam), 200);
     EXPECT_TRUE(logged({WM_LBUTTONUP}).empty());
     EXPECT_EQ(logged({WM_MOUSEMOVE}).size(), 1u);  // the one before the press
