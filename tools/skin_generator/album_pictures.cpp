@@ -45,7 +45,7 @@ Canvas draw_record() {
     stroke(cr, white.with_alpha(0.2), 1);
     circle(cr, m, m, 27);
     stroke(cr, white.with_alpha(0.18), 0.8);
-    draw_glyph(cr, Glyph::Notes, m - 13, m - 25, 26, {white.with_alpha(0.9)});
+    draw_glyph(cr, Glyph::Notes, m - 13, m - 30, 26, {white.with_alpha(0.9)});
     circle(cr, m, m, 3.5);
     fill(cr, rgb(0x0B0B0F));
     return c;
@@ -78,11 +78,14 @@ Canvas draw_tone_arm(bool on_record) {
     const double px = 62, py = 38, length = 160.7;
     const double angle = on_record ? 106.6 : 86.0;
 
-    // The rest post the lifted arm lies on.
-    circle(cr, 76, 168, 5.5);
-    fill_vertical(cr, 162, rgb(0x4A4D57), 174, rgb(0x24262D));
-    circle(cr, 76, 168, 5);
-    stroke(cr, white.with_alpha(0.15), 1);
+    // The cradle the lifted arm lies in, right under the arm's resting line.
+    rounded_rect(cr, 65, 165, 13, 9, 3);
+    fill_vertical(cr, 165, rgb(0x4A4D57), 174, rgb(0x24262D));
+    rounded_rect(cr, 65.5, 165.5, 12, 8, 2.5);
+    stroke(cr, white.with_alpha(0.14), 1);
+    cairo_move_to(cr, 68.5, 167.5);
+    cairo_line_to(cr, 74.5, 167.5);
+    stroke(cr, rgb(0, 0.5), 2);
 
     auto arm = [&](double dx, double dy, bool shadow) {
         cairo_save(cr);
