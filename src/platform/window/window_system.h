@@ -125,8 +125,8 @@ intptr_t send_message(WindowId window, uint32_t message, uintptr_t wparam = 0, i
 // False for a closed window or a stopped system. Any thread.
 bool post_message(WindowId window, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
 // Runs `task` on the UI thread, in order with posted messages, inside
-// whichever loop runs next. Dropped (false) once the main loop has ended.
-// Any thread.
+// whichever loop runs next. Dropped (false) once the main loop has ended,
+// that is once the outermost loop level took its quit. Any thread.
 bool post_to_ui(std::function<void()> task);
 
 // A loop level. Loops nest: the innermost one gets the messages, and a quit
