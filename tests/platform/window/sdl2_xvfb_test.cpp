@@ -162,3 +162,29 @@ TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Sdl2OnXvfb, WithoutACompositorLayeredWindowsShowOpaqueAndUnfaded) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    ASSERT_TRUE(x.run("xdotool mousemove 318 238"));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    Scene scene;
+    build_scene(scene);
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    const bool appeared = pump_until([&] {
+        shown = x.screen(w, h);
+        return w == kScreenW && !shown.empty() && shown[100 * w + 130] == 0xFF0000FFu;
+    });
+    stop_window_system();
+    ASSERT_TRUE(appeared) << "the layered window never appeared at full strength";
+    EXPECT_TRUE(near(shown[100 * w + 200], 0xFF000080u, 2));  // its stored colour, not blended
+}
+
+}  // namespace
+}  // namespace platform
