@@ -77,6 +77,7 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM keep ending the program
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         state_.started = true;
         state_.wake_event = SDL_RegisterEvents(1);
