@@ -133,34 +133,9 @@ void draw_in_grid(cairo_t* cr, Glyph glyph, Pen& p) {
         p.line(17.5, 6.5, 6.5, 17.5);
         p.stroke();
         break;
-    case Glyph::Minus:
-        p.line(6, 12, 18, 12);
-        p.stroke();
-        break;
     case Glyph::Plus:
         p.line(12, 6, 12, 18);
         p.line(6, 12, 18, 12);
-        p.stroke();
-        break;
-    case Glyph::Square:
-        rounded_rect(cr, 6, 6, 12, 12, 1.8);
-        p.stroke();
-        break;
-    case Glyph::Restore:
-        rounded_rect(cr, 5, 9, 10, 10, 1.6);
-        p.polyline({{9, 8.6}, {9, 6.6}});
-        cairo_curve_to(cr, 9, 5.7, 9.7, 5, 10.6, 5);
-        p.polyline({{10.6, 5}, {17.4, 5}});
-        cairo_curve_to(cr, 18.3, 5, 19, 5.7, 19, 6.6);
-        p.polyline({{19, 6.6}, {19, 13.4}});
-        cairo_curve_to(cr, 19, 14.3, 18.3, 15, 17.4, 15);
-        cairo_line_to(cr, 15.4, 15);
-        p.stroke();
-        break;
-    case Glyph::Menu:
-        p.line(5, 7, 19, 7);
-        p.line(5, 12, 19, 12);
-        p.line(5, 17, 19, 17);
         p.stroke();
         break;
     case Glyph::ChevronDown:

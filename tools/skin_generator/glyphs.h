@@ -10,7 +10,7 @@ namespace skin {
 
 enum class Glyph {
     Play, Pause, Previous, Next,
-    Heart, HeartFilled, Download, Close, Minus, Plus, Square, Restore, Menu,
+    Heart, HeartFilled, Download, Close, Plus,
     ChevronDown, ChevronRight, Dots, Search, Folder, Share, Gear, Power, Lock, Check,
     Lyrics, Refresh, QuestionMark, InfoMark, ExclamationMark,
     ListLoop, RepeatOne, Shuffle, Sequence, PlayOnce,

@@ -45,6 +45,7 @@ inline constexpr Rgba night = rgb(0x15161C);   // darkest surface
 inline constexpr Rgba slate = rgb(0x24262E);   // raised dark surface
 
 // Strokes in pixels, by picture size, and corner radii.
+inline constexpr double stroke_fine = 1.0;   // 10 px window chrome glyphs
 inline constexpr double stroke_small = 1.5;  // 16 px icons
 inline constexpr double stroke_regular = 2.0;  // 20-32 px icons
 inline constexpr double radius_small = 3.0;

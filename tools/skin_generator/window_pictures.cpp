@@ -19,28 +19,70 @@ Rgba accent_in(State s) { return s == State::Normal ? accent : s == State::Hot ?
 
 void add(SkinPictures& out, std::string name, const Canvas& canvas) { out.push_back({std::move(name), canvas.png()}); }
 
+enum class CaptionGlyph { Close, Menu, Minimise, Maximise, Restore };
+
+// Caption glyphs are about 10 pixels large: drawn with 1-pixel strokes on the
+// pixel grid so they stay sharp, as window chrome should.
+void draw_caption_glyph(cairo_t* cr, CaptionGlyph glyph, const Rgba& colour) {
+    cairo_save(cr);
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, stroke_fine);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    switch (glyph) {
+    case CaptionGlyph::Close:
+        cairo_set_line_width(cr, 1.25);
+        cairo_move_to(cr, 11.5, 7.5);
+        cairo_line_to(cr, 20.5, 16.5);
+        cairo_move_to(cr, 20.5, 7.5);
+        cairo_line_to(cr, 11.5, 16.5);
+        break;
+    case CaptionGlyph::Menu:
+        for (double y : {8.5, 12.5, 16.5}) {
+            cairo_move_to(cr, 11.5, y);
+            cairo_line_to(cr, 20.5, y);
+        }
+        break;
+    case CaptionGlyph::Minimise:
+        cairo_move_to(cr, 11.5, 12.5);
+        cairo_line_to(cr, 20.5, 12.5);
+        break;
+    case CaptionGlyph::Maximise:
+        rounded_rect(cr, 11.5, 7.5, 9, 9, 1.5);
+        break;
+    case CaptionGlyph::Restore:
+        rounded_rect(cr, 11.5, 9.5, 7, 7, 1.5);
+        cairo_move_to(cr, 13.5, 9.5);
+        cairo_line_to(cr, 13.5, 7.5);
+        cairo_line_to(cr, 20.5, 7.5);
+        cairo_line_to(cr, 20.5, 14.5);
+        cairo_line_to(cr, 18.5, 14.5);
+        break;
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void add_caption_buttons(SkinPictures& out) {
     struct Kind {
         const char* name;
-        Glyph glyph;
-        bool closes;
+        CaptionGlyph glyph;
     };
-    constexpr Kind kinds[] = {{"close", Glyph::Close, true},
-                              {"Setting", Glyph::Menu, false},
-                              {"min", Glyph::Minus, false},
-                              {"max", Glyph::Square, false},
-                              {"reduction", Glyph::Restore, false}};
+    constexpr Kind kinds[] = {{"close", CaptionGlyph::Close},
+                              {"Setting", CaptionGlyph::Menu},
+                              {"min", CaptionGlyph::Minimise},
+                              {"max", CaptionGlyph::Maximise},
+                              {"reduction", CaptionGlyph::Restore}};
     for (const Kind& kind : kinds) {
+        const bool closes = kind.glyph == CaptionGlyph::Close;
         int number = 1;
         for (State s : kStates) {
             Canvas c(32, 24);
             if (s != State::Normal) {
                 rounded_rect(c.cr(), 2, 1, 28, 22, radius_regular);
-                if (kind.closes) fill(c.cr(), s == State::Hot ? danger : danger.mix(rgb(0), 0.2));
+                if (closes) fill(c.cr(), s == State::Hot ? danger : danger.mix(rgb(0), 0.2));
                 else fill(c.cr(), white.with_alpha(s == State::Hot ? 0.16 : 0.08));
             }
-            const Rgba ink = kind.closes && s != State::Normal ? white : on_dark(s);
-            draw_glyph_centred(c.cr(), kind.glyph, 32, 24, 16, {ink, stroke_small});
+            draw_caption_glyph(c.cr(), kind.glyph, closes && s != State::Normal ? white : on_dark(s));
             add(out, std::string("\\win\\02\\skin_") + kind.name + "_00" + std::to_string(number++) + ".png", c);
         }
     }
