@@ -134,6 +134,19 @@ TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
     real.log.clear();
     ASSERT_TRUE(x.run("xdotool mousemove 40 40 click 1"));
     EXPECT_TRUE(pump_until([&] { return has_message(real, real.back, WM_LBUTTONUP); }));
+
+    // Keys reach the focus window with their characters.
+    real.log.clear();
+    ASSERT_TRUE(x.run("xdotool key BackSpace type b"));
+    std::vector<uintptr_t> chars;
+    pump_until([&] {
+        chars.clear();
+        for (const Msg& m : real.log)
+            if (m.message == WM_CHAR && m.window == real.back) chars.push_back(m.wparam);
+        return chars.size() >= 2;
+    });
+    EXPECT_EQ(chars, (std::vector<uintptr_t>{8, 'b'}));
+    EXPECT_TRUE(has_message(real, real.back, WM_KEYDOWN));
     stop_window_system();
 
     // The same scene, composed by the headless backend.
