@@ -429,8 +429,11 @@ bool Canvas::alpha_blend_from(const Image* source, const Transfer& t, uint8_t al
 
 namespace {
 
-// The source sizes of a _canvas transfer default to the bitmap's.
+// A _canvas transfer runs from a canvas over the bitmap: every omitted size
+// is the bitmap's.
 Canvas::Transfer with_bitmap_size(Canvas::Transfer t, const Image& bitmap) {
+    if (!t.w) t.w = bitmap.width();
+    if (!t.h) t.h = bitmap.height();
     if (!t.src_w) t.src_w = bitmap.width();
     if (!t.src_h) t.src_h = bitmap.height();
     return t;

@@ -134,8 +134,8 @@ public:
     bool alpha_blend_to(Image* target, const Transfer& t = {}, uint8_t alpha = 255, bool constant_only = false) const;
     bool alpha_blend_from(const Image* source, const Transfer& t = {}, uint8_t alpha = 255,
                           bool constant_only = false);
-    // The matching _to transfer of a bitmap into this canvas; omitted source
-    // sizes are the bitmap's.
+    // The matching _to transfer of a bitmap into this canvas; omitted sizes
+    // are the bitmap's.
     bool blit_canvas(const Image* bitmap, const Transfer& t = {});
     bool stretch_canvas(const Image* bitmap, const Transfer& t = {});
     bool transparent_blit_canvas(const Image* bitmap, const Transfer& t, ColourValue transparent);

@@ -175,3 +175,20 @@ TEST(Canvas, StateSettersReturnThePreviousValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Canvas, CanvasTransfersTakeTheBitmapsSize) {
+    Canvas c;
+    c.create_memory(20, 20);
+    Image bitmap(4, 3);
+    bitmap.clear(0xFF0000FF);
+    EXPECT_TRUE(c.blit_canvas(&bitmap, {.x = 2, .y = 2}));
+    EXPECT_EQ(c.get_pixel(5, 4), 0xFF0000);
+    EXPECT_EQ(c.memory_dc()->pixel(6, 4), 0u);
+    EXPECT_TRUE(c.stretch_canvas(&bitmap, {.x = 10, .y = 10, .w = 8, .h = 6}));
+    EXPECT_EQ(c.get_pixel(17, 15), 0xFF0000);
+    EXPECT_FALSE(c.alpha_blend_canvas(nullptr));
+}
+
+}  // namespace
