@@ -1,5 +1,7 @@
 #include "platform/graphics/cursor_file.h"
 
+#include <algorithm>
+
 #include "platform/graphics/picture_codec.h"
 
 namespace platform {
@@ -7,6 +9,8 @@ namespace {
 
 constexpr int kMaxIconSide = 1024;   // icons and cursors are small
 constexpr size_t kMaxAniFrames = 4096;
+constexpr int kMaxIconEntries = 64;  // entries looked at in one directory
+constexpr int64_t kMaxAniPixels = 16LL * 1024 * 1024;  // all frames together
 
 class Reader {
 public:
@@ -113,7 +117,9 @@ std::optional<CursorAnimation> read_ani(const Reader& r) {
     uint32_t declared_steps = 0;
     std::vector<int> rates, sequence;
     // Walks the chunks of the RIFF body and of the "fram" list.
-    auto walk = [&](auto&& self, size_t begin, size_t end) -> bool {
+    int64_t pixels = 0;
+    // Frames sit in one "fram" list at the top level; lists nest no deeper.
+    auto walk = [&](auto&& self, size_t begin, size_t end, bool top_level) -> bool {
         size_t o = begin;
         while (o + 8 <= end) {
             const uint32_t length = r.u32(o + 4);
@@ -131,19 +137,21 @@ std::optional<CursorAnimation> read_ani(const Reader& r) {
                 for (size_t i = 0; i + 4 <= length && sequence.size() < kMaxAniFrames; i += 4) {
                     sequence.push_back(static_cast<int>(std::min<uint32_t>(r.u32(body + i), kMaxAniFrames)));
                 }
-            } else if (r.tag(o, "LIST") && length >= 4 && r.tag(body, "fram")) {
-                if (!self(self, body + 4, body + length)) return false;
+            } else if (r.tag(o, "LIST") && length >= 4 && r.tag(body, "fram") && top_level) {
+                if (!self(self, body + 4, body + length, false)) return false;
             } else if (r.tag(o, "icon")) {
                 if (animation.frames.size() >= kMaxAniFrames) return false;
                 auto frame = read_icon_file(r.slice(body, length));
                 if (!frame) return false;
+                pixels += static_cast<int64_t>(frame->image.width()) * frame->image.height();
+                if (pixels > kMaxAniPixels) return false;
                 animation.frames.push_back(std::move(*frame));
             }
             o = body + length + (length & 1);
         }
         return true;
     };
-    if (!walk(walk, 12, r.size()) || animation.frames.empty()) return std::nullopt;
+    if (!walk(walk, 12, r.size(), true) || animation.frames.empty()) return std::nullopt;
     if (sequence.empty()) {
         const size_t steps = declared_steps > 0 && declared_steps <= kMaxAniFrames ? declared_steps : animation.frames.size();
         for (size_t i = 0; i < steps; ++i) sequence.push_back(static_cast<int>(i % animation.frames.size()));
@@ -165,7 +173,7 @@ std::optional<CursorImage> read_icon_file(std::span<const uint8_t> bytes) {
     const uint16_t count = r.u16(4);
     if (count == 0 || !r.has(6, static_cast<size_t>(count) * 16)) return std::nullopt;
     std::optional<CursorImage> best;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (uint16_t i = 0; i < std::min<int>(count, kMaxIconEntries); ++i) {
         const size_t e = 6 + static_cast<size_t>(i) * 16;
         const uint32_t size = r.u32(e + 8);
         const uint32_t offset = r.u32(e + 12);

@@ -178,6 +178,20 @@ TEST(CursorFile, BadInputIsRefused) {
     auto ani = ani_file({frame}, {}, {});
     ani.resize(ani.size() - 10);
     EXPECT_FALSE(read_cursor_file(ani));
+    // Frames in a list nested inside the frame list are not looked at.
+    std::vector<uint8_t> inner;
+    put_tag(inner, "fram");
+    auto icon = chunk("icon", frame);
+    inner.insert(inner.end(), icon.begin(), icon.end());
+    std::vector<uint8_t> outer;
+    put_tag(outer, "fram");
+    auto nested = chunk("LIST", inner);
+    outer.insert(outer.end(), nested.begin(), nested.end());
+    std::vector<uint8_t> body;
+    put_tag(body, "ACON");
+    auto list = chunk("LIST", outer);
+    body.insert(body.end(), list.begin(), list.end());
+    EXPECT_FALSE(read_cursor_file(chunk("RIFF", body)));
     auto huge = dib32(4, 4, 0xFFFF0000);
     huge[4] = 0xFF;  // width 255 ...
     huge[5] = 0xFF;  // ... 65535: beyond a cursor's size
