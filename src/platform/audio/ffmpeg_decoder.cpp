@@ -36,6 +36,10 @@ int64_t seek_io(void* opaque, int64_t offset, int whence) {
   return target;
 }
 
+// Playlists and other indirect formats name further files or URLs; a song
+// never opens anything beyond its own bytes.
+int refuse_nested_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
 class FfmpegDecoder final : public Decoder {
  public:
   explicit FfmpegDecoder(std::shared_ptr<ByteSource> source) : source_(std::move(source)) {}
@@ -62,6 +66,7 @@ class FfmpegDecoder final : public Decoder {
     if (!format_) return false;
     format_->pb = io_;
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format_->io_open = refuse_nested_open;
     if (!source_->is_local()) {
       // Opening a download waits only for what identifies the stream, not for seconds of it.
       format_->probesize = 64 * 1024;

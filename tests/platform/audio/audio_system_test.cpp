@@ -236,3 +236,18 @@ TEST(AudioSystemInit, SecondInitFailsAndShutdownFreesStreams) {
 }
 
 }  // namespace
+
+namespace {
+
+// A playlist posing as a song must not make the decoder open other files or URLs.
+TEST_F(AudioSystemTest, MediaNeverOpensFilesItNames) {
+  auto target = write_wav("secret.wav", Tone{.seconds = 1.0});
+  std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + target.string() + "\n#EXT-X-ENDLIST\n";
+  audio_test::write_bytes(folder / "song.mp3", playlist);
+  EXPECT_EQ(audio.open_file(folder / "song.mp3"), 0u);
+  EXPECT_EQ(audio.open_memory(playlist), 0u);
+  std::string concat = "ffconcat version 1.0\nfile '" + target.string() + "'\n";
+  EXPECT_EQ(audio.open_memory(concat), 0u);
+}
+
+}  // namespace
