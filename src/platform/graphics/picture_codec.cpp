@@ -70,6 +70,9 @@ std::optional<Surface> decode_picture(std::span<const uint8_t> bytes) {
     }
     const auto size = probe_picture(bytes);
     if (!size || !picture_size_allowed(size->width, size->height) || !bmp_complete(bytes)) return std::nullopt;
+    // The GIF decoder keeps three whole frames while decoding the first.
+    const bool gif = bytes.size() >= 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F';
+    if (gif && static_cast<int64_t>(size->width) * size->height > kMaxPicturePixels / 4) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<unsigned char, StbFree> rgba(
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4));
