@@ -1,0 +1,55 @@
+// Golden pictures of the widgets, kept in tests/widgets/golden and compared
+// with a tolerance: fonts and anti-aliasing differ between machines. Run the
+// tests with PLAYER_UPDATE_GOLDEN=1 (scripts/regenerate-golden) to rewrite
+// them from the current drawing, then look at them before committing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/picture_codec.h"
+#include "platform/graphics/surface.h"
+
+struct GoldenTolerance {
+    int channel = 48;             // a pixel differs when a channel is off by more
+    double differing_share = 0.02;  // of all pixels
+};
+
+inline testing::AssertionResult matches_golden(const std::string& name, const platform::Surface& picture,
+                                               GoldenTolerance tolerance = {}) {
+    const std::string path = std::string(PLAYER_SOURCE_DIR) + "/tests/widgets/golden/" + name + ".png";
+    const char* update = std::getenv("PLAYER_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        const std::vector<uint8_t> png = platform::encode_png(picture);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        return testing::AssertionSuccess() << "rewrote " << path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto golden = platform::decode_picture(bytes);
+    if (!golden) return testing::AssertionFailure() << "no golden picture " << path;
+    if (golden->width() != picture.width() || golden->height() != picture.height())
+        return testing::AssertionFailure() << name << ": size " << picture.width() << "x" << picture.height()
+                                           << ", golden " << golden->width() << "x" << golden->height();
+    long differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint32_t a = picture.straight_pixel(x, y), b = golden->straight_pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) >
+                    tolerance.channel) {
+                    ++differing;
+                    break;
+                }
+        }
+    const double share = static_cast<double>(differing) / std::max(1, picture.width() * picture.height());
+    if (share > tolerance.differing_share)
+        return testing::AssertionFailure() << name << ": " << differing << " pixels differ";
+    return testing::AssertionSuccess();
+}
