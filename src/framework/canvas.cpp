@@ -335,8 +335,7 @@ Size Canvas::extent_of(std::u16string_view text) const {
                                                         static_cast<float>(std::max(default_font_size(), 13)), 0);
     if (!font) return {};
     const platform::TextMeasure m = platform::measure_string(text, *font, platform::TextFormat::generic_typographic());
-    const int32_t extra = char_extra_ * static_cast<int32_t>(text.size());
-    return {static_cast<int32_t>(m.box.w) + extra, static_cast<int32_t>(text.empty() ? font->height() : m.box.h)};
+    return {static_cast<int32_t>(m.box.w), static_cast<int32_t>(text.empty() ? font->height() : m.box.h)};
 }
 
 Size Canvas::text_extent(std::string_view ansi) const { return extent_of(platform::gb18030_to_utf16(ansi)); }

@@ -87,6 +87,7 @@ public:
     uint32_t text_align() const { return text_align_; }
     BackgroundMode bk_mode() const { return bk_mode_; }
     BackgroundMode set_bk_mode(BackgroundMode mode);
+    // Kept for the callers; text is measured and drawn without extra spacing.
     int32_t set_char_extra(int32_t spacing);
     int32_t char_extra() const { return char_extra_; }
     int32_t graphics_mode() const { return graphics_mode_; }
