@@ -329,10 +329,15 @@ bool Canvas::invert_region(const CanvasRegion& region) {
     return true;
 }
 
+// The selected font, else the toolkit's default family at its default size.
+CanvasFont Canvas::text_font() const {
+    if (font_) return font_;
+    return platform::make_font(platform::utf16_to_utf8(default_family_text().to_utf16()),
+                               static_cast<float>(std::max(default_font_size(), 13)), 0);
+}
+
 Size Canvas::extent_of(std::u16string_view text) const {
-    const CanvasFont font = font_ ? font_
-                                  : platform::make_font(platform::utf16_to_utf8(default_family_text().to_utf16()),
-                                                        static_cast<float>(std::max(default_font_size(), 13)), 0);
+    const CanvasFont font = text_font();
     if (!font) return {};
     const platform::TextMeasure m = platform::measure_string(text, *font, platform::TextFormat::generic_typographic());
     return {static_cast<int32_t>(m.box.w), static_cast<int32_t>(text.empty() ? font->height() : m.box.h)};
@@ -343,9 +348,7 @@ Size Canvas::text_extent_wide(std::string_view utf16_bytes) const { return exten
 
 bool Canvas::draw_text_units(std::u16string_view text, const Point& at) {
     if (!dc_) return false;
-    const CanvasFont font = font_ ? font_
-                                  : platform::make_font(platform::utf16_to_utf8(default_family_text().to_utf16()),
-                                                        static_cast<float>(std::max(default_font_size(), 13)), 0);
+    const CanvasFont font = text_font();
     if (!font) return false;
     const Size size = extent_of(text);
     float x = static_cast<float>(at.x), y = static_cast<float>(at.y);

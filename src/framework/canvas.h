@@ -151,6 +151,7 @@ private:
     bool fill_and_outline(const platform::Path& path);
     bool draw_text_units(std::u16string_view text, const Point& at);
     Size extent_of(std::u16string_view text) const;
+    CanvasFont text_font() const;
 
     Image* dc_ = nullptr;
     std::unique_ptr<Image> memory_;
