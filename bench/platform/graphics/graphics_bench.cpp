@@ -1,6 +1,7 @@
 // The drawing layer against the same work done with plain Cairo/Pango calls
 // (goal: at most 1.2x), and composing a frame from widget surfaces against a
-// memcpy of the frame (goal: at most 3x).
+// memcpy of the frame (goal: at most 3x). Drawing lines of text with a text
+// style is measured in bench/framework/text_style_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <pango/pangocairo.h>
@@ -91,53 +92,6 @@ BENCHMARK(BM_DrawImageAlpha_Cairo);
 
 const std::u16string kLine = u"第12首 默认播放列表 Sound of Silence - 周杰伦 03:45";
 const char* kFamily = "WenQuanYi Micro Hei";
-
-void BM_DrawText100_Layer(benchmark::State& state) {
-    Surface frame(kFrameW, kFrameH);
-    Graphics g(frame);
-    g.set_text_rendering_hint(TextRenderingHint::AntiAlias);
-    auto font = make_font(kFamily, 13, FontRegular);
-    TextFormat format = TextFormat::generic_default();
-    format.flags = MeasureTrailingSpaces | NoFontFallback;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            draw_string(g, kLine, *font, format, {0, static_cast<float>(i * 6), 600, 20}, SolidBrush{0xFFFFFFFF});
-        }
-        benchmark::DoNotOptimize(frame.data());
-    }
-}
-BENCHMARK(BM_DrawText100_Layer);
-
-void BM_DrawText100_Pango(benchmark::State& state) {
-    Surface frame(kFrameW, kFrameH);
-    cairo_surface_t* s = wrap(frame);
-    cairo_t* cr = cairo_create(s);
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, kFamily);
-    pango_font_description_set_absolute_size(desc, 13 * PANGO_SCALE);
-    const std::string utf8 = "第12首 默认播放列表 Sound of Silence - 周杰伦 03:45";
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            cairo_save(cr);
-            cairo_rectangle(cr, 0, i * 6, 600, 20);
-            cairo_clip(cr);
-            PangoLayout* layout = pango_cairo_create_layout(cr);
-            pango_layout_set_font_description(layout, desc);
-            pango_layout_set_text(layout, utf8.c_str(), -1);
-            pango_layout_set_width(layout, 600 * PANGO_SCALE);
-            cairo_set_source_rgba(cr, 1, 1, 1, 1);
-            cairo_move_to(cr, 0, i * 6);
-            pango_cairo_show_layout(cr, layout);
-            g_object_unref(layout);
-            cairo_restore(cr);
-        }
-        benchmark::DoNotOptimize(frame.data());
-    }
-    pango_font_description_free(desc);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-}
-BENCHMARK(BM_DrawText100_Pango);
 
 void BM_MeasureLine_Layer(benchmark::State& state) {
     auto font = make_font(kFamily, 13, FontRegular);
