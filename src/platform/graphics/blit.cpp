@@ -60,6 +60,20 @@ bool stretch_pixels(Surface& dst, const PixelRect& d, const Surface& src, const 
 
 bool alpha_blend(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s,
                  uint8_t constant_alpha, BlendAlpha mode) {
+    if (d.w == s.w && d.h == s.h && constant_alpha == 255 && mode == BlendAlpha::PerPixel) {
+        // The common composition step: one unscaled, pixel-aligned OVER.
+        if (d.empty() || src.empty()) return false;
+        const PixelRect from = intersect(src.bounds(), s);
+        const PixelRect area = intersect(dst.writable_area(), {d.x + (from.x - s.x), d.y + (from.y - s.y), from.w, from.h});
+        if (area.empty()) return true;
+        auto target = wrap_surface(dst);
+        auto source = wrap_surface(src);
+        CairoPtr cr(cairo_create(target.get()));
+        cairo_set_source_surface(cr.get(), source.get(), d.x - s.x, d.y - s.y);
+        cairo_rectangle(cr.get(), area.x, area.y, area.w, area.h);
+        cairo_fill(cr.get());
+        return true;
+    }
     return cairo_transfer(dst, d, src, s, [&](cairo_t* cr) {
         cairo_set_operator(cr, mode == BlendAlpha::PerPixel ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
         if (constant_alpha == 255) {
