@@ -37,8 +37,14 @@ void SkinWindow::make_buffers() {
     free_back_buffer(background_);
     composed_ = make_back_buffer(window_rect_.w, window_rect_.h);
     background_ = make_back_buffer(window_rect_.w, window_rect_.h);
-    paint_frame(composed_);
+    // The composed buffer is the chrome plus the caption buttons: paint the
+    // chrome once and copy it rather than painting it twice.
     paint_chrome(background_);
+    if (composed_.surface) {
+        copy_area(composed_, background_, {0, 0, window_rect_.w, window_rect_.h});
+        composed_.surface->set_blit_clip(background_.surface->blit_clip());
+    }
+    paint_caption_buttons(composed_.graphics.get());
     repaint_widgets();
 }
 
