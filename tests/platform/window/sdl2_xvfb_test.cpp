@@ -201,3 +201,35 @@ TEST(Sdl2OnXvfb, WithoutACompositorLayeredWindowsShowOpaqueAndUnfaded) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Sdl2OnXvfb, TheMoveLoopFollowsRealPointerMotion) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    ASSERT_TRUE(x.run("xdotool mousemove 318 238"));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    Scene scene;
+    build_scene(scene);
+    scene.react = [&scene](const Msg& m) {
+        if (m.window == scene.front && m.message == WM_LBUTTONDOWN) run_move_loop(scene.front);
+    };
+    pump_pending();
+    ASSERT_TRUE(x.run("xdotool mousemove 150 70 mousedown 1"));
+    std::thread rest([&] {
+        x.run("xdotool sleep 0.2 mousemove 160 80 sleep 0.1 mousemove 170 90 sleep 0.1 mousemove 190 95 sleep 0.2 "
+              "mouseup 1");
+    });
+    const bool moved = pump_until([&] { return window_rect(scene.front).x == 140 && !key_is_down(VK_LBUTTON); });
+    rest.join();
+    EXPECT_TRUE(moved) << window_rect(scene.front).x << "," << window_rect(scene.front).y;
+    EXPECT_EQ(window_rect(scene.front).y, 85);
+    EXPECT_FALSE(has_message(scene, scene.front, WM_LBUTTONUP));  // the loop ate it
+    stop_window_system();
+}
+
+}  // namespace
+}  // namespace platform

@@ -420,6 +420,14 @@ private:
             case SDL_MOUSEBUTTONUP: {
                 InputEvent ev = pointer_event(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp,
                                               e.button.windowID, e.button.x, e.button.y);
+                // Where the press happened, not where the pointer is by now:
+                // a drag measures from it.
+                if (NativeWindow* w = find(ev.window)) {
+                    int wx = 0, wy = 0;
+                    SDL_GetWindowPosition(w->window, &wx, &wy);
+                    ev.screen_x = wx + e.button.x;
+                    ev.screen_y = wy + e.button.y;
+                }
                 ev.button = e.button.button == SDL_BUTTON_LEFT    ? MouseButton::Left
                             : e.button.button == SDL_BUTTON_RIGHT ? MouseButton::Right
                                                                   : MouseButton::Middle;
