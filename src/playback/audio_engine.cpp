@@ -335,7 +335,10 @@ bool AudioEngine::set_volume(Channel channel, int level) {
   return system_->set_volume(channel, static_cast<float>(level) / 100.f);
 }
 
-bool AudioEngine::set_pan(Channel channel, int value) { return system_->set_pan(channel, static_cast<float>(value)); }
+bool AudioEngine::set_pan(Channel channel, int value) {
+  // Whole numbers would give only left, centre and right; the slider has 31 steps.
+  return system_->set_pan(channel, static_cast<float>(value) / 15);
+}
 
 float AudioEngine::master_volume() { return system_->master_volume(); }
 

@@ -110,6 +110,7 @@ class AudioEngine {
   int fft256(Channel channel, float* out);  // 128 magnitudes
   float cpu_usage();
   bool set_volume(Channel channel, int level);  // 0..100
+  // value -15 (left) .. 15 (right), the balance slider's steps.
   bool set_pan(Channel channel, int value);
   float master_volume();
   double bytes_to_seconds(Channel channel, int64_t bytes);

@@ -107,6 +107,10 @@ TEST_F(AudioEngineTest, VolumeAndSpeedAttributes) {
   auto ch = engine.open_stream(write("a.wav", wav(44100)));
   ASSERT_TRUE(engine.set_volume(ch, 50));
   EXPECT_FLOAT_EQ(engine.volume_attribute(ch), 0.5f);
+  ASSERT_TRUE(engine.set_pan(ch, -6));
+  EXPECT_FLOAT_EQ(*system.pan(ch), -0.4f) << "the slider's 31 steps stay 31 balances";
+  ASSERT_TRUE(engine.set_pan(ch, 15));
+  EXPECT_FLOAT_EQ(*system.pan(ch), 1.f);
   EXPECT_TRUE(engine.slide_speed(ch, 1.5f));
   EXPECT_FLOAT_EQ(engine.frequency_attribute(ch), 44100) << "no base remembered: the default rate";
   EXPECT_EQ(engine.remember_frequency(ch), 44100);

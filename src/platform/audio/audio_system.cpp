@@ -371,6 +371,13 @@ bool AudioSystem::set_pan(ChannelHandle channel, float pan) {
   return true;
 }
 
+std::optional<float> AudioSystem::pan(ChannelHandle channel) const {
+  std::lock_guard lock(state_->mutex);
+  const Stream* stream = state_->find(channel);
+  if (!stream) return std::nullopt;
+  return stream->channel->pan();
+}
+
 bool AudioSystem::set_playback_rate(ChannelHandle channel, float hz) {
   std::lock_guard lock(state_->mutex);
   Stream* stream = state_->find(channel);

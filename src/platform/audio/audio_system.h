@@ -92,6 +92,7 @@ class AudioSystem {
   bool set_volume(ChannelHandle channel, float volume);
   std::optional<float> volume(ChannelHandle channel) const;
   bool set_pan(ChannelHandle channel, float pan);
+  std::optional<float> pan(ChannelHandle channel) const;
   bool set_playback_rate(ChannelHandle channel, float hz);
   std::optional<float> playback_rate(ChannelHandle channel) const;
 

@@ -182,7 +182,8 @@ TEST_F(AudioSystemTest, VolumeAndPanAttributes) {
   EXPECT_FLOAT_EQ(*audio.volume(ch), 1.f);
   ASSERT_TRUE(audio.set_volume(ch, 0.5f));
   EXPECT_FLOAT_EQ(*audio.volume(ch), 0.5f);
-  EXPECT_TRUE(audio.set_pan(ch, 15.f)) << "clamped to full right";
+  EXPECT_TRUE(audio.set_pan(ch, 15.f));
+  EXPECT_FLOAT_EQ(*audio.pan(ch), 1.f) << "clamped to full right";
   EXPECT_FALSE(audio.set_volume(ch, -1.f));
 }
 
