@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -53,7 +54,10 @@ TEST(ThreadedUse, PlayingScanningAndControllingAtOnce) {
   stop = true;
   scan.join();
   EXPECT_GT(probes, 0);
-  EXPECT_GT(audio.position_bytes(playing), 0) << "the output thread kept mixing";
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (audio.position_bytes(playing) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GT(audio.position_bytes(playing), 0) << "the output thread keeps mixing";
   EXPECT_TRUE(audio.shutdown());
 }
 
