@@ -1,0 +1,44 @@
+#include "widgets/compositing.h"
+
+#include "framework/depth_list.h"
+#include "framework/skin_window.h"
+#include "platform/graphics/blit.h"
+#include "widgets/widget.h"
+#include "widgets/widget_tree.h"
+
+BackBuffer* composed_buffer_of(int32_t window) {
+    SkinWindow* host = SkinWindow::from_window(window);
+    return host && host->composed_buffer().surface ? &host->composed_buffer() : nullptr;
+}
+
+void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
+    const platform::Surface* source = source_dc_of(widget);
+    Rect overlap;
+    if (!source || !composed.surface || !intersect_rects(visible_rect_of(widget), area, overlap)) return;
+    if (overlap.w <= 0 || overlap.h <= 0) return;
+    const Rect origin = abs_rect_of(widget);
+    const platform::PixelRect to{overlap.x, overlap.y, overlap.w, overlap.h};
+    const platform::PixelRect from{overlap.x - origin.x, overlap.y - origin.y, overlap.w, overlap.h};
+    platform::alpha_blend(*composed.surface, to, *source, from, static_cast<uint8_t>(alpha_of(widget)),
+                          platform::BlendAlpha::PerPixel);
+}
+
+void compose_area(int32_t window, const Rect& area, Handle skip) {
+    SkinWindow* host = SkinWindow::from_window(window);
+    if (!host || !host->composed_buffer().surface || area.w <= 0 || area.h <= 0) return;
+    BackBuffer& composed = host->composed_buffer();
+    if (const BackBuffer& background = host->background_buffer(); background.surface)
+        platform::copy_pixels(*composed.surface, area.x, area.y, area.w, area.h, *background.surface, area.x, area.y);
+    int32_t skip_depth = -1;
+    for (Handle cursor = host->handle(); next_in_depth_list(cursor) && cursor > 0;) {
+        if (cursor == skip) {
+            skip_depth = depth_of(cursor);
+            continue;
+        }
+        if (skip_depth >= 0) {
+            if (depth_of(cursor) > skip_depth) continue;
+            skip_depth = -1;
+        }
+        if (is_shown(cursor)) blend_widget(composed, cursor, area);
+    }
+}

@@ -1,0 +1,51 @@
+#include "widgets/deferred_repaint.h"
+
+#include "framework/depth_list.h"
+#include "framework/skin_window.h"
+#include "framework/window_props.h"
+#include "platform/window/window_system.h"
+#include "widgets/widget.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+std::map<int32_t, Rect>& pending_areas() {
+    static std::map<int32_t, Rect> areas;
+    return areas;
+}
+
+Rect united(const Rect& a, const Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int32_t right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+void defer_host_repaint(int32_t window, const Rect& area) {
+    if (window == 0) return;
+    auto& areas = pending_areas();
+    const bool first = !areas.contains(window);
+    if (area.w > 0 && area.h > 0) areas[window] = united(areas[window], area);
+    else areas.try_emplace(window);
+    set_window_prop(window, WindowProp::RepaintPending, 1);
+    // One flush per window however many requests come before it runs.
+    if (first && !platform::post_to_ui([window] { flush_deferred_repaints(window); })) areas.erase(window);
+}
+
+void flush_deferred_repaints(int32_t window) {
+    auto& areas = pending_areas();
+    auto it = areas.find(window);
+    if (it == areas.end()) return;
+    const Rect area = it->second;
+    areas.erase(it);
+    set_window_prop(window, WindowProp::RepaintPending, 0);
+    SkinWindow* host = SkinWindow::from_window(window);
+    if (!host) return;
+    for (Handle cursor = host->handle(); next_in_depth_list(cursor) && cursor > 0;)
+        if (Widget* w = widget_of(cursor)) w->widget.repaint_deferred = 0;
+    if (area.w > 0 && area.h > 0) host->present(area);
+}

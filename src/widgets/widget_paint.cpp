@@ -1,0 +1,135 @@
+// Painting a widget, compositing it into its host and asking the host to
+// show it; moving and resizing, which repaint.
+#include "widgets/widget.h"
+
+#include "framework/depth_list.h"
+#include "framework/draw.h"
+#include "framework/skin_window.h"
+#include "platform/window/window_system.h"
+#include "widgets/compositing.h"
+#include "widgets/deferred_repaint.h"
+
+#include <future>
+
+namespace {
+
+int32_t debug_outline = 0;
+
+bool on_other_thread() { return platform::window_system_running() && !platform::is_ui_thread(); }
+
+// Runs `task` on the UI thread inside whichever loop runs next and waits for
+// it. False when it never ran (no loop will run, or the system stopped).
+bool run_on_ui_thread(std::function<void()> task) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    if (!platform::post_to_ui([task = std::move(task), done] {
+            task();
+            done->set_value();
+        }))
+        return false;
+    try {
+        finished.get();
+    } catch (const std::future_error&) {
+        return false;  // dropped unrun when the window system stopped
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t debug_outline_flag(std::optional<int32_t> set) {
+    if (set) debug_outline = *set;
+    return debug_outline;
+}
+
+const platform::Surface* source_dc_of(Handle handle) {
+    const Widget* w = widget_of(handle);
+    return w ? w->widget.source : nullptr;
+}
+
+int32_t alpha_of(Handle handle) {
+    const Widget* w = widget_of(handle);
+    return w ? 255 - w->widget.transparency : 0;
+}
+
+void Widget::repaint(bool force_present, bool no_present) {
+    if (!widget.created) return;
+    BackBuffer& buffer = widget.back_buffer;
+    if (buffer.surface && buffer.graphics) {
+        buffer.surface->clear(0);
+        paint(*buffer.graphics);
+        if (debug_outline != 0)
+            draw_rect_outline(buffer.graphics.get(), make_argb(0, 255), 0, 0, widget.rect.w - 1, widget.rect.h - 1, 1);
+    }
+    if (force_present || (!no_present && is_visible())) present();
+}
+
+void Widget::present(const platform::Surface* source) {
+    if (!widget.created) return;
+    widget.source = source ? source : widget.back_buffer.surface.get();
+    compose_area(node.host, node.visible_rect);
+}
+
+void Widget::invalidate() {
+    if (on_other_thread()) {
+        // Painting and compositing touch the host's buffers: all of it runs on the UI thread.
+        run_on_ui_thread([handle = handle_] {
+            if (Widget* w = widget_of(handle)) w->invalidate();
+        });
+        return;
+    }
+    repaint(false, false);
+    request_host_repaint(true);
+}
+
+intptr_t Widget::request_host_repaint(bool now) {
+    if (!on_other_thread()) return request_host_repaint_here(now);
+    intptr_t answer = 0;
+    run_on_ui_thread([handle = handle_, now, &answer] {
+        if (Widget* w = widget_of(handle)) answer = w->request_host_repaint_here(now);
+    });
+    return answer;
+}
+
+intptr_t Widget::request_host_repaint_here(bool now) {
+    if (!widget.created) return 0;
+    if (!now) {
+        widget.repaint_deferred = 1;
+        defer_host_repaint(node.host, node.visible_rect);
+        return 0;
+    }
+    widget.repaint_deferred = 0;
+    return platform::send_message(node.host, SkinWindow::repaint_message(), 0, pack_update_rect(node.visible_rect));
+}
+
+bool Widget::move_resize(std::optional<int32_t> x, std::optional<int32_t> y, std::optional<int32_t> w,
+                         std::optional<int32_t> h) {
+    const Rect old = widget.rect;
+    const Rect next{x.value_or(old.x), y.value_or(old.y), w.value_or(old.w), h.value_or(old.h)};
+    const bool resized = next.w != old.w || next.h != old.h;
+    const bool moved = next.x != old.x || next.y != old.y;
+    if (!resized && !moved) return false;
+    if (!widget.created) {
+        widget.rect = next;
+        return true;
+    }
+    // The old area without this widget's subtree: its children move with it.
+    const Rect old_area = node.visible_rect;
+    const bool was_shown = is_visible();
+    if (was_shown) compose_area(node.host, old_area, handle_);
+    if (resized) {
+        free_back_buffer(widget.back_buffer);
+        widget.back_buffer = make_back_buffer(next.w, next.h);
+        widget.source = widget.back_buffer.surface.get();
+    }
+    widget.rect = next;
+    if (resized) dispatch(WidgetEvent::Resized, 0, 0);
+    if (moved && widget.created) dispatch(WidgetEvent::Moved, 0, 0);
+    if (!widget.created) return true;
+    dispatch(WidgetEvent::LayoutChanged, 0, 0);
+    broadcast_to_subtree(handle_, WidgetEvent::LayoutChanged, 0, 0);
+    repaint(false, false);
+    if (was_shown) defer_host_repaint(node.host, old_area);
+    if (is_visible()) defer_host_repaint(node.host, node.visible_rect);
+    return true;
+}
