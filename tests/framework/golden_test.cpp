@@ -73,7 +73,7 @@ TEST(Golden, Primitives) {
         g.draw_line(dashed, {60, 55}, {150, 90});
         g.draw_path(platform::solid_pen(0xFFFF4040, 1, platform::PenUnit::Pixel), add_round_rect_path(60, 50, 90, 40, 10));
     });
-    check_golden("primitives", picture, {48, 0.01});
+    check_golden("primitives", picture, {48, 0.005});
 }
 
 TEST(Golden, GradientsAndNineGrid) {
@@ -91,7 +91,7 @@ TEST(Golden, GradientsAndNineGrid) {
         fill_gradient(&area, &g, 0xFFFFC000);
         draw_nine_grid(&g, &skin, 110, 5, 60, 40, {10, 10, 10, 10}, 50);
     });
-    check_golden("gradients_nine_grid", picture, {48, 0.01});
+    check_golden("gradients_nine_grid", picture, {48, 0.005});
 }
 
 TEST(Golden, ImageAlpha) {
@@ -132,7 +132,7 @@ TEST(Golden, LatinText) {
         g.set_text_rendering_hint(platform::TextRenderingHint::AntiAlias);
         draw_text_cases(g, WideText::from_utf16(u"DejaVu Sans"), u"Sound 123");
     });
-    check_golden("text_latin", picture, {64, 0.03});
+    check_golden("text_latin", picture, {64, 0.01});
 }
 
 TEST(Golden, ChineseText) {
@@ -140,7 +140,7 @@ TEST(Golden, ChineseText) {
     const Image picture = render(300, 140, [](Graphics& g) {
         draw_text_cases(g, WideText::from_utf16(u"微软雅黑"), u"默认播放列表");
     });
-    check_golden("text_chinese", picture, {64, 0.03});
+    check_golden("text_chinese", picture, {64, 0.01});
 }
 
 }  // namespace
