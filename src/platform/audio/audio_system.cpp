@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <mutex>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/audio/audio_output.h"
 #include "platform/audio/network_source.h"
 #include "platform/audio/playback_channel.h"
@@ -32,6 +36,21 @@ std::optional<std::array<uint8_t, 128>> read_id3v1_block(const std::filesystem::
   if (!found) return std::nullopt;
   return block;
 }
+
+// Filter and reverb tails decay into denormal floats, which x86 processes a
+// hundred times slower; the mixer treats them as zero while it runs.
+class DenormalsAsZero {
+ public:
+#if defined(__SSE__)
+  DenormalsAsZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // flush-to-zero, denormals-are-zero
+  ~DenormalsAsZero() { _mm_setcsr(saved_); }
+
+ private:
+  unsigned saved_;
+#else
+  DenormalsAsZero() {}
+#endif
+};
 
 struct Sync {
   SyncHandle handle;
@@ -90,6 +109,7 @@ struct AudioSystem::State {
   }
 
   void render(float* out, int frames, int output_rate) {
+    DenormalsAsZero fast_floats;
     auto started = std::chrono::steady_clock::now();
     std::vector<std::pair<Sync, ChannelHandle>> due;
     {

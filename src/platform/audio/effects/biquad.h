@@ -47,6 +47,13 @@ class BiquadEffect : public EffectWith<Params, Kind> {
     const BiquadCoefficients c = coefficients_;
     const int32_t mask = channel_mask();
     if (c.is_identity()) return;
+    if ((mask & 3) == 3) {  // both sides in one pass: two independent chains run side by side
+      for (int i = 0; i < frames; ++i) {
+        stereo[2 * i] = state_[0].run(c, stereo[2 * i]);
+        stereo[2 * i + 1] = state_[1].run(c, stereo[2 * i + 1]);
+      }
+      return;
+    }
     for (int side = 0; side < 2; ++side) {
       if (!(mask & (1 << side))) continue;
       for (int i = 0; i < frames; ++i) stereo[2 * i + side] = state_[side].run(c, stereo[2 * i + side]);

@@ -26,7 +26,7 @@ void EchoProcessor::process(float* stereo, int frames) {
       line_[side][write_] = in + back * feedback;
       stereo[2 * i + side] = in * dry + delayed[side] * wet;
     }
-    write_ = (write_ + 1) % length;
+    if (++write_ == length) write_ = 0;
   }
 }
 

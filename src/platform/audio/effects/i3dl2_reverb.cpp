@@ -36,7 +36,7 @@ void I3dl2ReverbProcessor::process(float* stereo, int frames) {
     network_.run(tap_late[0], tap_late[1], left, right);
     stereo[2 * i] += room * (reflections * tap_early[0] + reverb * left);
     stereo[2 * i + 1] += room * (reflections * tap_early[1] + reverb * right);
-    write_ = (write_ + 1) % length;
+    if (++write_ == length) write_ = 0;
   }
 }
 

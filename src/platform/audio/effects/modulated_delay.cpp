@@ -46,7 +46,7 @@ void ModulatedDelayProcessor<Params, Kind>::process(float* stereo, int frames) {
       line_[side][write_] = in + delayed * feedback;
       stereo[2 * i + side] = in * dry + delayed * wet;
     }
-    write_ = (write_ + 1) % length;
+    if (++write_ == length) write_ = 0;
     lfo_phase_ += step;
     if (lfo_phase_ >= 1) lfo_phase_ -= 1;
   }

@@ -47,14 +47,14 @@ float ReverbNetwork::run_side(int side, float in) {
     float y = comb.line[comb.at];
     comb.memory = y * (1 - comb.damp) + comb.memory * comb.damp;
     comb.line[comb.at] = in + comb.memory * comb.gain;
-    comb.at = (comb.at + 1) % comb.line.size();
+    if (++comb.at == comb.line.size()) comb.at = 0;
     out += y;
   }
   out *= 0.25f;
   for (auto& pass : allpasses_[side]) {
     float buffered = pass.line[pass.at];
     pass.line[pass.at] = out + buffered * 0.5f;
-    pass.at = (pass.at + 1) % pass.line.size();
+    if (++pass.at == pass.line.size()) pass.at = 0;
     out = buffered - out;
   }
   return out;
