@@ -96,6 +96,9 @@ EditOutcome select_all(EditText& edit) {
 
 }  // namespace
 
+int32_t min_int(int32_t a, int32_t b) { return std::min(a, b); }
+int32_t max_int(int32_t a, int32_t b) { return std::max(a, b); }
+
 bool input_mode_accepts(InputMode mode, char16_t c) {
     switch (mode) {
         case InputMode::Any: return c != 8;

@@ -75,3 +75,7 @@ EditOutcome edit_paste(EditText& edit, std::u16string_view clipboard);
 // Mouse selection: a press puts caret and anchor at the index, a drag moves the caret.
 void edit_press_at(EditText& edit, int32_t index);
 void edit_drag_to(EditText& edit, int32_t index);
+
+// The smaller and the larger of two integers (the widgets share them).
+int32_t min_int(int32_t a, int32_t b);
+int32_t max_int(int32_t a, int32_t b);

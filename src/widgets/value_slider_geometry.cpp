@@ -7,6 +7,9 @@ namespace {
 constexpr float tolerance = 1e-7f;
 }
 
+int32_t max3_int(int32_t a, int32_t b, int32_t c) { return std::max(std::max(a, b), c); }
+int32_t min3_int(int32_t a, int32_t b, int32_t c) { return std::min(std::min(a, b), c); }
+
 float slider_thumb_y(const SliderRange& range, int32_t value) {
     const double span = static_cast<double>(range.maximum) - range.minimum;
     if (span <= 0 || range.travel <= 0) return 0;

@@ -14,6 +14,10 @@ struct SliderRange {
 
 // The thumb's y, kept on the track: a value outside the range (a damaged
 // setting) draws the thumb at the nearer end; an empty range at the top.
+// The largest and the smallest of three integers.
+int32_t max3_int(int32_t a, int32_t b, int32_t c);
+int32_t min3_int(int32_t a, int32_t b, int32_t c);
+
 float slider_thumb_y(const SliderRange& range, int32_t value);
 
 // The value for the thumb's top at y (pointer y minus the grab offset):

@@ -67,6 +67,10 @@ TEST(ValueSliderGeometry, ThumbAndDrag) {
     SliderRange offset{10, 40, 100};
     EXPECT_FLOAT_EQ(slider_thumb_y(offset, 25), 50);
     EXPECT_EQ(slider_value_at(offset, 50), 25);
+
+    EXPECT_EQ(max3_int(30, 0, 12), 30);
+    EXPECT_EQ(min3_int(10, 0, 15), 0);
+    EXPECT_EQ(max3_int(10, 0, 15), 15);
 }
 
 TEST(PopupMenuLayout, ItemsAndHeight) {
