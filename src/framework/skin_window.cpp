@@ -261,7 +261,7 @@ bool SkinWindow::set_layered(bool layered, bool present_now, bool keep_inset) {
         return layered_ != 0;
     }
     if (!keep_inset) frame_inset_ = 5;
-    if (window_) platform::set_layered(window_, true);
+    set_ex_style_bit(window_, 0, WS_EX_LAYERED);
     layered_ = 1;
     if (present_now) present(Rect{0, 0, window_rect_.w, window_rect_.h});
     place_caption_buttons();
@@ -296,6 +296,18 @@ void SkinWindow::apply_round_region(int32_t, bool) {
     // No operation gives a window a corner radius, so there is never a
     // rounded region to apply or remove.
 }
+
+bool set_ex_style_bit(int32_t window, int32_t remove, int32_t add) {
+    if (!platform::is_window(window)) return false;
+    int32_t old = (platform::is_topmost(window) ? WS_EX_TOPMOST : 0) | (platform::is_layered(window) ? WS_EX_LAYERED : 0);
+    int32_t now = (old & ~remove) | add;
+    if (now == old) return false;
+    if (bit_set(now ^ old, WS_EX_TOPMOST)) platform::set_topmost(window, bit_set(now, WS_EX_TOPMOST));
+    if (bit_set(now ^ old, WS_EX_LAYERED)) platform::set_layered(window, bit_set(now, WS_EX_LAYERED));
+    return true;
+}
+
+bool bit_set(int32_t value, int32_t mask) { return (value & mask) != 0; }
 
 void SkinWindow::track_mouse_leave() {
     if (window_) platform::track_mouse_leave(window_);

@@ -113,6 +113,8 @@ public:
     // Runs the sizing loop for the zone under the point; the zone, or 0.
     int32_t begin_resize(int32_t x, int32_t y);
     bool topmost(std::optional<bool> set = std::nullopt);
+    // Presenting goes to the platform window itself: it is the drawing target.
+    int32_t window_dc() const { return window_; }
     int32_t resizable(std::optional<int32_t> set = std::nullopt);
     bool set_layered(bool layered, bool present_now = false, bool keep_inset = false);
     // Stores alpha AND 255; returns the value passed.
@@ -162,6 +164,7 @@ public:
     int32_t opacity() const { return opacity_; }
     int32_t frame_inset() const { return frame_inset_; }
     bool is_window_enabled() const override;
+    SkinWindow* self() { return this; }
 
 private:
     intptr_t own_handling(uint32_t message, uintptr_t wparam, intptr_t lparam, bool& answered);
@@ -220,6 +223,13 @@ private:
     bool closing_ = false;
     Rect restore_rect_;
 };
+
+// Extended window styles the platform can change after creation.
+enum ExStyleBit : int32_t { WS_EX_TOPMOST = 0x8, WS_EX_LAYERED = 0x80000 };
+// new = (old AND NOT remove) OR add over the window's topmost and layered
+// styles; false when nothing changed.
+bool set_ex_style_bit(int32_t window, int32_t remove, int32_t add);
+bool bit_set(int32_t value, int32_t mask);
 
 // The cursor of the kind (the skin's, else the system's) becomes the cursor
 // of the window's class.

@@ -322,3 +322,20 @@ TEST_F(ThreadedSkinWindowTest, WorkerRepaintsWhileTheWindowResizes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinWindowTest, ExtendedStylesChangeOnlyWhenTheyDiffer) {
+    ASSERT_TRUE(window.create({.rect = Rect{0, 0, 100, 80}, .style = 43}));
+    const int32_t id = window.hwnd();
+    EXPECT_TRUE(set_ex_style_bit(id, 0, WS_EX_LAYERED | WS_EX_TOPMOST));
+    EXPECT_TRUE(is_layered(id));
+    EXPECT_TRUE(is_topmost(id));
+    EXPECT_FALSE(set_ex_style_bit(id, 0, WS_EX_TOPMOST));
+    EXPECT_TRUE(set_ex_style_bit(id, WS_EX_TOPMOST, 0));
+    EXPECT_FALSE(is_topmost(id));
+    EXPECT_TRUE(is_layered(id));
+    EXPECT_FALSE(set_ex_style_bit(0, 0, WS_EX_TOPMOST));
+}
+
+}  // namespace
