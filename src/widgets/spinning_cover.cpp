@@ -1,0 +1,113 @@
+#include "widgets/spinning_cover.h"
+
+#include <memory>
+
+#include "widgets/cover_angle.h"
+
+namespace {
+
+// A brush over a picture that lives longer than the brush.
+platform::TextureBrush texture_of(const Image& picture) {
+    return platform::TextureBrush{std::shared_ptr<const Image>(&picture, [](const Image*) {}),
+                                  platform::WrapMode::Tile, {}};
+}
+
+}  // namespace
+
+bool SpinningCover::create(Handle parent, const Rect& rect, ImagePtr&& picture, bool visible, CoverShape shape,
+                           bool disc_mode, int32_t interval_ms) {
+    if (!attach(parent, rect, {}, false, visible, false)) return false;
+    disc_mode_ = disc_mode ? 1 : 0;
+    direction_ = 1;
+    interval_ = interval_ms;
+    base_rect_ = rect;
+    picture_ = std::move(picture);
+    shape_ = shape;
+    repaint();
+    return true;
+}
+
+void SpinningCover::set_picture(ImagePtr picture, bool redraw) {
+    picture_ = std::move(picture);
+    if (redraw) invalidate();
+}
+
+void SpinningCover::set_rotating(bool stop, std::optional<int32_t> direction) {
+    if (stop) {
+        stop_timer(timer_key);
+        running_ = 0;
+    } else if (running_ == 1) {
+        angle_ = 1;
+        invalidate();
+    } else {
+        if (direction) direction_ = *direction;
+        running_ = start_timer(timer_key, interval_, 1) ? 1 : 0;
+    }
+}
+
+void SpinningCover::render_rotated(platform::Graphics& graphics, int32_t angle, const Image* picture) {
+    if (!picture || picture->empty()) return;
+    constexpr float size = static_cast<float>(disc_size);
+    Image disc(disc_size, disc_size);
+    {
+        platform::Graphics g(disc);
+        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        g.draw_image(*picture, platform::RectF{0, 0, size, size}, platform::RectF{0, 0, size, size});
+        g.flush();
+    }
+    graphics.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+    if (angle <= 0) {
+        graphics.fill_ellipse(texture_of(disc), {0, 0, size, size});
+        return;
+    }
+    Image turned(disc_size, disc_size);
+    {
+        platform::Graphics g(turned);
+        g.translate(size / 2, size / 2);
+        g.rotate(static_cast<float>(angle));
+        g.translate(-size / 2, -size / 2);
+        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        g.draw_image(disc, platform::RectF{0, 0, size, size});
+        g.flush();
+    }
+    graphics.fill_ellipse(texture_of(turned), {0, 0, size, size});
+}
+
+void SpinningCover::paint(platform::Graphics& graphics) {
+    if (disc_mode_ != 0) {
+        render_rotated(graphics, angle_, picture_.get());
+        return;
+    }
+    if (!picture_ || picture_->empty()) return;
+    if (shape_ == CoverShape::Circle) {
+        graphics.clear(0);
+        graphics.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        const platform::RectF circle{5, 5, static_cast<float>(base_rect_.w - 10), static_cast<float>(base_rect_.h - 10)};
+        graphics.fill_ellipse(texture_of(*picture_), circle);
+        if (hovered_ == 1) graphics.draw_arc(platform::solid_pen(0xFFFFFFFF, 2.0f), circle, 0, 360);
+        return;
+    }
+    graphics.draw_image(*picture_, platform::RectF{0, 0, static_cast<float>(width()), static_cast<float>(height())});
+}
+
+void SpinningCover::on_timer(const TimerEvent& event) {
+    if (event.key != timer_key) return;
+    angle_ = next_cover_angle(angle_, direction_);
+    invalidate();
+}
+
+void SpinningCover::on_destroy() {
+    picture_.reset();
+    stop_timer(timer_key);
+    running_ = 0;
+}
+
+void SpinningCover::on_mouse_enter() {
+    hovered_ = 1;
+    invalidate();
+}
+
+void SpinningCover::on_mouse_leave() {
+    hovered_ = 0;
+    invalidate();
+}
