@@ -27,13 +27,15 @@ Rect united(const Rect& a, const Rect& b) {
 
 void defer_host_repaint(int32_t window, const Rect& area) {
     if (window == 0) return;
-    auto& areas = pending_areas();
-    const bool first = !areas.contains(window);
-    if (area.w > 0 && area.h > 0) areas[window] = united(areas[window], area);
-    else areas.try_emplace(window);
+    Rect& pending = pending_areas()[window];
+    // The window's property dies with the window: a stale area of a closed one is dropped here.
+    const bool first = get_window_prop(window, WindowProp::RepaintPending) == 0;
+    if (first) pending = Rect{};
+    if (area.w > 0 && area.h > 0) pending = united(pending, area);
     set_window_prop(window, WindowProp::RepaintPending, 1);
     // One flush per window however many requests come before it runs.
-    if (first && !platform::post_to_ui([window] { flush_deferred_repaints(window); })) areas.erase(window);
+    if (first && !platform::post_to_ui([window] { flush_deferred_repaints(window); }))
+        set_window_prop(window, WindowProp::RepaintPending, 0);
 }
 
 void flush_deferred_repaints(int32_t window) {

@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(window.create({.rect = Rect{100, 100, 400, 300}, .style = 0, .background_colour = 0x00FF00,
                                    .frame = 1, .caption_drag = 0}));
         window.visible(true);
-        window.redraw(true);
+        window.refresh_all();
         platform::pump_pending();
     }
     void TearDown() override {

@@ -1,0 +1,172 @@
+// Painting and compositing: widgets blended into the host's composed buffer
+// in depth order, hidden and transparent widgets, moves without ghosts, and
+// what reaches the screen when.
+#include "widget_host.h"
+
+#include "framework/depth_list.h"
+#include "golden_picture.h"
+#include "platform/graphics/blit.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace platform;
+
+// Channels of two premultiplied pixels within `tolerance` of each other.
+testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 2) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 255), e = static_cast<int>((expected >> shift) & 255);
+        if (std::abs(a - e) > tolerance)
+            return testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+    }
+    return testing::AssertionSuccess();
+}
+
+// A translucent disc on a transparent buffer.
+class Disc : public Widget {
+public:
+    explicit Disc(ARGB colour) : colour_(colour) {}
+
+protected:
+    void paint(Graphics& g) override {
+        g.set_smoothing_mode(SmoothingMode::AntiAlias);
+        g.fill_ellipse(SolidBrush{colour_}, platform::RectF{0, 0, static_cast<float>(width()), static_cast<float>(height())});
+    }
+
+private:
+    ARGB colour_;
+};
+
+class WidgetPaint : public WidgetHost {
+protected:
+    std::vector<std::string> log;
+    Probe a{"A", log, 0xFFFF0000};
+    Probe b{"B", log, 0x800000FF};
+};
+
+TEST_F(WidgetPaint, LaterSiblingsLieOnTopInTheOverlap) {
+    ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
+    ASSERT_TRUE(b.attach_to(window.handle(), {100, 100, 100, 100}));
+    EXPECT_TRUE(near(composed_pixel(60, 60), 0xFFFF0000));
+    EXPECT_TRUE(near(composed_pixel(120, 120), 0xFF7F0080));  // half blue over red
+    // A repaint of the lower widget keeps the upper one over it.
+    a.colour = 0xFF00FF00;
+    a.invalidate();
+    EXPECT_TRUE(near(composed_pixel(60, 60), 0xFF00FF00));
+    EXPECT_TRUE(near(composed_pixel(120, 120), 0xFF007F80));
+    EXPECT_TRUE(near(shown_pixel(120, 120), 0xFF007F80));  // presented before invalidate returned
+}
+
+TEST_F(WidgetPaint, TranslucentWidgetsMatchTheGoldenPicture) {
+    Disc red{0xC0FF2020}, green{0x8020FF20}, blue{0x602020FF};
+    ASSERT_TRUE(red.attach(window.handle(), {40, 40, 120, 120}));
+    ASSERT_TRUE(green.attach(window.handle(), {100, 40, 120, 120}));
+    ASSERT_TRUE(blue.attach(green.handle(), {-30, 50, 120, 120}));  // clipped by its parent
+    for (Widget* w : {static_cast<Widget*>(&red), static_cast<Widget*>(&green), static_cast<Widget*>(&blue)})
+        w->invalidate();
+    Surface area(200, 140);
+    copy_pixels(area, 0, 0, 200, 140, *window.composed_buffer().surface, 30, 30);
+    EXPECT_TRUE(matches_golden("composited_widgets", area));
+}
+
+TEST_F(WidgetPaint, HiddenWidgetsPaintButAreNotComposited) {
+    ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
+    ASSERT_TRUE(b.attach(a.handle(), {10, 10, 20, 20}));
+    b.colour = 0xFF0000FF;
+    b.invalidate();
+    const uint32_t under_b = composed_pixel(65, 65);
+    EXPECT_EQ(shown_pixel(65, 65), under_b);
+    a.visible(false);
+    EXPECT_EQ(composed_pixel(65, 65), background_pixel(65, 65));  // restored at once
+    EXPECT_TRUE(near(shown_pixel(65, 65), under_b));               // the screen follows...
+    pump_pending();
+    EXPECT_EQ(shown_pixel(65, 65), background_pixel(65, 65));       // ...with the next turn of the loop
+
+    const int paints = b.paints;
+    b.repaint();  // parent hidden: paints, composes nothing
+    EXPECT_EQ(b.paints, paints + 1);
+    EXPECT_EQ(composed_pixel(65, 65), background_pixel(65, 65));
+    b.invalidate();
+    EXPECT_EQ(composed_pixel(65, 65), background_pixel(65, 65));
+
+    a.visible(true);
+    EXPECT_TRUE(near(composed_pixel(65, 65), 0xFF0000FF));
+    EXPECT_TRUE(near(composed_pixel(55, 55), 0xFFFF0000));
+    b.visible(false);
+    b.repaint(true);  // forced: its area rebuilt without it
+    EXPECT_TRUE(near(composed_pixel(65, 65), 0xFFFF0000));
+}
+
+TEST_F(WidgetPaint, FullyTransparentWidgetsAreInvisibleButStillHit) {
+    ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
+    a.transparency(255, true);
+    EXPECT_EQ(composed_pixel(60, 60), background_pixel(60, 60));
+    EXPECT_EQ(widget_at_point(window.handle(), {60, 60}), a.handle());
+    a.transparency(128, true);
+    const uint32_t half = composed_pixel(60, 60);
+    EXPECT_NE(half, background_pixel(60, 60));
+    EXPECT_NE(half, 0xFFFF0000u);
+    pump_pending();
+    EXPECT_EQ(shown_pixel(60, 60), half);
+    EXPECT_FALSE(a.repaint_deferred());
+}
+
+TEST_F(WidgetPaint, DebugOutlineDrawsOnePixelFrame) {
+    struct Empty : Widget {} w;
+    ASSERT_TRUE(w.attach(window.handle(), {50, 50, 20, 10}));
+    debug_outline_flag(1);
+    w.invalidate();
+    debug_outline_flag(0);
+    const Surface& buffer = *w.back_buffer_dc();
+    EXPECT_EQ(buffer.pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(buffer.pixel(19, 9), 0xFF000000u);
+    EXPECT_EQ(buffer.pixel(10, 9), 0xFF000000u);
+    EXPECT_EQ(buffer.pixel(10, 5), 0u);
+    EXPECT_EQ(composed_pixel(50, 50), 0xFF000000u);
+}
+
+TEST_F(WidgetPaint, MovingLeavesNoGhostOfTheWidgetOrItsChildren) {
+    ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 60, 60}));
+    Probe child{"C", log, 0xFF0000FF};
+    ASSERT_TRUE(child.attach_to(a.handle(), {10, 10, 20, 20}));
+    EXPECT_TRUE(near(composed_pixel(65, 65), 0xFF0000FF));
+    EXPECT_TRUE(a.move_resize(200, 150));
+    EXPECT_EQ(composed_pixel(65, 65), background_pixel(65, 65));
+    EXPECT_EQ(composed_pixel(55, 55), background_pixel(55, 55));
+    EXPECT_TRUE(near(composed_pixel(215, 165), 0xFF0000FF));
+    EXPECT_TRUE(near(composed_pixel(205, 155), 0xFFFF0000));
+    pump_pending();
+    EXPECT_EQ(shown_pixel(65, 65), background_pixel(65, 65));
+    EXPECT_TRUE(near(shown_pixel(215, 165), 0xFF0000FF));
+}
+
+TEST_F(WidgetPaint, DestroyRestoresWhatLayUnder) {
+    ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
+    ASSERT_TRUE(b.attach_to(window.handle(), {100, 100, 100, 100}));
+    b.destroy();
+    EXPECT_TRUE(near(composed_pixel(120, 120), 0xFFFF0000));
+    EXPECT_EQ(composed_pixel(180, 180), background_pixel(180, 180));
+}
+
+TEST_F(WidgetPaint, WindowRefreshRepaintsAndComposesEveryWidget) {
+    ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
+    ASSERT_TRUE(b.attach_to(window.handle(), {100, 100, 100, 100}));
+    const int paints_a = a.paints, paints_b = b.paints;
+    window.refresh_all();
+    EXPECT_EQ(a.paints, paints_a + 1);
+    EXPECT_EQ(b.paints, paints_b + 1);
+    EXPECT_TRUE(near(composed_pixel(120, 120), 0xFF7F0080));
+    EXPECT_TRUE(near(shown_pixel(120, 120), 0xFF7F0080));
+}
+
+TEST_F(WidgetPaint, ZOrderChangesShowAtOnceInTheComposedBuffer) {
+    ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
+    b.colour = 0xFF0000FF;
+    ASSERT_TRUE(b.attach_to(window.handle(), {100, 100, 100, 100}));
+    EXPECT_TRUE(a.set_z_order(false));
+    EXPECT_TRUE(near(composed_pixel(120, 120), 0xFFFF0000));
+    EXPECT_EQ(widget_at_point(window.handle(), {120, 120}), a.handle());
+}
+
+}  // namespace
