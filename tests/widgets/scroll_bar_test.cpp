@@ -1,17 +1,15 @@
 #include "widgets/scroll_bar.h"
 
+#include "control_host.h"
 #include "golden_picture.h"
-#include "widget_host.h"
-#include "window_part.h"
 
 namespace {
 
 // A 12 x 400 bar at (50, 0) whose listener records its notifications.
-class ScrollBarTest : public WidgetHost {
+class ScrollBarTest : public ControlHost {
 protected:
     void make(ScrollBarOptions options = {}) {
         window.move_resize(std::nullopt, std::nullopt, 400, 420);
-        window.rebuild_buffers();
         ASSERT_TRUE(host_widget.attach_to(window.handle(), Rect{300, 0, 10, 10}));
         ASSERT_TRUE(bar.create(window.handle(), Rect{50, 0, 12, 400}, options));
         bar.set_listener(host_widget.handle());
@@ -142,7 +140,7 @@ TEST_F(ScrollBarTest, Looks) {
     ASSERT_TRUE(flat.create(window.handle(), Rect{100, 20, 200, 10},
                             {.maximum = 100, .position = 50, .orientation = 2, .thumb_colour = 0xE02020}));
     move_to(56, 10);  // hover the rounded one
-    EXPECT_TRUE(matches_golden("scroll_bars", window_part(window, {40, 0, 260, 400})));
+    EXPECT_TRUE(matches_golden("scroll_bars", composed_area(40, 0, 260, 400)));
 }
 
 }  // namespace

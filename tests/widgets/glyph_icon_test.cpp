@@ -1,0 +1,56 @@
+#include "widgets/glyph_icon.h"
+
+#include "control_host.h"
+#include "golden_picture.h"
+
+namespace {
+
+using GlyphIconTest = ControlHost;
+
+TEST(GlyphTriangle, CornersFollowTheShape) {
+    const auto up = glyph_triangle(static_cast<int32_t>(GlyphShape::TriangleUp), 20, 10);
+    ASSERT_EQ(up.size(), 3u);
+    EXPECT_FLOAT_EQ(up[0].x, 9.5f);
+    EXPECT_FLOAT_EQ(up[0].y, 0);
+    EXPECT_FLOAT_EQ(up[1].y, 9);
+    EXPECT_FLOAT_EQ(up[2].x, 19);
+    EXPECT_TRUE(glyph_triangle(static_cast<int32_t>(GlyphShape::Ellipse), 20, 10).empty());
+}
+
+TEST_F(GlyphIconTest, FieldsAndWhichSettersRedraw) {
+    GlyphIcon icon;
+    ASSERT_TRUE(icon.create(window.handle(), Rect{10, 40, 40, 20}, {.pen_width = 2.7f}));
+    EXPECT_EQ(icon.pen_width(), 2);
+    EXPECT_FALSE(icon.create(window.handle(), Rect{10, 40, 40, 20}));
+    GlyphIcon plain;
+    ASSERT_TRUE(plain.create(window.handle(), Rect{60, 40, 40, 20}, {.fill_colour = 0x80000000}));
+    EXPECT_EQ(plain.pen_width(), 1);
+    EXPECT_EQ(plain.set_shape(), 0);
+    EXPECT_EQ(plain.set_shape(2), 2);
+    const uint32_t before = composed_pixel(80, 50);
+    EXPECT_EQ(plain.pen_colour(0xFFFFFFFF), 0xFFFFFFFFu);
+    EXPECT_EQ(plain.corner_radius(4), 4);
+    EXPECT_EQ(composed_pixel(80, 50), before);  // stored, not drawn
+    plain.fill_colour(0xFF0000FF);
+    EXPECT_EQ(composed_pixel(80, 50), 0xFF0000FFu);  // drawn at once
+}
+
+TEST_F(GlyphIconTest, UnknownShapePaintsNothing) {
+    GlyphIcon icon;
+    ASSERT_TRUE(icon.create(window.handle(), Rect{10, 40, 40, 20}, {.shape = 11, .pen_colour = 0xFFFFFFFF,
+                                                                      .fill_colour = 0xFFFFFFFF}));
+    EXPECT_EQ(composed_pixel(30, 50), background_pixel(30, 50));
+}
+
+TEST_F(GlyphIconTest, Looks) {
+    std::vector<std::unique_ptr<GlyphIcon>> icons;
+    for (int32_t shape = 0; shape <= 10; ++shape) {
+        icons.push_back(std::make_unique<GlyphIcon>());
+        ASSERT_TRUE(icons.back()->create(window.handle(), Rect{10 + 34 * shape, 50, 30, 20},
+                                         {.shape = shape, .corner_radius = 6, .pen_width = 2,
+                                          .pen_colour = 0xFFFFFFFF, .fill_colour = 0x800000FF}));
+    }
+    EXPECT_TRUE(matches_golden("glyph_icons", composed_area(5, 45, 380, 30)));
+}
+
+}  // namespace
