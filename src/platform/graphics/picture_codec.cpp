@@ -37,6 +37,44 @@ bool bmp_complete(std::span<const uint8_t> b) {
     return offset + stride * static_cast<uint64_t>(height) <= b.size();
 }
 
+uint32_t be16(std::span<const uint8_t> b, size_t o) { return static_cast<uint32_t>(b[o]) << 8 | b[o + 1]; }
+
+// The JPEG decoder writes one byte per Huffman code into a 257-byte table
+// without checking the count: a table claiming more than 256 codes would
+// write past it. Such a file is refused before it reaches the decoder.
+bool jpeg_huffman_tables_fit(std::span<const uint8_t> b) {
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;
+    size_t pos = 2;
+    while (pos + 1 < b.size()) {
+        if (b[pos] != 0xFF) {  // entropy-coded data between markers
+            ++pos;
+            continue;
+        }
+        const uint8_t marker = b[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        if (marker == 0xD9 || pos + 4 > b.size()) return true;
+        const size_t end = pos + 2 + be16(b, pos + 2);
+        if (marker == 0xC4) {
+            for (size_t table = pos + 4; table < end;) {
+                if (table + 17 > end || end > b.size()) return false;
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i) codes += b[table + i];
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        pos = end;
+    }
+    return true;
+}
+
 struct StbFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
 };
@@ -54,6 +92,7 @@ std::optional<PictureSize> probe_picture(std::span<const uint8_t> bytes) {
         if (!icon) return std::nullopt;
         return PictureSize{icon->image.width(), icon->image.height()};
     }
+    if (!jpeg_huffman_tables_fit(bytes)) return std::nullopt;  // even reading the header builds the tables
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
         return std::nullopt;

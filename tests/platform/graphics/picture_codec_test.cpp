@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -99,6 +100,22 @@ TEST(PictureCodec, AbsurdSizesAreRefusedBeforeDecoding) {
     EXPECT_TRUE(picture_size_allowed(8000, 8000));
     EXPECT_FALSE(picture_size_allowed(16385, 1));
     EXPECT_FALSE(picture_size_allowed(0, 5));
+}
+
+// The JPEG decoder has no room for more than 256 Huffman codes in a table.
+TEST(PictureCodec, JpegHuffmanTablesWithTooManyCodesAreRefused) {
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x23, 0x00};  // one DHT table, 16 lengths of 17 codes
+    for (int i = 0; i < 16; ++i) jpeg.push_back(17);
+    jpeg.resize(jpeg.size() + 272, 0);
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    EXPECT_FALSE(probe_picture(jpeg));
+    EXPECT_FALSE(decode_picture(jpeg));
+
+    std::ifstream in(std::string(PLAYER_SOURCE_DIR) + "/fuzz/corpus/picture_codec_fuzz/jpeg_too_many_huffman_codes",
+                     std::ios::binary);
+    const std::vector<uint8_t> found{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(found.empty());
+    EXPECT_FALSE(decode_picture(found));
 }
 
 TEST(PictureCodec, EmptySurfaceEncodesToNothing) { EXPECT_TRUE(encode_png(Surface()).empty()); }
