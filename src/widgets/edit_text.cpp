@@ -167,10 +167,9 @@ EditOutcome edit_key(EditText& edit, uint32_t virtual_key, const KeyModifiers& m
     }
 }
 
-EditOutcome edit_char(EditText& edit, char16_t code, const KeyModifiers& modifiers) {
+EditOutcome edit_char(EditText& edit, char16_t code) {
     if (edit.input_mode == InputMode::ReadOnly) return {};
-    if (modifiers.escape || modifiers.enter || modifiers.ctrl || modifiers.alt) return {};
-    if (code == 8) return {};
+    if (code >= 1 && code <= 27 && code != u'\t') return {};
     clamp_edit_positions(edit);
     if (has_selection(edit)) remove_selection(edit);
     insert_filtered(edit, std::u16string_view(&code, 1));

@@ -34,12 +34,9 @@ struct EditText {
     InputMode input_mode = InputMode::Any;
 };
 
-// The modifier keys as the event that is being handled saw them.
+// The modifier keys as the key event that is being handled saw them.
 struct KeyModifiers {
     bool ctrl = false;
-    bool alt = false;
-    bool escape = false;
-    bool enter = false;
 };
 
 enum class EditNotice { None, TextEdited, Submit };
@@ -67,8 +64,10 @@ void set_edit_text(EditText& edit, std::u16string text);
 // only for a paste.
 EditOutcome edit_key(EditText& edit, uint32_t virtual_key, const KeyModifiers& modifiers,
                      const std::function<std::optional<std::u16string>()>& read_clipboard);
-// A typed character (one UTF-16 unit).
-EditOutcome edit_char(EditText& edit, char16_t code, const KeyModifiers& modifiers);
+// A typed character (one UTF-16 unit). The control characters that Enter,
+// Esc, Backspace and Ctrl+letter make (1-27 but Tab) are the keys' own
+// business and never reach the text.
+EditOutcome edit_char(EditText& edit, char16_t code);
 // Pasting goes through the same filter and limit as typing; line breaks go.
 EditOutcome edit_paste(EditText& edit, std::u16string_view clipboard);
 

@@ -13,7 +13,6 @@ struct Key {
 };
 struct Typed {
     char16_t code;
-    KeyModifiers mods = {};
 };
 using Step = std::variant<Key, Typed>;
 
@@ -70,10 +69,11 @@ TEST(EditText, KeySequences) {
         {"paste of only line breaks does nothing", with(u"a", 1), {Key{86, ctrl}}, u"\r\n", u"a", 1, 0, u"", 0},
         {"paste of an empty clipboard does nothing", with(u"a", 1), {Key{86, ctrl}}, u"", u"a", 1, 0, u"", 0},
         {"paste stops at a NUL unit", with(u"", 0), {Key{86, ctrl}}, std::u16string(u"ab\0cd", 5), u"ab", 2, 0},
-        {"characters with ctrl held are dropped", with(u"a", 1), {Typed{22, ctrl}}, u"", u"a", 1, 0, u"", 0},
-        {"characters with alt held are dropped", with(u"a", 1), {Typed{'b', {.alt = true}}}, u"", u"a", 1, 0, u"", 0},
-        {"enter's character is dropped", with(u"a", 1), {Typed{13, {.enter = true}}}, u"", u"a", 1, 0, u"", 0},
+        {"ctrl+letter characters are dropped", with(u"ab", 1, 0, 1), {Typed{22}}, u"", u"ab", 1, 1, u"", 0},
+        {"enter's character is dropped", with(u"a", 1), {Typed{13}}, u"", u"a", 1, 0, u"", 0},
+        {"esc's character is dropped", with(u"a", 1), {Typed{27}}, u"", u"a", 1, 0, u"", 0},
         {"backspace's character is dropped", with(u"a", 1), {Typed{8}}, u"", u"a", 1, 0, u"", 0},
+        {"tab is typed", with(u"a", 1), {Typed{9}}, u"", u"a\t", 2, 0, u"", 1},
         {"read-only ignores keys and typing", with(u"abc", 1, 0, 0, InputMode::ReadOnly), {Typed{'x'}, Key{8}, Key{65, ctrl}}, u"", u"abc", 1, 0, u"", 0},
         {"only the low byte of the key counts", with(u"abc", 1), {Key{0x100 + 8}}, u"", u"bc", 0, 0},
         {"a caret past the end is limited", with(u"abc", 9), {Key{8}}, u"", u"ab", 2, 0},
@@ -89,7 +89,7 @@ TEST(EditText, KeySequences) {
                 outcome = edit_key(edit, key->vk, key->mods, [&] { return std::optional<std::u16string>(c.clipboard_in); });
             } else {
                 const Typed& typed = std::get<Typed>(step);
-                outcome = edit_char(edit, typed.code, typed.mods);
+                outcome = edit_char(edit, typed.code);
             }
             if (outcome.copied) copied = *outcome.copied;
             if (outcome.notice == EditNotice::TextEdited) ++edited;
@@ -115,7 +115,7 @@ TEST(EditText, EnterSubmitsAndChangesNothing) {
 
 TEST(EditText, OutcomesAskForTheScrollModes) {
     EditText edit = with(u"abc", 1);
-    EXPECT_EQ(edit_char(edit, 'x', {}).scroll_modes, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(edit_char(edit, 'x').scroll_modes, (std::vector<int32_t>{0, 4}));
     EXPECT_EQ(edit_key(edit, 8, {}, {}).scroll_modes, (std::vector<int32_t>{2, 4}));
     EXPECT_EQ(edit_key(edit, 37, {}, {}).scroll_modes, (std::vector<int32_t>{3}));
     EditOutcome all = edit_key(edit, 65, ctrl, {});
