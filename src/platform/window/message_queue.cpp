@@ -125,6 +125,12 @@ Fetched wait_message(WindowSystemState& s, Msg& out, int level, const std::funct
         LoopFrame* frame = frame_of(s, level);
         Fetched got = fetch(s, out, PeekMode::Remove, frame, no_cutoff(), done);
         if (got != Fetched::Nothing) return got;
+        {
+            // A backend coalesces wake-ups: one it already handed over may
+            // have stood for a send or post that came in after the checks above.
+            std::lock_guard lock(s.shared->mutex);
+            if (!s.shared->sent.empty() || !s.shared->posted.empty()) continue;
+        }
         auto due = next_timer_due_ms();
         s.backend->wait(due ? *due : -1);
     }

@@ -3,6 +3,7 @@
 // input (xdotool) must arrive as the same messages.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -228,6 +229,31 @@ TEST(Sdl2OnXvfb, TheMoveLoopFollowsRealPointerMotion) {
     EXPECT_TRUE(moved) << window_rect(scene.front).x << "," << window_rect(scene.front).y;
     EXPECT_EQ(window_rect(scene.front).y, 85);
     EXPECT_FALSE(has_message(scene, scene.front, WM_LBUTTONUP));  // the loop ate it
+    stop_window_system();
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Every send wakes the waiting UI thread, however the wake-ups interleave.
+TEST(Sdl2OnXvfb, ManySendsFromAWorkerAllComeThrough) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    Scene scene;
+    build_scene(scene);
+    std::atomic<int> answered{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 3000; ++i)
+            if (send_message(scene.back, WM_USER, 0, 0) == 0) ++answered;  // the default procedure answers 0
+    });
+    EXPECT_TRUE(run_until([&] { return answered == 3000; }));
+    worker.join();
     stop_window_system();
 }
 
