@@ -71,6 +71,7 @@ bool SkinWindow::create(const SkinWindowOptions& o) {
     spec.title = o.title.to_utf16();
     spec.rect = to_pixel(rect);
     spec.skip_taskbar = (style & 16) != 0;
+    spec.popup = o.popup;
     window_ = platform::create_window(spec);
     if (window_ == 0) return false;
 

@@ -54,6 +54,9 @@ struct SkinWindowOptions {
     std::string class_name = {};                         // empty: the toolkit's window class
     int32_t min_width = 0;                     // 0: the rect's width
     int32_t min_height = 0;
+    // A pop-up (menus): no window-manager frame, and a click outside it
+    // takes its focus away (WM_KILLFOCUS).
+    bool popup = false;
 };
 
 class SkinWindow : public Node {
