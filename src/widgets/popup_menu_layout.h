@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "framework/value_records.h"
-
-// The style values of the skinned button that menus use.
-struct MenuItemStyle {
-    static constexpr int32_t Normal = 3641977;
-    static constexpr int32_t Separator = 36419770;
-    static constexpr int32_t Label = 36419772;
-};
+#include "widgets/button_draw_state.h"
 
 inline constexpr int32_t kMenuWidth = 170;
 inline constexpr int32_t kMenuMaxItems = 100;
