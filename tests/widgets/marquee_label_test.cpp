@@ -74,9 +74,11 @@ TEST_F(MarqueeLabelTest, TheTextMovesOnTheScreenAndStopsOnDestroy) {
     const size_t presents = screen->captures().size();
     EXPECT_TRUE(matches_golden("marquee_offset_11", composed_area(20, 20, 60, 20)));
     label.destroy();
+    ticks(1);  // the area left behind reaches the screen
     screen->clear_captures();
     ticks(50);
     EXPECT_TRUE(screen->captures().empty());
+    EXPECT_EQ(label.scroll().offset, 11);
     EXPECT_GT(presents, 0u);
     EXPECT_EQ(composed_pixel(40, 30), background_pixel(40, 30));
 }
