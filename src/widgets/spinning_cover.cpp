@@ -1,5 +1,6 @@
 #include "widgets/spinning_cover.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "widgets/cover_angle.h"
@@ -52,7 +53,10 @@ void SpinningCover::render_rotated(platform::Graphics& graphics, int32_t angle, 
     {
         platform::Graphics g(disc);
         g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
-        g.draw_image(*picture, platform::RectF{0, 0, size, size}, platform::RectF{0, 0, size, size});
+        // 1:1: a larger picture is cut at the disc, a smaller one leaves the rest clear.
+        const platform::RectF part{0, 0, std::min(size, static_cast<float>(picture->width())),
+                                   std::min(size, static_cast<float>(picture->height()))};
+        g.draw_image(*picture, part, part);
         g.flush();
     }
     graphics.set_smoothing_mode(platform::SmoothingMode::AntiAlias);

@@ -172,7 +172,11 @@ TEST_F(MessageBoxTest, TheMainWindowStaysUsableAndASecondBoxClosesTheFirst) {
 
 TEST_F(MessageBoxTest, NestedInsideTheMainLoopAndAQuitPostedDuringTheBox) {
     std::vector<std::string> steps;
-    post_to_ui([&] {
+    SkinButton ask;
+    ASSERT_TRUE(ask.create(window.handle(), {20, 20, 100, 30}, WideText::from_utf16(u"Ask"),
+                           {.style = SkinButtonStyle::Boxed}));
+    ask.set_event_callback([&](int32_t, Handle, NotifyCode code, int32_t, int32_t, int32_t, int32_t, int32_t) {
+        if (code != NotifyCode::Click) return 0;
         const int32_t answer = show([&] {
             platform::post_quit(7);  // meant for the main loop
             post_to_ui([&] {
@@ -181,7 +185,9 @@ TEST_F(MessageBoxTest, NestedInsideTheMainLoopAndAQuitPostedDuringTheBox) {
             });
         });
         steps.push_back("answer " + std::to_string(answer));
+        return 0;
     });
+    screen->click(window.x() + 60, window.y() + 35);
     EXPECT_EQ(run_message_loop(), 7);
     EXPECT_EQ(steps, (std::vector<std::string>{"box still open after the quit", "answer 1"}));
 }
