@@ -66,13 +66,13 @@ bool SkinWindow::create(const SkinWindowOptions& o) {
     }
 
     Rect rect = o.rect.value_or(Rect{0, 0, 380, 250});
-    platform::WindowSpec spec;
-    spec.class_name = class_name;
-    spec.title = o.title.to_utf16();
-    spec.rect = to_pixel(rect);
-    spec.skip_taskbar = (style & 16) != 0;
-    spec.popup = o.popup;
-    window_ = platform::create_window(spec);
+    platform::WindowSpec window_spec;
+    window_spec.class_name = class_name;
+    window_spec.title = o.title.to_utf16();
+    window_spec.rect = to_pixel(rect);
+    window_spec.skip_taskbar = (style & 16) != 0;
+    window_spec.popup = o.popup;
+    window_ = platform::create_window(window_spec);
     if (window_ == 0) return false;
 
     Handle handle = register_window_node(*this);

@@ -43,11 +43,11 @@ uint8_t argb_blue(ARGB c) { return static_cast<uint8_t>(c); }
 
 FontSpec make_font_spec(std::optional<FontStyleBits> style, const std::optional<WideText>& family,
                         std::optional<int32_t> size, std::optional<ARGB> colour, std::optional<ARGB> shadow_colour) {
-    FontSpec spec;
-    spec.family = family ? family->clone() : default_family_text();
-    spec.size = size.value_or(default_font_size());
-    spec.colour = colour.value_or(default_text_colour());
-    spec.shadow_colour = shadow_colour.value_or(default_shadow_colour());
-    spec.style = style.value_or(default_font_style());
-    return spec;
+    FontSpec font;
+    font.family = family ? family->clone() : default_family_text();
+    font.size = size.value_or(default_font_size());
+    font.colour = colour.value_or(default_text_colour());
+    font.shadow_colour = shadow_colour.value_or(default_shadow_colour());
+    font.style = style.value_or(default_font_style());
+    return font;
 }
