@@ -247,12 +247,14 @@ TEST(Sdl2OnXvfb, ManySendsFromAWorkerAllComeThrough) {
     ASSERT_TRUE(start_window_system(make_sdl2_backend()));
     Scene scene;
     build_scene(scene);
-    std::atomic<int> answered{0};
+    int handled = 0;  // counted on the UI thread, where the loop checks it
+    scene.react = [&](const Msg& m) {
+        if (m.message == WM_USER) ++handled;
+    };
     std::thread worker([&] {
-        for (int i = 0; i < 3000; ++i)
-            if (send_message(scene.back, WM_USER, 0, 0) == 0) ++answered;  // the default procedure answers 0
+        for (int i = 0; i < 3000; ++i) send_message(scene.back, WM_USER, 0, 0);
     });
-    EXPECT_TRUE(run_until([&] { return answered == 3000; }));
+    EXPECT_TRUE(run_until([&] { return handled == 3000; }));
     worker.join();
     stop_window_system();
 }
