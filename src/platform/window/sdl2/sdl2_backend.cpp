@@ -107,6 +107,8 @@ public:
     int64_t now_ms() override { return monotonic_ms(); }
 
     void wait(int64_t deadline_ms) override {
+        // A wake-up event that something else took must not silence wake() for good.
+        if (state_.wake_pending && !SDL_HasEvent(state_.wake_event)) state_.wake_pending = false;
         if (deadline_ms < 0 && !state_.grab_active) {
             SDL_WaitEvent(nullptr);
             return;
