@@ -1,10 +1,13 @@
 #include "framework/skin_window.h"
 
 #include "framework/depth_list.h"
+#include "framework/fonts.h"
 #include "framework/skin_resources.h"
 #include "framework/toolkit_defaults.h"
+#include "platform/code_page.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
+#include "widgets/golden_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,18 @@ TEST_F(SkinWindowTest, ChromeHasBackgroundGlowFrameAndCaptionButtons) {
     EXPECT_EQ(shown_pixel(355, 15), normal_colour);
     EXPECT_EQ(shown_pixel(325, 15), normal_colour);
     EXPECT_NE(shown_pixel(295, 15), normal_colour);
+}
+
+TEST_F(SkinWindowTest, ChromeLooksAsDrawn) {
+    init_fonts();
+    SkinWindowOptions options;
+    options.title.set_ansi(platform::utf8_to_gb18030("Player 播放器"));
+    options.rect = Rect{0, 0, 300, 160};
+    options.style = 14;
+    options.background_colour = 0x503020;
+    options.frame = 1;
+    open(options);
+    EXPECT_TRUE(matches_golden("framework", "skin_window_chrome", *screen->window_picture(window.hwnd())));
 }
 
 TEST_F(SkinWindowTest, WithoutFrameTheWholeWindowIsVeiled) {

@@ -20,9 +20,10 @@ struct GoldenTolerance {
     double differing_share = 0.02;  // of all pixels
 };
 
-inline testing::AssertionResult matches_golden(const std::string& name, const platform::Surface& picture,
-                                               GoldenTolerance tolerance = {}) {
-    const std::string path = std::string(PLAYER_SOURCE_DIR) + "/tests/widgets/golden/" + name + ".png";
+// `folder` is the tests' folder that keeps the picture, such as "framework".
+inline testing::AssertionResult matches_golden(const std::string& folder, const std::string& name,
+                                               const platform::Surface& picture, GoldenTolerance tolerance = {}) {
+    const std::string path = std::string(PLAYER_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".png";
     const char* update = std::getenv("PLAYER_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         const std::vector<uint8_t> png = platform::encode_png(picture);
@@ -52,4 +53,9 @@ inline testing::AssertionResult matches_golden(const std::string& name, const pl
     if (share > tolerance.differing_share)
         return testing::AssertionFailure() << name << ": " << differing << " pixels differ";
     return testing::AssertionSuccess();
+}
+
+inline testing::AssertionResult matches_golden(const std::string& name, const platform::Surface& picture,
+                                               GoldenTolerance tolerance = {}) {
+    return matches_golden("widgets", name, picture, tolerance);
 }
