@@ -300,6 +300,18 @@ TEST_F(SkinWindowTest, CloseWaitsForTheHideTransition) {
     EXPECT_EQ(screen->captures().back().alpha, 0);
 }
 
+TEST_F(SkinWindowTest, ASecondCloseDuringTheHideIsIgnored) {
+    open();
+    int done = 0;
+    window.set_transition(TransitionKind::Fade, 0, [&](int32_t) { ++done; });
+    int32_t id = window.hwnd();
+    post_message(id, WM_CLOSE);
+    post_message(id, WM_CLOSE);
+    pump_pending();
+    EXPECT_FALSE(is_window(id));
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(SkinWindowTest, DestroyUnlinksAndLeavesAStaleHandle) {
     open();
     SkinWindow second;
