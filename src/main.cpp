@@ -1,10 +1,10 @@
 // The player's entry point. Until the main window exists this opens a
 // demonstration window: the skinned chrome over the default background,
 // which closes the program with its close button.
-#include "framework/fonts.h"
 #include "framework/settings.h"
 #include "framework/skin_resources.h"
 #include "framework/skin_window.h"
+#include "framework/toolkit.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
@@ -12,12 +12,11 @@
 #include <cstdio>
 
 int main() {
-    if (!platform::start_default_window_system()) {
+    init_toolkit("\\BIN\\res\\index.skn");
+    if (!platform::window_system_running()) {
         std::fprintf(stderr, "player: no display to open a window on\n");
         return 1;
     }
-    load_shared_skin_images("\\BIN\\res\\index.skn");
-    init_fonts();
 
     SkinWindow window;
     SkinWindowOptions options;

@@ -2,6 +2,7 @@
 #include "framework/skin_window.h"
 
 #include "framework/depth_list.h"
+#include "framework/toolkit.h"
 #include "framework/toolkit_defaults.h"
 #include "framework/window_proc.h"
 #include "framework/window_props.h"
@@ -11,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr const char* default_class_name = "QK.WindowClass.Window";
 
 // The picture's centre colour, as settings keep colours.
 ColourValue colour_value_of(ARGB c) { return argb_red(c) | argb_green(c) << 8 | argb_blue(c) << 16; }
@@ -32,8 +31,8 @@ SkinWindow* SkinWindow::from_window(int32_t window) {
 }
 
 uint32_t SkinWindow::repaint_message() {
-    static const uint32_t id = platform::register_message("Msg_WM_UPDATERECT");
-    return id;
+    if (update_rect_message == 0) register_update_message();
+    return update_rect_message;
 }
 
 intptr_t pack_update_rect(const Rect& r) {
@@ -58,12 +57,8 @@ bool SkinWindow::create(const SkinWindowOptions& o) {
     frame_ = o.frame;
     caption_reserve_ = o.caption_reserve == 0 ? 150 : o.caption_reserve;
 
-    std::string class_name = o.class_name.empty() ? default_class_name : o.class_name;
-    if (!platform::find_class(class_name)) {
-        platform::WindowClass window_class;
-        window_class.name = class_name;
-        platform::register_class(window_class);
-    }
+    std::string class_name = o.class_name.empty() ? kToolkitClassName : o.class_name;
+    if (!platform::find_class(class_name)) register_window_class(class_name);
 
     Rect rect = o.rect.value_or(Rect{0, 0, 380, 250});
     platform::WindowSpec window_spec;
