@@ -20,7 +20,7 @@
 class WidgetHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        screen = platform::start_headless_window_system();
+        screen = platform::start_headless_window_system(options);
         ASSERT_NE(screen, nullptr);
         set_standard_toolkit_defaults();
         ASSERT_TRUE(window.create({.rect = Rect{100, 100, 400, 300}, .style = 0, .background_colour = 0x00FF00,
@@ -64,6 +64,7 @@ protected:
         return picture ? picture->pixel(x, y) : 0;
     }
 
+    platform::HeadlessOptions options;  // set before SetUp runs
     platform::HeadlessBackend* screen = nullptr;
     SkinWindow window;
 };
