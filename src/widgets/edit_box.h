@@ -77,6 +77,13 @@ public:
     // Moves the input method's window to the caret plus the offset.
     void place_ime_window(Point offset = {});
     void notify(NotifyCode code, int32_t a1 = 0);
+    // The paint steps, in the order paint runs them.
+    void draw_background(platform::Graphics& g);
+    void draw_border(platform::Graphics& g);
+    void draw_selection(platform::Graphics& g);
+    void draw_text(platform::Graphics& g);
+    void draw_selected_text(platform::Graphics& g);
+    void draw_caret(platform::Graphics& g);
 
     // Read-back for the owner and tests.
     const EditText& model() const { return edit_; }
@@ -105,12 +112,6 @@ protected:
 private:
     static constexpr int32_t blink_timer = 1004;
 
-    void draw_background(platform::Graphics& g);
-    void draw_border(platform::Graphics& g);
-    void draw_selection(platform::Graphics& g);
-    void draw_text(platform::Graphics& g);
-    void draw_selected_text(platform::Graphics& g);
-    void draw_caret(platform::Graphics& g);
     void apply(const EditOutcome& outcome);
     float prefix_width(int32_t count) const;
     RectF range_bounds(int32_t start, int32_t length) const;

@@ -105,6 +105,8 @@ void PopupMenu::popup() {
     window_.move_resize(at.x, at.y, std::nullopt, height_);
     window_.topmost(true);
     window_.visible(true);
+    // A layered window shows what it presents; present the items now.
+    window_.redraw();
 }
 
 void PopupMenu::set_item_handler(EventCallback handler) {
