@@ -1,5 +1,6 @@
 #include "widgets/back_link_button.h"
 
+#include "framework/skin_window.h"
 #include "widgets/widget_drawing.h"
 
 BackLinkButton::~BackLinkButton() { release(); }
@@ -33,6 +34,8 @@ void BackLinkButton::on_mouse_enter() {
     hovered_ = true;
     invalidate();
 }
+
+void BackLinkButton::on_mouse_move(const MouseEvent&) { set_cursor_kind(host(), CursorKind::Hand); }
 
 void BackLinkButton::on_mouse_leave() {
     hovered_ = false;

@@ -1,7 +1,7 @@
 // BackLinkButton: a rounded button 20 pixels high whose caption is
 // "返回首页" in mode 1, otherwise its own text — or "返回搜索页" while hovered
 // when mode2 is set. Hovering changes its colours; its clicks reach the
-// owner as the Click every widget reports.
+// owner as the Click every widget reports. The hand cursor shows over it.
 // UI thread only.
 #pragma once
 
@@ -28,6 +28,7 @@ public:
 
 protected:
     void on_mouse_enter() override;
+    void on_mouse_move(const MouseEvent& event) override;
     void on_mouse_leave() override;
     void paint(platform::Graphics& graphics) override;
     void on_destroy() override;

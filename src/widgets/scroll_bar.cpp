@@ -1,6 +1,7 @@
 #include "widgets/scroll_bar.h"
 
 #include "framework/draw.h"
+#include "framework/skin_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,8 @@ void ScrollBar::on_left_down(const MouseEvent& event) {
 }
 
 void ScrollBar::on_mouse_move(const MouseEvent& event) {
+    // The whole bar is a handle to drag.
+    set_cursor_kind(host(), CursorKind::Hand);
     if (!dragging_) return;
     capture_mouse();
     const int32_t moved = horizontal() ? event.position.x - drag_origin_.x : event.position.y - drag_origin_.y;

@@ -2,6 +2,7 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "notices.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -42,6 +43,8 @@ TEST_F(BackLinkButtonTest, OnlyModeRedraws) {
     EXPECT_EQ(composed_pixel(70, 52), before);
     move_to(70, 52);
     EXPECT_NE(composed_pixel(70, 52), before);  // hovered colours
+    move_to(71, 52);
+    EXPECT_TRUE(cursor_shown(*screen, CursorKind::Hand));
 }
 
 TEST_F(BackLinkButtonTest, Looks) {

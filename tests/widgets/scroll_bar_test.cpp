@@ -2,6 +2,7 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "notices.h"
 
 namespace {
 
@@ -99,7 +100,9 @@ TEST_F(ScrollBarTest, LongRangeCoversTheWholeRangeOverTheTrack) {
 TEST_F(ScrollBarTest, EmptyRangeNeverMoves) {
     make({.maximum = 0});
     EXPECT_EQ(bar.thumb_rect(), (RectF{0, 0, 12, 400}));
+    move_to(56, 99);
     move_to(56, 100);
+    EXPECT_TRUE(cursor_shown(*screen, CursorKind::Hand));
     press();
     move_to(56, 180);
     release();
