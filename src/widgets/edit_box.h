@@ -30,8 +30,8 @@ struct ColourRange {
 };
 
 struct EditBoxOptions {
-    std::string text;  // ANSI; ordinary content, not a placeholder
-    FontSpec font;     // a size of 0 takes the toolkit's default font
+    std::string text = {};  // ANSI; ordinary content, not a placeholder
+    FontSpec font = {};  // a size of 0 takes the toolkit's default font
     int32_t input_mode = 0;
     std::optional<ARGB> selection_colour = std::nullopt;
     std::optional<ARGB> selected_text_colour = std::nullopt;
@@ -40,7 +40,7 @@ struct EditBoxOptions {
     std::optional<ARGB> hover_border_colour = std::nullopt;
     std::optional<ARGB> caret_colour = std::nullopt;
     bool icon = false;
-    std::string icon_bytes;  // a picture file
+    std::string icon_bytes = {};  // a picture file
     int32_t corner_radius = 0;
     bool visible = true;
     bool disabled = false;

@@ -80,7 +80,9 @@ TEST(PopupMenuOnXvfb, OpensAtThePointerReportsItemsAndHearsOutsideClicks) {
         // A click on the second item (y 35..65 in the menu).
         ASSERT_TRUE(x.run("xdotool mousemove 160 144 sleep 0.1 click 1"));
         EXPECT_TRUE(pump_until([&] { return clicked.size() == 1; }));
-        if (!clicked.empty()) EXPECT_EQ(clicked[0], menu.item_handle(2));
+        if (!clicked.empty()) {
+            EXPECT_EQ(clicked[0], menu.item_handle(2));
+        }
 
         // A click outside every window of the program.
         ASSERT_TRUE(x.run("xdotool mousemove 420 320 sleep 0.1 click 1"));
