@@ -18,9 +18,10 @@ struct PressedWidgets {
     Handle right = 0;
 };
 
+// Never destroyed: windows may still be destroyed after main returns.
 std::map<int32_t, PressedWidgets>& pressed_widgets() {
-    static std::map<int32_t, PressedWidgets> pressed;
-    return pressed;
+    static auto* pressed = new std::map<int32_t, PressedWidgets>;
+    return *pressed;
 }
 
 thread_local const WindowMessage* raw_message = nullptr;
@@ -140,7 +141,6 @@ void translate(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lpar
         raw_message = &current;
         to_focus(window, WidgetEvent::RawMessage, static_cast<int32_t>(message));
         raw_message = outer;
-        if (message == WM_DESTROY) pressed_widgets().erase(window);
         break;
     }
     }
@@ -151,6 +151,7 @@ void translate(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lpar
 const WindowMessage* current_raw_message() { return raw_message; }
 
 intptr_t toolkit_window_proc(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (message == WM_DESTROY) pressed_widgets().erase(window);
     SkinWindow* skin_window = SkinWindow::from_window(window);
     if (!skin_window) return default_window_proc(window, message, wparam, lparam);
     const intptr_t result = skin_window->handle_message(message, wparam, lparam);

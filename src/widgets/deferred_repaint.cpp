@@ -11,9 +11,10 @@
 
 namespace {
 
+// Never destroyed, like the timer registry: widgets may be destroyed after main.
 std::map<int32_t, Rect>& pending_areas() {
-    static std::map<int32_t, Rect> areas;
-    return areas;
+    static auto* areas = new std::map<int32_t, Rect>;
+    return *areas;
 }
 
 Rect united(const Rect& a, const Rect& b) {

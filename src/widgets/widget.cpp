@@ -130,8 +130,16 @@ void Widget::destroy() {
     if (shown) restore_area(host, area);
 }
 
-void Widget::restore_area(int32_t window, const Rect& area, Handle skip) {
-    compose_area(window, area, skip);
+void Widget::forget_in_window(int32_t window, const std::vector<Handle>& descendants) {
+    for (WindowProp prop : {WindowProp::FocusWidget, WindowProp::HoverWidget, WindowProp::CaptureWidget}) {
+        const Handle named = get_window_prop(window, prop);
+        if (named == handle_ || std::find(descendants.begin(), descendants.end(), named) != descendants.end())
+            set_window_prop(window, prop, 0);
+    }
+}
+
+void Widget::restore_area(int32_t window, const Rect& area) {
+    compose_area(window, area);
     defer_host_repaint(window, area);
 }
 
@@ -159,6 +167,7 @@ Handle Widget::set_parent(Handle new_parent) {
     for (Handle d : descendants) send_widget_event(d, WidgetEvent::HostChanged, new_host, delta);
     for (Handle d : descendants) send_widget_event(d, WidgetEvent::LayoutChanged, 0, 0);
     node.depth -= delta;
+    if (old_host != new_host) forget_in_window(old_host, descendants);
 
     if (was_shown) restore_area(old_host, old_area);
     if (is_visible()) {
@@ -391,12 +400,10 @@ void Widget::handle_destroy() {
     stop_widget_timers(handle_);
     free_back_buffer(widget.back_buffer);
     const int32_t host = node.host;
-    for (WindowProp prop : {WindowProp::FocusWidget, WindowProp::HoverWidget, WindowProp::CaptureWidget}) {
-        if (get_window_prop(host, prop) != handle_) continue;
-        set_window_prop(host, prop, 0);
-        // A capture nobody holds any more would swallow the window's mouse input.
-        if (prop == WindowProp::CaptureWidget && platform::capture_window() == host) platform::release_capture();
-    }
+    // A capture nobody holds any more would swallow the window's mouse input.
+    if (get_window_prop(host, WindowProp::CaptureWidget) == handle_ && platform::capture_window() == host)
+        platform::release_capture();
+    forget_in_window(host, {});
     node.self = node.host = node.parent = node.depth = 0;
     node.prev = node.next = 0;
     node.visible = node.disabled = node.focusable = 0;

@@ -41,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The application's callback: (host window, widget handle, code, a1..a5);
 // its answer goes back to fire_event's caller.
@@ -225,7 +226,9 @@ private:
     void handle_destroy();
     void handle_layout_changed();
     intptr_t request_host_repaint_here(bool now);
-    void restore_area(int32_t window, const Rect& area, Handle skip = 0);
+    void restore_area(int32_t window, const Rect& area);
+    // The window's focus, hover and capture no longer name this subtree.
+    void forget_in_window(int32_t window, const std::vector<Handle>& descendants);
 
     Handle handle_ = 0;  // registered once; node.self holds it while attached
 };

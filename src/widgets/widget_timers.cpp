@@ -7,9 +7,10 @@
 
 namespace {
 
+// Never destroyed: widgets that outlive main still stop their timers on the way out.
 std::vector<WidgetTimer>& registry() {
-    static std::vector<WidgetTimer> timers;
-    return timers;
+    static auto* timers = new std::vector<WidgetTimer>;
+    return *timers;
 }
 
 auto find_record(Handle owner, TimerKind kind, int32_t key) {

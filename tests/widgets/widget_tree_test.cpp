@@ -275,3 +275,34 @@ TEST_F(WidgetTree, StateSettersTellTheWidgetOnlyOfChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetTree, SetParentCarriesTheSubtreeToAnotherWindow) {
+    SkinWindow other;
+    ASSERT_TRUE(other.create({.rect = Rect{600, 100, 300, 200}, .style = 0, .frame = 1, .caption_drag = 0}));
+    other.visible(true);
+    other.refresh_all();
+    Probe& a = make("A");
+    Probe& a1 = make("a");
+    Probe& host = make("H");
+    ASSERT_TRUE(a.attach_to(window.handle(), {10, 10, 50, 50}, true));
+    ASSERT_TRUE(a1.attach_to(a.handle(), {5, 5, 10, 10}));
+    ASSERT_TRUE(host.attach_to(other.handle(), {100, 100, 100, 80}));
+    a.set_focus();
+    EXPECT_EQ(a.set_parent(host.handle()), window.handle());
+    EXPECT_EQ(order(), (Log{}));
+    EXPECT_EQ(a.host(), other.hwnd());
+    EXPECT_EQ(get_window_prop(window.hwnd(), WindowProp::FocusWidget), 0);  // keys no longer go there
+    EXPECT_EQ(a1.host(), other.hwnd());
+    EXPECT_EQ(depth_of(a1.handle()), 3);
+    EXPECT_EQ(a1.abs_rect(), (Rect{115, 115, 10, 10}));
+    EXPECT_EQ(widget_at_point(other.handle(), {120, 120}), a1.handle());
+    EXPECT_EQ(composed_pixel(20, 20), background_pixel(20, 20));  // the old place is restored
+    EXPECT_EQ(other.composed_buffer().surface->pixel(120, 120), a1.colour);
+    other.destroy();
+    EXPECT_EQ(a.handle(), 0);
+    EXPECT_EQ(a1.handle(), 0);
+}
+
+}  // namespace
