@@ -172,6 +172,14 @@ TEST_F(EditBoxTest, CaretBlinksAfterFocusAndGoesOnFocusLoss) {
     EXPECT_FALSE(box.caret_on());
 }
 
+TEST_F(EditBoxTest, DestroyStopsTheBlink) {
+    make({.text = "abc"});
+    box.destroy();
+    screen->run_for(1500);
+    EXPECT_FALSE(box.caret_on());
+    EXPECT_EQ(text(), u"");
+}
+
 TEST_F(EditBoxTest, TextInputRectangleFollowsTheCaret) {
     make({.text = "abc"});
     for (int i = 0; i < 3; ++i) key(platform::VK_RIGHT);  // the click put the caret at the start

@@ -95,6 +95,17 @@ TEST_F(ValueSliderTest, EmptyRangeAndOutOfRangeValues) {
     EXPECT_FLOAT_EQ(slider.thumb_y(), 178);
 }
 
+TEST_F(ValueSliderTest, WheelIsReportedAndLeavesTheValue) {
+    make(true);
+    at(10, 80);  // the press gives the slider the focus
+    press();
+    release();
+    screen->wheel(-120);
+    platform::pump_pending();
+    EXPECT_EQ(notices.of(NotifyCode::Wheel), (std::vector<int32_t>{-1}));
+    EXPECT_EQ(slider.set_value(), 12);
+}
+
 TEST_F(ValueSliderTest, Looks) {
     make(true);
     ValueSlider dragged;
