@@ -258,3 +258,32 @@ TEST_F(InputRoad, SetFocusTellsBothWidgetsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputRoad, WindowFocusChangesOnlyNotifyTheFocusWidget) {
+    a.set_focus();
+    log.clear();
+    screen->desktop_focus(window.hwnd(), false);
+    pump_pending();
+    screen->desktop_focus(window.hwnd(), true);
+    pump_pending();
+    EXPECT_EQ(presses(), (Log{"A:FocusLost(0)", "A:FocusGained(0)"}));
+    EXPECT_EQ(get_window_prop(window.hwnd(), WindowProp::FocusWidget), a.handle());
+}
+
+TEST_F(InputRoad, APressThatDragsTheWindowStillReachesTheWidgetAfterwards) {
+    window.caption_drag(1);
+    Probe title{"T", log};
+    ASSERT_TRUE(title.attach_to(window.handle(), {20, 5, 100, 20}));
+    move_to(60, 10);
+    log.clear();
+    screen->press();
+    screen->move_pointer(window.x() + 80, window.y() + 20);
+    screen->release();  // ends the move loop; the loop takes the release
+    pump_pending();
+    EXPECT_EQ(presses(), (Log{"T:LeftDown(40,5)"}));
+    EXPECT_EQ(window.x(), 120);
+}
+
+}  // namespace
