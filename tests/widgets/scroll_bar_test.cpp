@@ -109,6 +109,25 @@ TEST_F(ScrollBarTest, EmptyRangeNeverMoves) {
     EXPECT_EQ(bar.position(), 0);
 }
 
+TEST_F(ScrollBarTest, HorizontalBarsDragAlongXAndStyleThreePaintsNothing) {
+    make();
+    ScrollBar flat;
+    ASSERT_TRUE(flat.create(window.handle(), Rect{100, 20, 200, 10},
+                            {.maximum = 100, .position = 10, .orientation = 2, .thumb_colour = 0xE02020}));
+    EXPECT_EQ(flat.thumb_rect(), (RectF{10, 0, 100, 10}));
+    move_to(100 + 50, 25);
+    press();
+    move_to(100 + 20, 25);  // left of where the press was
+    EXPECT_EQ(flat.position(), 0);
+    move_to(100 + 90, 25);
+    EXPECT_EQ(flat.position(), 50);
+    release();
+    ScrollBar hidden;
+    ASSERT_TRUE(hidden.create(window.handle(), Rect{100, 300, 200, 10},
+                              {.orientation = 3, .thumb_colour = 0xE02020, .track_colour = 0xFFFFFF}));
+    EXPECT_EQ(composed_pixel(150, 305), background_pixel(150, 305));
+}
+
 TEST_F(ScrollBarTest, WheelReachesTheListenerAndLeavesThePosition) {
     make({.position = 30});
     move_to(56, 100);
