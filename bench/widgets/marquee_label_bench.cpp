@@ -1,0 +1,34 @@
+// One repaint of a scrolling label as each marquee tick does it: two strips
+// of the text picture copied, composed into the window and presented.
+#include <benchmark/benchmark.h>
+
+#include "framework/fonts.h"
+#include "framework/skin_window.h"
+#include "platform/window/headless/headless_backend.h"
+#include "platform/window/window_system.h"
+#include "widgets/marquee_label.h"
+
+namespace {
+
+void BM_MarqueeTickRepaint(benchmark::State& state) {
+    platform::start_headless_window_system({.capture_pictures = false});
+    init_fonts();
+    {
+        SkinWindow window;
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        window.visible(true);
+        window.refresh_all();
+        MarqueeLabel label;
+        label.create(window.handle(), {300, 20, 200, 24},
+                     WideText::from_utf16(u"周杰伦 - 稻香 (Live) · a title far wider than its label"), LabelFrame::None,
+                     make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter), 30);
+        for (auto _ : state) label.invalidate();
+        state.counters["scrolling"] = label.scrolling() ? 1 : 0;
+        label.destroy();
+        window.destroy();
+    }
+    platform::stop_window_system();
+}
+BENCHMARK(BM_MarqueeTickRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
