@@ -1,6 +1,7 @@
 #include "widgets/picture_button.h"
 
 #include "control_host.h"
+#include "golden_picture.h"
 
 namespace {
 
@@ -79,6 +80,21 @@ TEST_F(PictureButtonTest, ClicksReachTheApplicationAndThePressTakesTheFocus) {
     EXPECT_EQ(button.rect(), (Rect{20, 20, 40, 30}));
 }
 
+TEST_F(PictureButtonTest, ASecondQuickPressIsADoubleClickAndPressesNothing) {
+    ASSERT_TRUE(button.create(window.handle(), {20, 20, 40, 30}, solid_png(4, 4, red), solid_png(4, 4, blue)));
+    std::vector<NotifyCode> heard;
+    button.set_event_callback([&](int32_t, Handle, NotifyCode code, int32_t, int32_t, int32_t, int32_t, int32_t) {
+        if (code != NotifyCode::MouseMove) heard.push_back(code);
+        return 0;
+    });
+    click_at(40, 35);
+    press();
+    EXPECT_EQ(button.picture_state(), PictureButtonState::Hover);
+    release();
+    EXPECT_EQ(heard, (std::vector<NotifyCode>{NotifyCode::MouseEnter, NotifyCode::LeftDown, NotifyCode::LeftUp,
+                                              NotifyCode::Click, NotifyCode::LeftDoubleClick, NotifyCode::LeftUp}));
+}
+
 TEST_F(PictureButtonTest, NewPicturesReplaceOnlyWhatIsGivenAndThePressedOneFollows) {
     ASSERT_TRUE(button.create(window.handle(), {20, 20, 40, 30}, solid_png(4, 4, red), solid_png(4, 4, blue)));
     button.set_images("", "");
@@ -102,6 +118,23 @@ TEST_F(PictureButtonTest, DestroyDropsThePictures) {
     // A destroyed button can be created again.
     EXPECT_TRUE(button.create(window.handle(), {20, 20, 40, 30}, solid_png(4, 4, blue)));
     EXPECT_EQ(shown(), blue);
+}
+
+TEST_F(PictureButtonTest, GoldenStretchedStates) {
+    // A picture with a frame shows how it is stretched over the button.
+    Image framed(10, 10);
+    framed.clear(0xFF3060C0);
+    for (int i = 0; i < 10; ++i) {
+        framed.set_pixel(i, 0, 0xFFFFFFFF);
+        framed.set_pixel(i, 9, 0xFFFFFFFF);
+        framed.set_pixel(0, i, 0xFFFFFFFF);
+        framed.set_pixel(9, i, 0xFFFFFFFF);
+    }
+    PictureButton normal, hovered;
+    ASSERT_TRUE(normal.create(window.handle(), {10, 10, 40, 23}, image_to_bytes(&framed)));
+    ASSERT_TRUE(hovered.create(window.handle(), {60, 10, 23, 23}, image_to_bytes(&framed), solid_png(4, 4, red)));
+    move_to(70, 20);
+    EXPECT_TRUE(matches_golden("picture_buttons", composed_area(0, 0, 95, 45)));
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST(WidgetDrawing, RoundRectBelowRadiusOneIsThePlainRectangle) {
     });
     EXPECT_LT(alpha_of(rounded.pixel(2, 2)), 128);  // the corner is cut off
     EXPECT_EQ(alpha_of(rounded.pixel(7, 7)), 255);
+
+    // Radius 1 already takes the path: its corner is cut more than the square's.
+    auto corner_alpha = [](int32_t radius) {
+        return alpha_of(drawn(20, 20, [&](Graphics& g) {
+                            g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+                            fill_round_rect(&g, red, 2, 2, 10, 10, radius);
+                        }).pixel(2, 2));
+    };
+    EXPECT_LT(corner_alpha(1), corner_alpha(0));
 }
 
 TEST(WidgetDrawing, OutlinePenWidthZeroDrawsOnePixel) {
