@@ -73,6 +73,8 @@ TEST_F(WidgetTree, ChildrenFollowTheirParentInAttachOrder) {
     EXPECT_EQ(depth_list_tail(), b1.handle());
     EXPECT_EQ(a.parent(), p.handle());
     EXPECT_EQ(p.parent(), window.handle());
+    EXPECT_EQ(send_widget_event(a.handle(), WidgetEvent::QueryParent, 0, 0), p.handle());
+    for (int32_t unknown : {25, 29, 33, 1000}) EXPECT_EQ(send_widget_event(a.handle(), WidgetEvent(unknown), 1, 2), 0);
 }
 
 TEST_F(WidgetTree, SecondAttachChangesNothing) {
