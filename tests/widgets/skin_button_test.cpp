@@ -144,6 +144,31 @@ TEST_F(SkinButtonTest, SettersKeepWhatTheyAreNotGiven) {
     EXPECT_EQ(button.selected(), 1);
 }
 
+TEST_F(SkinButtonTest, TileShowsItsPictureOnlyAtRest) {
+    ASSERT_TRUE(create({.style = SkinButtonStyle::Tile, .first_picture = solid_png(4, 4, red)}));
+    EXPECT_EQ(own(50, 3), red);  // stretched into (0, -10, W - 1, H - 1)
+    EXPECT_EQ(own(99, 3), 0u);
+    move_to(60, 35);
+    // Hovered: the overlay at strength 0.5 (white at alpha 32), no picture.
+    EXPECT_NEAR(static_cast<int>(own(50, 10) >> 24), 32, 2);
+    move_to(300, 250);
+    button.selected(1);
+    EXPECT_NEAR(static_cast<int>(own(50, 10) >> 24), 64, 2);
+    move_to(60, 35);
+    EXPECT_NEAR(static_cast<int>(own(50, 10) >> 24), 64, 2);  // selected wins over the pointer
+}
+
+TEST_F(SkinButtonTest, SelectedAccentRowHasItsBarAndNoPicture) {
+    ASSERT_TRUE(create({.style = SkinButtonStyle::AccentRow, .selected_colour = 0xFF202020,
+                        .first_picture = solid_png(6, 6, green)}));
+    EXPECT_EQ(own(90, 7), green);  // the first picture at (W - 12, 5)
+    button.selected(1);
+    EXPECT_EQ(platform::unpremultiply(own(4, 15)) >> 24, 0xFFu);
+    EXPECT_GT((platform::unpremultiply(own(4, 15)) >> 16) & 255, 150u);  // the red accent bar over the row fill
+    EXPECT_EQ(own(20, 15), 0xFF202020u);
+    EXPECT_EQ(own(90, 7), 0xFF202020u);
+}
+
 TEST_F(SkinButtonTest, UnknownStylesDrawNothingNotEvenTheCaption) {
     ASSERT_TRUE(create({.style = 15}));
     for (int y = 0; y < 30; ++y)
