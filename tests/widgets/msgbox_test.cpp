@@ -101,6 +101,23 @@ TEST_F(MessageBoxTest, AnEarlierOkNeverConfirmsABoxClosedWithoutAnAnswer) {
     EXPECT_EQ(show([this] { screen->request_close(message_box->window.hwnd()); }), MessageBoxCancel);
 }
 
+TEST_F(MessageBoxTest, EnterInAnotherWindowIsNotAnAnswer) {
+    bool still_open = false;
+    EXPECT_EQ(show([&] {
+                  platform::set_focus(window.hwnd());
+                  screen->key_press(platform::VK_RETURN);
+                  // Timers come after input: by then the Enter has been handled.
+                  platform::set_thread_timer(10, [&](uint32_t id) {
+                      platform::kill_thread_timer(id);
+                      still_open = message_box_open == 1;
+                      platform::set_focus(message_box->window.hwnd());
+                      screen->key_press(platform::VK_ESCAPE);
+                  });
+              }),
+              MessageBoxCancel);
+    EXPECT_TRUE(still_open);
+}
+
 TEST_F(MessageBoxTest, DefaultsAreOneButtonAndTheAsteriskIcon) {
     bool checked = false;
     EXPECT_EQ(show(
