@@ -1,5 +1,7 @@
 #include "widgets/widget_drawing.h"
 
+#include <algorithm>
+
 namespace {
 
 platform::RectF to_platform(float x, float y, float w, float h) { return {x, y, w, h}; }
@@ -90,8 +92,19 @@ bool draw_image_part(Graphics* graphics, const Image* image, float dst_x, float 
                      std::optional<float> src_h, float opacity) {
     if (!graphics || !image || image->empty()) return false;
     const float own_w = static_cast<float>(image->width()), own_h = static_cast<float>(image->height());
-    return graphics->draw_image(*image, to_platform(dst_x, dst_y, dst_w.value_or(own_w), dst_h.value_or(own_h)),
-                                to_platform(src_x, src_y, src_w.value_or(own_w), src_h.value_or(own_h)), opacity);
+    platform::RectF dst = to_platform(dst_x, dst_y, dst_w.value_or(own_w), dst_h.value_or(own_h));
+    platform::RectF src = to_platform(src_x, src_y, src_w.value_or(own_w), src_h.value_or(own_h));
+    if (src.w <= 0 || src.h <= 0) return false;
+    // Only the part of the source inside the picture is drawn, at its place
+    // in the destination; the rest stays as it was.
+    const float scale_x = dst.w / src.w, scale_y = dst.h / src.h;
+    const float left = std::max(src.x, 0.0f), top = std::max(src.y, 0.0f);
+    const float right = std::min(src.x + src.w, own_w), bottom = std::min(src.y + src.h, own_h);
+    if (right <= left || bottom <= top) return false;
+    dst = {dst.x + (left - src.x) * scale_x, dst.y + (top - src.y) * scale_y, (right - left) * scale_x,
+           (bottom - top) * scale_y};
+    src = {left, top, right - left, bottom - top};
+    return graphics->draw_image(*image, dst, src, opacity);
 }
 
 int32_t image_width(const Image* image) { return image ? image->width() : 0; }

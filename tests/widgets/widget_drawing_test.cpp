@@ -169,9 +169,16 @@ TEST(WidgetDrawing, ImagePartDefaultsToTheWholePictureAtItsSize) {
     EXPECT_EQ(part.pixel(0, 2), blue);
     EXPECT_EQ(part.pixel(1, 2), 0u);
 
+    // A source reaching past the picture draws only the picture's part.
+    const Image beyond = drawn(10, 10, [&](Graphics& g) { draw_image_part(&g, &picture, 0, 0, 8, 6, 0, 0, 8, 6); });
+    EXPECT_EQ(beyond.pixel(3, 2), blue);
+    EXPECT_EQ(beyond.pixel(4, 2), 0u);
+    EXPECT_EQ(beyond.pixel(1, 4), 0u);
+
     Image target(2, 2);
     Graphics g(target);
     EXPECT_FALSE(draw_image_part(&g, nullptr, 0, 0));
+    EXPECT_FALSE(draw_image_part(&g, &picture, 0, 0, 2, 2, 10, 10, 2, 2));
     EXPECT_EQ(image_width(&picture), 4);
     EXPECT_EQ(image_height(&picture), 3);
     EXPECT_EQ(image_width(nullptr), 0);
