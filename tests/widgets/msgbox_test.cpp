@@ -118,6 +118,21 @@ TEST_F(MessageBoxTest, EnterInAnotherWindowIsNotAnAnswer) {
     EXPECT_TRUE(still_open);
 }
 
+TEST_F(MessageBoxTest, ARegisteredHotKeyAnswersFromAnyOfTheProgramsWindows) {
+    EXPECT_EQ(show([&] {
+                  EXPECT_TRUE(register_hotkey(message_box->window.hwnd(), 1024, platform::VK_ESCAPE, 0));
+                  platform::set_focus(window.hwnd());
+                  screen->key_press(platform::VK_ESCAPE);
+              }),
+              MessageBoxCancel);
+    EXPECT_EQ(show([&] {
+                  EXPECT_TRUE(register_hotkey(message_box->window.hwnd(), 1024, platform::VK_RETURN, 0));
+                  platform::set_focus(window.hwnd());
+                  screen->key_press(platform::VK_RETURN);
+              }),
+              MessageBoxOk);
+}
+
 TEST_F(MessageBoxTest, DefaultsAreOneButtonAndTheAsteriskIcon) {
     bool checked = false;
     EXPECT_EQ(show(
