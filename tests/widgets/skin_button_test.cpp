@@ -232,6 +232,37 @@ TEST_F(SkinButtonTest, PaintFrameWipesBetweenStatePictures) {
     EXPECT_EQ(picture.pixel(6, 15), green);
     EXPECT_EQ(picture.pixel(10, 15), red);
     EXPECT_EQ(picture.pixel(2, 15), 0u);
+
+    move_to(300, 250);  // from 1 back to 0: the hover picture shrinks to the left
+    Image leaving(30, 30);
+    platform::Graphics l(leaving);
+    button.paint_frame(l, 51);  // p = 20 * (255 - 51) / 255 = 16
+    l.flush();
+    EXPECT_EQ(leaving.pixel(18, 15), green);
+    EXPECT_EQ(leaving.pixel(22, 15), red);
+}
+
+TEST_F(SkinButtonTest, PaintFrameWipesVerticallyAndOnlyForPictures) {
+    ASSERT_TRUE(button.create(window.handle(), {20, 20, 30, 30}, {},
+                              {.style = SkinButtonStyle::Picture, .first_picture = solid_png(20, 20, red),
+                               .second_picture = solid_png(20, 20, green), .wipe_direction = 2}));
+    move_to(35, 35);
+    Image picture(30, 30);
+    picture.clear(blue);
+    platform::Graphics g(picture);
+    button.paint_frame(g, 128);  // p = round(20 * 128 / 255) = 10
+    g.flush();
+    EXPECT_EQ(picture.pixel(15, 12), green);
+    EXPECT_EQ(picture.pixel(15, 17), red);
+    EXPECT_EQ(picture.pixel(2, 2), blue);  // outside the box nothing changes
+
+    button.style(SkinButtonStyle::Boxed);
+    Image other(30, 30);
+    other.clear(blue);
+    platform::Graphics o(other);
+    button.paint_frame(o, 128);
+    o.flush();
+    EXPECT_EQ(other.pixel(15, 15), blue);
 }
 
 // Every style in its states, drawn by draw_button into pictures of its own.
