@@ -41,10 +41,17 @@ Timer* due_timer(WindowSystemState& s, int64_t cutoff) {
     return best;
 }
 
+LoopFrame* frame_of(WindowSystemState& s, int level) {
+    for (auto& f : s.loops)
+        if (f.level == level) return &f;
+    return nullptr;
+}
+
 // One step of retrieval. Closures and sends are handled here; messages are
-// handed out. `frame` null: never take a quit. `timer_cutoff`: timers due
-// after it wait for the next call.
-Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, LoopFrame* frame, int64_t timer_cutoff,
+// handed out. `level` 0: never take a quit; the loop's frame is looked up
+// afresh each time, since a closure may open (and grow the list of) loops.
+// `timer_cutoff`: timers due after it wait for the next call.
+Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t timer_cutoff,
               const std::function<bool()>* done) {
     const bool remove = mode == PeekMode::Remove;
     for (;;) {
@@ -72,7 +79,7 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, LoopFrame* frame, i
             out = posted.msg;
             return Fetched::Message;
         }
-        if (frame && frame->quit) return Fetched::Quit;
+        if (LoopFrame* frame = level ? frame_of(s, level) : nullptr; frame && frame->quit) return Fetched::Quit;
         if (!s.input_messages.empty()) {
             out = s.input_messages.front();
             if (remove) s.input_messages.pop_front();
@@ -113,17 +120,10 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, LoopFrame* frame, i
 
 int64_t no_cutoff() { return INT64_MAX; }
 
-LoopFrame* frame_of(WindowSystemState& s, int level) {
-    for (auto& f : s.loops)
-        if (f.level == level) return &f;
-    return nullptr;
-}
-
 Fetched wait_message(WindowSystemState& s, Msg& out, int level, const std::function<bool()>* done) {
     for (;;) {
         if (s.shared->stopping) return Fetched::Quit;
-        LoopFrame* frame = frame_of(s, level);
-        Fetched got = fetch(s, out, PeekMode::Remove, frame, no_cutoff(), done);
+        Fetched got = fetch(s, out, PeekMode::Remove, level, no_cutoff(), done);
         if (got != Fetched::Nothing) return got;
         {
             // A backend coalesces wake-ups: one it already handed over may
@@ -280,13 +280,13 @@ void pump_pending() {
     if (!s) return;
     const int64_t cutoff = s->backend->now_ms();
     Msg msg;
-    while (fetch(*s, msg, PeekMode::Remove, nullptr, cutoff, nullptr) == Fetched::Message) dispatch_message(msg);
+    while (fetch(*s, msg, PeekMode::Remove, 0, cutoff, nullptr) == Fetched::Message) dispatch_message(msg);
 }
 
 bool peek_message(Msg& msg, PeekMode mode) {
     WindowSystemState* s = window_state();
     if (!s) return false;
-    return fetch(*s, msg, mode, nullptr, no_cutoff(), nullptr) == Fetched::Message;
+    return fetch(*s, msg, mode, 0, no_cutoff(), nullptr) == Fetched::Message;
 }
 
 intptr_t dispatch_message(const Msg& msg) {

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "headless_fixture.h"
@@ -153,6 +155,29 @@ TEST_F(ThreadedMessageQueue, ClosuresRunInOrderWithPostsAndAreDroppedAfterTheMai
     EXPECT_FALSE(post_to_ui([&] { order.push_back(5); }));
     pump_pending();
     EXPECT_EQ(order.size(), 4u);
+}
+
+// Each closure opens a loop of its own inside the one that ran it, so the
+// list of running loops grows while every outer loop is still fetching.
+TEST_F(MessageQueue, ClosuresMayOpenNestedLoops) {
+    constexpr int kDepth = 12;
+    int deepest = 0;
+    std::function<void(int)> open_level = [&](int depth) {
+        deepest = std::max(deepest, depth);
+        if (depth == kDepth) return;
+        bool inner_done = false;
+        post_to_ui([&, depth] {
+            open_level(depth + 1);
+            inner_done = true;
+        });
+        EXPECT_TRUE(run_until([&] { return inner_done; }));
+    };
+    post_to_ui([&] {
+        open_level(1);
+        post_quit(3);
+    });
+    EXPECT_EQ(run_message_loop(), 3);
+    EXPECT_EQ(deepest, kDepth);
 }
 
 TEST_F(MessageQueue, PumpPendingNeverTakesAQuit) {
