@@ -1,5 +1,6 @@
 #include "platform/graphics/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -384,9 +385,24 @@ void Graphics::draw_path(const Pen& pen, const Path& path) {
     stroke_current(*impl_, pen);
 }
 
-bool Graphics::draw_image(const Surface& image, const RectF& dst, const RectF& src, float alpha) {
-    if (image.empty() || src.w <= 0 || src.h <= 0) return false;
-    if (dst.w == 0 || dst.h == 0 || alpha <= 0) return true;
+bool Graphics::draw_image(const Surface& image, const RectF& dst_in, const RectF& src_in, float alpha) {
+    if (image.empty() || src_in.w <= 0 || src_in.h <= 0) return false;
+    if (dst_in.w == 0 || dst_in.h == 0 || alpha <= 0) return true;
+    RectF src = src_in, dst = dst_in;
+    // Sampling stays inside a whole-pixel source part, so neighbouring parts
+    // of a skin picture never bleed in.
+    const bool whole_pixels = src.x == std::floor(src.x) && src.y == std::floor(src.y) &&
+                              src.w == std::floor(src.w) && src.h == std::floor(src.h);
+    if (whole_pixels) {
+        // Only the part inside the picture is read; the destination shrinks with it.
+        const float x0 = std::max(src.x, 0.f), y0 = std::max(src.y, 0.f);
+        const float x1 = std::min(src.x + src.w, static_cast<float>(image.width()));
+        const float y1 = std::min(src.y + src.h, static_cast<float>(image.height()));
+        if (x1 <= x0 || y1 <= y0) return true;
+        const float kx = dst.w / src.w, ky = dst.h / src.h;
+        dst = {dst.x + (x0 - src.x) * kx, dst.y + (y0 - src.y) * ky, (x1 - x0) * kx, (y1 - y0) * ky};
+        src = {x0, y0, x1 - x0, y1 - y0};
+    }
     cairo_t* cr = impl_->cr.get();
     auto source = wrap_surface(image);
     cairo_save(cr);
@@ -396,10 +412,6 @@ bool Graphics::draw_image(const Surface& image, const RectF& dst, const RectF& s
     cairo_clip(cr);
     cairo_translate(cr, dst.x, dst.y);
     cairo_scale(cr, dst.w / src.w, dst.h / src.h);
-    // Sampling stays inside a whole-pixel source part, so neighbouring parts
-    // of a skin picture never bleed in.
-    const bool whole_pixels = src.x == std::floor(src.x) && src.y == std::floor(src.y) &&
-                              src.w == std::floor(src.w) && src.h == std::floor(src.h);
     CairoSurfacePtr part;
     if (whole_pixels) {
         part.reset(cairo_surface_create_for_rectangle(source.get(), src.x, src.y, src.w, src.h));
