@@ -222,9 +222,9 @@ TEST(Graphics, SourcePartPastThePictureDrawsOnlyWhatExists) {
     Graphics g(target);
     EXPECT_TRUE(g.draw_image(picture, RectF{0, 0, 40, 40}, RectF{5, 5, 20, 20}));
     g.flush();
-    EXPECT_EQ(target.pixel(15, 15), 0xFF00FF00u);  // source (7.5, 7.5)
-    EXPECT_EQ(target.pixel(25, 25), 0u);           // source (12.5, 12.5): outside the picture
-    EXPECT_EQ(target.pixel(5, 5), 0u);
+    EXPECT_EQ(target.pixel(5, 5), 0xFF00FF00u);  // source (7.5, 7.5)
+    EXPECT_EQ(target.pixel(15, 15), 0u);         // source (12.5, 12.5): outside the picture
+    EXPECT_EQ(target.pixel(35, 35), 0u);
     EXPECT_TRUE(g.draw_image(picture, RectF{0, 0, 40, 40}, RectF{20, 20, 5, 5}));  // wholly outside: nothing
 }
 
