@@ -22,7 +22,8 @@ bool on_other_thread() { return platform::window_system_running() && !platform::
 bool run_on_ui_thread(std::function<void()> task) {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    if (!platform::post_to_ui([task = std::move(task), done] {
+    // The closure holds the only promise: dropped unrun, it breaks it.
+    if (!platform::post_to_ui([task = std::move(task), done = std::move(done)] {
             task();
             done->set_value();
         }))

@@ -73,3 +73,18 @@ TEST_F(ThreadedWidgets, WorkersInvalidateWhileTheUiMovesAndDestroys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ThreadedWidgets, AWaitingWorkerIsReleasedWhenTheWindowSystemStops) {
+    std::vector<std::string> log;
+    Probe a{"A", log};
+    ASSERT_TRUE(a.attach_to(window.handle(), {10, 10, 50, 20}));
+    std::thread worker([&] { a.invalidate(); });  // nothing on the UI thread runs its request
+    window.destroy();
+    stop_window_system();
+    worker.join();
+    EXPECT_EQ(a.handle(), 0);
+}
+
+}  // namespace
