@@ -59,7 +59,8 @@ TEST(SkinWindowOnXvfb, ShownDraggedAndClosedByRealInput) {
         ASSERT_TRUE(x.run("xdotool mousemove 100 60 mousedown 1"));
         std::thread rest([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            x.run("xdotool mousemove 110 70 sleep 0.2 mousemove 120 80 sleep 0.2 mousemove 140 100 sleep 0.2 mousemove 160 110 sleep 0.3 mouseup 1");
+            // Equal steps: the window moves under the pointer by as much as the pointer moves.
+            x.run("xdotool mousemove 130 85 sleep 0.2 mousemove 160 110 sleep 0.3 mouseup 1");
         });
         bool moved = pump_until([&] { return window.x() == 100 && window.y() == 90; });
         rest.join();

@@ -1,5 +1,6 @@
 #include "platform/window/sdl2/sdl2_backend.h"
 
+#include <climits>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -38,6 +39,12 @@ struct Sdl2State {
     bool grab_active = false;
     int64_t compositor_checked_ms = -1;
     bool compositor = false;
+    // While the mouse is captured (drag loops) the pointer is also followed
+    // by query: SDL drops a motion whose window-relative position repeats,
+    // which happens whenever the window has moved by as much as the pointer.
+    bool mouse_captured = false;
+    ScreenPoint last_pointer{INT_MIN, INT_MIN};
+    uint32_t last_pointer_window = 0;
 };
 
 uint32_t modifiers_of(uint16_t mod) {
@@ -109,13 +116,14 @@ public:
     void wait(int64_t deadline_ms) override {
         // A wake-up event that something else took must not silence wake() for good.
         if (state_.wake_pending && !SDL_HasEvent(state_.wake_event)) state_.wake_pending = false;
-        if (deadline_ms < 0 && !state_.grab_active) {
+        if (deadline_ms < 0 && !state_.grab_active && !state_.mouse_captured) {
             SDL_WaitEvent(nullptr);
             return;
         }
         if (deadline_ms < 0) deadline_ms = now_ms() + 10;
         int64_t timeout = deadline_ms - now_ms();
-        if (state_.grab_active) timeout = std::min<int64_t>(timeout, 10);  // our connection is not in SDL's wait
+        // Our connection is not in SDL's wait, and captured motion is also polled.
+        if (state_.grab_active || state_.mouse_captured) timeout = std::min<int64_t>(timeout, 10);
         if (timeout > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(timeout, 1 << 30)));
     }
 
@@ -128,7 +136,11 @@ public:
 
     void poll(std::vector<InputEvent>& out) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) translate(e, out);
+        while (SDL_PollEvent(&e)) {
+            if (state_.mouse_captured && e.type == SDL_MOUSEBUTTONUP) catch_up_pointer(out);
+            translate(e, out);
+        }
+        if (state_.mouse_captured) catch_up_pointer(out);
         while (state_.display && XPending(state_.display)) {
             XEvent xe;
             XNextEvent(state_.display, &xe);
@@ -260,7 +272,10 @@ public:
         state_.grab_active = status == GrabSuccess;
     }
 
-    void capture_mouse(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+    void capture_mouse(bool on) override {
+        state_.mouse_captured = on;
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    }
 
     void give_focus(WindowId id) override {
         NativeWindow* w = find(id);
@@ -404,9 +419,22 @@ private:
         const ScreenPoint p = pointer();
         e.screen_x = p.x;
         e.screen_y = p.y;
+        state_.last_pointer = p;
+        state_.last_pointer_window = window_id;
         e.modifiers = modifiers_of(SDL_GetModState());
         e.time_ms = now_ms();
         return e;
+    }
+
+    // A move to where the pointer is now, when SDL has not reported it.
+    void catch_up_pointer(std::vector<InputEvent>& out) {
+        const ScreenPoint p = pointer();
+        if ((p.x == state_.last_pointer.x && p.y == state_.last_pointer.y) || state_.last_pointer_window == 0) return;
+        SDL_Window* window = SDL_GetWindowFromID(state_.last_pointer_window);
+        if (!window) return;
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(window, &wx, &wy);
+        out.push_back(pointer_event(InputKind::MouseMove, state_.last_pointer_window, p.x - wx, p.y - wy));
     }
 
     void translate(const SDL_Event& e, std::vector<InputEvent>& out) {
