@@ -43,8 +43,11 @@ uint32_t be16(std::span<const uint8_t> b, size_t o) { return static_cast<uint32_
 // without checking the count: a table claiming more than 256 codes would
 // write past it. Such a file is refused before it reaches the decoder.
 bool jpeg_huffman_tables_fit(std::span<const uint8_t> b) {
-    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;
-    size_t pos = 2;
+    // The decoder skips fill bytes before the start-of-image marker too.
+    size_t pos = 0;
+    while (pos < b.size() && b[pos] == 0xFF) ++pos;
+    if (pos == 0 || pos >= b.size() || b[pos] != 0xD8) return true;
+    ++pos;
     while (pos + 1 < b.size()) {
         if (b[pos] != 0xFF) {  // entropy-coded data between markers
             ++pos;

@@ -111,11 +111,16 @@ TEST(PictureCodec, JpegHuffmanTablesWithTooManyCodesAreRefused) {
     EXPECT_FALSE(probe_picture(jpeg));
     EXPECT_FALSE(decode_picture(jpeg));
 
-    std::ifstream in(std::string(PLAYER_SOURCE_DIR) + "/fuzz/corpus/picture_codec_fuzz/jpeg_too_many_huffman_codes",
-                     std::ios::binary);
-    const std::vector<uint8_t> found{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_FALSE(found.empty());
-    EXPECT_FALSE(decode_picture(found));
+    jpeg.insert(jpeg.begin(), 5, 0xFF);  // fill bytes before the start of the image
+    EXPECT_FALSE(probe_picture(jpeg));
+
+    for (const char* found_by_fuzzing : {"jpeg_too_many_huffman_codes", "jpeg_fill_bytes_before_start"}) {
+        std::ifstream in(std::string(PLAYER_SOURCE_DIR) + "/fuzz/corpus/picture_codec_fuzz/" + found_by_fuzzing,
+                         std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty()) << found_by_fuzzing;
+        EXPECT_FALSE(decode_picture(bytes)) << found_by_fuzzing;
+    }
 }
 
 TEST(PictureCodec, EmptySurfaceEncodesToNothing) { EXPECT_TRUE(encode_png(Surface()).empty()); }
