@@ -5,10 +5,11 @@
 
 namespace {
 
-// Slot i holds the node whose handle has absolute value i; slot 0 is never used.
+// Slot i holds the node whose handle has absolute value i; slot 0 is never
+// used. Never destroyed: nodes still alive at exit unregister as they go.
 std::vector<Node*>& slots() {
-    static std::vector<Node*> s(1, nullptr);
-    return s;
+    static auto* s = new std::vector<Node*>(1, nullptr);
+    return *s;
 }
 
 Handle register_node(Node& node, int32_t sign) {

@@ -5,9 +5,10 @@
 
 namespace {
 
+// Never destroyed: windows and widgets still alive at exit read it as they go.
 std::map<std::pair<int32_t, WindowProp>, int32_t>& props() {
-    static std::map<std::pair<int32_t, WindowProp>, int32_t> p;
-    return p;
+    static auto* p = new std::map<std::pair<int32_t, WindowProp>, int32_t>;
+    return *p;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // scripts/regenerate-golden.
 #include <gtest/gtest.h>
 
+#include "golden_picture.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -15,42 +17,6 @@
 #include "platform/graphics/picture_codec.h"
 
 namespace {
-
-const std::string kGoldenDir = std::string(PLAYER_SOURCE_DIR) + "/tests/framework/golden/";
-
-struct Tolerance {
-    int channel = 48;            // a pixel differs when one channel is off by more
-    double differing_share = 0;  // of all pixels
-};
-
-void check_golden(const std::string& name, const Image& picture, Tolerance tolerance) {
-    const std::string path = kGoldenDir + name + ".png";
-    if (const char* update = std::getenv("PLAYER_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        const auto png = platform::encode_png(picture);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    auto golden = platform::decode_picture(bytes);
-    ASSERT_TRUE(golden) << "missing golden picture " << path;
-    ASSERT_EQ(golden->width(), picture.width());
-    ASSERT_EQ(golden->height(), picture.height());
-    long differing = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const uint32_t a = picture.straight_pixel(x, y), b = golden->straight_pixel(x, y);
-            for (int shift : {0, 8, 16, 24}) {
-                if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > tolerance.channel) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
-    const double share = static_cast<double>(differing) / (picture.width() * picture.height());
-    EXPECT_LE(share, tolerance.differing_share) << name << ": " << differing << " pixels differ";
-}
 
 Image render(int w, int h, const std::function<void(Graphics&)>& draw) {
     Image picture(w, h);
@@ -73,7 +39,7 @@ TEST(Golden, Primitives) {
         g.draw_line(dashed, {60, 55}, {150, 90});
         g.draw_path(platform::solid_pen(0xFFFF4040, 1, platform::PenUnit::Pixel), add_round_rect_path(60, 50, 90, 40, 10));
     });
-    check_golden("primitives", picture, {48, 0.005});
+    EXPECT_TRUE(matches_golden("framework", "primitives", picture, {48, 0.005}));
 }
 
 TEST(Golden, GradientsAndNineGrid) {
@@ -91,7 +57,7 @@ TEST(Golden, GradientsAndNineGrid) {
         fill_gradient(&area, &g, 0xFFFFC000);
         draw_nine_grid(&g, &skin, 110, 5, 60, 40, {10, 10, 10, 10}, 50);
     });
-    check_golden("gradients_nine_grid", picture, {48, 0.005});
+    EXPECT_TRUE(matches_golden("framework", "gradients_nine_grid", picture, {48, 0.005}));
 }
 
 TEST(Golden, ImageAlpha) {
@@ -102,7 +68,7 @@ TEST(Golden, ImageAlpha) {
             draw_image_alpha(&tile, &g, {.dst_x = 10.0f + i * 25, .dst_y = 10, .transparency = i * 20});
         }
     });
-    check_golden("image_alpha", picture, {8, 0.0});
+    EXPECT_TRUE(matches_golden("framework", "image_alpha", picture, {8, 0.0}));
 }
 
 void draw_text_cases(Graphics& g, const WideText& family, const std::u16string& sample) {
@@ -132,7 +98,7 @@ TEST(Golden, LatinText) {
         g.set_text_rendering_hint(platform::TextRenderingHint::AntiAlias);
         draw_text_cases(g, WideText::from_utf16(u"DejaVu Sans"), u"Sound 123");
     });
-    check_golden("text_latin", picture, {64, 0.01});
+    EXPECT_TRUE(matches_golden("framework", "text_latin", picture, {64, 0.01}));
 }
 
 TEST(Golden, ChineseText) {
@@ -140,7 +106,7 @@ TEST(Golden, ChineseText) {
     const Image picture = render(300, 140, [](Graphics& g) {
         draw_text_cases(g, WideText::from_utf16(u"微软雅黑"), u"默认播放列表");
     });
-    check_golden("text_chinese", picture, {64, 0.01});
+    EXPECT_TRUE(matches_golden("framework", "text_chinese", picture, {64, 0.01}));
 }
 
 }  // namespace

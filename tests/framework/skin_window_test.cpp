@@ -7,7 +7,7 @@
 #include "platform/code_page.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
-#include "widgets/golden_picture.h"
+#include "golden_picture.h"
 
 #include <gtest/gtest.h>
 

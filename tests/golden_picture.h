@@ -1,7 +1,7 @@
-// Golden pictures of the widgets, kept in tests/widgets/golden and compared
-// with a tolerance: fonts and anti-aliasing differ between machines. Run the
-// tests with PLAYER_UPDATE_GOLDEN=1 (scripts/regenerate-golden) to rewrite
-// them from the current drawing, then look at them before committing.
+// Golden pictures, kept beside the tests that draw them (tests/<folder>/golden)
+// and compared with a tolerance: fonts and anti-aliasing differ between
+// machines. Run the tests with PLAYER_UPDATE_GOLDEN=1 (scripts/regenerate-golden)
+// to rewrite them from the current drawing, then look at them before committing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,6 +55,7 @@ inline testing::AssertionResult matches_golden(const std::string& folder, const 
     return testing::AssertionSuccess();
 }
 
+// The widget tests' pictures.
 inline testing::AssertionResult matches_golden(const std::string& name, const platform::Surface& picture,
                                                GoldenTolerance tolerance = {}) {
     return matches_golden("widgets", name, picture, tolerance);
