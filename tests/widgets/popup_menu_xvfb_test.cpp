@@ -20,15 +20,6 @@ using namespace platform;
 
 namespace {
 
-bool pump_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 300; ++i) {
-        pump_pending();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 TEST(PopupMenuOnXvfb, OpensAtThePointerReportsItemsAndHearsOutsideClicks) {
     if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbSession x;

@@ -58,15 +58,6 @@ void build_scene(Scene& scene) {
     present_layered(scene.front, blue, {100, 60, 120, 100}, 200);
 }
 
-bool pump_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 300; ++i) {
-        pump_pending();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 bool near(uint32_t a, uint32_t b, int tolerance) {
     for (int shift = 0; shift < 24; shift += 8)
         if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)

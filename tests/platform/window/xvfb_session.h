@@ -3,6 +3,9 @@
 // and optionally xcompmgr. Both are stopped by process id.
 #pragma once
 
+// Before Xlib, whose macros would clash with its names.
+#include "platform/window/window_system.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -16,9 +19,21 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <functional>
 #include <vector>
 
 namespace platform {
+
+// Serves the window system until `done` holds, for up to three seconds of
+// real time: what the X server does arrives at its own pace.
+inline bool pump_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 300; ++i) {
+        pump_pending();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 class XvfbSession {
 public:
