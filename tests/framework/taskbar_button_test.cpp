@@ -44,6 +44,9 @@ struct LauncherCase {
     platform::LauncherProgress expected;
 };
 
+// Names the case in test listings (instead of its raw bytes).
+void PrintTo(const LauncherCase& c, std::ostream* out) { *out << c.name; }
+
 class LauncherMapping : public testing::TestWithParam<LauncherCase> {};
 
 TEST_P(LauncherMapping, ShowsTheNearestADockCanDraw) {
@@ -136,6 +139,8 @@ struct ClickCase {
     int32_t wparam;
     std::vector<int32_t> reported;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
 
 class ThumbClicks : public testing::TestWithParam<ClickCase> {};
 

@@ -19,6 +19,9 @@ struct Format {
   double length_tolerance_s;  // negative: the container does not say
 };
 
+// Names the case in test listings (instead of its raw bytes).
+void PrintTo(const Format& format, std::ostream* out) { *out << format.file; }
+
 const Format formats[] = {
     {"tone.wav", nullptr, 0},
     {"tone.flac", "", 0},
