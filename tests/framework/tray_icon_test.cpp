@@ -50,6 +50,9 @@ struct CutCase {
     size_t kept_bytes;
 };
 
+// Cases print their names in test listings (instead of their raw bytes).
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
 class TrayCuts : public testing::TestWithParam<CutCase> {};
 
 TEST_P(TrayCuts, KeepWholeCharactersWithinTheField) {
@@ -95,6 +98,8 @@ struct RouteCase {
     std::optional<int32_t> result;
     std::vector<TrayEvent> events;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.name; }
 
 class TrayRouting : public testing::TestWithParam<RouteCase> {};
 
@@ -171,6 +176,8 @@ struct BadIconCase {
     std::string bytes;
     int index;
 };
+
+void PrintTo(const BadIconCase& c, std::ostream* out) { *out << c.name; }
 
 class TrayBadIcons : public testing::TestWithParam<BadIconCase> {};
 
