@@ -7,15 +7,15 @@
 namespace catalogue {
 
 enum class RangeOutcome {
-  Whole,          // no header, or one the service answers with the whole body
-  Partial,        // 206 with [first, last]
-  Unsatisfiable,  // 416
+    Whole,          // no header, or one the service answers with the whole body
+    Partial,        // 206 with [first, last]
+    Unsatisfiable,  // 416
 };
 
 struct ByteRange {
-  RangeOutcome outcome = RangeOutcome::Whole;
-  size_t first = 0;
-  size_t last = 0;  // inclusive
+    RangeOutcome outcome = RangeOutcome::Whole;
+    size_t first = 0;
+    size_t last = 0;  // inclusive
 };
 
 // Single ranges only ("bytes=a-b", "bytes=a-", "bytes=-n"); a list of ranges

@@ -15,15 +15,15 @@ namespace catalogue {
 
 // The data routines of the companion catalogue library, in its order.
 inline constexpr std::array<std::string_view, 11> routine_names = {
-    "sousou", "djkk_so", "So_qqmusic", "kuwo_so", "kg_sokeyword", "kg_somi",
+    "sousou", "djkk_so", "So_qqmusic", "kuwo_so",    "kg_sokeyword", "kg_somi",
     "kgnew",  "kg_bsp",  "kgjx",       "kg_hashurl", "djkk_jx"};
 
 bool is_routine(std::string_view name);
 
 struct CallCheck {
-  int status = 0;  // 0 when `call` is valid, else the 4xx to answer
-  std::string reason;
-  RouteCall call;
+    int status = 0;  // 0 when `call` is valid, else the 4xx to answer
+    std::string reason;
+    RouteCall call;
 };
 
 // Reads and checks the arguments `routine` takes from the request's query.

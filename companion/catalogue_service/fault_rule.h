@@ -14,22 +14,22 @@
 namespace catalogue {
 
 struct FaultRule {
-  // Match; an empty text or 0 matches anything.
-  std::string route{};
-  std::string keyword{};
-  std::string id{};
-  int page = 0;
+    // Match; an empty text or 0 matches anything.
+    std::string route{};
+    std::string keyword{};
+    std::string id{};
+    int page = 0;
 
-  // Effect, applied in this order: wait, then close or answer.
-  int delay_ms = 0;
-  bool close = false;                // close the connection without an answer
-  int status = 0;                    // answer with this status instead
-  std::optional<std::string> body{};  // raw answer bytes instead of the catalogue's
-  int rows = -1;                     // this many generated rows instead
-  long cut_after = -1;               // send this many body bytes, then close
-  int trickle_bytes = 0;             // send the body in pieces of this size...
-  int trickle_interval_ms = 0;       // ...this far apart
-  int times = -1;                    // uses left; -1 for ever
+    // Effect, applied in this order: wait, then close or answer.
+    int delay_ms = 0;
+    bool close = false;                 // close the connection without an answer
+    int status = 0;                     // answer with this status instead
+    std::optional<std::string> body{};  // raw answer bytes instead of the catalogue's
+    int rows = -1;                      // this many generated rows instead
+    long cut_after = -1;                // send this many body bytes, then close
+    int trickle_bytes = 0;              // send the body in pieces of this size...
+    int trickle_interval_ms = 0;        // ...this far apart
+    int times = -1;                     // uses left; -1 for ever
 };
 
 using FieldList = std::vector<std::pair<std::string, std::string>>;

@@ -13,14 +13,14 @@
 namespace catalogue {
 
 class MediaStore {
- public:
-  // `extension` is "mp3", "wav" or "png"; null for any other, or for MP3
-  // when this FFmpeg has no MP3 encoder.
-  std::shared_ptr<const std::string> bytes(const Song& song, std::string_view extension);
+public:
+    // `extension` is "mp3", "wav" or "png"; null for any other, or for MP3
+    // when this FFmpeg has no MP3 encoder.
+    std::shared_ptr<const std::string> bytes(const Song& song, std::string_view extension);
 
- private:
-  std::mutex mutex_;  // guards made_
-  std::map<std::string, std::shared_ptr<const std::string>> made_;
+private:
+    std::mutex mutex_;  // guards made_
+    std::map<std::string, std::shared_ptr<const std::string>> made_;
 };
 
 }  // namespace catalogue

@@ -7,10 +7,10 @@
 namespace catalogue {
 
 struct RouteCall {
-  std::string route;    // routine name, "media" or "picture"
-  std::string keyword;  // UTF-8; search routines only
-  std::string id;       // song hash, song id or media name
-  int page = 0;         // 1-based; 0 when the route takes none
+    std::string route;    // routine name, "media" or "picture"
+    std::string keyword;  // UTF-8; search routines only
+    std::string id;       // song hash, song id or media name
+    int page = 0;         // 1-based; 0 when the route takes none
 };
 
 }  // namespace catalogue

@@ -8,9 +8,9 @@
 namespace catalogue {
 
 struct ToneSpec {
-  double frequency_hz = 440;  // left channel; the right plays a fifth above
-  double seconds = 20;
-  int sample_rate = 44100;
+    double frequency_hz = 440;  // left channel; the right plays a fifth above
+    double seconds = 20;
+    int sample_rate = 44100;
 };
 
 // 16-bit stereo PCM in a RIFF/WAVE file.

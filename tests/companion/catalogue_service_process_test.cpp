@@ -19,200 +19,199 @@ namespace catalogue_test {
 namespace {
 
 bool exited_cleanly(const std::optional<int>& status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 TEST(CatalogueServiceProcess, BadRequestsGetAClearStatusAndTheServiceGoesOn) {
-  CatalogueService service({.data_json = small_catalogue_json});
-  ASSERT_NE(service.port(), 0);
-  struct Case {
-    const char* name;
-    std::string raw;
-    int status;
-  };
-  const Case cases[] = {
-      {"unknown_route", "GET /nope HTTP/1.1\r\n\r\n", 404},
-      {"missing_keyword", "GET /sousou?page=1 HTTP/1.1\r\n\r\n", 400},
-      {"missing_page", "GET /djkk_so?keyword=a HTTP/1.1\r\n\r\n", 400},
-      {"page_zero", "GET /sousou?keyword=a&page=0 HTTP/1.1\r\n\r\n", 400},
-      {"page_text", "GET /kgnew?page=abc HTTP/1.1\r\n\r\n", 400},
-      {"missing_hash", "GET /kgjx HTTP/1.1\r\n\r\n", 400},
-      {"missing_id", "GET /djkk_jx HTTP/1.1\r\n\r\n", 400},
-      {"oversized_keyword", "GET /sousou?keyword=" + std::string(600, 'a') + "&page=1 HTTP/1.1\r\n\r\n", 414},
-      {"oversized_target", "GET /" + std::string(5000, 'a') + " HTTP/1.1\r\n\r\n", 414},
-      {"oversized_head", "GET /kg_somi HTTP/1.1\r\nX: " + std::string(40000, 'y') + "\r\n\r\n", 431},
-      {"post", "POST /kg_somi HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405},
-      {"garbage", "\x01\x02\x03\r\n\r\n", 400},
-      {"not_utf8", "GET /sousou?keyword=%FF&page=1 HTTP/1.1\r\n\r\n", 400},
-      {"unknown_control", "GET /_control/nope HTTP/1.1\r\n\r\n", 404},
-      {"bad_picture_name", "GET /picture/..%2Fetc.png HTTP/1.1\r\n\r\n", 404},
-  };
-  for (const auto& c : cases) {
-    HttpReply reply = http_exchange(service.port(), c.raw);
-    EXPECT_EQ(reply.status, c.status) << c.name;
-    EXPECT_FALSE(reply.body.empty()) << c.name << ": says why";
-  }
-  // A client that sends half a request and goes away.
-  http_exchange(service.port(), "GET /kg_s", 200);
-  EXPECT_EQ(service.get("/kg_somi").body, platform::utf8_to_gb18030("億万|Tide|墊"));
-  EXPECT_TRUE(exited_cleanly(service.stop())) << "SIGTERM ends it cleanly";
+    CatalogueService service({.data_json = small_catalogue_json});
+    ASSERT_NE(service.port(), 0);
+    struct Case {
+        const char* name;
+        std::string raw;
+        int status;
+    };
+    const Case cases[] = {
+        {"unknown_route", "GET /nope HTTP/1.1\r\n\r\n", 404},
+        {"missing_keyword", "GET /sousou?page=1 HTTP/1.1\r\n\r\n", 400},
+        {"missing_page", "GET /djkk_so?keyword=a HTTP/1.1\r\n\r\n", 400},
+        {"page_zero", "GET /sousou?keyword=a&page=0 HTTP/1.1\r\n\r\n", 400},
+        {"page_text", "GET /kgnew?page=abc HTTP/1.1\r\n\r\n", 400},
+        {"missing_hash", "GET /kgjx HTTP/1.1\r\n\r\n", 400},
+        {"missing_id", "GET /djkk_jx HTTP/1.1\r\n\r\n", 400},
+        {"oversized_keyword", "GET /sousou?keyword=" + std::string(600, 'a') + "&page=1 HTTP/1.1\r\n\r\n", 414},
+        {"oversized_target", "GET /" + std::string(5000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+        {"oversized_head", "GET /kg_somi HTTP/1.1\r\nX: " + std::string(40000, 'y') + "\r\n\r\n", 431},
+        {"post", "POST /kg_somi HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405},
+        {"garbage", "\x01\x02\x03\r\n\r\n", 400},
+        {"not_utf8", "GET /sousou?keyword=%FF&page=1 HTTP/1.1\r\n\r\n", 400},
+        {"unknown_control", "GET /_control/nope HTTP/1.1\r\n\r\n", 404},
+        {"bad_picture_name", "GET /picture/..%2Fetc.png HTTP/1.1\r\n\r\n", 404},
+    };
+    for (const auto& c : cases) {
+        HttpReply reply = http_exchange(service.port(), c.raw);
+        EXPECT_EQ(reply.status, c.status) << c.name;
+        EXPECT_FALSE(reply.body.empty()) << c.name << ": says why";
+    }
+    // A client that sends half a request and goes away.
+    http_exchange(service.port(), "GET /kg_s", 200);
+    EXPECT_EQ(service.get("/kg_somi").body, platform::utf8_to_gb18030("億万|Tide|墊"));
+    EXPECT_TRUE(exited_cleanly(service.stop())) << "SIGTERM ends it cleanly";
 }
 
 // Also run under ThreadSanitizer, service included.
 TEST(ThreadedCatalogueService, ServesEightClientsAtOnce) {
-  CatalogueService service({.data_json = small_catalogue_json});
-  ASSERT_NE(service.port(), 0);
-  ASSERT_TRUE(service.add_fault("route=kg_bsp&delay_ms=20"));
-  const std::string search = service.get("/sousou?keyword=moon&page=1").body;
-  const std::string chart = service.get("/kg_bsp?page=1").body;
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> clients;
-  for (int client = 0; client < 8; ++client) {
-    clients.emplace_back([&] {
-      for (int i = 0; i < 10; ++i) {
-        if (service.get("/sousou?keyword=moon&page=1").body != search) ++wrong;
-        if (service.get("/kg_bsp?page=1").body != chart) ++wrong;
-        // The first clients here make the tone together.
-        if (service.get("/media/a2.wav").body.size() != 44u + 44100u * 4u) ++wrong;
-      }
-    });
-  }
-  for (auto& client : clients) client.join();
-  EXPECT_EQ(wrong, 0);
-  const std::string log = service.request_log();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 + 8 * 10 * 3) << "every request logged once";
-  EXPECT_TRUE(exited_cleanly(service.stop())) << "a sanitizer report in the service fails its exit";
+    CatalogueService service({.data_json = small_catalogue_json});
+    ASSERT_NE(service.port(), 0);
+    ASSERT_TRUE(service.add_fault("route=kg_bsp&delay_ms=20"));
+    const std::string search = service.get("/sousou?keyword=moon&page=1").body;
+    const std::string chart = service.get("/kg_bsp?page=1").body;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> clients;
+    for (int client = 0; client < 8; ++client) {
+        clients.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) {
+                if (service.get("/sousou?keyword=moon&page=1").body != search) ++wrong;
+                if (service.get("/kg_bsp?page=1").body != chart) ++wrong;
+                // The first clients here make the tone together.
+                if (service.get("/media/a2.wav").body.size() != 44u + 44100u * 4u) ++wrong;
+            }
+        });
+    }
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(wrong, 0);
+    const std::string log = service.request_log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 + 8 * 10 * 3) << "every request logged once";
+    EXPECT_TRUE(exited_cleanly(service.stop())) << "a sanitizer report in the service fails its exit";
 }
 
 TEST(CatalogueServiceProcess, EndsAfterItsLifetime) {
-  CatalogueService service({.data_json = small_catalogue_json, .lifetime_seconds = 0.3});
-  ASSERT_NE(service.port(), 0);
-  EXPECT_TRUE(exited_cleanly(service.wait(10000)));
+    CatalogueService service({.data_json = small_catalogue_json, .lifetime_seconds = 0.3});
+    ASSERT_NE(service.port(), 0);
+    EXPECT_TRUE(exited_cleanly(service.wait(10000)));
 }
 
 TEST(CatalogueServiceProcess, EndsWhenItsParentDies) {
-  // Orphans come back to this process, so it can reap the service.
-  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  std::string program = catalogue_service_program();
-  std::string data = demo_catalogue_path();
-  std::vector<char*> argv = {program.data(), const_cast<char*>("--port"), const_cast<char*>("0"),
-                             const_cast<char*>("--data"), data.data(), const_cast<char*>("--lifetime"),
-                             const_cast<char*>("60"), nullptr};
-  int port_pipe[2], report_pipe[2];
-  ASSERT_EQ(pipe(port_pipe), 0);
-  ASSERT_EQ(pipe(report_pipe), 0);
+    // Orphans come back to this process, so it can reap the service.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    std::string program = catalogue_service_program();
+    std::string data = demo_catalogue_path();
+    std::vector<char*> argv = {
+        program.data(), const_cast<char*>("--port"),     const_cast<char*>("0"),  const_cast<char*>("--data"),
+        data.data(),    const_cast<char*>("--lifetime"), const_cast<char*>("60"), nullptr};
+    int port_pipe[2], report_pipe[2];
+    ASSERT_EQ(pipe(port_pipe), 0);
+    ASSERT_EQ(pipe(report_pipe), 0);
 
-  // The parent-to-be starts the service, waits until it runs, reports its
-  // process id and dies. Only async-signal-safe calls after fork.
-  pid_t parent = fork();
-  ASSERT_GE(parent, 0);
-  if (parent == 0) {
-    pid_t child = fork();
-    if (child == 0) {
-      dup2(port_pipe[1], STDOUT_FILENO);
-      execv(argv[0], argv.data());
-      _exit(127);
+    // The parent-to-be starts the service, waits until it runs, reports its
+    // process id and dies. Only async-signal-safe calls after fork.
+    pid_t parent = fork();
+    ASSERT_GE(parent, 0);
+    if (parent == 0) {
+        pid_t child = fork();
+        if (child == 0) {
+            dup2(port_pipe[1], STDOUT_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        char byte;
+        while (read(port_pipe[0], &byte, 1) == 1 && byte != '\n') {
+        }
+        ssize_t written = write(report_pipe[1], &child, sizeof child);
+        _exit(written == sizeof child ? 0 : 1);
     }
-    char byte;
-    while (read(port_pipe[0], &byte, 1) == 1 && byte != '\n') {
-    }
-    ssize_t written = write(report_pipe[1], &child, sizeof child);
-    _exit(written == sizeof child ? 0 : 1);
-  }
-  close(port_pipe[1]);
-  close(report_pipe[1]);
-  pid_t service = 0;
-  ASSERT_EQ(read(report_pipe[0], &service, sizeof service), static_cast<ssize_t>(sizeof service));
-  close(port_pipe[0]);
-  close(report_pipe[0]);
-  ASSERT_TRUE(wait_for_exit(parent, 10000));
+    close(port_pipe[1]);
+    close(report_pipe[1]);
+    pid_t service = 0;
+    ASSERT_EQ(read(report_pipe[0], &service, sizeof service), static_cast<ssize_t>(sizeof service));
+    close(port_pipe[0]);
+    close(report_pipe[0]);
+    ASSERT_TRUE(wait_for_exit(parent, 10000));
 
-  std::optional<int> status = wait_for_exit(service, 10000);
-  if (!status) kill(service, SIGKILL);
-  EXPECT_TRUE(exited_cleanly(status));
-  prctl(PR_SET_CHILD_SUBREAPER, 0);
+    std::optional<int> status = wait_for_exit(service, 10000);
+    if (!status) kill(service, SIGKILL);
+    EXPECT_TRUE(exited_cleanly(status));
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST(CatalogueServiceProcess, RefusesABrokenDataFile) {
-  CatalogueService service({.data_json = R"({"songs": [{"id": "a", "title": "x|y", "artist": "b", "album": "c"}]})"});
-  EXPECT_EQ(service.port(), 0);
-  std::optional<int> status = service.wait(10000);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0);
+    CatalogueService service({.data_json = R"({"songs": [{"id": "a", "title": "x|y", "artist": "b", "album": "c"}]})"});
+    EXPECT_EQ(service.port(), 0);
+    std::optional<int> status = service.wait(10000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0);
 }
 
 TEST(CatalogueServiceProcess, DemoCatalogueFillsSeveralPagesChartsAndWords) {
-  CatalogueService service;
-  ASSERT_NE(service.port(), 0);
-  auto rows = [&](const std::string& target) {
-    std::string body = service.get(target).body;
-    size_t count = body.empty() ? 0 : 1;
-    for (size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", at + 2)) ++count;
-    return count;
-  };
-  EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=1"), 10u);
-  EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=3"), 5u);
-  EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=4"), 0u);
-  EXPECT_EQ(rows("/kgnew?page=1"), 10u);
-  EXPECT_EQ(rows("/kg_bsp?page=1"), 10u);
-  EXPECT_FALSE(service.get("/kg_sokeyword").body.empty());
-  EXPECT_FALSE(service.get("/kg_somi").body.empty());
+    CatalogueService service;
+    ASSERT_NE(service.port(), 0);
+    auto rows = [&](const std::string& target) {
+        std::string body = service.get(target).body;
+        size_t count = body.empty() ? 0 : 1;
+        for (size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", at + 2)) ++count;
+        return count;
+    };
+    EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=1"), 10u);
+    EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=3"), 5u);
+    EXPECT_EQ(rows("/sousou?keyword=%E9%A3%8E&page=4"), 0u);
+    EXPECT_EQ(rows("/kgnew?page=1"), 10u);
+    EXPECT_EQ(rows("/kg_bsp?page=1"), 10u);
+    EXPECT_FALSE(service.get("/kg_sokeyword").body.empty());
+    EXPECT_FALSE(service.get("/kg_somi").body.empty());
 }
 
-
 int connect_idle_client(uint16_t port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  return fd;
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
 }
 
 TEST(CatalogueServiceProcess, BoundsConnectionsAndIdleClients) {
-  CatalogueService service({.data_json = small_catalogue_json,
-                            .extra_arguments = {"--max-connections", "1", "--io-timeout-ms", "300"}});
-  ASSERT_NE(service.port(), 0);
-  int idle = connect_idle_client(service.port());
-  EXPECT_EQ(service.get("/kg_somi").status, 503) << "the idle client holds the only connection";
-  char byte;
-  EXPECT_EQ(recv(idle, &byte, 1, 0), 0) << "the service drops a client that sends nothing";
-  close(idle);
+    CatalogueService service(
+        {.data_json = small_catalogue_json, .extra_arguments = {"--max-connections", "1", "--io-timeout-ms", "300"}});
+    ASSERT_NE(service.port(), 0);
+    int idle = connect_idle_client(service.port());
+    EXPECT_EQ(service.get("/kg_somi").status, 503) << "the idle client holds the only connection";
+    char byte;
+    EXPECT_EQ(recv(idle, &byte, 1, 0), 0) << "the service drops a client that sends nothing";
+    close(idle);
 
-  int half = connect_idle_client(service.port());
-  send(half, "GET /kg_somi HTTP/1.1\r\n", 23, MSG_NOSIGNAL);
-  std::string answer;
-  char buffer[256];
-  for (ssize_t got; (got = recv(half, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(got));
-  close(half);
-  EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 408") << "a request left half-sent times out";
-  EXPECT_EQ(service.get("/kg_somi").status, 200) << "a closed connection makes room at once";
+    int half = connect_idle_client(service.port());
+    send(half, "GET /kg_somi HTTP/1.1\r\n", 23, MSG_NOSIGNAL);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t got; (got = recv(half, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<size_t>(got));
+    close(half);
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 408") << "a request left half-sent times out";
+    EXPECT_EQ(service.get("/kg_somi").status, 200) << "a closed connection makes room at once";
 }
-
 
 // Whether /proc/net/tcp lists a listening socket on `port` at 127.0.0.1 only.
 bool listens_on_loopback_only(uint16_t port) {
-  std::ifstream table("/proc/net/tcp");
-  std::string line;
-  char wanted_port[8];
-  std::snprintf(wanted_port, sizeof wanted_port, ":%04X", port);
-  bool loopback = false;
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    if (state != "0A" || local.size() < 5 || local.substr(local.size() - 5) != wanted_port) continue;
-    if (local.substr(0, 8) != "0100007F") return false;
-    loopback = true;
-  }
-  return loopback;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    char wanted_port[8];
+    std::snprintf(wanted_port, sizeof wanted_port, ":%04X", port);
+    bool loopback = false;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state != "0A" || local.size() < 5 || local.substr(local.size() - 5) != wanted_port) continue;
+        if (local.substr(0, 8) != "0100007F") return false;
+        loopback = true;
+    }
+    return loopback;
 }
 
 TEST(CatalogueServiceProcess, ListensOnLoopbackUnlessToldOtherwise) {
-  CatalogueService service({.data_json = small_catalogue_json, .address = ""});
-  ASSERT_NE(service.port(), 0);
-  EXPECT_TRUE(listens_on_loopback_only(service.port()));
+    CatalogueService service({.data_json = small_catalogue_json, .address = ""});
+    ASSERT_NE(service.port(), 0);
+    EXPECT_TRUE(listens_on_loopback_only(service.port()));
 }
 
 }  // namespace

@@ -23,93 +23,94 @@ namespace {
 const std::filesystem::path fixtures = std::filesystem::temp_directory_path() / "player_audio_bench";
 
 std::filesystem::path five_minutes(const std::string& extension) {
-  std::filesystem::create_directories(fixtures);
-  auto path = fixtures / ("five_minutes." + extension);
-  if (!std::filesystem::exists(path)) {
-    std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=440:duration=300' "
-                          "-f lavfi -i 'anoisesrc=duration=300:amplitude=0.1' -filter_complex amix=inputs=2 -ac 2 -ar 44100 '" +
-                          path.string() + "'";
-    if (std::system(command.c_str()) != 0) return {};
-  }
-  return path;
+    std::filesystem::create_directories(fixtures);
+    auto path = fixtures / ("five_minutes." + extension);
+    if (!std::filesystem::exists(path)) {
+        std::string command =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'sine=frequency=440:duration=300' "
+            "-f lavfi -i 'anoisesrc=duration=300:amplitude=0.1' -filter_complex amix=inputs=2 -ac 2 -ar 44100 '" +
+            path.string() + "'";
+        if (std::system(command.c_str()) != 0) return {};
+    }
+    return path;
 }
 
 // Seconds the ffmpeg tool takes to decode the file to nothing, best of three.
 double ffmpeg_seconds(const std::filesystem::path& file) {
-  static std::map<std::filesystem::path, double> measured;
-  if (auto it = measured.find(file); it != measured.end()) return it->second;
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    std::string command = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + file.string() + "' -f null - ";
-    if (std::system(command.c_str()) != 0) return 0;
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return measured[file] = best;
+    static std::map<std::filesystem::path, double> measured;
+    if (auto it = measured.find(file); it != measured.end()) return it->second;
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        std::string command = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + file.string() + "' -f null - ";
+        if (std::system(command.c_str()) != 0) return 0;
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return measured[file] = best;
 }
 
 void decode(benchmark::State& state, const std::string& extension) {
-  auto file = five_minutes(extension);
-  if (file.empty()) {
-    state.SkipWithError("no fixture");
-    return;
-  }
-  std::vector<float> frames(2 * 4096);
-  double best = 1e9;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    auto decoder = platform::open_ffmpeg_decoder(platform::open_file_source(file, 0));
-    while (decoder->read(frames.data(), 4096) > 0) {
+    auto file = five_minutes(extension);
+    if (file.empty()) {
+        state.SkipWithError("no fixture");
+        return;
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  double tool = ffmpeg_seconds(file);
-  state.counters["ffmpeg_tool_s"] = tool;
-  state.counters["ours_s"] = best;
-  state.counters["speed_vs_tool"] = tool / best;  // goal: at least 0.9
+    std::vector<float> frames(2 * 4096);
+    double best = 1e9;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        auto decoder = platform::open_ffmpeg_decoder(platform::open_file_source(file, 0));
+        while (decoder->read(frames.data(), 4096) > 0) {
+        }
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    double tool = ffmpeg_seconds(file);
+    state.counters["ffmpeg_tool_s"] = tool;
+    state.counters["ours_s"] = best;
+    state.counters["speed_vs_tool"] = tool / best;  // goal: at least 0.9
 }
 
 void play_with_effects(benchmark::State& state) {
-  auto file = five_minutes("flac");
-  platform::AudioSystem audio;
-  audio.init(0, 44100, platform::ClockMode::Manual);
-  auto ch = audio.open_file(file);
-  audio.play(ch, true);
-  for (int band = 0; band < 15; ++band) {
-    auto eq = audio.add_effect(ch, platform::EffectKind::ParamEq, 1);
-    float centres[15] = {80, 90, 100, 120, 250, 300, 400, 500, 600, 800, 1000, 2000, 4000, 8000, 16000};
-    audio.set_effect_params(eq, platform::ParamEqParams{centres[band], 20, static_cast<float>(band % 7 - 3)});
-  }
-  auto reverb = audio.add_effect(ch, platform::EffectKind::Reverb, 1);
-  audio.set_effect_params(reverb, platform::ReverbParams{0, -6, 1500, 0.3f});
-  for (auto _ : state) {
-    audio.advance_ms(1000);  // one second of audio
-    if (audio.activity(ch) != platform::Activity::Playing) audio.play(ch, true);
-  }
-  state.SetLabel("time per iteration = CPU per second of audio (decode + 15 EQ bands + reverb + mix)");
+    auto file = five_minutes("flac");
+    platform::AudioSystem audio;
+    audio.init(0, 44100, platform::ClockMode::Manual);
+    auto ch = audio.open_file(file);
+    audio.play(ch, true);
+    for (int band = 0; band < 15; ++band) {
+        auto eq = audio.add_effect(ch, platform::EffectKind::ParamEq, 1);
+        float centres[15] = {80, 90, 100, 120, 250, 300, 400, 500, 600, 800, 1000, 2000, 4000, 8000, 16000};
+        audio.set_effect_params(eq, platform::ParamEqParams{centres[band], 20, static_cast<float>(band % 7 - 3)});
+    }
+    auto reverb = audio.add_effect(ch, platform::EffectKind::Reverb, 1);
+    audio.set_effect_params(reverb, platform::ReverbParams{0, -6, 1500, 0.3f});
+    for (auto _ : state) {
+        audio.advance_ms(1000);  // one second of audio
+        if (audio.activity(ch) != platform::Activity::Playing) audio.play(ch, true);
+    }
+    state.SetLabel("time per iteration = CPU per second of audio (decode + 15 EQ bands + reverb + mix)");
 }
 
 long resident_kb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 void memory_while_playing(benchmark::State& state) {
-  auto file = five_minutes("mp3");
-  platform::AudioSystem audio;
-  audio.init(0, 44100, platform::ClockMode::Manual);
-  long idle = resident_kb();
-  long playing = idle;
-  for (auto _ : state) {
-    auto ch = audio.open_file(file);
-    audio.play(ch, true);
-    audio.advance_ms(10000);
-    playing = std::max(playing, resident_kb());
-    audio.free(ch);
-  }
-  state.counters["MB_above_idle"] = static_cast<double>(playing - idle) / 1024;
+    auto file = five_minutes("mp3");
+    platform::AudioSystem audio;
+    audio.init(0, 44100, platform::ClockMode::Manual);
+    long idle = resident_kb();
+    long playing = idle;
+    for (auto _ : state) {
+        auto ch = audio.open_file(file);
+        audio.play(ch, true);
+        audio.advance_ms(10000);
+        playing = std::max(playing, resident_kb());
+        audio.free(ch);
+    }
+    state.counters["MB_above_idle"] = static_cast<double>(playing - idle) / 1024;
 }
 
 }  // namespace

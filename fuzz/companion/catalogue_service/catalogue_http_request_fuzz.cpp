@@ -9,14 +9,14 @@
 #include "http_request.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  catalogue::ParsedRequest parsed = catalogue::parse_http_request(bytes);
-  if (parsed.status != 0) return 0;
-  const catalogue::HttpRequest& request = parsed.request;
-  for (auto routine : catalogue::routine_names) catalogue::read_routine_call(routine, request);
-  catalogue::ByteRange range = catalogue::resolve_byte_range(request.range, 1000);
-  if (range.outcome == catalogue::RangeOutcome::Partial && (range.first > range.last || range.last >= 1000)) {
-    __builtin_trap();
-  }
-  return 0;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    catalogue::ParsedRequest parsed = catalogue::parse_http_request(bytes);
+    if (parsed.status != 0) return 0;
+    const catalogue::HttpRequest& request = parsed.request;
+    for (auto routine : catalogue::routine_names) catalogue::read_routine_call(routine, request);
+    catalogue::ByteRange range = catalogue::resolve_byte_range(request.range, 1000);
+    if (range.outcome == catalogue::RangeOutcome::Partial && (range.first > range.last || range.last >= 1000)) {
+        __builtin_trap();
+    }
+    return 0;
 }

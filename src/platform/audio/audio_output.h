@@ -15,14 +15,14 @@ namespace platform {
 using RenderFrames = std::function<void(float* out, int frames, int rate)>;
 
 class AudioOutput {
- public:
-  virtual ~AudioOutput() = default;
-  virtual int rate() const = 0;
-  virtual bool is_null() const = 0;
-  // Output frames handed over but not yet heard, at most.
-  virtual int latency_frames() const { return 0; }
-  // Manual clock only: renders `ms` milliseconds now, on the caller's thread.
-  virtual void advance_ms(uint32_t /*ms*/) {}
+public:
+    virtual ~AudioOutput() = default;
+    virtual int rate() const = 0;
+    virtual bool is_null() const = 0;
+    // Output frames handed over but not yet heard, at most.
+    virtual int latency_frames() const { return 0; }
+    // Manual clock only: renders `ms` milliseconds now, on the caller's thread.
+    virtual void advance_ms(uint32_t /*ms*/) {}
 };
 
 enum class NullClock { RealTime, Manual };

@@ -22,134 +22,134 @@ namespace {
 // One counter for every kind of handle, shared by all instances: a handle is
 // never reused in a process run.
 uint32_t next_handle() {
-  static std::atomic<uint32_t> counter{0};
-  return ++counter;
+    static std::atomic<uint32_t> counter{0};
+    return ++counter;
 }
 
 std::optional<std::array<uint8_t, 128>> read_id3v1_block(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::array<uint8_t, 128> block{};
-  bool found = fseeko(file, -128, SEEK_END) == 0 && std::fread(block.data(), 1, 128, file) == 128 &&
-               block[0] == 'T' && block[1] == 'A' && block[2] == 'G';
-  std::fclose(file);
-  if (!found) return std::nullopt;
-  return block;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::array<uint8_t, 128> block{};
+    bool found = fseeko(file, -128, SEEK_END) == 0 && std::fread(block.data(), 1, 128, file) == 128 &&
+                 block[0] == 'T' && block[1] == 'A' && block[2] == 'G';
+    std::fclose(file);
+    if (!found) return std::nullopt;
+    return block;
 }
 
 // Filter and reverb tails decay into denormal floats, which x86 processes a
 // hundred times slower; the mixer treats them as zero while it runs.
 class DenormalsAsZero {
- public:
+public:
 #if defined(__SSE__)
-  DenormalsAsZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // flush-to-zero, denormals-are-zero
-  ~DenormalsAsZero() { _mm_setcsr(saved_); }
+    DenormalsAsZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // flush-to-zero, denormals-are-zero
+    ~DenormalsAsZero() { _mm_setcsr(saved_); }
 
- private:
-  unsigned saved_;
+private:
+    unsigned saved_;
 #else
-  DenormalsAsZero() {}
+    DenormalsAsZero() {}
 #endif
 };
 
 struct Sync {
-  SyncHandle handle;
-  SyncKind kind;
-  int64_t bytes;
-  std::function<void(SyncHandle, ChannelHandle)> procedure;
-  bool fired = false;
+    SyncHandle handle;
+    SyncKind kind;
+    int64_t bytes;
+    std::function<void(SyncHandle, ChannelHandle)> procedure;
+    bool fired = false;
 };
 
 struct Stream {
-  std::unique_ptr<PlaybackChannel> channel;
-  std::optional<std::array<uint8_t, 128>> id3v1;
-  std::vector<Sync> syncs;
+    std::unique_ptr<PlaybackChannel> channel;
+    std::optional<std::array<uint8_t, 128>> id3v1;
+    std::vector<Sync> syncs;
 };
 
 }  // namespace
 
 struct AudioSystem::State {
-  std::mutex output_mutex;  // serialises init, shutdown and the manual clock; taken before `mutex`
-  std::unique_ptr<AudioOutput> output;
+    std::mutex output_mutex;  // serialises init, shutdown and the manual clock; taken before `mutex`
+    std::unique_ptr<AudioOutput> output;
 
-  mutable std::mutex mutex;
-  std::map<ChannelHandle, Stream> streams;
-  std::map<EffectHandle, ChannelHandle> effect_owner;
-  std::vector<std::shared_ptr<DecoderPlugin>> plugins;
-  bool initialised = false;
-  bool null_output = false;
-  int rate = 0;
-  int latency_frames = 0;
-  // Mixing time over wall time, measured per second.
-  std::chrono::steady_clock::time_point cpu_window_start = std::chrono::steady_clock::now();
-  std::chrono::nanoseconds cpu_busy{0};
-  float cpu_percent = 0;
+    mutable std::mutex mutex;
+    std::map<ChannelHandle, Stream> streams;
+    std::map<EffectHandle, ChannelHandle> effect_owner;
+    std::vector<std::shared_ptr<DecoderPlugin>> plugins;
+    bool initialised = false;
+    bool null_output = false;
+    int rate = 0;
+    int latency_frames = 0;
+    // Mixing time over wall time, measured per second.
+    std::chrono::steady_clock::time_point cpu_window_start = std::chrono::steady_clock::now();
+    std::chrono::nanoseconds cpu_busy{0};
+    float cpu_percent = 0;
 
-  Stream* find(ChannelHandle handle) {
-    auto it = streams.find(handle);
-    return it == streams.end() ? nullptr : &it->second;
-  }
-  const Stream* find(ChannelHandle handle) const {
-    auto it = streams.find(handle);
-    return it == streams.end() ? nullptr : &it->second;
-  }
-  Effect* find_effect(EffectHandle handle) {
-    auto owner = effect_owner.find(handle);
-    if (owner == effect_owner.end()) return nullptr;
-    Stream* stream = find(owner->second);
-    return stream ? stream->channel->effect(handle) : nullptr;
-  }
-
-  std::unique_ptr<Decoder> open_decoder(const std::shared_ptr<ByteSource>& source) const {
-    if (source->is_local()) {
-      for (const auto& plugin : plugins)
-        if (auto decoder = plugin->open(*source)) return decoder;
+    Stream* find(ChannelHandle handle) {
+        auto it = streams.find(handle);
+        return it == streams.end() ? nullptr : &it->second;
     }
-    return open_ffmpeg_decoder(source);
-  }
+    const Stream* find(ChannelHandle handle) const {
+        auto it = streams.find(handle);
+        return it == streams.end() ? nullptr : &it->second;
+    }
+    Effect* find_effect(EffectHandle handle) {
+        auto owner = effect_owner.find(handle);
+        if (owner == effect_owner.end()) return nullptr;
+        Stream* stream = find(owner->second);
+        return stream ? stream->channel->effect(handle) : nullptr;
+    }
 
-  void render(float* out, int frames, int output_rate) {
-    DenormalsAsZero fast_floats;
-    auto started = std::chrono::steady_clock::now();
-    std::vector<std::pair<Sync, ChannelHandle>> due;
-    {
-      std::lock_guard lock(mutex);
-      for (auto& [handle, stream] : streams) {
-        auto& channel = *stream.channel;
-        channel.mix(out, frames, output_rate);
-        for (auto& sync : stream.syncs) {
-          if (sync.fired) continue;
-          bool reached = sync.kind == SyncKind::End
-                             ? channel.state() == PlaybackChannel::State::Ended
-                             : channel.position_frames() * channel.bytes_per_frame() >= sync.bytes;
-          if (reached) {
-            sync.fired = true;
-            due.emplace_back(sync, handle);
-          }
+    std::unique_ptr<Decoder> open_decoder(const std::shared_ptr<ByteSource>& source) const {
+        if (source->is_local()) {
+            for (const auto& plugin : plugins)
+                if (auto decoder = plugin->open(*source)) return decoder;
         }
-      }
-      auto now = std::chrono::steady_clock::now();
-      cpu_busy += now - started;
-      if (now - cpu_window_start >= std::chrono::seconds(1)) {
-        cpu_percent = 100.f * static_cast<float>(cpu_busy.count()) /
-                      static_cast<float>((now - cpu_window_start).count());
-        cpu_busy = {};
-        cpu_window_start = now;
-      }
+        return open_ffmpeg_decoder(source);
     }
-    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
-    for (auto& [sync, channel] : due) sync.procedure(sync.handle, channel);
-  }
 
-  ChannelHandle add(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
-                    std::optional<std::array<uint8_t, 128>> id3v1) {
-    if (!decoder) return 0;
-    Stream stream{std::make_unique<PlaybackChannel>(std::move(decoder), std::move(source)), id3v1, {}};
-    ChannelHandle handle = next_handle();
-    std::lock_guard lock(mutex);
-    streams.emplace(handle, std::move(stream));
-    return handle;
-  }
+    void render(float* out, int frames, int output_rate) {
+        DenormalsAsZero fast_floats;
+        auto started = std::chrono::steady_clock::now();
+        std::vector<std::pair<Sync, ChannelHandle>> due;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& [handle, stream] : streams) {
+                auto& channel = *stream.channel;
+                channel.mix(out, frames, output_rate);
+                for (auto& sync : stream.syncs) {
+                    if (sync.fired) continue;
+                    bool reached = sync.kind == SyncKind::End
+                                       ? channel.state() == PlaybackChannel::State::Ended
+                                       : channel.position_frames() * channel.bytes_per_frame() >= sync.bytes;
+                    if (reached) {
+                        sync.fired = true;
+                        due.emplace_back(sync, handle);
+                    }
+                }
+            }
+            auto now = std::chrono::steady_clock::now();
+            cpu_busy += now - started;
+            if (now - cpu_window_start >= std::chrono::seconds(1)) {
+                cpu_percent =
+                    100.f * static_cast<float>(cpu_busy.count()) / static_cast<float>((now - cpu_window_start).count());
+                cpu_busy = {};
+                cpu_window_start = now;
+            }
+        }
+        for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+        for (auto& [sync, channel] : due) sync.procedure(sync.handle, channel);
+    }
+
+    ChannelHandle add(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
+                      std::optional<std::array<uint8_t, 128>> id3v1) {
+        if (!decoder) return 0;
+        Stream stream{std::make_unique<PlaybackChannel>(std::move(decoder), std::move(source)), id3v1, {}};
+        ChannelHandle handle = next_handle();
+        std::lock_guard lock(mutex);
+        streams.emplace(handle, std::move(stream));
+        return handle;
+    }
 };
 
 AudioSystem::AudioSystem() : state_(std::make_unique<State>()) {}
@@ -159,373 +159,374 @@ AudioSystem::~AudioSystem() { shutdown(); }
 std::vector<std::string> AudioSystem::output_devices() { return sdl_output_devices(); }
 
 bool AudioSystem::init(int device, int rate, ClockMode clock) {
-  std::lock_guard output_lock(state_->output_mutex);
-  if (state_->output || rate < 8000 || rate > 384000 || device < -1) return false;
-  RenderFrames render = [state = state_.get()](float* out, int frames, int output_rate) {
-    state->render(out, frames, output_rate);
-  };
-  std::unique_ptr<AudioOutput> output;
-  if (device != 0) {
-    std::string name;
-    if (device > 0) {
-      auto names = sdl_output_devices();
-      if (device > static_cast<int>(names.size())) return false;
-      name = names[static_cast<size_t>(device - 1)];
+    std::lock_guard output_lock(state_->output_mutex);
+    if (state_->output || rate < 8000 || rate > 384000 || device < -1) return false;
+    RenderFrames render = [state = state_.get()](float* out, int frames, int output_rate) {
+        state->render(out, frames, output_rate);
+    };
+    std::unique_ptr<AudioOutput> output;
+    if (device != 0) {
+        std::string name;
+        if (device > 0) {
+            auto names = sdl_output_devices();
+            if (device > static_cast<int>(names.size())) return false;
+            name = names[static_cast<size_t>(device - 1)];
+        }
+        output = open_sdl_output(name, rate, render);
+        if (!output && device > 0) return false;
+        if (!output) std::fprintf(stderr, "audio: no sound device could be opened; playing silently\n");
     }
-    output = open_sdl_output(name, rate, render);
-    if (!output && device > 0) return false;
-    if (!output) std::fprintf(stderr, "audio: no sound device could be opened; playing silently\n");
-  }
-  if (!output)
-    output = make_null_output(rate, clock == ClockMode::Manual ? NullClock::Manual : NullClock::RealTime, render);
-  std::lock_guard lock(state_->mutex);
-  state_->initialised = true;
-  state_->null_output = output->is_null();
-  state_->rate = output->rate();
-  state_->latency_frames = output->latency_frames();
-  state_->output = std::move(output);
-  return true;
+    if (!output)
+        output = make_null_output(rate, clock == ClockMode::Manual ? NullClock::Manual : NullClock::RealTime, render);
+    std::lock_guard lock(state_->mutex);
+    state_->initialised = true;
+    state_->null_output = output->is_null();
+    state_->rate = output->rate();
+    state_->latency_frames = output->latency_frames();
+    state_->output = std::move(output);
+    return true;
 }
 
 bool AudioSystem::shutdown() {
-  std::lock_guard output_lock(state_->output_mutex);
-  std::unique_ptr<AudioOutput> output;
-  std::map<ChannelHandle, Stream> streams;
-  {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->initialised) return false;
-    state_->initialised = false;
-    output = std::move(state_->output);
-    streams.swap(state_->streams);
-    state_->effect_owner.clear();
-  }
-  output.reset();  // outside the lock: closing waits for a running render
-  return true;
+    std::lock_guard output_lock(state_->output_mutex);
+    std::unique_ptr<AudioOutput> output;
+    std::map<ChannelHandle, Stream> streams;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->initialised) return false;
+        state_->initialised = false;
+        output = std::move(state_->output);
+        streams.swap(state_->streams);
+        state_->effect_owner.clear();
+    }
+    output.reset();  // outside the lock: closing waits for a running render
+    return true;
 }
 
 bool AudioSystem::is_initialised() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->initialised;
+    std::lock_guard lock(state_->mutex);
+    return state_->initialised;
 }
 
 bool AudioSystem::has_null_output() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->null_output;
+    std::lock_guard lock(state_->mutex);
+    return state_->null_output;
 }
 
 int AudioSystem::output_rate() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->rate;
+    std::lock_guard lock(state_->mutex);
+    return state_->rate;
 }
 
 void AudioSystem::advance_ms(uint32_t ms) {
-  std::lock_guard output_lock(state_->output_mutex);
-  if (state_->output) state_->output->advance_ms(ms);
+    std::lock_guard output_lock(state_->output_mutex);
+    if (state_->output) state_->output->advance_ms(ms);
 }
 
 uint32_t AudioSystem::load_plugin(const std::filesystem::path& library) {
-  auto plugin = load_decoder_plugin(library);
-  if (!plugin) return 0;
-  std::lock_guard lock(state_->mutex);
-  state_->plugins.push_back(std::move(plugin));
-  return next_handle();
+    auto plugin = load_decoder_plugin(library);
+    if (!plugin) return 0;
+    std::lock_guard lock(state_->mutex);
+    state_->plugins.push_back(std::move(plugin));
+    return next_handle();
 }
 
 ChannelHandle AudioSystem::open_file(const std::filesystem::path& path, int64_t offset) {
-  std::shared_ptr<ByteSource> source = open_file_source(path, offset);
-  if (!source) return 0;
-  auto decoder = state_->open_decoder(source);
-  if (!decoder) return 0;
-  auto id3v1 = read_id3v1_block(path);
-  return state_->add(std::move(decoder), source, id3v1);
+    std::shared_ptr<ByteSource> source = open_file_source(path, offset);
+    if (!source) return 0;
+    auto decoder = state_->open_decoder(source);
+    if (!decoder) return 0;
+    auto id3v1 = read_id3v1_block(path);
+    return state_->add(std::move(decoder), source, id3v1);
 }
 
 ChannelHandle AudioSystem::open_memory(std::string bytes, int64_t offset) {
-  std::shared_ptr<ByteSource> source = make_memory_source(std::move(bytes), offset);
-  return state_->add(state_->open_decoder(source), source, std::nullopt);
+    std::shared_ptr<ByteSource> source = make_memory_source(std::move(bytes), offset);
+    return state_->add(state_->open_decoder(source), source, std::nullopt);
 }
 
 ChannelHandle AudioSystem::open_url(const std::string& url, int64_t offset, UrlOptions options) {
-  std::shared_ptr<ByteSource> source =
-      NetworkSource::start(url, offset, NetworkSource::Timeouts{options.connect_timeout, options.read_timeout});
-  if (!source) return 0;
-  return state_->add(state_->open_decoder(source), source, std::nullopt);
+    std::shared_ptr<ByteSource> source =
+        NetworkSource::start(url, offset, NetworkSource::Timeouts{options.connect_timeout, options.read_timeout});
+    if (!source) return 0;
+    return state_->add(state_->open_decoder(source), source, std::nullopt);
 }
 
 bool AudioSystem::free(ChannelHandle channel) {
-  std::optional<Stream> freed;
-  {
-    std::lock_guard lock(state_->mutex);
-    auto it = state_->streams.find(channel);
-    if (it == state_->streams.end()) return false;
-    for (EffectHandle effect : it->second.channel->effect_handles()) state_->effect_owner.erase(effect);
-    freed = std::move(it->second);
-    state_->streams.erase(it);
-  }
-  return true;  // the decoder and any download end here, outside the lock
+    std::optional<Stream> freed;
+    {
+        std::lock_guard lock(state_->mutex);
+        auto it = state_->streams.find(channel);
+        if (it == state_->streams.end()) return false;
+        for (EffectHandle effect : it->second.channel->effect_handles()) state_->effect_owner.erase(effect);
+        freed = std::move(it->second);
+        state_->streams.erase(it);
+    }
+    return true;  // the decoder and any download end here, outside the lock
 }
 
 std::optional<double> AudioSystem::probe_duration(const std::filesystem::path& path) const {
-  std::shared_ptr<ByteSource> source = open_file_source(path, 0);
-  if (!source) return std::nullopt;
-  std::unique_ptr<Decoder> decoder;
-  {
-    std::vector<std::shared_ptr<DecoderPlugin>> plugins;
+    std::shared_ptr<ByteSource> source = open_file_source(path, 0);
+    if (!source) return std::nullopt;
+    std::unique_ptr<Decoder> decoder;
     {
-      std::lock_guard lock(state_->mutex);
-      plugins = state_->plugins;
+        std::vector<std::shared_ptr<DecoderPlugin>> plugins;
+        {
+            std::lock_guard lock(state_->mutex);
+            plugins = state_->plugins;
+        }
+        for (const auto& plugin : plugins)
+            if ((decoder = plugin->open(*source))) break;
     }
-    for (const auto& plugin : plugins)
-      if ((decoder = plugin->open(*source))) break;
-  }
-  if (!decoder) decoder = open_ffmpeg_decoder(source);
-  if (!decoder || decoder->length_frames() < 0) return std::nullopt;
-  return static_cast<double>(decoder->length_frames()) / decoder->rate();
+    if (!decoder) decoder = open_ffmpeg_decoder(source);
+    if (!decoder || decoder->length_frames() < 0) return std::nullopt;
+    return static_cast<double>(decoder->length_frames()) / decoder->rate();
 }
 
 bool AudioSystem::play(ChannelHandle channel, bool restart) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream || !state_->initialised) return false;
-  return stream->channel->play(restart);
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream || !state_->initialised) return false;
+    return stream->channel->play(restart);
 }
 
 bool AudioSystem::pause(ChannelHandle channel) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  return stream && stream->channel->pause();
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    return stream && stream->channel->pause();
 }
 
 bool AudioSystem::stop(ChannelHandle channel) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream) return false;
-  stream->channel->stop();
-  return true;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream) return false;
+    stream->channel->stop();
+    return true;
 }
 
 Activity AudioSystem::activity(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream) return Activity::Stopped;
-  switch (stream->channel->state()) {
-    case PlaybackChannel::State::Playing:
-      return stream->channel->stalled() ? Activity::Stalled : Activity::Playing;
-    case PlaybackChannel::State::Paused:
-      return Activity::Paused;
-    default:
-      return Activity::Stopped;
-  }
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream) return Activity::Stopped;
+    switch (stream->channel->state()) {
+        case PlaybackChannel::State::Playing:
+            return stream->channel->stalled() ? Activity::Stalled : Activity::Playing;
+        case PlaybackChannel::State::Paused:
+            return Activity::Paused;
+        default:
+            return Activity::Stopped;
+    }
 }
 
 int64_t AudioSystem::length_bytes(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream || stream->channel->length_frames() < 0) return -1;
-  return stream->channel->length_frames() * stream->channel->bytes_per_frame();
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream || stream->channel->length_frames() < 0) return -1;
+    return stream->channel->length_frames() * stream->channel->bytes_per_frame();
 }
 
 int64_t AudioSystem::position_bytes(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream) return -1;
-  return stream->channel->heard_frames(state_->latency_frames, state_->rate) * stream->channel->bytes_per_frame();
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream) return -1;
+    return stream->channel->heard_frames(state_->latency_frames, state_->rate) * stream->channel->bytes_per_frame();
 }
 
 bool AudioSystem::set_position_bytes(ChannelHandle channel, int64_t bytes) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream || bytes < 0) return false;
-  if (!stream->channel->seek(bytes / stream->channel->bytes_per_frame())) return false;
-  for (auto& sync : stream->syncs) sync.fired = false;
-  return true;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream || bytes < 0) return false;
+    if (!stream->channel->seek(bytes / stream->channel->bytes_per_frame())) return false;
+    for (auto& sync : stream->syncs) sync.fired = false;
+    return true;
 }
 
 double AudioSystem::bytes_to_seconds(ChannelHandle channel, int64_t bytes) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream || bytes < 0) return -1;
-  return static_cast<double>(bytes) / static_cast<double>(stream->channel->bytes_per_frame() * stream->channel->rate());
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream || bytes < 0) return -1;
+    return static_cast<double>(bytes) /
+           static_cast<double>(stream->channel->bytes_per_frame() * stream->channel->rate());
 }
 
 int64_t AudioSystem::seconds_to_bytes(ChannelHandle channel, double seconds) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream || !(seconds >= 0)) return -1;
-  auto frames = static_cast<int64_t>(seconds * stream->channel->rate());
-  return frames * stream->channel->bytes_per_frame();
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream || !(seconds >= 0)) return -1;
+    auto frames = static_cast<int64_t>(seconds * stream->channel->rate());
+    return frames * stream->channel->bytes_per_frame();
 }
 
 int64_t AudioSystem::file_size(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  return stream ? stream->channel->source().size() : -1;
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    return stream ? stream->channel->source().size() : -1;
 }
 
 int64_t AudioSystem::downloaded_bytes(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  return stream ? stream->channel->source().available() : -1;
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    return stream ? stream->channel->source().available() : -1;
 }
 
 bool AudioSystem::set_volume(ChannelHandle channel, float volume) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream || !(volume >= 0)) return false;
-  stream->channel->set_volume(std::min(volume, 1.f));
-  return true;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream || !(volume >= 0)) return false;
+    stream->channel->set_volume(std::min(volume, 1.f));
+    return true;
 }
 
 std::optional<float> AudioSystem::volume(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream) return std::nullopt;
-  return stream->channel->volume();
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream) return std::nullopt;
+    return stream->channel->volume();
 }
 
 bool AudioSystem::set_pan(ChannelHandle channel, float pan) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream || std::isnan(pan)) return false;
-  stream->channel->set_pan(std::clamp(pan, -1.f, 1.f));
-  return true;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream || std::isnan(pan)) return false;
+    stream->channel->set_pan(std::clamp(pan, -1.f, 1.f));
+    return true;
 }
 
 std::optional<float> AudioSystem::pan(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream) return std::nullopt;
-  return stream->channel->pan();
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream) return std::nullopt;
+    return stream->channel->pan();
 }
 
 bool AudioSystem::set_playback_rate(ChannelHandle channel, float hz) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream) return false;
-  // Far outside these bounds the resampler would only skip or repeat samples.
-  if (hz != 0 && !(hz >= 100 && hz <= 16.f * static_cast<float>(stream->channel->rate()))) return false;
-  stream->channel->set_playback_rate(hz);
-  return true;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream) return false;
+    // Far outside these bounds the resampler would only skip or repeat samples.
+    if (hz != 0 && !(hz >= 100 && hz <= 16.f * static_cast<float>(stream->channel->rate()))) return false;
+    stream->channel->set_playback_rate(hz);
+    return true;
 }
 
 std::optional<float> AudioSystem::playback_rate(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream) return std::nullopt;
-  return stream->channel->playback_rate();
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream) return std::nullopt;
+    return stream->channel->playback_rate();
 }
 
 EffectHandle AudioSystem::add_effect(ChannelHandle channel, EffectKind kind, int priority) {
-  auto effect = make_effect(kind);
-  if (!effect) return 0;
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream) return 0;
-  EffectHandle handle = next_handle();
-  stream->channel->add_effect(handle, priority, std::move(effect));
-  state_->effect_owner[handle] = channel;
-  return handle;
+    auto effect = make_effect(kind);
+    if (!effect) return 0;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream) return 0;
+    EffectHandle handle = next_handle();
+    stream->channel->add_effect(handle, priority, std::move(effect));
+    state_->effect_owner[handle] = channel;
+    return handle;
 }
 
 bool AudioSystem::remove_effect(ChannelHandle channel, EffectHandle effect) {
-  std::lock_guard lock(state_->mutex);
-  auto owner = state_->effect_owner.find(effect);
-  if (owner == state_->effect_owner.end() || owner->second != channel) return false;
-  Stream* stream = state_->find(channel);
-  state_->effect_owner.erase(owner);
-  return stream && stream->channel->remove_effect(effect);
+    std::lock_guard lock(state_->mutex);
+    auto owner = state_->effect_owner.find(effect);
+    if (owner == state_->effect_owner.end() || owner->second != channel) return false;
+    Stream* stream = state_->find(channel);
+    state_->effect_owner.erase(owner);
+    return stream && stream->channel->remove_effect(effect);
 }
 
 int AudioSystem::remove_effects_of_kind(ChannelHandle channel, EffectKind kind) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream) return 0;
-  int removed = 0;
-  for (EffectHandle effect : stream->channel->effect_handles()) {
-    if (stream->channel->effect(effect)->kind() != kind) continue;
-    stream->channel->remove_effect(effect);
-    state_->effect_owner.erase(effect);
-    ++removed;
-  }
-  return removed;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream) return 0;
+    int removed = 0;
+    for (EffectHandle effect : stream->channel->effect_handles()) {
+        if (stream->channel->effect(effect)->kind() != kind) continue;
+        stream->channel->remove_effect(effect);
+        state_->effect_owner.erase(effect);
+        ++removed;
+    }
+    return removed;
 }
 
 bool AudioSystem::set_effect_params(EffectHandle effect, const EffectParams& params) {
-  std::lock_guard lock(state_->mutex);
-  Effect* found = state_->find_effect(effect);
-  return found && found->set_params(params);
+    std::lock_guard lock(state_->mutex);
+    Effect* found = state_->find_effect(effect);
+    return found && found->set_params(params);
 }
 
 std::optional<EffectParams> AudioSystem::effect_params(EffectHandle effect) const {
-  std::lock_guard lock(state_->mutex);
-  Effect* found = state_->find_effect(effect);
-  if (!found) return std::nullopt;
-  return found->params();
+    std::lock_guard lock(state_->mutex);
+    Effect* found = state_->find_effect(effect);
+    if (!found) return std::nullopt;
+    return found->params();
 }
 
 int AudioSystem::spectrum(ChannelHandle channel, float* out, int size) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream || !out || !stream->channel->spectrum(out, size)) return -1;
-  return size / 2 * static_cast<int>(sizeof(float));
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream || !out || !stream->channel->spectrum(out, size)) return -1;
+    return size / 2 * static_cast<int>(sizeof(float));
 }
 
 int AudioSystem::sample_data(ChannelHandle channel, float* out, int count) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream || !out || count <= 0) return -1;
-  stream->channel->recent_samples(out, count);
-  return count * static_cast<int>(sizeof(float));
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream || !out || count <= 0) return -1;
+    stream->channel->recent_samples(out, count);
+    return count * static_cast<int>(sizeof(float));
 }
 
 bool AudioSystem::levels(ChannelHandle channel, int& left, int& right) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  if (!stream) {
-    left = right = -1;
-    return false;
-  }
-  stream->channel->peak_levels(left, right);
-  return true;
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    if (!stream) {
+        left = right = -1;
+        return false;
+    }
+    stream->channel->peak_levels(left, right);
+    return true;
 }
 
 std::optional<std::array<uint8_t, 128>> AudioSystem::id3v1(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  return stream ? stream->id3v1 : std::nullopt;
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    return stream ? stream->id3v1 : std::nullopt;
 }
 
 std::map<std::string, std::string> AudioSystem::tags(ChannelHandle channel) const {
-  std::lock_guard lock(state_->mutex);
-  const Stream* stream = state_->find(channel);
-  return stream ? stream->channel->decoder().tags() : std::map<std::string, std::string>{};
+    std::lock_guard lock(state_->mutex);
+    const Stream* stream = state_->find(channel);
+    return stream ? stream->channel->decoder().tags() : std::map<std::string, std::string>{};
 }
 
 SyncHandle AudioSystem::set_sync(ChannelHandle channel, SyncKind kind, int64_t bytes,
                                  std::function<void(SyncHandle, ChannelHandle)> procedure) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream || !procedure) return 0;
-  SyncHandle handle = next_handle();
-  stream->syncs.push_back(Sync{handle, kind, bytes, std::move(procedure)});
-  return handle;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream || !procedure) return 0;
+    SyncHandle handle = next_handle();
+    stream->syncs.push_back(Sync{handle, kind, bytes, std::move(procedure)});
+    return handle;
 }
 
 bool AudioSystem::remove_sync(ChannelHandle channel, SyncHandle sync) {
-  std::lock_guard lock(state_->mutex);
-  Stream* stream = state_->find(channel);
-  if (!stream) return false;
-  return std::erase_if(stream->syncs, [&](const Sync& s) { return s.handle == sync; }) > 0;
+    std::lock_guard lock(state_->mutex);
+    Stream* stream = state_->find(channel);
+    if (!stream) return false;
+    return std::erase_if(stream->syncs, [&](const Sync& s) { return s.handle == sync; }) > 0;
 }
 
 float AudioSystem::cpu_usage() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->cpu_percent;
+    std::lock_guard lock(state_->mutex);
+    return state_->cpu_percent;
 }
 
 float AudioSystem::master_volume() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->initialised ? 1.f : -1.f;
+    std::lock_guard lock(state_->mutex);
+    return state_->initialised ? 1.f : -1.f;
 }
 
 }  // namespace platform

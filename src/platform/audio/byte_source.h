@@ -12,20 +12,20 @@
 namespace platform {
 
 class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Bytes read into `out`; 0 at the end; -1 on failure.
-  virtual int64_t read(uint8_t* out, size_t size) = 0;
-  virtual bool seek(int64_t position) = 0;
-  virtual int64_t position() const = 0;
-  // Total size in bytes; -1 when unknown.
-  virtual int64_t size() const = 0;
-  // Bytes received so far (the whole size for files and memory).
-  virtual int64_t available() const { return size(); }
-  // False while a download cannot yet serve `ahead` bytes past the position.
-  virtual bool ready(int64_t /*ahead*/) const { return true; }
-  // True when the bytes can be read without waiting (local files and memory).
-  virtual bool is_local() const { return true; }
+public:
+    virtual ~ByteSource() = default;
+    // Bytes read into `out`; 0 at the end; -1 on failure.
+    virtual int64_t read(uint8_t* out, size_t size) = 0;
+    virtual bool seek(int64_t position) = 0;
+    virtual int64_t position() const = 0;
+    // Total size in bytes; -1 when unknown.
+    virtual int64_t size() const = 0;
+    // Bytes received so far (the whole size for files and memory).
+    virtual int64_t available() const { return size(); }
+    // False while a download cannot yet serve `ahead` bytes past the position.
+    virtual bool ready(int64_t /*ahead*/) const { return true; }
+    // True when the bytes can be read without waiting (local files and memory).
+    virtual bool is_local() const { return true; }
 };
 
 // The file from `offset` on; null when it cannot be opened.

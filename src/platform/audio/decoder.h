@@ -12,19 +12,19 @@
 namespace platform {
 
 class Decoder {
- public:
-  virtual ~Decoder() = default;
-  virtual int rate() const = 0;
-  // The source's channel count: the unit of byte positions, not of read().
-  virtual int channels() const = 0;
-  // -1 when the length is unknown.
-  virtual int64_t length_frames() const = 0;
-  // Up to `frames` stereo frames; 0 at the end (also after damage it cannot pass).
-  virtual int read(float* stereo, int frames) = 0;
-  // Positions the next read at `frame` exactly; false when it cannot.
-  virtual bool seek(int64_t frame) = 0;
-  // Container text tags, keys in lower case, values in UTF-8.
-  virtual std::map<std::string, std::string> tags() const { return {}; }
+public:
+    virtual ~Decoder() = default;
+    virtual int rate() const = 0;
+    // The source's channel count: the unit of byte positions, not of read().
+    virtual int channels() const = 0;
+    // -1 when the length is unknown.
+    virtual int64_t length_frames() const = 0;
+    // Up to `frames` stereo frames; 0 at the end (also after damage it cannot pass).
+    virtual int read(float* stereo, int frames) = 0;
+    // Positions the next read at `frame` exactly; false when it cannot.
+    virtual bool seek(int64_t frame) = 0;
+    // Container text tags, keys in lower case, values in UTF-8.
+    virtual std::map<std::string, std::string> tags() const { return {}; }
 };
 
 // Null when the bytes hold no audio FFmpeg can decode.

@@ -19,21 +19,21 @@ constexpr int io_buffer_size = 32768;
 constexpr int max_rate = 768000;
 
 int read_io(void* opaque, uint8_t* buffer, int size) {
-  int64_t n = static_cast<ByteSource*>(opaque)->read(buffer, static_cast<size_t>(size));
-  if (n < 0) return AVERROR(EIO);
-  return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+    int64_t n = static_cast<ByteSource*>(opaque)->read(buffer, static_cast<size_t>(size));
+    if (n < 0) return AVERROR(EIO);
+    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
 int64_t seek_io(void* opaque, int64_t offset, int whence) {
-  auto* source = static_cast<ByteSource*>(opaque);
-  if (whence & AVSEEK_SIZE) return source->size() >= 0 ? source->size() : AVERROR(ENOSYS);
-  whence &= ~AVSEEK_FORCE;
-  int64_t target = whence == SEEK_SET   ? offset
-                   : whence == SEEK_CUR ? source->position() + offset
-                   : whence == SEEK_END && source->size() >= 0 ? source->size() + offset
-                                                               : -1;
-  if (target < 0 || !source->seek(target)) return AVERROR(EIO);
-  return target;
+    auto* source = static_cast<ByteSource*>(opaque);
+    if (whence & AVSEEK_SIZE) return source->size() >= 0 ? source->size() : AVERROR(ENOSYS);
+    whence &= ~AVSEEK_FORCE;
+    int64_t target = whence == SEEK_SET                          ? offset
+                     : whence == SEEK_CUR                        ? source->position() + offset
+                     : whence == SEEK_END && source->size() >= 0 ? source->size() + offset
+                                                                 : -1;
+    if (target < 0 || !source->seek(target)) return AVERROR(EIO);
+    return target;
 }
 
 // Playlists and other indirect formats name further files or URLs; a song
@@ -41,207 +41,207 @@ int64_t seek_io(void* opaque, int64_t offset, int whence) {
 int refuse_nested_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 class FfmpegDecoder final : public Decoder {
- public:
-  explicit FfmpegDecoder(std::shared_ptr<ByteSource> source) : source_(std::move(source)) {}
-  ~FfmpegDecoder() override {
-    swr_free(&swr_);
-    av_channel_layout_uninit(&in_layout_);
-    avcodec_free_context(&codec_);
-    avformat_close_input(&format_);
-    if (io_) av_freep(&io_->buffer);
-    avio_context_free(&io_);
-    av_packet_free(&packet_);
-    av_frame_free(&frame_);
-  }
-
-  bool open() {
-    auto* buffer = static_cast<uint8_t*>(av_malloc(io_buffer_size));
-    if (!buffer) return false;
-    io_ = avio_alloc_context(buffer, io_buffer_size, 0, source_.get(), read_io, nullptr, seek_io);
-    if (!io_) {
-      av_free(buffer);
-      return false;
-    }
-    format_ = avformat_alloc_context();
-    if (!format_) return false;
-    format_->pb = io_;
-    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format_->io_open = refuse_nested_open;
-    if (!source_->is_local()) {
-      // Opening a download waits only for what identifies the stream, not for seconds of it.
-      format_->probesize = 64 * 1024;
-      format_->max_analyze_duration = AV_TIME_BASE / 4;
-    }
-    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) return false;  // frees format_
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
-    AVStream* st = format_->streams[stream_];
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) return false;
-    if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
-    rate_ = codec_->sample_rate;
-    channels_ = codec_->ch_layout.nb_channels;
-    if (rate_ <= 0 || rate_ > max_rate || channels_ <= 0) return false;
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
-    if (!packet_ || !frame_) return false;
-    start_pts_ = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-      length_ = av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
-    else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
-      length_ = av_rescale(format_->duration, rate_, AV_TIME_BASE);
-    return true;
-  }
-
-  int rate() const override { return rate_; }
-  int channels() const override { return channels_; }
-  int64_t length_frames() const override { return length_; }
-
-  int read(float* stereo, int frames) override {
-    int done = 0;
-    while (done < frames) {
-      size_t ready = (pending_.size() - pending_at_) / 2;
-      if (ready == 0) {
-        if (!decode_more()) break;
-        continue;
-      }
-      size_t n = std::min<size_t>(ready, static_cast<size_t>(frames - done));
-      std::memcpy(stereo + 2 * done, pending_.data() + pending_at_, n * 2 * sizeof(float));
-      pending_at_ += 2 * n;
-      done += static_cast<int>(n);
-    }
-    return done;
-  }
-
-  bool seek(int64_t frame) override {
-    if (frame < 0) return false;
-    AVStream* st = format_->streams[stream_];
-    int64_t ts = av_rescale_q(frame, AVRational{1, rate_}, st->time_base) + start_pts_;
-    if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
-        avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) < 0)
-      return false;
-    avcodec_flush_buffers(codec_);
-    pending_.clear();
-    pending_at_ = 0;
-    flushing_ = finished_ = false;
-    seek_target_ = frame;
-    return true;
-  }
-
-  std::map<std::string, std::string> tags() const override {
-    std::map<std::string, std::string> out;
-    for (const AVDictionary* dict : {static_cast<const AVDictionary*>(format_->metadata),
-                                     static_cast<const AVDictionary*>(format_->streams[stream_]->metadata)}) {
-      const AVDictionaryEntry* e = nullptr;
-      while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) {
-        std::string key = e->key;
-        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        out.emplace(key, e->value);
-      }
-    }
-    return out;
-  }
-
- private:
-  // Decodes one more frame into pending_; false at the end.
-  bool decode_more() {
-    // Bounded: a damaged stream may reject every packet, but the demuxer ends.
-    while (!finished_) {
-      int got = avcodec_receive_frame(codec_, frame_);
-      if (got == 0) {
-        bool kept = convert_frame();
-        av_frame_unref(frame_);
-        if (kept) return true;
-        continue;
-      }
-      if (got != AVERROR(EAGAIN) || flushing_) {
-        finished_ = true;
-        break;
-      }
-      if (av_read_frame(format_, packet_) < 0) {
-        flushing_ = true;
-        avcodec_send_packet(codec_, nullptr);
-        continue;
-      }
-      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);  // damaged packets are skipped
-      av_packet_unref(packet_);
-    }
-    return false;
-  }
-
-  bool convert_frame() {
-    if (frame_->nb_samples <= 0) return false;
-    if (!swr_ || frame_->format != in_format_ || av_channel_layout_compare(&frame_->ch_layout, &in_layout_) != 0) {
-      swr_free(&swr_);
-      av_channel_layout_uninit(&in_layout_);
-      if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&in_layout_, frame_->ch_layout.nb_channels);
-      else
-        av_channel_layout_copy(&in_layout_, &frame_->ch_layout);
-      in_format_ = frame_->format;
-      AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-      if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in_layout_,
-                              static_cast<AVSampleFormat>(in_format_), rate_, 0, nullptr) < 0 ||
-          swr_init(swr_) < 0) {
+public:
+    explicit FfmpegDecoder(std::shared_ptr<ByteSource> source) : source_(std::move(source)) {}
+    ~FfmpegDecoder() override {
         swr_free(&swr_);
-        return false;
-      }
+        av_channel_layout_uninit(&in_layout_);
+        avcodec_free_context(&codec_);
+        avformat_close_input(&format_);
+        if (io_) av_freep(&io_->buffer);
+        avio_context_free(&io_);
+        av_packet_free(&packet_);
+        av_frame_free(&frame_);
     }
-    pending_.resize(static_cast<size_t>(frame_->nb_samples) * 2 + 64);
-    uint8_t* out = reinterpret_cast<uint8_t*>(pending_.data());
-    int n = swr_convert(swr_, &out, frame_->nb_samples + 32, const_cast<const uint8_t**>(frame_->extended_data),
-                        frame_->nb_samples);
-    if (n <= 0) {
-      pending_.clear();
-      return false;
-    }
-    pending_.resize(static_cast<size_t>(n) * 2);
-    pending_at_ = 0;
-    if (seek_target_ >= 0) {
-      int64_t pts = frame_->best_effort_timestamp;
-      int64_t first = pts == AV_NOPTS_VALUE
-                          ? seek_target_
-                          : av_rescale_q(pts - start_pts_, format_->streams[stream_]->time_base, AVRational{1, rate_});
-      int64_t skip = seek_target_ - first;
-      if (skip >= n) return false;  // still before the target
-      if (skip > 0) pending_at_ = static_cast<size_t>(skip) * 2;
-      seek_target_ = -1;
-    }
-    return true;
-  }
 
-  std::shared_ptr<ByteSource> source_;
-  AVIOContext* io_ = nullptr;
-  AVFormatContext* format_ = nullptr;
-  AVCodecContext* codec_ = nullptr;
-  SwrContext* swr_ = nullptr;
-  AVPacket* packet_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVChannelLayout in_layout_{};
-  int in_format_ = -1;
-  int stream_ = -1;
-  int rate_ = 0;
-  int channels_ = 0;
-  int64_t length_ = -1;
-  int64_t start_pts_ = 0;
-  int64_t seek_target_ = -1;
-  std::vector<float> pending_;
-  size_t pending_at_ = 0;
-  bool flushing_ = false;
-  bool finished_ = false;
+    bool open() {
+        auto* buffer = static_cast<uint8_t*>(av_malloc(io_buffer_size));
+        if (!buffer) return false;
+        io_ = avio_alloc_context(buffer, io_buffer_size, 0, source_.get(), read_io, nullptr, seek_io);
+        if (!io_) {
+            av_free(buffer);
+            return false;
+        }
+        format_ = avformat_alloc_context();
+        if (!format_) return false;
+        format_->pb = io_;
+        format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        format_->io_open = refuse_nested_open;
+        if (!source_->is_local()) {
+            // Opening a download waits only for what identifies the stream, not for seconds of it.
+            format_->probesize = 64 * 1024;
+            format_->max_analyze_duration = AV_TIME_BASE / 4;
+        }
+        if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) return false;  // frees format_
+        if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+        const AVCodec* codec = nullptr;
+        stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        if (stream_ < 0 || !codec) return false;
+        AVStream* st = format_->streams[stream_];
+        codec_ = avcodec_alloc_context3(codec);
+        if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) return false;
+        if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
+        rate_ = codec_->sample_rate;
+        channels_ = codec_->ch_layout.nb_channels;
+        if (rate_ <= 0 || rate_ > max_rate || channels_ <= 0) return false;
+        packet_ = av_packet_alloc();
+        frame_ = av_frame_alloc();
+        if (!packet_ || !frame_) return false;
+        start_pts_ = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+        if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+            length_ = av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
+        else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+            length_ = av_rescale(format_->duration, rate_, AV_TIME_BASE);
+        return true;
+    }
+
+    int rate() const override { return rate_; }
+    int channels() const override { return channels_; }
+    int64_t length_frames() const override { return length_; }
+
+    int read(float* stereo, int frames) override {
+        int done = 0;
+        while (done < frames) {
+            size_t ready = (pending_.size() - pending_at_) / 2;
+            if (ready == 0) {
+                if (!decode_more()) break;
+                continue;
+            }
+            size_t n = std::min<size_t>(ready, static_cast<size_t>(frames - done));
+            std::memcpy(stereo + 2 * done, pending_.data() + pending_at_, n * 2 * sizeof(float));
+            pending_at_ += 2 * n;
+            done += static_cast<int>(n);
+        }
+        return done;
+    }
+
+    bool seek(int64_t frame) override {
+        if (frame < 0) return false;
+        AVStream* st = format_->streams[stream_];
+        int64_t ts = av_rescale_q(frame, AVRational{1, rate_}, st->time_base) + start_pts_;
+        if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+            avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) < 0)
+            return false;
+        avcodec_flush_buffers(codec_);
+        pending_.clear();
+        pending_at_ = 0;
+        flushing_ = finished_ = false;
+        seek_target_ = frame;
+        return true;
+    }
+
+    std::map<std::string, std::string> tags() const override {
+        std::map<std::string, std::string> out;
+        for (const AVDictionary* dict : {static_cast<const AVDictionary*>(format_->metadata),
+                                         static_cast<const AVDictionary*>(format_->streams[stream_]->metadata)}) {
+            const AVDictionaryEntry* e = nullptr;
+            while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) {
+                std::string key = e->key;
+                for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                out.emplace(key, e->value);
+            }
+        }
+        return out;
+    }
+
+private:
+    // Decodes one more frame into pending_; false at the end.
+    bool decode_more() {
+        // Bounded: a damaged stream may reject every packet, but the demuxer ends.
+        while (!finished_) {
+            int got = avcodec_receive_frame(codec_, frame_);
+            if (got == 0) {
+                bool kept = convert_frame();
+                av_frame_unref(frame_);
+                if (kept) return true;
+                continue;
+            }
+            if (got != AVERROR(EAGAIN) || flushing_) {
+                finished_ = true;
+                break;
+            }
+            if (av_read_frame(format_, packet_) < 0) {
+                flushing_ = true;
+                avcodec_send_packet(codec_, nullptr);
+                continue;
+            }
+            if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);  // damaged packets are skipped
+            av_packet_unref(packet_);
+        }
+        return false;
+    }
+
+    bool convert_frame() {
+        if (frame_->nb_samples <= 0) return false;
+        if (!swr_ || frame_->format != in_format_ || av_channel_layout_compare(&frame_->ch_layout, &in_layout_) != 0) {
+            swr_free(&swr_);
+            av_channel_layout_uninit(&in_layout_);
+            if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+                av_channel_layout_default(&in_layout_, frame_->ch_layout.nb_channels);
+            else
+                av_channel_layout_copy(&in_layout_, &frame_->ch_layout);
+            in_format_ = frame_->format;
+            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+            if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in_layout_,
+                                    static_cast<AVSampleFormat>(in_format_), rate_, 0, nullptr) < 0 ||
+                swr_init(swr_) < 0) {
+                swr_free(&swr_);
+                return false;
+            }
+        }
+        pending_.resize(static_cast<size_t>(frame_->nb_samples) * 2 + 64);
+        uint8_t* out = reinterpret_cast<uint8_t*>(pending_.data());
+        int n = swr_convert(swr_, &out, frame_->nb_samples + 32, const_cast<const uint8_t**>(frame_->extended_data),
+                            frame_->nb_samples);
+        if (n <= 0) {
+            pending_.clear();
+            return false;
+        }
+        pending_.resize(static_cast<size_t>(n) * 2);
+        pending_at_ = 0;
+        if (seek_target_ >= 0) {
+            int64_t pts = frame_->best_effort_timestamp;
+            int64_t first = pts == AV_NOPTS_VALUE ? seek_target_
+                                                  : av_rescale_q(pts - start_pts_, format_->streams[stream_]->time_base,
+                                                                 AVRational{1, rate_});
+            int64_t skip = seek_target_ - first;
+            if (skip >= n) return false;  // still before the target
+            if (skip > 0) pending_at_ = static_cast<size_t>(skip) * 2;
+            seek_target_ = -1;
+        }
+        return true;
+    }
+
+    std::shared_ptr<ByteSource> source_;
+    AVIOContext* io_ = nullptr;
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    SwrContext* swr_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVChannelLayout in_layout_{};
+    int in_format_ = -1;
+    int stream_ = -1;
+    int rate_ = 0;
+    int channels_ = 0;
+    int64_t length_ = -1;
+    int64_t start_pts_ = 0;
+    int64_t seek_target_ = -1;
+    std::vector<float> pending_;
+    size_t pending_at_ = 0;
+    bool flushing_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Decoder> open_ffmpeg_decoder(std::shared_ptr<ByteSource> source) {
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });  // damaged files are expected input
-  if (!source) return nullptr;
-  auto decoder = std::make_unique<FfmpegDecoder>(std::move(source));
-  if (!decoder->open()) return nullptr;
-  return decoder;
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });  // damaged files are expected input
+    if (!source) return nullptr;
+    auto decoder = std::make_unique<FfmpegDecoder>(std::move(source));
+    if (!decoder->open()) return nullptr;
+    return decoder;
 }
 
 }  // namespace platform

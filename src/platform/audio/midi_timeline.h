@@ -11,17 +11,17 @@
 namespace platform {
 
 struct MidiTimeline {
-  struct Tempo {
-    int64_t tick;
-    double seconds;             // time at this tick
-    double seconds_per_tick;    // from here on
-  };
-  std::vector<Tempo> tempos;    // sorted by tick, the first at tick 0
-  int64_t end_tick = 0;
+    struct Tempo {
+        int64_t tick;
+        double seconds;           // time at this tick
+        double seconds_per_tick;  // from here on
+    };
+    std::vector<Tempo> tempos;  // sorted by tick, the first at tick 0
+    int64_t end_tick = 0;
 
-  double length_seconds() const { return seconds_at(end_tick); }
-  double seconds_at(int64_t tick) const;
-  int64_t tick_at(double seconds) const;
+    double length_seconds() const { return seconds_at(end_tick); }
+    double seconds_at(int64_t tick) const;
+    int64_t tick_at(double seconds) const;
 };
 
 // Nothing for bytes that are not a well-formed file (every length is checked).

@@ -11,70 +11,70 @@ namespace platform {
 namespace {
 
 class NullOutput final : public AudioOutput {
- public:
-  NullOutput(int rate, NullClock clock, RenderFrames render) : rate_(rate), render_(std::move(render)) {
-    if (clock == NullClock::RealTime) thread_ = std::thread([this] { run(); });
-  }
-  ~NullOutput() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
+public:
+    NullOutput(int rate, NullClock clock, RenderFrames render) : rate_(rate), render_(std::move(render)) {
+        if (clock == NullClock::RealTime) thread_ = std::thread([this] { run(); });
     }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-  int rate() const override { return rate_; }
-  bool is_null() const override { return true; }
-
-  void advance_ms(uint32_t ms) override {
-    if (thread_.joinable()) return;
-    // Carry the remainder so many short steps add up to exact frame counts.
-    remainder_ += int64_t{ms} * rate_;
-    render(remainder_ / 1000);
-    remainder_ %= 1000;
-  }
-
- private:
-  void render(int64_t frames) {
-    while (frames > 0) {
-      int n = static_cast<int>(std::min<int64_t>(frames, 1024));
-      buffer_.assign(static_cast<size_t>(n) * 2, 0.f);
-      render_(buffer_.data(), n, rate_);
-      frames -= n;
+    ~NullOutput() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
     }
-  }
+    int rate() const override { return rate_; }
+    bool is_null() const override { return true; }
 
-  void run() {
-    using clock = std::chrono::steady_clock;
-    auto start = clock::now();
-    int64_t rendered = 0;
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
-      wake_.wait_for(lock, std::chrono::milliseconds(10));
-      if (stopping_) break;
-      auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start).count();
-      int64_t due = elapsed * rate_ / 1000000;
-      lock.unlock();
-      render(due - rendered);
-      rendered = due;
-      lock.lock();
+    void advance_ms(uint32_t ms) override {
+        if (thread_.joinable()) return;
+        // Carry the remainder so many short steps add up to exact frame counts.
+        remainder_ += int64_t{ms} * rate_;
+        render(remainder_ / 1000);
+        remainder_ %= 1000;
     }
-  }
 
-  int rate_;
-  RenderFrames render_;
-  std::vector<float> buffer_;
-  int64_t remainder_ = 0;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::thread thread_;
+private:
+    void render(int64_t frames) {
+        while (frames > 0) {
+            int n = static_cast<int>(std::min<int64_t>(frames, 1024));
+            buffer_.assign(static_cast<size_t>(n) * 2, 0.f);
+            render_(buffer_.data(), n, rate_);
+            frames -= n;
+        }
+    }
+
+    void run() {
+        using clock = std::chrono::steady_clock;
+        auto start = clock::now();
+        int64_t rendered = 0;
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            wake_.wait_for(lock, std::chrono::milliseconds(10));
+            if (stopping_) break;
+            auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start).count();
+            int64_t due = elapsed * rate_ / 1000000;
+            lock.unlock();
+            render(due - rendered);
+            rendered = due;
+            lock.lock();
+        }
+    }
+
+    int rate_;
+    RenderFrames render_;
+    std::vector<float> buffer_;
+    int64_t remainder_ = 0;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioOutput> make_null_output(int rate, NullClock clock, RenderFrames render) {
-  return std::make_unique<NullOutput>(rate, clock, std::move(render));
+    return std::make_unique<NullOutput>(rate, clock, std::move(render));
 }
 
 }  // namespace platform

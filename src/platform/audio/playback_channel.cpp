@@ -22,194 +22,194 @@ PlaybackChannel::PlaybackChannel(std::unique_ptr<Decoder> decoder, std::shared_p
       history_(2 * history_frames) {}
 
 bool PlaybackChannel::play(bool restart) {
-  if (restart || state_ == State::Ended) {
-    if (!seek(0) && position_ != 0) return false;
-  }
-  state_ = State::Playing;
-  return true;
+    if (restart || state_ == State::Ended) {
+        if (!seek(0) && position_ != 0) return false;
+    }
+    state_ = State::Playing;
+    return true;
 }
 
 bool PlaybackChannel::pause() {
-  if (state_ != State::Playing) return false;
-  state_ = State::Paused;
-  return true;
+    if (state_ != State::Playing) return false;
+    state_ = State::Paused;
+    return true;
 }
 
 bool PlaybackChannel::seek(int64_t frame) {
-  if (frame < 0 || (length_frames_ >= 0 && frame > length_frames_)) return false;
-  if (!decoder_->seek(frame)) return false;
-  reset_reader();
-  position_ = position_floor_ = frame;
-  if (state_ == State::Ended) state_ = State::Stopped;
-  return true;
+    if (frame < 0 || (length_frames_ >= 0 && frame > length_frames_)) return false;
+    if (!decoder_->seek(frame)) return false;
+    reset_reader();
+    position_ = position_floor_ = frame;
+    if (state_ == State::Ended) state_ = State::Stopped;
+    return true;
 }
 
 int64_t PlaybackChannel::heard_frames(int latency_frames, int output_rate) const {
-  if (state_ == State::Ended || latency_frames <= 0 || output_rate <= 0) return position_;
-  auto queued = static_cast<int64_t>(latency_frames * static_cast<double>(playback_rate()) / output_rate);
-  return std::max(position_floor_, position_ - queued);
+    if (state_ == State::Ended || latency_frames <= 0 || output_rate <= 0) return position_;
+    auto queued = static_cast<int64_t>(latency_frames * static_cast<double>(playback_rate()) / output_rate);
+    return std::max(position_floor_, position_ - queued);
 }
 
 void PlaybackChannel::reset_reader() {
-  block_at_ = block_size_ = 0;
-  have_a_ = have_b_ = false;
-  phase_ = 0;
-  source_done_ = false;
-  stalled_ = false;
+    block_at_ = block_size_ = 0;
+    have_a_ = have_b_ = false;
+    phase_ = 0;
+    source_done_ = false;
+    stalled_ = false;
 }
 
 void PlaybackChannel::add_effect(uint32_t handle, int priority, std::unique_ptr<Effect> effect) {
-  effect->prepare(rate_, block_frames);
-  auto at = std::find_if(effects_.begin(), effects_.end(), [&](const Slot& s) { return s.priority < priority; });
-  effects_.insert(at, Slot{handle, priority, std::move(effect)});
+    effect->prepare(rate_, block_frames);
+    auto at = std::find_if(effects_.begin(), effects_.end(), [&](const Slot& s) { return s.priority < priority; });
+    effects_.insert(at, Slot{handle, priority, std::move(effect)});
 }
 
 bool PlaybackChannel::remove_effect(uint32_t handle) {
-  auto at = std::find_if(effects_.begin(), effects_.end(), [&](const Slot& s) { return s.handle == handle; });
-  if (at == effects_.end()) return false;
-  effects_.erase(at);
-  return true;
+    auto at = std::find_if(effects_.begin(), effects_.end(), [&](const Slot& s) { return s.handle == handle; });
+    if (at == effects_.end()) return false;
+    effects_.erase(at);
+    return true;
 }
 
 Effect* PlaybackChannel::effect(uint32_t handle) {
-  for (auto& slot : effects_)
-    if (slot.handle == handle) return slot.effect.get();
-  return nullptr;
+    for (auto& slot : effects_)
+        if (slot.handle == handle) return slot.effect.get();
+    return nullptr;
 }
 
 std::vector<uint32_t> PlaybackChannel::effect_handles() const {
-  std::vector<uint32_t> handles;
-  for (const auto& slot : effects_) handles.push_back(slot.handle);
-  return handles;
+    std::vector<uint32_t> handles;
+    for (const auto& slot : effects_) handles.push_back(slot.handle);
+    return handles;
 }
 
 bool PlaybackChannel::refill() {
-  if (source_done_) return false;
-  if (!source_->is_local() && !source_->ready(network_read_ahead)) return false;
-  int n = decoder_->read(block_.data(), block_frames);
-  if (n <= 0) {
-    source_done_ = true;
-    return false;
-  }
-  for (auto& slot : effects_) slot.effect->process(block_.data(), n);
-  remember(block_.data(), n);
-  block_at_ = 0;
-  block_size_ = n;
-  return true;
+    if (source_done_) return false;
+    if (!source_->is_local() && !source_->ready(network_read_ahead)) return false;
+    int n = decoder_->read(block_.data(), block_frames);
+    if (n <= 0) {
+        source_done_ = true;
+        return false;
+    }
+    for (auto& slot : effects_) slot.effect->process(block_.data(), n);
+    remember(block_.data(), n);
+    block_at_ = 0;
+    block_size_ = n;
+    return true;
 }
 
 PlaybackChannel::Pull PlaybackChannel::next_frame(float& left, float& right) {
-  if (block_at_ == block_size_ && !refill()) return source_done_ ? Pull::End : Pull::Stall;
-  left = block_[2 * block_at_];
-  right = block_[2 * block_at_ + 1];
-  ++block_at_;
-  return Pull::Frame;
+    if (block_at_ == block_size_ && !refill()) return source_done_ ? Pull::End : Pull::Stall;
+    left = block_[2 * block_at_];
+    right = block_[2 * block_at_ + 1];
+    ++block_at_;
+    return Pull::Frame;
 }
 
 void PlaybackChannel::mix(float* out, int frames, int output_rate) {
-  if (state_ != State::Playing) return;
-  stalled_ = false;
-  const double step = playback_rate() / output_rate;
-  const float gain_left = volume_ * std::min(1.f, 1 - pan_);
-  const float gain_right = volume_ * std::min(1.f, 1 + pan_);
-  for (int i = 0; i < frames; ++i) {
-    if (!have_a_) {
-      Pull pulled = next_frame(a_[0], a_[1]);
-      if (pulled == Pull::Stall) {
-        stalled_ = true;
-        return;
-      }
-      if (pulled == Pull::End) {
-        state_ = State::Ended;
-        return;
-      }
-      have_a_ = true;
-    }
-    float left = a_[0], right = a_[1];
-    if (phase_ > 0) {
-      if (!have_b_) {
-        Pull pulled = next_frame(b_[0], b_[1]);
-        if (pulled == Pull::Stall) {
-          stalled_ = true;
-          return;
+    if (state_ != State::Playing) return;
+    stalled_ = false;
+    const double step = playback_rate() / output_rate;
+    const float gain_left = volume_ * std::min(1.f, 1 - pan_);
+    const float gain_right = volume_ * std::min(1.f, 1 + pan_);
+    for (int i = 0; i < frames; ++i) {
+        if (!have_a_) {
+            Pull pulled = next_frame(a_[0], a_[1]);
+            if (pulled == Pull::Stall) {
+                stalled_ = true;
+                return;
+            }
+            if (pulled == Pull::End) {
+                state_ = State::Ended;
+                return;
+            }
+            have_a_ = true;
         }
-        have_b_ = pulled == Pull::Frame;
-      }
-      if (have_b_) {
-        float t = static_cast<float>(phase_);
-        left += (b_[0] - left) * t;
-        right += (b_[1] - right) * t;
-      }
-    }
-    out[2 * i] += left * gain_left;
-    out[2 * i + 1] += right * gain_right;
-    phase_ += step;
-    while (phase_ >= 1) {
-      phase_ -= 1;
-      ++position_;
-      if (have_b_) {
-        a_ = b_;
-        have_b_ = false;
-      } else if (have_a_) {
-        have_a_ = false;
-      } else {
-        Pull pulled = next_frame(a_[0], a_[1]);  // a rate above the output's skips frames
-        if (pulled != Pull::Frame) {
-          --position_;
-          phase_ = 0;
-          break;
+        float left = a_[0], right = a_[1];
+        if (phase_ > 0) {
+            if (!have_b_) {
+                Pull pulled = next_frame(b_[0], b_[1]);
+                if (pulled == Pull::Stall) {
+                    stalled_ = true;
+                    return;
+                }
+                have_b_ = pulled == Pull::Frame;
+            }
+            if (have_b_) {
+                float t = static_cast<float>(phase_);
+                left += (b_[0] - left) * t;
+                right += (b_[1] - right) * t;
+            }
         }
-      }
+        out[2 * i] += left * gain_left;
+        out[2 * i + 1] += right * gain_right;
+        phase_ += step;
+        while (phase_ >= 1) {
+            phase_ -= 1;
+            ++position_;
+            if (have_b_) {
+                a_ = b_;
+                have_b_ = false;
+            } else if (have_a_) {
+                have_a_ = false;
+            } else {
+                Pull pulled = next_frame(a_[0], a_[1]);  // a rate above the output's skips frames
+                if (pulled != Pull::Frame) {
+                    --position_;
+                    phase_ = 0;
+                    break;
+                }
+            }
+        }
     }
-  }
 }
 
 void PlaybackChannel::remember(const float* stereo, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    size_t at = static_cast<size_t>(history_written_ % history_frames) * 2;
-    history_[at] = stereo[2 * i];
-    history_[at + 1] = stereo[2 * i + 1];
-    ++history_written_;
-  }
+    for (int i = 0; i < frames; ++i) {
+        size_t at = static_cast<size_t>(history_written_ % history_frames) * 2;
+        history_[at] = stereo[2 * i];
+        history_[at + 1] = stereo[2 * i + 1];
+        ++history_written_;
+    }
 }
 
 bool PlaybackChannel::spectrum(float* out, int size) const {
-  if (state_ != State::Playing && state_ != State::Paused) return false;
-  if (size > history_frames) return false;
-  std::vector<float> mono(static_cast<size_t>(size));
-  for (int i = 0; i < size; ++i) {
-    int64_t frame = history_written_ - size + i;
-    if (frame < 0) continue;
-    size_t at = static_cast<size_t>(frame % history_frames) * 2;
-    mono[i] = 0.5f * (history_[at] + history_[at + 1]);
-  }
-  return magnitude_spectrum(mono.data(), size, out);
+    if (state_ != State::Playing && state_ != State::Paused) return false;
+    if (size > history_frames) return false;
+    std::vector<float> mono(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i) {
+        int64_t frame = history_written_ - size + i;
+        if (frame < 0) continue;
+        size_t at = static_cast<size_t>(frame % history_frames) * 2;
+        mono[i] = 0.5f * (history_[at] + history_[at + 1]);
+    }
+    return magnitude_spectrum(mono.data(), size, out);
 }
 
 void PlaybackChannel::recent_samples(float* out, int count) const {
-  const int per_frame = channels_ == 1 ? 1 : 2;
-  const int frames = std::min(count / per_frame, history_frames);
-  std::fill(out, out + count, 0.f);
-  for (int i = 0; i < frames; ++i) {
-    int64_t frame = history_written_ - frames + i;
-    if (frame < 0) continue;
-    size_t at = static_cast<size_t>(frame % history_frames) * 2;
-    for (int c = 0; c < per_frame; ++c) out[i * per_frame + c] = history_[at + c];
-  }
+    const int per_frame = channels_ == 1 ? 1 : 2;
+    const int frames = std::min(count / per_frame, history_frames);
+    std::fill(out, out + count, 0.f);
+    for (int i = 0; i < frames; ++i) {
+        int64_t frame = history_written_ - frames + i;
+        if (frame < 0) continue;
+        size_t at = static_cast<size_t>(frame % history_frames) * 2;
+        for (int c = 0; c < per_frame; ++c) out[i * per_frame + c] = history_[at + c];
+    }
 }
 
 void PlaybackChannel::peak_levels(int& left, int& right) const {
-  left = right = 0;
-  if (state_ != State::Playing) return;
-  float peak[2] = {0, 0};
-  int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
-  for (int64_t i = history_written_ - frames; i < history_written_; ++i) {
-    size_t at = static_cast<size_t>(i % history_frames) * 2;
-    peak[0] = std::max(peak[0], std::fabs(history_[at]));
-    peak[1] = std::max(peak[1], std::fabs(history_[at + 1]));
-  }
-  left = static_cast<int>(std::min(peak[0], 1.f) * 32768);
-  right = static_cast<int>(std::min(peak[1], 1.f) * 32768);
+    left = right = 0;
+    if (state_ != State::Playing) return;
+    float peak[2] = {0, 0};
+    int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
+    for (int64_t i = history_written_ - frames; i < history_written_; ++i) {
+        size_t at = static_cast<size_t>(i % history_frames) * 2;
+        peak[0] = std::max(peak[0], std::fabs(history_[at]));
+        peak[1] = std::max(peak[1], std::fabs(history_[at + 1]));
+    }
+    left = static_cast<int>(std::min(peak[0], 1.f) * 32768);
+    right = static_cast<int>(std::min(peak[1], 1.f) * 32768);
 }
 
 }  // namespace platform

@@ -16,92 +16,92 @@
 namespace platform {
 
 class PlaybackChannel {
- public:
-  enum class State { Stopped, Playing, Paused, Ended };
-  static constexpr int block_frames = 1024;
+public:
+    enum class State { Stopped, Playing, Paused, Ended };
+    static constexpr int block_frames = 1024;
 
-  PlaybackChannel(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source);
+    PlaybackChannel(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source);
 
-  int rate() const { return rate_; }
-  int channels() const { return channels_; }
-  int64_t length_frames() const { return length_frames_; }
-  int64_t bytes_per_frame() const { return int64_t{2} * channels_; }
-  const Decoder& decoder() const { return *decoder_; }
-  const ByteSource& source() const { return *source_; }
+    int rate() const { return rate_; }
+    int channels() const { return channels_; }
+    int64_t length_frames() const { return length_frames_; }
+    int64_t bytes_per_frame() const { return int64_t{2} * channels_; }
+    const Decoder& decoder() const { return *decoder_; }
+    const ByteSource& source() const { return *source_; }
 
-  State state() const { return state_; }
-  bool stalled() const { return stalled_; }
-  bool play(bool restart);
-  bool pause();
-  void stop() { state_ = state_ == State::Ended ? State::Ended : State::Stopped; }
+    State state() const { return state_; }
+    bool stalled() const { return stalled_; }
+    bool play(bool restart);
+    bool pause();
+    void stop() { state_ = state_ == State::Ended ? State::Ended : State::Stopped; }
 
-  // Frames mixed so far, in the stream's own rate.
-  int64_t position_frames() const { return position_; }
-  // Frames heard so far, when the device still holds `latency_frames` output frames.
-  int64_t heard_frames(int latency_frames, int output_rate) const;
-  bool seek(int64_t frame);
+    // Frames mixed so far, in the stream's own rate.
+    int64_t position_frames() const { return position_; }
+    // Frames heard so far, when the device still holds `latency_frames` output frames.
+    int64_t heard_frames(int latency_frames, int output_rate) const;
+    bool seek(int64_t frame);
 
-  void set_volume(float volume) { volume_ = volume; }
-  float volume() const { return volume_; }
-  void set_pan(float pan) { pan_ = pan; }
-  float pan() const { return pan_; }
-  // 0 plays at the stream's own rate.
-  void set_playback_rate(float hz) { playback_rate_ = hz; }
-  float playback_rate() const { return playback_rate_ > 0 ? playback_rate_ : static_cast<float>(rate_); }
+    void set_volume(float volume) { volume_ = volume; }
+    float volume() const { return volume_; }
+    void set_pan(float pan) { pan_ = pan; }
+    float pan() const { return pan_; }
+    // 0 plays at the stream's own rate.
+    void set_playback_rate(float hz) { playback_rate_ = hz; }
+    float playback_rate() const { return playback_rate_ > 0 ? playback_rate_ : static_cast<float>(rate_); }
 
-  // Attached in order; a higher priority runs earlier in the chain.
-  void add_effect(uint32_t handle, int priority, std::unique_ptr<Effect> effect);
-  bool remove_effect(uint32_t handle);
-  Effect* effect(uint32_t handle);
-  std::vector<uint32_t> effect_handles() const;
+    // Attached in order; a higher priority runs earlier in the chain.
+    void add_effect(uint32_t handle, int priority, std::unique_ptr<Effect> effect);
+    bool remove_effect(uint32_t handle);
+    Effect* effect(uint32_t handle);
+    std::vector<uint32_t> effect_handles() const;
 
-  // Adds `frames` output frames at `output_rate` into `out` (interleaved stereo).
-  void mix(float* out, int frames, int output_rate);
+    // Adds `frames` output frames at `output_rate` into `out` (interleaved stereo).
+    void mix(float* out, int frames, int output_rate);
 
-  // Analysis of the post-effect signal at the current position; see AudioSystem.
-  bool spectrum(float* out, int size) const;
-  void recent_samples(float* out, int count) const;
-  void peak_levels(int& left, int& right) const;
+    // Analysis of the post-effect signal at the current position; see AudioSystem.
+    bool spectrum(float* out, int size) const;
+    void recent_samples(float* out, int count) const;
+    void peak_levels(int& left, int& right) const;
 
- private:
-  enum class Pull { Frame, Stall, End };
-  Pull next_frame(float& left, float& right);
-  bool refill();
-  void reset_reader();
-  void remember(const float* stereo, int frames);
+private:
+    enum class Pull { Frame, Stall, End };
+    Pull next_frame(float& left, float& right);
+    bool refill();
+    void reset_reader();
+    void remember(const float* stereo, int frames);
 
-  struct Slot {
-    uint32_t handle;
-    int priority;
-    std::unique_ptr<Effect> effect;
-  };
-  static constexpr int history_frames = 8192;
+    struct Slot {
+        uint32_t handle;
+        int priority;
+        std::unique_ptr<Effect> effect;
+    };
+    static constexpr int history_frames = 8192;
 
-  std::unique_ptr<Decoder> decoder_;
-  std::shared_ptr<ByteSource> source_;
-  int rate_;
-  int channels_;
-  int64_t length_frames_;
-  State state_ = State::Stopped;
-  bool stalled_ = false;
-  float volume_ = 1;
-  float pan_ = 0;
-  float playback_rate_ = 0;
-  std::vector<Slot> effects_;
+    std::unique_ptr<Decoder> decoder_;
+    std::shared_ptr<ByteSource> source_;
+    int rate_;
+    int channels_;
+    int64_t length_frames_;
+    State state_ = State::Stopped;
+    bool stalled_ = false;
+    float volume_ = 1;
+    float pan_ = 0;
+    float playback_rate_ = 0;
+    std::vector<Slot> effects_;
 
-  std::vector<float> block_;
-  int block_at_ = 0;
-  int block_size_ = 0;
-  bool source_done_ = false;
-  // The resampler sits between frame a (heard now) and frame b.
-  std::array<float, 2> a_{}, b_{};
-  bool have_a_ = false, have_b_ = false;
-  double phase_ = 0;
-  int64_t position_ = 0;
-  int64_t position_floor_ = 0;  // where the last seek or restart put it
+    std::vector<float> block_;
+    int block_at_ = 0;
+    int block_size_ = 0;
+    bool source_done_ = false;
+    // The resampler sits between frame a (heard now) and frame b.
+    std::array<float, 2> a_{}, b_{};
+    bool have_a_ = false, have_b_ = false;
+    double phase_ = 0;
+    int64_t position_ = 0;
+    int64_t position_floor_ = 0;  // where the last seek or restart put it
 
-  std::vector<float> history_;  // ring of post-effect stereo frames
-  int64_t history_written_ = 0;
+    std::vector<float> history_;  // ring of post-effect stereo frames
+    int64_t history_written_ = 0;
 };
 
 }  // namespace platform

@@ -10,10 +10,10 @@
 namespace platform {
 
 class DecoderPlugin {
- public:
-  virtual ~DecoderPlugin() = default;
-  // Null when the plug-in does not recognise or cannot decode the bytes.
-  virtual std::unique_ptr<Decoder> open(ByteSource& source) const = 0;
+public:
+    virtual ~DecoderPlugin() = default;
+    // Null when the plug-in does not recognise or cannot decode the bytes.
+    virtual std::unique_ptr<Decoder> open(ByteSource& source) const = 0;
 };
 
 // Null when the library is missing or exports no compatible entry.

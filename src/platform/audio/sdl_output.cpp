@@ -13,77 +13,77 @@ namespace {
 std::mutex sdl_audio_mutex;  // SDL's audio subsystem counts its users; guard our share
 
 bool start_sdl_audio() {
-  std::lock_guard lock(sdl_audio_mutex);
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    std::lock_guard lock(sdl_audio_mutex);
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 void stop_sdl_audio() {
-  std::lock_guard lock(sdl_audio_mutex);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::lock_guard lock(sdl_audio_mutex);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 class SdlOutput final : public AudioOutput {
- public:
-  explicit SdlOutput(RenderFrames render) : render_(std::move(render)) {}
-  ~SdlOutput() override {
-    if (device_) SDL_CloseAudioDevice(device_);  // waits for a running callback
-    stop_sdl_audio();
-  }
+public:
+    explicit SdlOutput(RenderFrames render) : render_(std::move(render)) {}
+    ~SdlOutput() override {
+        if (device_) SDL_CloseAudioDevice(device_);  // waits for a running callback
+        stop_sdl_audio();
+    }
 
-  bool open(const std::string& name, int rate) {
-    SDL_AudioSpec want{};
-    want.freq = rate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &SdlOutput::callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &want, &have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) return false;
-    rate_ = have.freq;
-    latency_ = have.samples;
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
-  }
+    bool open(const std::string& name, int rate) {
+        SDL_AudioSpec want{};
+        want.freq = rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &SdlOutput::callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device_ == 0) return false;
+        rate_ = have.freq;
+        latency_ = have.samples;
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
 
-  int rate() const override { return rate_; }
-  bool is_null() const override { return false; }
-  int latency_frames() const override { return latency_; }
+    int rate() const override { return rate_; }
+    bool is_null() const override { return false; }
+    int latency_frames() const override { return latency_; }
 
- private:
-  static void callback(void* self, Uint8* stream, int length) {
-    std::memset(stream, 0, static_cast<size_t>(length));
-    auto* output = static_cast<SdlOutput*>(self);
-    output->render_(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)), output->rate_);
-  }
+private:
+    static void callback(void* self, Uint8* stream, int length) {
+        std::memset(stream, 0, static_cast<size_t>(length));
+        auto* output = static_cast<SdlOutput*>(self);
+        output->render_(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)), output->rate_);
+    }
 
-  RenderFrames render_;
-  SDL_AudioDeviceID device_ = 0;
-  int rate_ = 44100;
-  int latency_ = 0;
+    RenderFrames render_;
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 44100;
+    int latency_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioOutput> open_sdl_output(const std::string& device, int rate, RenderFrames render) {
-  if (!start_sdl_audio()) return nullptr;
-  auto output = std::make_unique<SdlOutput>(std::move(render));  // stops SDL audio again on failure
-  if (!output->open(device, rate)) return nullptr;
-  return output;
+    if (!start_sdl_audio()) return nullptr;
+    auto output = std::make_unique<SdlOutput>(std::move(render));  // stops SDL audio again on failure
+    if (!output->open(device, rate)) return nullptr;
+    return output;
 }
 
 std::vector<std::string> sdl_output_devices() {
-  std::vector<std::string> names;
-  if (!start_sdl_audio()) return names;
-  int count = SDL_GetNumAudioDevices(0);
-  for (int i = 0; i < count; ++i) {
-    const char* name = SDL_GetAudioDeviceName(i, 0);
-    names.emplace_back(name ? name : "");
-  }
-  stop_sdl_audio();
-  return names;
+    std::vector<std::string> names;
+    if (!start_sdl_audio()) return names;
+    int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        names.emplace_back(name ? name : "");
+    }
+    stop_sdl_audio();
+    return names;
 }
 
 }  // namespace platform

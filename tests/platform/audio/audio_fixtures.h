@@ -10,11 +10,11 @@
 namespace audio_test {
 
 struct Tone {
-  int rate = 44100;
-  int channels = 2;
-  double seconds = 1.0;
-  double frequency_hz = 1000;
-  double amplitude = 0.5;
+    int rate = 44100;
+    int channels = 2;
+    double seconds = 1.0;
+    double frequency_hz = 1000;
+    double amplitude = 0.5;
 };
 
 // A 16-bit PCM WAV file's bytes.
@@ -27,14 +27,14 @@ bool convert(const std::filesystem::path& from, const std::filesystem::path& to,
 
 // A fresh folder removed again at the end of the test.
 class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
- private:
-  std::filesystem::path path_;
+private:
+    std::filesystem::path path_;
 };
 
 }  // namespace audio_test

@@ -14,159 +14,160 @@ namespace {
 constexpr int rate = 44100;
 
 std::vector<float> sine(double hz, int frames, float amplitude = 0.25f) {
-  std::vector<float> out(2 * frames);
-  for (int i = 0; i < frames; ++i)
-    out[2 * i] = out[2 * i + 1] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
-  return out;
+    std::vector<float> out(2 * frames);
+    for (int i = 0; i < frames; ++i)
+        out[2 * i] = out[2 * i + 1] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+    return out;
 }
 
 double rms(const std::vector<float>& stereo, int side, int from_frame) {
-  double sum = 0;
-  int n = 0;
-  for (size_t i = 2 * from_frame + side; i < stereo.size(); i += 2, ++n) sum += stereo[i] * stereo[i];
-  return std::sqrt(sum / n);
+    double sum = 0;
+    int n = 0;
+    for (size_t i = 2 * from_frame + side; i < stereo.size(); i += 2, ++n) sum += stereo[i] * stereo[i];
+    return std::sqrt(sum / n);
 }
 
 // Runs a signal through a fresh effect in blocks of 1024 frames.
 std::vector<float> run(EffectKind kind, const EffectParams& params, std::vector<float> signal) {
-  auto effect = make_effect(kind);
-  effect->prepare(rate, 1024);
-  EXPECT_TRUE(effect->set_params(params));
-  int frames = static_cast<int>(signal.size() / 2);
-  for (int at = 0; at < frames; at += 1024) effect->process(signal.data() + 2 * at, std::min(1024, frames - at));
-  return signal;
+    auto effect = make_effect(kind);
+    effect->prepare(rate, 1024);
+    EXPECT_TRUE(effect->set_params(params));
+    int frames = static_cast<int>(signal.size() / 2);
+    for (int at = 0; at < frames; at += 1024) effect->process(signal.data() + 2 * at, std::min(1024, frames - at));
+    return signal;
 }
 
 double gain_db(EffectKind kind, const EffectParams& params, double hz) {
-  auto in = sine(hz, rate / 2);
-  auto out = run(kind, params, in);
-  return 20 * std::log10(rms(out, 0, rate / 4) / rms(in, 0, rate / 4));
+    auto in = sine(hz, rate / 2);
+    auto out = run(kind, params, in);
+    return 20 * std::log10(rms(out, 0, rate / 4) / rms(in, 0, rate / 4));
 }
 
 TEST(ParamEq, BandGainAppearsAtItsCentre) {
-  EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{1000, 12, 12}, 1000), 12, 0.1);
-  EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{1000, 20, -15}, 1000), -15, 0.1);
-  EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{1000, 12, 12}, 8000), 0, 0.5) << "far from the band";
-  // Above a third of the rate the centre moves down to it.
-  EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{16000, 12, 15}, 14700), 15, 0.1);
+    EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{1000, 12, 12}, 1000), 12, 0.1);
+    EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{1000, 20, -15}, 1000), -15, 0.1);
+    EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{1000, 12, 12}, 8000), 0, 0.5) << "far from the band";
+    // Above a third of the rate the centre moves down to it.
+    EXPECT_NEAR(gain_db(EffectKind::ParamEq, ParamEqParams{16000, 12, 15}, 14700), 15, 0.1);
 }
 
 TEST(ParamEq, ZeroGainIsIdentity) {
-  auto in = sine(440, 4096);
-  EXPECT_EQ(run(EffectKind::ParamEq, ParamEqParams{1000, 12, 0}, in), in);
+    auto in = sine(440, 4096);
+    EXPECT_EQ(run(EffectKind::ParamEq, ParamEqParams{1000, 12, 0}, in), in);
 }
 
 TEST(Echo, RepeatsAppearAtTheDelaysWithTheWetShare) {
-  std::vector<float> impulse(2 * rate, 0.f);
-  impulse[0] = impulse[1] = 1;
-  auto out = run(EffectKind::Echo, EchoParams{40, 50, 500, 400, 0}, impulse);
-  EXPECT_FLOAT_EQ(out[0], 0.6f) << "dry share";
-  EXPECT_FLOAT_EQ(out[2 * 22050], 0.4f) << "left repeat at 500 ms";
-  EXPECT_FLOAT_EQ(out[2 * 17640 + 1], 0.4f) << "right repeat at 400 ms";
-  EXPECT_FLOAT_EQ(out[2 * 35280 + 1], 0.2f) << "second right repeat, fed back at 50 %";
+    std::vector<float> impulse(2 * rate, 0.f);
+    impulse[0] = impulse[1] = 1;
+    auto out = run(EffectKind::Echo, EchoParams{40, 50, 500, 400, 0}, impulse);
+    EXPECT_FLOAT_EQ(out[0], 0.6f) << "dry share";
+    EXPECT_FLOAT_EQ(out[2 * 22050], 0.4f) << "left repeat at 500 ms";
+    EXPECT_FLOAT_EQ(out[2 * 17640 + 1], 0.4f) << "right repeat at 400 ms";
+    EXPECT_FLOAT_EQ(out[2 * 35280 + 1], 0.2f) << "second right repeat, fed back at 50 %";
 }
 
 TEST(Echo, PanDelayCrossesTheRepeats) {
-  std::vector<float> impulse(2 * rate, 0.f);
-  impulse[0] = 1;  // left only
-  auto out = run(EffectKind::Echo, EchoParams{100, 50, 100, 100, 1}, impulse);
-  EXPECT_FLOAT_EQ(out[2 * 4410], 1.f);
-  EXPECT_FLOAT_EQ(out[2 * 8820 + 1], 0.5f) << "the second repeat is on the right";
-  EXPECT_FLOAT_EQ(out[2 * 8820], 0.f);
+    std::vector<float> impulse(2 * rate, 0.f);
+    impulse[0] = 1;  // left only
+    auto out = run(EffectKind::Echo, EchoParams{100, 50, 100, 100, 1}, impulse);
+    EXPECT_FLOAT_EQ(out[2 * 4410], 1.f);
+    EXPECT_FLOAT_EQ(out[2 * 8820 + 1], 0.5f) << "the second repeat is on the right";
+    EXPECT_FLOAT_EQ(out[2 * 8820], 0.f);
 }
 
 TEST(ModulatedDelay, DryOnlyIsBitIdenticalAndWetChangesTheSignal) {
-  auto in = sine(440, 8192);
-  ChorusParams dry_chorus;
-  dry_chorus.wet_dry_mix = 0;
-  EXPECT_EQ(run(EffectKind::Chorus, dry_chorus, in), in);
-  FlangerParams flanger;
-  auto out = run(EffectKind::Flanger, flanger, in);
-  EXPECT_NE(out, in);
-  ChorusParams chorus;
-  chorus.wet_dry_mix = 100;
-  auto wet = run(EffectKind::Chorus, chorus, in);
-  EXPECT_NEAR(rms(wet, 0, 4096), rms(in, 0, 4096), 0.1) << "a delayed copy, not silence or noise";
+    auto in = sine(440, 8192);
+    ChorusParams dry_chorus;
+    dry_chorus.wet_dry_mix = 0;
+    EXPECT_EQ(run(EffectKind::Chorus, dry_chorus, in), in);
+    FlangerParams flanger;
+    auto out = run(EffectKind::Flanger, flanger, in);
+    EXPECT_NE(out, in);
+    ChorusParams chorus;
+    chorus.wet_dry_mix = 100;
+    auto wet = run(EffectKind::Chorus, chorus, in);
+    EXPECT_NEAR(rms(wet, 0, 4096), rms(in, 0, 4096), 0.1) << "a delayed copy, not silence or noise";
 }
 
 TEST(Reverb, SilentMixLeavesTheDrySignal) {
-  auto in = sine(440, 8192);
-  auto out = run(EffectKind::Reverb, ReverbParams{0, -96, 1000, 0.5f}, in);
-  for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(out[i], in[i], 2e-4);
+    auto in = sine(440, 8192);
+    auto out = run(EffectKind::Reverb, ReverbParams{0, -96, 1000, 0.5f}, in);
+    for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(out[i], in[i], 2e-4);
 }
 
 TEST(Reverb, TailDecaysWithTheReverbTime) {
-  std::vector<float> impulse(3 * rate, 0.f);
-  impulse[0] = impulse[1] = 1;
-  auto energy = [&](const std::vector<float>& s, double from_s, double to_s) {
-    double sum = 0;
-    for (int i = static_cast<int>(from_s * rate); i < static_cast<int>(to_s * rate); ++i) sum += s[2 * i] * s[2 * i];
-    return sum;
-  };
-  auto short_tail = run(EffectKind::Reverb, ReverbParams{0, 0, 300, 0.999f}, impulse);
-  auto long_tail = run(EffectKind::Reverb, ReverbParams{0, 0, 2000, 0.999f}, impulse);
-  // 60 dB per reverb time: after 0.6 s the short tail is down by about 120 dB, the long one by 18.
-  double short_drop = 10 * std::log10(energy(short_tail, 0.6, 0.7) / energy(short_tail, 0.05, 0.15));
-  double long_drop = 10 * std::log10(energy(long_tail, 0.6, 0.7) / energy(long_tail, 0.05, 0.15));
-  EXPECT_LT(short_drop, -80);
-  EXPECT_NEAR(long_drop, -16.5, 5);
+    std::vector<float> impulse(3 * rate, 0.f);
+    impulse[0] = impulse[1] = 1;
+    auto energy = [&](const std::vector<float>& s, double from_s, double to_s) {
+        double sum = 0;
+        for (int i = static_cast<int>(from_s * rate); i < static_cast<int>(to_s * rate); ++i)
+            sum += s[2 * i] * s[2 * i];
+        return sum;
+    };
+    auto short_tail = run(EffectKind::Reverb, ReverbParams{0, 0, 300, 0.999f}, impulse);
+    auto long_tail = run(EffectKind::Reverb, ReverbParams{0, 0, 2000, 0.999f}, impulse);
+    // 60 dB per reverb time: after 0.6 s the short tail is down by about 120 dB, the long one by 18.
+    double short_drop = 10 * std::log10(energy(short_tail, 0.6, 0.7) / energy(short_tail, 0.05, 0.15));
+    double long_drop = 10 * std::log10(energy(long_tail, 0.6, 0.7) / energy(long_tail, 0.05, 0.15));
+    EXPECT_LT(short_drop, -80);
+    EXPECT_NEAR(long_drop, -16.5, 5);
 }
 
 TEST(Distortion, ClipsAndShapesTheSignal) {
-  auto in = sine(1000, 8192, 0.9f);
-  auto out = run(EffectKind::Distortion, DistortionParams{0, 100, 1000, 2000, 8000}, in);
-  EXPECT_NE(out, in);
-  for (float v : out) ASSERT_LE(std::fabs(v), 1.5f);
+    auto in = sine(1000, 8192, 0.9f);
+    auto out = run(EffectKind::Distortion, DistortionParams{0, 100, 1000, 2000, 8000}, in);
+    EXPECT_NE(out, in);
+    for (float v : out) ASSERT_LE(std::fabs(v), 1.5f);
 }
 
 TEST(I3dl2Reverb, AddsReflectionsAfterTheirDelay) {
-  std::vector<float> impulse(rate, 0.f);
-  impulse[0] = impulse[1] = 1;
-  I3dl2ReverbParams p;
-  p.room_mb = 0, p.reflections_mb = 0, p.reflections_delay_s = 0.01f;
-  auto out = run(EffectKind::I3dl2Reverb, p, impulse);
-  EXPECT_FLOAT_EQ(out[0], 1.f);
-  EXPECT_FLOAT_EQ(out[2 * 441], 1.f) << "0 mB reflections at 10 ms";
+    std::vector<float> impulse(rate, 0.f);
+    impulse[0] = impulse[1] = 1;
+    I3dl2ReverbParams p;
+    p.room_mb = 0, p.reflections_mb = 0, p.reflections_delay_s = 0.01f;
+    auto out = run(EffectKind::I3dl2Reverb, p, impulse);
+    EXPECT_FLOAT_EQ(out[0], 1.f);
+    EXPECT_FLOAT_EQ(out[2 * 441], 1.f) << "0 mB reflections at 10 ms";
 }
 
 TEST(Biquad, LowPassKeepsTheLowsAndCutsTheHighs) {
-  BiquadParams low{.filter = 0, .center_hz = 500, .gain_db = 0, .bandwidth_octaves = 0, .q = 0.707f};
-  EXPECT_NEAR(gain_db(EffectKind::Biquad, low, 100), 0, 0.3);
-  EXPECT_LT(gain_db(EffectKind::Biquad, low, 8000), -40);
+    BiquadParams low{.filter = 0, .center_hz = 500, .gain_db = 0, .bandwidth_octaves = 0, .q = 0.707f};
+    EXPECT_NEAR(gain_db(EffectKind::Biquad, low, 100), 0, 0.3);
+    EXPECT_LT(gain_db(EffectKind::Biquad, low, 8000), -40);
 }
 
 TEST(EffectParams, RecordsOutOfRangeAreRefusedWhole) {
-  struct Case {
-    const char* rule;
-    EffectKind kind;
-    EffectParams params;
-  };
-  ChorusParams slow_chorus;
-  slow_chorus.frequency_hz = 100;
-  FlangerParams long_flanger;
-  long_flanger.delay_ms = 5;
-  I3dl2ReverbParams loud_room;
-  loud_room.room_mb = 100;
-  const Case cases[] = {
-      {"eq gain above 15 dB", EffectKind::ParamEq, ParamEqParams{1000, 12, 16}},
-      {"eq centre below 80 Hz", EffectKind::ParamEq, ParamEqParams{20, 12, 0}},
-      {"reverb time 0", EffectKind::Reverb, ReverbParams{0, 0, 0, 0.1f}},
-      {"echo feedback 1000", EffectKind::Echo, EchoParams{50, 1000, 500, 400, 1}},
-      {"chorus at 100 Hz", EffectKind::Chorus, slow_chorus},
-      {"flanger delay beyond 4 ms", EffectKind::Flanger, long_flanger},
-      {"distortion edge below 0", EffectKind::Distortion, DistortionParams{0, -10, 2400, 2400, 8000}},
-      {"room above 0 mB", EffectKind::I3dl2Reverb, loud_room},
-      {"biquad filter type 1.0f as bits", EffectKind::Biquad, BiquadParams{.filter = 0x3F800000}},
-      {"not a number", EffectKind::ParamEq, ParamEqParams{NAN, 12, 0}},
-      {"record of another kind", EffectKind::Echo, ReverbParams{}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rule);
-    auto effect = make_effect(c.kind);
-    auto before = effect->params();
-    EXPECT_FALSE(effect->set_params(c.params));
-    EXPECT_EQ(effect->params().index(), before.index());
-  }
+    struct Case {
+        const char* rule;
+        EffectKind kind;
+        EffectParams params;
+    };
+    ChorusParams slow_chorus;
+    slow_chorus.frequency_hz = 100;
+    FlangerParams long_flanger;
+    long_flanger.delay_ms = 5;
+    I3dl2ReverbParams loud_room;
+    loud_room.room_mb = 100;
+    const Case cases[] = {
+        {"eq gain above 15 dB", EffectKind::ParamEq, ParamEqParams{1000, 12, 16}},
+        {"eq centre below 80 Hz", EffectKind::ParamEq, ParamEqParams{20, 12, 0}},
+        {"reverb time 0", EffectKind::Reverb, ReverbParams{0, 0, 0, 0.1f}},
+        {"echo feedback 1000", EffectKind::Echo, EchoParams{50, 1000, 500, 400, 1}},
+        {"chorus at 100 Hz", EffectKind::Chorus, slow_chorus},
+        {"flanger delay beyond 4 ms", EffectKind::Flanger, long_flanger},
+        {"distortion edge below 0", EffectKind::Distortion, DistortionParams{0, -10, 2400, 2400, 8000}},
+        {"room above 0 mB", EffectKind::I3dl2Reverb, loud_room},
+        {"biquad filter type 1.0f as bits", EffectKind::Biquad, BiquadParams{.filter = 0x3F800000}},
+        {"not a number", EffectKind::ParamEq, ParamEqParams{NAN, 12, 0}},
+        {"record of another kind", EffectKind::Echo, ReverbParams{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        auto effect = make_effect(c.kind);
+        auto before = effect->params();
+        EXPECT_FALSE(effect->set_params(c.params));
+        EXPECT_EQ(effect->params().index(), before.index());
+    }
 }
 
 }  // namespace

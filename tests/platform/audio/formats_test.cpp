@@ -14,9 +14,9 @@ using audio_test::Tone;
 namespace {
 
 struct Format {
-  const char* file;
-  const char* options;
-  double length_tolerance_s;  // negative: the container does not say
+    const char* file;
+    const char* options;
+    double length_tolerance_s;  // negative: the container does not say
 };
 
 // Names the case in test listings (instead of its raw bytes).
@@ -48,59 +48,59 @@ const Format formats[] = {
 class FormatsTest : public ::testing::TestWithParam<Format> {};
 
 TEST_P(FormatsTest, OpensMeasuresAndPlaysTheTone) {
-  const Format& format = GetParam();
-  audio_test::TempFolder folder;
-  audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 1.0, .frequency_hz = 1000}));
-  auto path = folder / format.file;
-  if (format.options) {
-    ASSERT_TRUE(audio_test::convert(folder / "tone.wav", path, format.options));
-  }
-  AudioSystem audio;
-  ASSERT_TRUE(audio.init(0, 44100, ClockMode::Manual));
-  ChannelHandle ch = audio.open_file(path);
-  ASSERT_NE(ch, 0u);
-  if (format.length_tolerance_s >= 0) {
-    double seconds = audio.bytes_to_seconds(ch, audio.length_bytes(ch));
-    EXPECT_NEAR(seconds, 1.0, format.length_tolerance_s + 1e-9);
-    EXPECT_EQ(audio.probe_duration(path), seconds);
-  } else {
-    EXPECT_EQ(audio.length_bytes(ch), -1);
-    EXPECT_FALSE(audio.probe_duration(path).has_value());
-  }
-  ASSERT_TRUE(audio.play(ch, true));
-  audio.advance_ms(500);
-  float spectrum[512];
-  ASSERT_EQ(audio.spectrum(ch, spectrum, 1024), 2048);
-  float rate = *audio.playback_rate(ch);
-  double peak_hz = (std::max_element(spectrum + 1, spectrum + 512) - spectrum) * rate / 1024;
-  EXPECT_NEAR(peak_hz, 1000, 2 * rate / 1024);
-  audio.advance_ms(700);
-  EXPECT_EQ(audio.activity(ch), Activity::Stopped);
+    const Format& format = GetParam();
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 1.0, .frequency_hz = 1000}));
+    auto path = folder / format.file;
+    if (format.options) {
+        ASSERT_TRUE(audio_test::convert(folder / "tone.wav", path, format.options));
+    }
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(0, 44100, ClockMode::Manual));
+    ChannelHandle ch = audio.open_file(path);
+    ASSERT_NE(ch, 0u);
+    if (format.length_tolerance_s >= 0) {
+        double seconds = audio.bytes_to_seconds(ch, audio.length_bytes(ch));
+        EXPECT_NEAR(seconds, 1.0, format.length_tolerance_s + 1e-9);
+        EXPECT_EQ(audio.probe_duration(path), seconds);
+    } else {
+        EXPECT_EQ(audio.length_bytes(ch), -1);
+        EXPECT_FALSE(audio.probe_duration(path).has_value());
+    }
+    ASSERT_TRUE(audio.play(ch, true));
+    audio.advance_ms(500);
+    float spectrum[512];
+    ASSERT_EQ(audio.spectrum(ch, spectrum, 1024), 2048);
+    float rate = *audio.playback_rate(ch);
+    double peak_hz = (std::max_element(spectrum + 1, spectrum + 512) - spectrum) * rate / 1024;
+    EXPECT_NEAR(peak_hz, 1000, 2 * rate / 1024);
+    audio.advance_ms(700);
+    EXPECT_EQ(audio.activity(ch), Activity::Stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatsTest, ::testing::ValuesIn(formats), [](const auto& info) {
-  std::string name = info.param.file;
-  std::replace(name.begin(), name.end(), '.', '_');
-  return name;
+    std::string name = info.param.file;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
 });
 
 // Seeks land on the exact frame, for every lossless container.
 TEST(DecoderSeek, LandsOnTheExactFrame) {
-  audio_test::TempFolder folder;
-  audio_test::write_bytes(folder / "ramp.wav", audio_test::ramp_wav_bytes(44100, 44100));
-  ASSERT_TRUE(audio_test::convert(folder / "ramp.wav", folder / "ramp.flac"));
-  for (const char* name : {"ramp.wav", "ramp.flac"}) {
-    SCOPED_TRACE(name);
-    auto decoder = open_ffmpeg_decoder(open_file_source(folder / name, 0));
-    ASSERT_TRUE(decoder);
-    EXPECT_EQ(decoder->length_frames(), 44100);
-    for (int64_t target : {30000, 1234, 0, 44099}) {
-      ASSERT_TRUE(decoder->seek(target));
-      float frame[2];
-      ASSERT_EQ(decoder->read(frame, 1), 1);
-      EXPECT_EQ(static_cast<int64_t>(std::lround(frame[0] * 32768)), target % 32768) << target;
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "ramp.wav", audio_test::ramp_wav_bytes(44100, 44100));
+    ASSERT_TRUE(audio_test::convert(folder / "ramp.wav", folder / "ramp.flac"));
+    for (const char* name : {"ramp.wav", "ramp.flac"}) {
+        SCOPED_TRACE(name);
+        auto decoder = open_ffmpeg_decoder(open_file_source(folder / name, 0));
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(decoder->length_frames(), 44100);
+        for (int64_t target : {30000, 1234, 0, 44099}) {
+            ASSERT_TRUE(decoder->seek(target));
+            float frame[2];
+            ASSERT_EQ(decoder->read(frame, 1), 1);
+            EXPECT_EQ(static_cast<int64_t>(std::lround(frame[0] * 32768)), target % 32768) << target;
+        }
     }
-  }
 }
 
 }  // namespace

@@ -18,77 +18,78 @@ using namespace platform;
 namespace {
 
 class SdlDiskDriver : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (folder / "out.raw").c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);  // faster than real time
-  }
-  void TearDown() override {
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-  }
-
-  // Plays the WAV to its end through the device; what the device got.
-  std::vector<float> play_through_device(const std::string& wav, float volume, float pan) {
-    audio_test::write_bytes(folder / "tone.wav", wav);
-    {
-      AudioSystem audio;
-      EXPECT_TRUE(audio.init(-1, 44100));
-      EXPECT_FALSE(audio.has_null_output()) << "the disk driver should open";
-      EXPECT_EQ(audio.output_rate(), 44100);
-      ChannelHandle ch = audio.open_file(folder / "tone.wav");
-      audio.set_volume(ch, volume);
-      audio.set_pan(ch, pan);
-      EXPECT_TRUE(audio.play(ch, true));
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (audio.activity(ch) != Activity::Stopped && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (folder / "out.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);  // faster than real time
     }
-    std::ifstream file(folder / "out.raw", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(file)), {});
-    std::vector<float> samples(raw.size() / sizeof(float));
-    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
-    return samples;
-  }
+    void TearDown() override {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
 
-  audio_test::TempFolder folder;
+    // Plays the WAV to its end through the device; what the device got.
+    std::vector<float> play_through_device(const std::string& wav, float volume, float pan) {
+        audio_test::write_bytes(folder / "tone.wav", wav);
+        {
+            AudioSystem audio;
+            EXPECT_TRUE(audio.init(-1, 44100));
+            EXPECT_FALSE(audio.has_null_output()) << "the disk driver should open";
+            EXPECT_EQ(audio.output_rate(), 44100);
+            ChannelHandle ch = audio.open_file(folder / "tone.wav");
+            audio.set_volume(ch, volume);
+            audio.set_pan(ch, pan);
+            EXPECT_TRUE(audio.play(ch, true));
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (audio.activity(ch) != Activity::Stopped && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
+        }
+        std::ifstream file(folder / "out.raw", std::ios::binary);
+        std::string raw((std::istreambuf_iterator<char>(file)), {});
+        std::vector<float> samples(raw.size() / sizeof(float));
+        std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+        return samples;
+    }
+
+    audio_test::TempFolder folder;
 };
 
 TEST_F(SdlDiskDriver, DeviceReceivesTheDecodedToneWithVolumeAndPan) {
-  const std::string wav = audio_test::wav_bytes({.seconds = 0.3, .frequency_hz = 440, .amplitude = 0.5});
-  const size_t frames = 13230;
-  struct Case {
-    const char* rule;
-    float volume, pan, left_gain, right_gain;
-  };
-  for (const Case& c : {Case{"as decoded", 1, 0, 1, 1}, Case{"half volume", 0.5f, 0, 0.5f, 0.5f},
-                        Case{"panned left", 1, -1, 1, 0}, Case{"half right", 1, 0.5f, 0.5f, 1}}) {
-    SCOPED_TRACE(c.rule);
-    std::vector<float> samples = play_through_device(wav, c.volume, c.pan);
-    // The tone starts at zero, so the first sound is frame 1 (on one side at least).
-    size_t first = 0;
-    while (first < samples.size() && samples[first] == 0) ++first;
-    size_t start = (first & ~size_t{1}) - 2;
-    ASSERT_GE(samples.size(), start + 2 * frames);
-    for (size_t i = 0; i < frames; ++i) {
-      auto expected = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 4 * i]) |
-                                           (static_cast<uint8_t>(wav[45 + 4 * i]) << 8)) / 32768.f;
-      ASSERT_NEAR(samples[start + 2 * i], expected * c.left_gain, 1e-6) << "frame " << i;
-      ASSERT_NEAR(samples[start + 2 * i + 1], expected * c.right_gain, 1e-6) << "frame " << i;
+    const std::string wav = audio_test::wav_bytes({.seconds = 0.3, .frequency_hz = 440, .amplitude = 0.5});
+    const size_t frames = 13230;
+    struct Case {
+        const char* rule;
+        float volume, pan, left_gain, right_gain;
+    };
+    for (const Case& c : {Case{"as decoded", 1, 0, 1, 1}, Case{"half volume", 0.5f, 0, 0.5f, 0.5f},
+                          Case{"panned left", 1, -1, 1, 0}, Case{"half right", 1, 0.5f, 0.5f, 1}}) {
+        SCOPED_TRACE(c.rule);
+        std::vector<float> samples = play_through_device(wav, c.volume, c.pan);
+        // The tone starts at zero, so the first sound is frame 1 (on one side at least).
+        size_t first = 0;
+        while (first < samples.size() && samples[first] == 0) ++first;
+        size_t start = (first & ~size_t{1}) - 2;
+        ASSERT_GE(samples.size(), start + 2 * frames);
+        for (size_t i = 0; i < frames; ++i) {
+            auto expected = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + 4 * i]) |
+                                                 (static_cast<uint8_t>(wav[45 + 4 * i]) << 8)) /
+                            32768.f;
+            ASSERT_NEAR(samples[start + 2 * i], expected * c.left_gain, 1e-6) << "frame " << i;
+            ASSERT_NEAR(samples[start + 2 * i + 1], expected * c.right_gain, 1e-6) << "frame " << i;
+        }
     }
-  }
 }
 
 TEST_F(SdlDiskDriver, DeviceNumbersBeyondTheListAreRefused) {
-  AudioSystem audio;
-  auto devices = AudioSystem::output_devices();
-  EXPECT_FALSE(audio.init(static_cast<int>(devices.size()) + 1));
-  EXPECT_FALSE(audio.init(-2));
-  EXPECT_TRUE(audio.init(0));
-  EXPECT_TRUE(audio.has_null_output());
+    AudioSystem audio;
+    auto devices = AudioSystem::output_devices();
+    EXPECT_FALSE(audio.init(static_cast<int>(devices.size()) + 1));
+    EXPECT_FALSE(audio.init(-2));
+    EXPECT_TRUE(audio.init(0));
+    EXPECT_TRUE(audio.has_null_output());
 }
 
 }  // namespace

@@ -17,48 +17,48 @@ using namespace platform;
 namespace {
 
 TEST(ThreadedUse, PlayingScanningAndControllingAtOnce) {
-  audio_test::TempFolder folder;
-  audio_test::write_bytes(folder / "song.wav", audio_test::wav_bytes({.seconds = 2.0}));
-  audio_test::write_bytes(folder / "probe.wav", audio_test::wav_bytes({.rate = 22050, .seconds = 0.5}));
-  AudioSystem audio;
-  ASSERT_TRUE(audio.init(0, 44100, ClockMode::RealTime));
-  ChannelHandle playing = audio.open_file(folder / "song.wav");
-  ASSERT_TRUE(audio.play(playing, true));
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "song.wav", audio_test::wav_bytes({.seconds = 2.0}));
+    audio_test::write_bytes(folder / "probe.wav", audio_test::wav_bytes({.rate = 22050, .seconds = 0.5}));
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(0, 44100, ClockMode::RealTime));
+    ChannelHandle playing = audio.open_file(folder / "song.wav");
+    ASSERT_TRUE(audio.play(playing, true));
 
-  std::atomic<bool> stop{false};
-  std::atomic<int> probes{0};
-  std::thread scan([&] {
-    while (!stop) {
-      ChannelHandle ch = audio.open_file(folder / "probe.wav");
-      EXPECT_EQ(audio.length_bytes(ch), 44100);
-      audio.free(ch);
-      EXPECT_EQ(audio.probe_duration(folder / "probe.wav"), 0.5);
-      ++probes;
+    std::atomic<bool> stop{false};
+    std::atomic<int> probes{0};
+    std::thread scan([&] {
+        while (!stop) {
+            ChannelHandle ch = audio.open_file(folder / "probe.wav");
+            EXPECT_EQ(audio.length_bytes(ch), 44100);
+            audio.free(ch);
+            EXPECT_EQ(audio.probe_duration(folder / "probe.wav"), 0.5);
+            ++probes;
+        }
+    });
+    std::vector<float> spectrum(512), samples(1326);
+    for (int i = 0; i < 200; ++i) {
+        EffectHandle echo = audio.add_effect(playing, EffectKind::Echo, 1);
+        audio.set_effect_params(echo, EchoParams{50, 20, 30, 40, 1});
+        audio.set_volume(playing, (i % 10) / 10.f);
+        audio.set_playback_rate(playing, i % 2 ? 0 : 48000);
+        audio.spectrum(playing, spectrum.data(), 1024);
+        audio.sample_data(playing, samples.data(), 1326);
+        int left, right;
+        audio.levels(playing, left, right);
+        EXPECT_GE(audio.position_bytes(playing), 0);
+        audio.remove_effect(playing, echo);
+        if (i % 50 == 0) audio.set_position_bytes(playing, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-  });
-  std::vector<float> spectrum(512), samples(1326);
-  for (int i = 0; i < 200; ++i) {
-    EffectHandle echo = audio.add_effect(playing, EffectKind::Echo, 1);
-    audio.set_effect_params(echo, EchoParams{50, 20, 30, 40, 1});
-    audio.set_volume(playing, (i % 10) / 10.f);
-    audio.set_playback_rate(playing, i % 2 ? 0 : 48000);
-    audio.spectrum(playing, spectrum.data(), 1024);
-    audio.sample_data(playing, samples.data(), 1326);
-    int left, right;
-    audio.levels(playing, left, right);
-    EXPECT_GE(audio.position_bytes(playing), 0);
-    audio.remove_effect(playing, echo);
-    if (i % 50 == 0) audio.set_position_bytes(playing, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  stop = true;
-  scan.join();
-  EXPECT_GT(probes, 0);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (audio.position_bytes(playing) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_GT(audio.position_bytes(playing), 0) << "the output thread keeps mixing";
-  EXPECT_TRUE(audio.shutdown());
+    stop = true;
+    scan.join();
+    EXPECT_GT(probes, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.position_bytes(playing) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(audio.position_bytes(playing), 0) << "the output thread keeps mixing";
+    EXPECT_TRUE(audio.shutdown());
 }
 
 }  // namespace

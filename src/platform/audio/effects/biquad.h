@@ -7,17 +7,17 @@
 namespace platform {
 
 struct BiquadCoefficients {
-  float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-  bool is_identity() const { return b0 == 1 && b1 == 0 && b2 == 0 && a1 == 0 && a2 == 0; }
+    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    bool is_identity() const { return b0 == 1 && b1 == 0 && b2 == 0 && a1 == 0 && a2 == 0; }
 };
 
 struct BiquadShape {
-  BiquadFilter filter = BiquadFilter::PeakingEq;
-  double center_hz = 1000;
-  double gain_db = 0;
-  double bandwidth_octaves = 1;  // used when above 0, else q
-  double q = 0.707;
-  double shelf_slope = 1;
+    BiquadFilter filter = BiquadFilter::PeakingEq;
+    double center_hz = 1000;
+    double gain_db = 0;
+    double bandwidth_octaves = 1;  // used when above 0, else q
+    double q = 0.707;
+    double shelf_slope = 1;
 };
 
 // The centre is kept below the Nyquist frequency of `rate`.
@@ -25,55 +25,55 @@ BiquadCoefficients design_biquad(const BiquadShape& shape, int rate);
 
 // Transposed direct form II memory of one audio channel.
 struct BiquadState {
-  float z1 = 0, z2 = 0;
-  float run(const BiquadCoefficients& c, float x) {
-    float y = c.b0 * x + z1;
-    z1 = c.b1 * x - c.a1 * y + z2;
-    z2 = c.b2 * x - c.a2 * y;
-    return y;
-  }
+    float z1 = 0, z2 = 0;
+    float run(const BiquadCoefficients& c, float x) {
+        float y = c.b0 * x + z1;
+        z1 = c.b1 * x - c.a1 * y + z2;
+        z2 = c.b2 * x - c.a2 * y;
+        return y;
+    }
 };
 
 // An effect that is one filter on both sides: its record decides the
 // coefficients, the filtering is shared.
 template <class Params, EffectKind Kind>
 class BiquadEffect : public EffectWith<Params, Kind> {
- public:
-  void prepare(int rate, int) override {
-    this->rate_ = rate;
-    params_changed();
-  }
-  void process(float* stereo, int frames) override {
-    const BiquadCoefficients c = coefficients_;
-    const int32_t mask = channel_mask();
-    if (c.is_identity()) return;
-    if ((mask & 3) == 3) {  // both sides in one pass: two independent chains run side by side
-      for (int i = 0; i < frames; ++i) {
-        stereo[2 * i] = state_[0].run(c, stereo[2 * i]);
-        stereo[2 * i + 1] = state_[1].run(c, stereo[2 * i + 1]);
-      }
-      return;
+public:
+    void prepare(int rate, int) override {
+        this->rate_ = rate;
+        params_changed();
     }
-    for (int side = 0; side < 2; ++side) {
-      if (!(mask & (1 << side))) continue;
-      for (int i = 0; i < frames; ++i) stereo[2 * i + side] = state_[side].run(c, stereo[2 * i + side]);
+    void process(float* stereo, int frames) override {
+        const BiquadCoefficients c = coefficients_;
+        const int32_t mask = channel_mask();
+        if (c.is_identity()) return;
+        if ((mask & 3) == 3) {  // both sides in one pass: two independent chains run side by side
+            for (int i = 0; i < frames; ++i) {
+                stereo[2 * i] = state_[0].run(c, stereo[2 * i]);
+                stereo[2 * i + 1] = state_[1].run(c, stereo[2 * i + 1]);
+            }
+            return;
+        }
+        for (int side = 0; side < 2; ++side) {
+            if (!(mask & (1 << side))) continue;
+            for (int i = 0; i < frames; ++i) stereo[2 * i + side] = state_[side].run(c, stereo[2 * i + side]);
+        }
     }
-  }
 
- protected:
-  virtual BiquadCoefficients design() const = 0;
-  virtual int32_t channel_mask() const { return -1; }
+protected:
+    virtual BiquadCoefficients design() const = 0;
+    virtual int32_t channel_mask() const { return -1; }
 
- private:
-  void params_changed() override { coefficients_ = design(); }
-  BiquadCoefficients coefficients_;
-  BiquadState state_[2];
+private:
+    void params_changed() override { coefficients_ = design(); }
+    BiquadCoefficients coefficients_;
+    BiquadState state_[2];
 };
 
 class BiquadProcessor final : public BiquadEffect<BiquadParams, EffectKind::Biquad> {
- protected:
-  BiquadCoefficients design() const override;
-  int32_t channel_mask() const override { return params_.channel_mask; }
+protected:
+    BiquadCoefficients design() const override;
+    int32_t channel_mask() const override { return params_.channel_mask; }
 };
 
 }  // namespace platform

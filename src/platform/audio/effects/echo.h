@@ -10,13 +10,13 @@
 namespace platform {
 
 class EchoProcessor final : public EffectWith<EchoParams, EffectKind::Echo> {
- public:
-  void prepare(int rate, int max_frames) override;
-  void process(float* stereo, int frames) override;
+public:
+    void prepare(int rate, int max_frames) override;
+    void process(float* stereo, int frames) override;
 
- private:
-  std::vector<float> line_[2];  // sized for the longest delay
-  size_t write_ = 0;
+private:
+    std::vector<float> line_[2];  // sized for the longest delay
+    size_t write_ = 0;
 };
 
 }  // namespace platform

@@ -11,17 +11,25 @@
 namespace platform {
 
 std::unique_ptr<Effect> make_effect(EffectKind kind) {
-  switch (kind) {
-    case EffectKind::Chorus: return std::make_unique<ChorusProcessor>();
-    case EffectKind::Distortion: return std::make_unique<DistortionProcessor>();
-    case EffectKind::Echo: return std::make_unique<EchoProcessor>();
-    case EffectKind::Flanger: return std::make_unique<FlangerProcessor>();
-    case EffectKind::I3dl2Reverb: return std::make_unique<I3dl2ReverbProcessor>();
-    case EffectKind::ParamEq: return std::make_unique<ParamEqProcessor>();
-    case EffectKind::Reverb: return std::make_unique<ReverbProcessor>();
-    case EffectKind::Biquad: return std::make_unique<BiquadProcessor>();
-  }
-  return nullptr;
+    switch (kind) {
+        case EffectKind::Chorus:
+            return std::make_unique<ChorusProcessor>();
+        case EffectKind::Distortion:
+            return std::make_unique<DistortionProcessor>();
+        case EffectKind::Echo:
+            return std::make_unique<EchoProcessor>();
+        case EffectKind::Flanger:
+            return std::make_unique<FlangerProcessor>();
+        case EffectKind::I3dl2Reverb:
+            return std::make_unique<I3dl2ReverbProcessor>();
+        case EffectKind::ParamEq:
+            return std::make_unique<ParamEqProcessor>();
+        case EffectKind::Reverb:
+            return std::make_unique<ReverbProcessor>();
+        case EffectKind::Biquad:
+            return std::make_unique<BiquadProcessor>();
+    }
+    return nullptr;
 }
 
 }  // namespace platform

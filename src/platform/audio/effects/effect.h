@@ -10,16 +10,16 @@
 namespace platform {
 
 class Effect {
- public:
-  virtual ~Effect() = default;
-  virtual EffectKind kind() const = 0;
-  // The stream's own rate; effects run before the rate change.
-  virtual void prepare(int rate, int max_frames) = 0;
-  // Interleaved stereo frames, in place.
-  virtual void process(float* stereo, int frames) = 0;
-  // False (and nothing changes) for a record of another kind or out of range.
-  virtual bool set_params(const EffectParams& params) = 0;
-  virtual EffectParams params() const = 0;
+public:
+    virtual ~Effect() = default;
+    virtual EffectKind kind() const = 0;
+    // The stream's own rate; effects run before the rate change.
+    virtual void prepare(int rate, int max_frames) = 0;
+    // Interleaved stereo frames, in place.
+    virtual void process(float* stereo, int frames) = 0;
+    // False (and nothing changes) for a record of another kind or out of range.
+    virtual bool set_params(const EffectParams& params) = 0;
+    virtual EffectParams params() const = 0;
 };
 
 // A new effect holding its kind's default record; null for an unknown kind.
@@ -28,22 +28,22 @@ std::unique_ptr<Effect> make_effect(EffectKind kind);
 // The shared bookkeeping of every effect: its record, validated on the way in.
 template <class Params, EffectKind Kind>
 class EffectWith : public Effect {
- public:
-  EffectKind kind() const override { return Kind; }
-  bool set_params(const EffectParams& params) override {
-    auto* p = std::get_if<Params>(&params);
-    if (!p || !p->is_valid()) return false;
-    params_ = *p;
-    params_changed();
-    return true;
-  }
-  EffectParams params() const override { return params_; }
+public:
+    EffectKind kind() const override { return Kind; }
+    bool set_params(const EffectParams& params) override {
+        auto* p = std::get_if<Params>(&params);
+        if (!p || !p->is_valid()) return false;
+        params_ = *p;
+        params_changed();
+        return true;
+    }
+    EffectParams params() const override { return params_; }
 
- protected:
-  // Recomputes derived coefficients; runs outside process().
-  virtual void params_changed() {}
-  Params params_{};
-  int rate_ = 44100;
+protected:
+    // Recomputes derived coefficients; runs outside process().
+    virtual void params_changed() {}
+    Params params_{};
+    int rate_ = 44100;
 };
 
 }  // namespace platform

@@ -12,15 +12,15 @@
 namespace platform {
 
 class I3dl2ReverbProcessor final : public EffectWith<I3dl2ReverbParams, EffectKind::I3dl2Reverb> {
- public:
-  void prepare(int rate, int max_frames) override;
-  void process(float* stereo, int frames) override;
+public:
+    void prepare(int rate, int max_frames) override;
+    void process(float* stereo, int frames) override;
 
- private:
-  void params_changed() override;
-  ReverbNetwork network_;
-  std::vector<float> line_[2];  // holds the longest reflections plus reverb delay
-  size_t write_ = 0;
+private:
+    void params_changed() override;
+    ReverbNetwork network_;
+    std::vector<float> line_[2];  // holds the longest reflections plus reverb delay
+    size_t write_ = 0;
 };
 
 }  // namespace platform

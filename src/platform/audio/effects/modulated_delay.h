@@ -11,14 +11,14 @@ namespace platform {
 
 template <class Params, EffectKind Kind>
 class ModulatedDelayProcessor final : public EffectWith<Params, Kind> {
- public:
-  void prepare(int rate, int max_frames) override;
-  void process(float* stereo, int frames) override;
+public:
+    void prepare(int rate, int max_frames) override;
+    void process(float* stereo, int frames) override;
 
- private:
-  std::vector<float> line_[2];
-  size_t write_ = 0;
-  double lfo_phase_ = 0;  // cycles, 0..1
+private:
+    std::vector<float> line_[2];
+    size_t write_ = 0;
+    double lfo_phase_ = 0;  // cycles, 0..1
 };
 
 using ChorusProcessor = ModulatedDelayProcessor<ChorusParams, EffectKind::Chorus>;

@@ -8,8 +8,8 @@
 namespace platform {
 
 class ParamEqProcessor final : public BiquadEffect<ParamEqParams, EffectKind::ParamEq> {
- protected:
-  BiquadCoefficients design() const override;
+protected:
+    BiquadCoefficients design() const override;
 };
 
 }  // namespace platform

@@ -8,13 +8,13 @@
 namespace platform {
 
 class ReverbProcessor final : public EffectWith<ReverbParams, EffectKind::Reverb> {
- public:
-  void prepare(int rate, int max_frames) override;
-  void process(float* stereo, int frames) override;
+public:
+    void prepare(int rate, int max_frames) override;
+    void process(float* stereo, int frames) override;
 
- private:
-  void params_changed() override;
-  ReverbNetwork network_;
+private:
+    void params_changed() override;
+    ReverbNetwork network_;
 };
 
 }  // namespace platform

@@ -12,57 +12,57 @@ constexpr int stereo_spread = 23;
 }  // namespace
 
 void ReverbNetwork::prepare(int rate) {
-  rate_ = rate;
-  for (int side = 0; side < 2; ++side) {
-    for (int i = 0; i < 4; ++i) {
-      size_t length = static_cast<size_t>((comb_lengths[i] + side * stereo_spread) * rate / 44100) + 1;
-      combs_[side][i] = Comb{std::vector<float>(length, 0.f)};
+    rate_ = rate;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 4; ++i) {
+            size_t length = static_cast<size_t>((comb_lengths[i] + side * stereo_spread) * rate / 44100) + 1;
+            combs_[side][i] = Comb{std::vector<float>(length, 0.f)};
+        }
+        for (int i = 0; i < 2; ++i) {
+            size_t length = static_cast<size_t>((allpass_lengths[i] + side * stereo_spread) * rate / 44100) + 1;
+            allpasses_[side][i] = Allpass{std::vector<float>(length, 0.f)};
+        }
     }
-    for (int i = 0; i < 2; ++i) {
-      size_t length = static_cast<size_t>((allpass_lengths[i] + side * stereo_spread) * rate / 44100) + 1;
-      allpasses_[side][i] = Allpass{std::vector<float>(length, 0.f)};
-    }
-  }
 }
 
 void ReverbNetwork::set_decay(double rt60_s, double hf_ratio) {
-  rt60_s = std::max(rt60_s, 1e-6);
-  hf_ratio = std::clamp(hf_ratio, 0.001, 1.0);
-  for (auto& side : combs_) {
-    for (auto& comb : side) {
-      double delay_s = static_cast<double>(comb.line.size()) / rate_;
-      double gain = std::pow(10.0, -3 * delay_s / rt60_s);
-      double hf_gain = std::pow(10.0, -3 * delay_s / (rt60_s * hf_ratio));
-      // A one-pole low-pass in the loop: unity at DC, (1 - d) / (1 + d) at Nyquist.
-      double r = hf_gain / gain;
-      comb.gain = static_cast<float>(gain);
-      comb.damp = static_cast<float>((1 - r) / (1 + r));
+    rt60_s = std::max(rt60_s, 1e-6);
+    hf_ratio = std::clamp(hf_ratio, 0.001, 1.0);
+    for (auto& side : combs_) {
+        for (auto& comb : side) {
+            double delay_s = static_cast<double>(comb.line.size()) / rate_;
+            double gain = std::pow(10.0, -3 * delay_s / rt60_s);
+            double hf_gain = std::pow(10.0, -3 * delay_s / (rt60_s * hf_ratio));
+            // A one-pole low-pass in the loop: unity at DC, (1 - d) / (1 + d) at Nyquist.
+            double r = hf_gain / gain;
+            comb.gain = static_cast<float>(gain);
+            comb.damp = static_cast<float>((1 - r) / (1 + r));
+        }
     }
-  }
 }
 
 float ReverbNetwork::run_side(int side, float in) {
-  float out = 0;
-  for (auto& comb : combs_[side]) {
-    float y = comb.line[comb.at];
-    comb.memory = y * (1 - comb.damp) + comb.memory * comb.damp;
-    comb.line[comb.at] = in + comb.memory * comb.gain;
-    if (++comb.at == comb.line.size()) comb.at = 0;
-    out += y;
-  }
-  out *= 0.25f;
-  for (auto& pass : allpasses_[side]) {
-    float buffered = pass.line[pass.at];
-    pass.line[pass.at] = out + buffered * 0.5f;
-    if (++pass.at == pass.line.size()) pass.at = 0;
-    out = buffered - out;
-  }
-  return out;
+    float out = 0;
+    for (auto& comb : combs_[side]) {
+        float y = comb.line[comb.at];
+        comb.memory = y * (1 - comb.damp) + comb.memory * comb.damp;
+        comb.line[comb.at] = in + comb.memory * comb.gain;
+        if (++comb.at == comb.line.size()) comb.at = 0;
+        out += y;
+    }
+    out *= 0.25f;
+    for (auto& pass : allpasses_[side]) {
+        float buffered = pass.line[pass.at];
+        pass.line[pass.at] = out + buffered * 0.5f;
+        if (++pass.at == pass.line.size()) pass.at = 0;
+        out = buffered - out;
+    }
+    return out;
 }
 
 void ReverbNetwork::run(float left_in, float right_in, float& left_out, float& right_out) {
-  left_out = run_side(0, left_in);
-  right_out = run_side(1, right_in);
+    left_out = run_side(0, left_in);
+    right_out = run_side(1, right_in);
 }
 
 }  // namespace platform

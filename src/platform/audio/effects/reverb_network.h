@@ -10,28 +10,28 @@
 namespace platform {
 
 class ReverbNetwork {
- public:
-  void prepare(int rate);
-  // hf_ratio: how much faster high frequencies die (the HF decay time over the decay time).
-  void set_decay(double rt60_s, double hf_ratio);
-  // One input sample per side in, the reverberated pair out.
-  void run(float left_in, float right_in, float& left_out, float& right_out);
+public:
+    void prepare(int rate);
+    // hf_ratio: how much faster high frequencies die (the HF decay time over the decay time).
+    void set_decay(double rt60_s, double hf_ratio);
+    // One input sample per side in, the reverberated pair out.
+    void run(float left_in, float right_in, float& left_out, float& right_out);
 
- private:
-  struct Comb {
-    std::vector<float> line;
-    size_t at = 0;
-    float gain = 0, damp = 0, memory = 0;
-  };
-  struct Allpass {
-    std::vector<float> line;
-    size_t at = 0;
-  };
-  float run_side(int side, float in);
+private:
+    struct Comb {
+        std::vector<float> line;
+        size_t at = 0;
+        float gain = 0, damp = 0, memory = 0;
+    };
+    struct Allpass {
+        std::vector<float> line;
+        size_t at = 0;
+    };
+    float run_side(int side, float in);
 
-  int rate_ = 44100;
-  std::array<std::array<Comb, 4>, 2> combs_;
-  std::array<std::array<Allpass, 2>, 2> allpasses_;
+    int rate_ = 44100;
+    std::array<std::array<Comb, 4>, 2> combs_;
+    std::array<std::array<Allpass, 2>, 2> allpasses_;
 };
 
 }  // namespace platform
