@@ -16,8 +16,8 @@ constexpr const char* kLine = "第12首 默认播放列表 Sound of Silence - �
 
 void BM_DrawText100_Style(benchmark::State& state) {
     init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
-    FontSpec spec = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineNear);
-    const TextStyle style = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineNear);
+    const TextStyle style = make_text_style(font_spec);
     WideText text;
     text.set_ansi(platform::utf8_to_gb18030(kLine));
     Image frame(1010, 630);

@@ -20,12 +20,12 @@ std::optional<size_t> parse_number(std::string_view text) {
 ByteRange resolve_byte_range(std::string_view header, size_t length) {
     constexpr std::string_view prefix = "bytes=";
     if (header.substr(0, prefix.size()) != prefix) return {};
-    std::string_view spec = header.substr(prefix.size());
-    if (spec.find(',') != std::string_view::npos) return {};
-    size_t dash = spec.find('-');
+    std::string_view range = header.substr(prefix.size());
+    if (range.find(',') != std::string_view::npos) return {};
+    size_t dash = range.find('-');
     if (dash == std::string_view::npos) return {};
-    std::string_view first_text = spec.substr(0, dash);
-    std::string_view last_text = spec.substr(dash + 1);
+    std::string_view first_text = range.substr(0, dash);
+    std::string_view last_text = range.substr(dash + 1);
 
     if (first_text.empty()) {
         auto suffix = parse_number(last_text);

@@ -14,10 +14,10 @@ struct ToneSpec {
 };
 
 // 16-bit stereo PCM in a RIFF/WAVE file.
-std::string make_wav_tone(const ToneSpec& spec);
+std::string make_wav_tone(const ToneSpec& tone);
 
 // MPEG audio layer III frames at 128 kbit/s; nothing when this FFmpeg has no
 // MP3 encoder.
-std::optional<std::string> make_mp3_tone(const ToneSpec& spec);
+std::optional<std::string> make_mp3_tone(const ToneSpec& tone);
 
 }  // namespace catalogue

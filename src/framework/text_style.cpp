@@ -55,25 +55,25 @@ FontSpec default_font_spec() {
                           default_shadow_colour());
 }
 
-TextStyle make_text_style(FontSpec& spec, bool no_wrap, bool typographic) {
-    if (spec.size == 0) spec = default_font_spec();
+TextStyle make_text_style(FontSpec& font_spec, bool no_wrap, bool typographic) {
+    if (font_spec.size == 0) font_spec = default_font_spec();
     TextStyle style;
     platform::TextFormat format =
         typographic ? platform::TextFormat::generic_typographic() : platform::TextFormat::generic_default();
-    format.flags = string_format_flags_for(spec.style, no_wrap);
-    const TextAlignment alignment = text_alignment_for(spec.style);
+    format.flags = string_format_flags_for(font_spec.style, no_wrap);
+    const TextAlignment alignment = text_alignment_for(font_spec.style);
     format.alignment = alignment.alignment;
     format.line_alignment = alignment.line_alignment;
     style.format = format;
-    if (auto family = create_font_family(spec.family.to_utf16())) {
-        style.font = platform::make_font(family->family, static_cast<float>(spec.size), font_style_for(spec.style));
+    if (auto family = create_font_family(font_spec.family.to_utf16())) {
+        style.font = platform::make_font(family->family, static_cast<float>(font_spec.size), font_style_for(font_spec.style));
     }
-    if (spec.style & FontStyleBit::Shadow) {
+    if (font_spec.style & FontStyleBit::Shadow) {
         style.shadow = 1;
-        style.shadow_brush = spec.shadow_colour;
+        style.shadow_brush = font_spec.shadow_colour;
     }
-    style.brush = spec.colour;
-    style.spec = spec;
+    style.brush = font_spec.colour;
+    style.font_spec = font_spec;
     return style;
 }
 
@@ -83,11 +83,11 @@ void free_text_style(TextStyle& style) {
     style.font.reset();
     style.format.reset();
     style.shadow = 0;
-    style.spec.family.clear();
-    style.spec.size = 0;
-    style.spec.colour = 0;
-    style.spec.style = 0;
-    style.spec.shadow_colour = 0;
+    style.font_spec.family.clear();
+    style.font_spec.size = 0;
+    style.font_spec.colour = 0;
+    style.font_spec.style = 0;
+    style.font_spec.shadow_colour = 0;
 }
 
 Size measure_text(const WideText& text, const TextStyle& style, Graphics*) {

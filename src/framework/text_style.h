@@ -36,7 +36,7 @@ struct TextStyle {
     std::optional<ARGB> brush;
     std::optional<ARGB> shadow_brush;  // only with the Shadow bit
     int32_t shadow = 0;                // 1 with the Shadow bit
-    FontSpec spec;
+    FontSpec font_spec;
 };
 
 // Pure parts of make_text_style, exposed for tests.
@@ -50,8 +50,8 @@ int font_style_for(FontStyleBits style);  // GDI+ FontStyle bits
 // The glow's shrunk size: a third of the box each way, truncated.
 Size glow_size_for(int32_t box_w, int32_t box_h);
 
-// A spec of size 0 is first replaced by default_font_spec().
-TextStyle make_text_style(FontSpec& spec, bool no_wrap = false, bool typographic = false);
+// A font_spec of size 0 is first replaced by default_font_spec().
+TextStyle make_text_style(FontSpec& font_spec, bool no_wrap = false, bool typographic = false);
 FontSpec default_font_spec();
 void free_text_style(TextStyle& style);
 

@@ -7,9 +7,9 @@ BackLinkButton::~BackLinkButton() { release(); }
 
 bool BackLinkButton::create(Handle parent, const Rect& rect, std::string_view caption, bool visible, bool disabled) {
     if (!attach(parent, rect, make_wide_text(caption), true, visible, disabled)) return false;
-    FontSpec spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
+    FontSpec font_spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
                                    std::nullopt, std::nullopt, 0xB4FFFFFF);
-    text_style_ = make_text_style(spec);
+    text_style_ = make_text_style(font_spec);
     repaint();
     return true;
 }

@@ -59,8 +59,8 @@ bool EditBox::create(Handle parent, const Rect& rect, const EditBoxOptions& o) {
     hover_border_colour_ = o.hover_border_colour.value_or(pack_argb(254, 30, 34, 35));
     caret_colour_ = o.caret_colour.value_or(0xFF000000);
     corner_radius_ = o.corner_radius;
-    FontSpec spec = o.font;
-    text_style_ = make_text_style(spec, true, true);
+    FontSpec font_spec = o.font;
+    text_style_ = make_text_style(font_spec, true, true);
     edit_.text = Widget::text().to_utf16();
     edit_.caret = static_cast<int32_t>(edit_.text.size());
 
@@ -112,13 +112,13 @@ InputMode EditBox::set_input_mode(std::optional<InputMode> mode) {
     return edit_.input_mode;
 }
 
-FontSpec EditBox::font(const std::optional<FontSpec>& spec) {
-    if (spec) {
+FontSpec EditBox::font(const std::optional<FontSpec>& font_spec) {
+    if (font_spec) {
         free_text_style(text_style_);
-        FontSpec copy = *spec;
+        FontSpec copy = *font_spec;
         text_style_ = make_text_style(copy, true, true);
     }
-    return text_style_.spec;
+    return text_style_.font_spec;
 }
 
 float EditBox::prefix_width(int32_t count) const {

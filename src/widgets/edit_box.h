@@ -67,8 +67,8 @@ public:
     void set_background_shown(bool shown);
     InputMode set_input_mode(std::optional<InputMode> mode = std::nullopt);
     void set_caret_colour(ARGB colour);
-    // Setting rebuilds the text style; the style's spec.
-    FontSpec font(const std::optional<FontSpec>& spec = std::nullopt);
+    // Setting rebuilds the text style; the style's font_spec.
+    FontSpec font(const std::optional<FontSpec>& font_spec = std::nullopt);
     // Moves the text's layout (edit_layout.h) for the caret.
     void scroll_to_caret(int32_t mode);
     // The caret position for a pointer x relative to the box.

@@ -86,7 +86,7 @@ FontSpec MarqueeLabel::font(std::optional<FontSpec> set) {
         free_text_style(text_style_);
         text_style_ = make_text_style(*set);
     }
-    return text_style_.spec;
+    return text_style_.font_spec;
 }
 
 void MarqueeLabel::paint(platform::Graphics& graphics) {

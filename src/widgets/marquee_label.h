@@ -37,7 +37,7 @@ public:
     int32_t option(std::optional<int32_t> set = std::nullopt);
     void set_text(const WideText& text);  // lays out again, then invalidates
     LabelFrame frame_style(std::optional<LabelFrame> set = std::nullopt, bool redraw = false);
-    // Setting builds a new style; no layout, no repaint. Returns the style's spec.
+    // Setting builds a new style; no layout, no repaint. Returns the style's font_spec.
     FontSpec font(std::optional<FontSpec> set = std::nullopt);
 
     bool scrolling() const { return marquee_active_ != 0; }

@@ -32,8 +32,8 @@ SegmentSelector::~SegmentSelector() { release(); }
 
 bool SegmentSelector::create(Handle parent, const Rect& rect) {
     if (!attach(parent, rect, WideText{}, false, false, false)) return false;
-    FontSpec spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter, std::nullopt, 11, 0xC8FFFFFF);
-    text_style_ = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter, std::nullopt, 11, 0xC8FFFFFF);
+    text_style_ = make_text_style(font_spec);
     repaint();
     return true;
 }

@@ -220,7 +220,7 @@ FontSpec SkinButton::font(std::optional<FontSpec> set) {
         free_text_style(text_styles_[0]);
         text_styles_[0] = make_text_style(*set);
     }
-    return text_styles_[0].spec;
+    return text_styles_[0].font_spec;
 }
 
 void SkinButton::paint_frame(platform::Graphics& graphics, int32_t progress, int32_t) {

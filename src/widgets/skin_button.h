@@ -59,7 +59,7 @@ public:
     void set_colours(ARGB base_colour, ARGB hover_colour);
     // A style of 0 only reads; another stores it and invalidates.
     int32_t style(int32_t set = 0);
-    // Setting builds a new caption style (no repaint). Returns its spec.
+    // Setting builds a new caption style (no repaint). Returns its font_spec.
     FontSpec font(std::optional<FontSpec> set = std::nullopt);
     // One frame (progress 0-255) of a wipe between the Picture style's state
     // pictures. Nothing in the toolkit calls it.

@@ -17,8 +17,8 @@ bool SlideSwitch::create(Handle parent, const Rect& rect, int32_t state, bool an
                          ARGB on_hover_colour, bool visible, bool disabled) {
     knob_x_ = state == 1 ? switch_on_end(rect.w) : 0;
     if (!attach(parent, rect, WideText{}, false, visible, disabled)) return false;
-    FontSpec spec = make_font_spec(FontStyleBit::AlignCenter, std::nullopt, 12, 0xFE606060, 0xFEFFFFFF);
-    text_style_ = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(FontStyleBit::AlignCenter, std::nullopt, 12, 0xFE606060, 0xFEFFFFFF);
+    text_style_ = make_text_style(font_spec);
     state_ = state;
     animate_ = animate;
     on_colour_ = on_colour;

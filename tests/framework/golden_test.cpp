@@ -79,8 +79,8 @@ void draw_text_cases(Graphics& g, const WideText& family, const std::u16string& 
         {FontStyleBit::AlignNear | FontStyleBit::Shadow, {10, 86, 240, 24}},
     };
     for (const auto& [bits, rect] : cases) {
-        FontSpec spec = make_font_spec(bits, family, 15, 0xFFFFFFFF, 0xFFFF8000);
-        TextStyle style = make_text_style(spec);
+        FontSpec font_spec = make_font_spec(bits, family, 15, 0xFFFFFFFF, 0xFFFF8000);
+        TextStyle style = make_text_style(font_spec);
         fill_rect(&g, 0xFF303840, static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h));
         draw_text(&g, style, WideText::from_utf16(sample), rect, true);
     }

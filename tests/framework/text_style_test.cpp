@@ -49,16 +49,16 @@ TEST(TextStyleRules, GlowSizeIsAThird) {
 }
 
 TEST_F(TextStyleTest, SizeZeroSpecIsReplacedByTheDefaults) {
-    FontSpec spec;
-    TextStyle style = make_text_style(spec);
-    EXPECT_EQ(spec.size, 13);
-    EXPECT_EQ(spec.style, 576);
-    EXPECT_EQ(spec.colour, 0xFFFFFFFFu);
-    EXPECT_EQ(spec.family.to_utf16(), u"DejaVu Sans");
+    FontSpec font_spec;
+    TextStyle style = make_text_style(font_spec);
+    EXPECT_EQ(font_spec.size, 13);
+    EXPECT_EQ(font_spec.style, 576);
+    EXPECT_EQ(font_spec.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(font_spec.family.to_utf16(), u"DejaVu Sans");
     ASSERT_TRUE(style.font);
     EXPECT_FLOAT_EQ(style.font->size_px(), 13);
     EXPECT_EQ(style.format->alignment, StringAlignment::Center);
-    EXPECT_EQ(style.spec.size, 13);
+    EXPECT_EQ(style.font_spec.size, 13);
 }
 
 TEST_F(TextStyleTest, ShadowBitGivesShadowBrush) {
@@ -75,8 +75,8 @@ TEST_F(TextStyleTest, ShadowBitGivesShadowBrush) {
 }
 
 TEST_F(TextStyleTest, UnknownFamilyMeasuresNothingAndDrawsNothing) {
-    FontSpec spec = make_font_spec(0, WideText::from_utf16(u"No Such Family 42"));
-    TextStyle style = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(0, WideText::from_utf16(u"No Such Family 42"));
+    TextStyle style = make_text_style(font_spec);
     EXPECT_FALSE(style.font);
     EXPECT_EQ(measure_text(WideText::from_utf16(u"abc"), style), (Size{0, 0}));
     Image s(50, 20);
@@ -86,20 +86,20 @@ TEST_F(TextStyleTest, UnknownFamilyMeasuresNothingAndDrawsNothing) {
 }
 
 TEST_F(TextStyleTest, FreeClearsEverythingEvenWithoutShadow) {
-    FontSpec spec = make_font_spec(0x220);
-    TextStyle style = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(0x220);
+    TextStyle style = make_text_style(font_spec);
     free_text_style(style);
     EXPECT_FALSE(style.font);
     EXPECT_FALSE(style.format);
     EXPECT_FALSE(style.brush);
     EXPECT_EQ(style.shadow, 0);
-    EXPECT_EQ(style.spec.size, 0);
-    EXPECT_TRUE(style.spec.family.to_utf16().empty());
+    EXPECT_EQ(style.font_spec.size, 0);
+    EXPECT_TRUE(style.font_spec.family.to_utf16().empty());
 }
 
 TEST_F(TextStyleTest, MeasuringStopsAtAStoredNul) {
-    FontSpec spec = make_font_spec(0x21);
-    TextStyle style = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(0x21);
+    TextStyle style = make_text_style(font_spec);
     WideText cut = WideText::from_utf16(u"abc");
     cut.append_char(0);
     cut.append_bytes(std::string("d\0e\0f\0", 6));
@@ -117,8 +117,8 @@ int ink(const Image& s, int x0, int y0, int x1, int y1, uint32_t min_alpha = 1) 
 }
 
 TEST_F(TextStyleTest, GlowLiesBehindMeasuredCentredText) {
-    FontSpec spec = make_font_spec(64 | 512 | 4096, std::nullopt, 16, 0xFFFFFFFF, 0xFF000000);
-    TextStyle style = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(64 | 512 | 4096, std::nullopt, 16, 0xFFFFFFFF, 0xFF000000);
+    TextStyle style = make_text_style(font_spec);
     Image s(300, 60);
     Graphics g(s);
     draw_text(&g, style, WideText::from_utf16(u"Glow"), {0, 0, 300, 60}, false);

@@ -377,9 +377,9 @@ TEST_F(TrayOnBus, EventsTravelThroughTheWindowSystem) {
     platform::WindowClass window_class;
     window_class.name = "tray-owner";
     platform::register_class(window_class);
-    platform::WindowSpec spec;
-    spec.class_name = "tray-owner";
-    platform::WindowId owner = platform::create_window(spec);
+    platform::WindowSpec window_spec;
+    window_spec.class_name = "tray-owner";
+    platform::WindowId owner = platform::create_window(window_spec);
     platform::set_window_proc(owner, [&](platform::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
         if (auto result = tray.tray_window_proc(w, m, static_cast<int32_t>(wp), static_cast<int32_t>(lp))) return *result;
         return platform::default_window_proc(w, m, wp, lp);

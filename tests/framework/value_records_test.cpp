@@ -49,12 +49,12 @@ TEST(MakeFontSpec, OmittedFieldsTakeTheDefaultsAndTheFamilyIsCopied) {
     default_family_text(family);
     set_standard_toolkit_defaults();
 
-    FontSpec spec = make_font_spec();
-    EXPECT_EQ(spec.style, 576);
-    EXPECT_EQ(spec.family.to_ansi(), "Sans");
-    EXPECT_EQ(spec.size, 13);
-    EXPECT_EQ(spec.colour, 0xFFFFFFFFu);
-    EXPECT_EQ(spec.shadow_colour, 0x0A000000u);
+    FontSpec font_spec = make_font_spec();
+    EXPECT_EQ(font_spec.style, 576);
+    EXPECT_EQ(font_spec.family.to_ansi(), "Sans");
+    EXPECT_EQ(font_spec.size, 13);
+    EXPECT_EQ(font_spec.colour, 0xFFFFFFFFu);
+    EXPECT_EQ(font_spec.shadow_colour, 0x0A000000u);
 
     WideText mine;
     mine.set_ansi("Mine");

@@ -20,11 +20,11 @@ protected:
         platform::WindowClass layered_class;
         layered_class.name = "transition";
         platform::register_class(layered_class);
-        platform::WindowSpec spec;
-        spec.class_name = "transition";
-        spec.rect = {100, 50, 40, 30};
-        spec.layered = true;
-        window = platform::create_window(spec);
+        platform::WindowSpec window_spec;
+        window_spec.class_name = "transition";
+        window_spec.rect = {100, 50, 40, 30};
+        window_spec.layered = true;
+        window = platform::create_window(window_spec);
         picture = platform::Surface(40, 30);
         picture.clear(0xFF336699u);
         platform::show_window(window, platform::SW_SHOW);

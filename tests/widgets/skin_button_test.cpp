@@ -286,8 +286,8 @@ TEST_F(SkinButtonTest, GoldenLooks) {
         for (int col = 0; col < 4; ++col) {
             Image cell(cell_w, cell_h);
             platform::Graphics g(cell);
-            FontSpec spec = b.font();
-            const TextStyle caption = make_text_style(spec);
+            FontSpec font_spec = b.font();
+            const TextStyle caption = make_text_style(font_spec);
             b.draw_button(g, states[col], caption, WideText::from_utf16(u"Play"));
             g.flush();
             platform::Graphics s(sheet);

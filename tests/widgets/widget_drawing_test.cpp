@@ -190,8 +190,8 @@ protected:
 };
 
 TEST_F(WidgetTextDrawing, ColouredTextLeavesTheStyleAsItWas) {
-    FontSpec spec = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineNear, std::nullopt, 16, 0xFFFFFFFF);
-    TextStyle style = make_text_style(spec);
+    FontSpec font_spec = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineNear, std::nullopt, 16, 0xFFFFFFFF);
+    TextStyle style = make_text_style(font_spec);
     const WideText text = WideText::from_utf16(u"HHHH");
     auto reddest = [](const Image& p) {
         int best = 0;

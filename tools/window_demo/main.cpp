@@ -86,12 +86,12 @@ int main() {
     Demo demo;
     paint(demo);
     const platform::PixelRect screen = platform::screen_bounds();
-    platform::WindowSpec spec;
-    spec.class_name = kToolkitClassName;
-    spec.title = u"Window demo";
-    spec.rect = {screen.x + (screen.w - kWidth) / 2, screen.y + (screen.h - kHeight) / 2, kWidth, kHeight};
-    spec.layered = true;
-    demo.window = platform::create_window(spec);
+    platform::WindowSpec window_spec;
+    window_spec.class_name = kToolkitClassName;
+    window_spec.title = u"Window demo";
+    window_spec.rect = {screen.x + (screen.w - kWidth) / 2, screen.y + (screen.h - kHeight) / 2, kWidth, kHeight};
+    window_spec.layered = true;
+    demo.window = platform::create_window(window_spec);
     platform::set_window_proc(demo.window, [&demo](platform::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) {
         return demo_proc(demo, w, m, wp, lp);
     });

@@ -31,9 +31,9 @@ WindowId open_counting_window(std::atomic<int64_t>& handled) {
     WindowClass window_class;
     window_class.name = "bench";
     register_class(window_class);
-    WindowSpec spec;
-    spec.class_name = "bench";
-    const WindowId window = create_window(spec);
+    WindowSpec window_spec;
+    window_spec.class_name = "bench";
+    const WindowId window = create_window(window_spec);
     set_window_proc(window, [&handled](WindowId, uint32_t message, uintptr_t wparam, intptr_t) -> intptr_t {
         if (message == kPing) ++handled;
         return static_cast<intptr_t>(wparam) + 1;

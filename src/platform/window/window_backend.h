@@ -71,7 +71,7 @@ public:
     virtual void wake() = 0;
     virtual void poll(std::vector<InputEvent>& out) = 0;
 
-    virtual bool create_window(WindowId id, const NativeWindowSpec& spec) = 0;
+    virtual bool create_window(WindowId id, const NativeWindowSpec& window_spec) = 0;
     virtual void destroy_window(WindowId id) = 0;
     virtual void set_bounds(WindowId id, const PixelRect& rect) = 0;
     virtual void set_shown(WindowId id, bool shown) = 0;

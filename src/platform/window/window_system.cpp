@@ -132,22 +132,22 @@ uint32_t register_message(std::string_view name) {
 
 // ---- windows ----------------------------------------------------------------------
 
-WindowId create_window(const WindowSpec& spec) {
+WindowId create_window(const WindowSpec& window_spec) {
     if (!g_state) return 0;
     WindowSystemState& s = *g_state;
-    const WindowClass* window_class = find_class(spec.class_name);
+    const WindowClass* window_class = find_class(window_spec.class_name);
     if (!window_class) return 0;
     auto w = std::make_shared<WindowRecord>();
     w->id = s.next_window++;
-    w->class_name = spec.class_name;
-    w->rect = spec.rect;
-    w->title = spec.title;
-    w->layered = spec.layered;
-    w->popup = spec.popup;
-    w->topmost = spec.topmost;
+    w->class_name = window_spec.class_name;
+    w->rect = window_spec.rect;
+    w->title = window_spec.title;
+    w->layered = window_spec.layered;
+    w->popup = window_spec.popup;
+    w->topmost = window_spec.topmost;
     w->double_clicks = window_class->double_clicks;
-    NativeWindowSpec native{spec.rect, utf16_to_utf8(spec.title), spec.layered, spec.popup, spec.skip_taskbar,
-                            spec.topmost, window_class->icon.empty() ? nullptr : &window_class->icon};
+    NativeWindowSpec native{window_spec.rect, utf16_to_utf8(window_spec.title), window_spec.layered, window_spec.popup, window_spec.skip_taskbar,
+                            window_spec.topmost, window_class->icon.empty() ? nullptr : &window_class->icon};
     if (!s.backend->create_window(w->id, native)) return 0;
     s.windows.emplace(w->id, w);
     s.creation_order.push_back(w->id);

@@ -75,7 +75,7 @@ bool register_class(const WindowClass& window_class);  // false when the name ex
 const WindowClass* find_class(std::string_view name);
 uint32_t register_message(std::string_view name);      // the same id for the same name; any thread
 
-WindowId create_window(const WindowSpec& spec);         // hidden; 0 for an unknown class
+WindowId create_window(const WindowSpec& window_spec);         // hidden; 0 for an unknown class
 void destroy_window(WindowId window);                   // WM_DESTROY first; re-entry is harmless
 bool is_window(WindowId window);
 void set_window_proc(WindowId window, WindowProc proc);

@@ -25,12 +25,12 @@ protected:
 
     // A shown window that logs every message and hands it to default_window_proc.
     WindowId open(PixelRect rect = {100, 100, 200, 100}, bool layered = false, bool popup = false) {
-        WindowSpec spec;
-        spec.class_name = "test";
-        spec.rect = rect;
-        spec.layered = layered;
-        spec.popup = popup;
-        WindowId id = create_window(spec);
+        WindowSpec window_spec;
+        window_spec.class_name = "test";
+        window_spec.rect = rect;
+        window_spec.layered = layered;
+        window_spec.popup = popup;
+        WindowId id = create_window(window_spec);
         set_window_proc(id, [this](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
             log.push_back(Msg{w, m, wp, lp});
             if (auto it = handlers.find(m); it != handlers.end()) return it->second(Msg{w, m, wp, lp});

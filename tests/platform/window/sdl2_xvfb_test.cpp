@@ -25,12 +25,12 @@ struct Scene {
 };
 
 WindowId open_window(Scene& scene, PixelRect rect, bool layered, bool popup) {
-    WindowSpec spec;
-    spec.class_name = "scene";
-    spec.rect = rect;
-    spec.layered = layered;
-    spec.popup = popup;
-    const WindowId id = create_window(spec);
+    WindowSpec window_spec;
+    window_spec.class_name = "scene";
+    window_spec.rect = rect;
+    window_spec.layered = layered;
+    window_spec.popup = popup;
+    const WindowId id = create_window(window_spec);
     set_window_proc(id, [&scene](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
         scene.log.push_back(Msg{w, m, wp, lp});
         if (scene.react) scene.react(Msg{w, m, wp, lp});

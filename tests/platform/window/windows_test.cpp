@@ -6,11 +6,11 @@ namespace {
 using Windows = HeadlessFixture;
 
 WindowSpec spec_of(const char* class_name, PixelRect rect, bool layered) {
-    WindowSpec spec;
-    spec.class_name = class_name;
-    spec.rect = rect;
-    spec.layered = layered;
-    return spec;
+    WindowSpec window_spec;
+    window_spec.class_name = class_name;
+    window_spec.rect = rect;
+    window_spec.layered = layered;
+    return window_spec;
 }
 
 TEST_F(Windows, CreatedHiddenWithIdsNeverGivenAgain) {
@@ -189,9 +189,9 @@ TEST(DefaultWindowSystem, RunsHeadlessWithoutAnyDisplayAndSdl2FailsCleanly) {
     WindowClass plain;
     plain.name = "plain";
     register_class(plain);
-    WindowSpec spec;
-    spec.class_name = "plain";
-    const WindowId w = create_window(spec);
+    WindowSpec window_spec;
+    window_spec.class_name = "plain";
+    const WindowId w = create_window(window_spec);
     int ticks = 0;
     set_window_proc(w, [&](WindowId, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
         if (m == WM_TIMER && ++ticks == 2) post_quit(0);

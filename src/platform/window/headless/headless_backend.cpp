@@ -181,11 +181,11 @@ void HeadlessBackend::poll(std::vector<InputEvent>& out) {
 
 // ---- windows --------------------------------------------------------------------------
 
-bool HeadlessBackend::create_window(WindowId id, const NativeWindowSpec& spec) {
+bool HeadlessBackend::create_window(WindowId id, const NativeWindowSpec& window_spec) {
     NativeWindow w;
-    w.spec = spec;
-    w.rect = spec.rect;
-    w.topmost = spec.topmost;
+    w.window_spec = window_spec;
+    w.rect = window_spec.rect;
+    w.topmost = window_spec.topmost;
     w.raised = ++state_.raise_counter;
     state_.windows[id] = std::move(w);
     return true;
@@ -218,7 +218,7 @@ void HeadlessBackend::set_minimized(WindowId id, bool minimized) {
 
 void HeadlessBackend::set_title(WindowId id, const std::string& utf8) {
     auto it = state_.windows.find(id);
-    if (it != state_.windows.end()) it->second.spec.title_utf8 = utf8;
+    if (it != state_.windows.end()) it->second.window_spec.title_utf8 = utf8;
 }
 
 void HeadlessBackend::set_topmost(WindowId id, bool topmost) {
@@ -297,7 +297,7 @@ Surface HeadlessBackend::compose_screen(uint32_t background_argb) const {
         if (!w.shown || w.minimized || w.picture.empty()) continue;
         const PixelRect at{w.rect.x - state_.options.screen.x, w.rect.y - state_.options.screen.y, w.picture.width(),
                            w.picture.height()};
-        if (w.spec.layered) {
+        if (w.window_spec.layered) {
             alpha_blend(screen, at, w.picture, w.picture.bounds(), w.alpha, BlendAlpha::PerPixel);
         } else {
             // A window that is not layered shows its picture opaque.

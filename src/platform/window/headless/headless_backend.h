@@ -87,7 +87,7 @@ public:
     void wait(int64_t deadline_ms) override;
     void wake() override;
     void poll(std::vector<InputEvent>& out) override;
-    bool create_window(WindowId id, const NativeWindowSpec& spec) override;
+    bool create_window(WindowId id, const NativeWindowSpec& window_spec) override;
     void destroy_window(WindowId id) override;
     void set_bounds(WindowId id, const PixelRect& rect) override;
     void set_shown(WindowId id, bool shown) override;
@@ -112,7 +112,7 @@ public:
 
 private:
     struct NativeWindow {
-        NativeWindowSpec spec;
+        NativeWindowSpec window_spec;
         PixelRect rect;
         bool shown = false;
         bool minimized = false;

@@ -148,25 +148,25 @@ public:
         }
     }
 
-    bool create_window(WindowId id, const NativeWindowSpec& spec) override {
+    bool create_window(WindowId id, const NativeWindowSpec& window_spec) override {
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-        if (spec.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
-        if (spec.skip_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
-        if (spec.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        if (window_spec.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        if (window_spec.skip_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        if (window_spec.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
         char visual[32] = "";
-        if (spec.layered && state_.argb_visual) std::snprintf(visual, sizeof visual, "0x%lx", state_.argb_visual);
+        if (window_spec.layered && state_.argb_visual) std::snprintf(visual, sizeof visual, "0x%lx", state_.argb_visual);
         SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual);
-        SDL_Window* window = SDL_CreateWindow(spec.title_utf8.c_str(), spec.rect.x, spec.rect.y,
-                                              std::max(spec.rect.w, 1), std::max(spec.rect.h, 1), flags);
+        SDL_Window* window = SDL_CreateWindow(window_spec.title_utf8.c_str(), window_spec.rect.x, window_spec.rect.y,
+                                              std::max(window_spec.rect.w, 1), std::max(window_spec.rect.h, 1), flags);
         SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
         if (!window) return false;
-        if (spec.icon) {
-            if (SDL_Surface* icon = straight_surface(*spec.icon)) {
+        if (window_spec.icon) {
+            if (SDL_Surface* icon = straight_surface(*window_spec.icon)) {
                 SDL_SetWindowIcon(window, icon);
                 SDL_FreeSurface(icon);
             }
         }
-        state_.windows[id] = NativeWindow{window, spec.layered, spec.popup, false};
+        state_.windows[id] = NativeWindow{window, window_spec.layered, window_spec.popup, false};
         state_.by_sdl_id[SDL_GetWindowID(window)] = id;
         return true;
     }
