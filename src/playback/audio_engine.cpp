@@ -37,27 +37,17 @@ AudioEngine::AudioEngine(platform::AudioSystem& system) : system_(&system) {}
 
 AudioEngine::AudioEngine(const AudioEngine& other) : system_(other.system_) {
     std::lock_guard lock(other.mutex_);
-    clock_ = other.clock_;
-    eq_fx_ = other.eq_fx_;
-    reverb_fx_ = other.reverb_fx_;
-    base_freq_ = other.base_freq_;
-    echo_fx_ = other.echo_fx_;
-    chorus_fx_ = other.chorus_fx_;
-    flanger_fx_ = other.flanger_fx_;
-    distortion_fx_ = other.distortion_fx_;
-    i3dl2_fx_ = other.i3dl2_fx_;
-    biquad_fx_ = other.biquad_fx_;
-    effects_channel_ = other.effects_channel_;
+    state_ = other.state_;
 }
 
 void AudioEngine::use_manual_clock(bool manual) {
     std::lock_guard lock(mutex_);
-    clock_ = manual ? platform::ClockMode::Manual : platform::ClockMode::RealTime;
+    state_.clock = manual ? platform::ClockMode::Manual : platform::ClockMode::RealTime;
 }
 
 bool AudioEngine::init(int device, int frequency, int /*flags*/, int /*window*/) {
     std::lock_guard lock(mutex_);
-    return system_->init(device, frequency, clock_);
+    return system_->init(device, frequency, state_.clock);
 }
 
 bool AudioEngine::shutdown() { return system_->shutdown(); }
@@ -97,11 +87,11 @@ bool AudioEngine::remove_sync(Channel channel, platform::SyncHandle sync) {
 bool AudioEngine::play(Channel channel, int restart) {
     std::lock_guard lock(mutex_);
     if (channel == 0) {
-        base_freq_ = 0;
+        state_.base_freq = 0;
         remove_eq_bands(0);
         remove_echo(0);
         remove_effects(0);
-        eq_fx_.fill(0);
+        state_.eq_fx.fill(0);
     }
     return system_->play(channel, restart != 0);
 }
@@ -114,14 +104,14 @@ bool AudioEngine::remove_effects(Channel channel) {
     for (EffectKind kind :
          {EffectKind::Reverb, EffectKind::I3dl2Reverb, EffectKind::Distortion, EffectKind::Flanger, EffectKind::Chorus})
         removed |= system_->remove_effects_of_kind(channel, kind) > 0;
-    reverb_fx_ = i3dl2_fx_ = distortion_fx_ = flanger_fx_ = chorus_fx_ = 0;
+    state_.reverb_fx = state_.i3dl2_fx = state_.distortion_fx = state_.flanger_fx = state_.chorus_fx = 0;
     return removed;
 }
 
 bool AudioEngine::remove_echo(Channel channel) {
     std::lock_guard lock(mutex_);
     bool removed = system_->remove_effects_of_kind(channel, EffectKind::Echo) > 0;
-    echo_fx_ = 0;
+    state_.echo_fx = 0;
     return removed;
 }
 
@@ -151,7 +141,7 @@ bool AudioEngine::set_position(Channel channel, int64_t position) {
 bool AudioEngine::slide_speed(Channel channel, float factor) {
     std::lock_guard lock(mutex_);
     if (channel == 0) return false;
-    return system_->set_playback_rate(channel, factor * static_cast<float>(base_freq_));
+    return system_->set_playback_rate(channel, factor * static_cast<float>(state_.base_freq));
 }
 
 double AudioEngine::length_seconds(Channel channel) {
@@ -202,7 +192,7 @@ float AudioEngine::frequency_attribute(Channel channel) {
 AudioEngine::ReverbRecord AudioEngine::reverb_parameters(Channel channel) {
     std::lock_guard lock(mutex_);
     if (channel == 0) return ReverbRecord{0, 0, 0, 0};
-    auto params = system_->effect_params(reverb_fx_);
+    auto params = system_->effect_params(state_.reverb_fx);
     if (!params || !std::holds_alternative<ReverbRecord>(*params)) return ReverbRecord{0, 0, 0, 0};
     return std::get<ReverbRecord>(*params);
 }
@@ -221,106 +211,106 @@ AudioEngine::FxHandle AudioEngine::add_slot(Channel channel, EffectKind kind, in
     std::lock_guard lock(mutex_);
     system_->remove_effects_of_kind(channel, kind);
     field = system_->add_effect(channel, kind, priority);
-    if (field) effects_channel_ = channel;
+    if (field) state_.effects_channel = channel;
     return field;
 }
 
 AudioEngine::FxHandle AudioEngine::add_reverb(Channel channel) {
-    return add_slot(channel, EffectKind::Reverb, 1, reverb_fx_);
+    return add_slot(channel, EffectKind::Reverb, 1, state_.reverb_fx);
 }
 
 int AudioEngine::remember_frequency(Channel channel) {
     std::lock_guard lock(mutex_);
-    base_freq_ = static_cast<int32_t>(frequency_attribute(channel));
-    if (channel) effects_channel_ = channel;
-    return base_freq_;
+    state_.base_freq = static_cast<int32_t>(frequency_attribute(channel));
+    if (channel) state_.effects_channel = channel;
+    return state_.base_freq;
 }
 
 void AudioEngine::add_eq_bands(Channel channel) {
     std::lock_guard lock(mutex_);
     system_->remove_effects_of_kind(channel, EffectKind::ParamEq);
-    for (int i = 1; i <= eq_slots; ++i) eq_fx_[i] = system_->add_effect(channel, EffectKind::ParamEq, 1);
-    if (eq_fx_[1]) effects_channel_ = channel;
+    for (int i = 1; i <= eq_slots; ++i) state_.eq_fx[i] = system_->add_effect(channel, EffectKind::ParamEq, 1);
+    if (state_.eq_fx[1]) state_.effects_channel = channel;
 }
 
 AudioEngine::FxHandle AudioEngine::add_i3dl2_reverb(Channel channel) {
-    return add_slot(channel, EffectKind::I3dl2Reverb, 1, i3dl2_fx_);
+    return add_slot(channel, EffectKind::I3dl2Reverb, 1, state_.i3dl2_fx);
 }
 
 AudioEngine::FxHandle AudioEngine::add_distortion(Channel channel) {
-    return add_slot(channel, EffectKind::Distortion, 2, distortion_fx_);
+    return add_slot(channel, EffectKind::Distortion, 2, state_.distortion_fx);
 }
 
 AudioEngine::FxHandle AudioEngine::add_flanger(Channel channel) {
-    return add_slot(channel, EffectKind::Flanger, 1, flanger_fx_);
+    return add_slot(channel, EffectKind::Flanger, 1, state_.flanger_fx);
 }
 
 AudioEngine::FxHandle AudioEngine::add_chorus(Channel channel) {
-    return add_slot(channel, EffectKind::Chorus, 1, chorus_fx_);
+    return add_slot(channel, EffectKind::Chorus, 1, state_.chorus_fx);
 }
 
 AudioEngine::FxHandle AudioEngine::add_echo(Channel channel) {
-    return add_slot(channel, EffectKind::Echo, 1, echo_fx_);
+    return add_slot(channel, EffectKind::Echo, 1, state_.echo_fx);
 }
 
 AudioEngine::FxHandle AudioEngine::add_biquad_filter(Channel channel) {
-    return add_slot(channel, EffectKind::Biquad, 1, biquad_fx_);
+    return add_slot(channel, EffectKind::Biquad, 1, state_.biquad_fx);
 }
 
-bool AudioEngine::set_slot(Channel channel, FxHandle AudioEngine::*field, const platform::EffectParams& record) {
+bool AudioEngine::set_slot(Channel channel, FxHandle State::*field, const platform::EffectParams& record) {
     std::lock_guard lock(mutex_);
-    return channel != 0 && system_->set_effect_params(this->*field, record);
+    return channel != 0 && system_->set_effect_params(state_.*field, record);
 }
 
 bool AudioEngine::set_eq_band(Channel channel, int band, const EqBandRecord& record) {
     std::lock_guard lock(mutex_);
     if (band < 1 || band > eq_slots) return false;
-    return channel != 0 && system_->set_effect_params(eq_fx_[band], record);
+    return channel != 0 && system_->set_effect_params(state_.eq_fx[band], record);
 }
 
 void AudioEngine::remove_eq_bands(Channel channel, Channel other) {
     std::lock_guard lock(mutex_);
     if (channel == 0) return;
     system_->remove_effects_of_kind(other ? other : channel, EffectKind::ParamEq);
-    eq_fx_.fill(0);
+    state_.eq_fx.fill(0);
 }
 
 bool AudioEngine::set_reverb_params(Channel channel, const platform::ReverbParams& record) {
-    return set_slot(channel, &AudioEngine::reverb_fx_, record);
+    return set_slot(channel, &State::reverb_fx, record);
 }
 
 bool AudioEngine::set_biquad_params(Channel channel, const platform::BiquadParams& record) {
-    return set_slot(channel, &AudioEngine::biquad_fx_, record);
+    return set_slot(channel, &State::biquad_fx, record);
 }
 
 bool AudioEngine::set_i3dl2_params(Channel channel, const platform::I3dl2ReverbParams& record) {
-    return set_slot(channel, &AudioEngine::i3dl2_fx_, record);
+    return set_slot(channel, &State::i3dl2_fx, record);
 }
 
 bool AudioEngine::set_distortion_params(Channel channel, const platform::DistortionParams& record) {
-    return set_slot(channel, &AudioEngine::distortion_fx_, record);
+    return set_slot(channel, &State::distortion_fx, record);
 }
 
 bool AudioEngine::set_echo_params(Channel channel, const platform::EchoParams& record) {
-    return set_slot(channel, &AudioEngine::echo_fx_, record);
+    return set_slot(channel, &State::echo_fx, record);
 }
 
 bool AudioEngine::set_chorus_params(Channel channel, const platform::ChorusParams& record) {
-    return set_slot(channel, &AudioEngine::chorus_fx_, record);
+    return set_slot(channel, &State::chorus_fx, record);
 }
 
 bool AudioEngine::set_flanger_params(Channel channel, const platform::FlangerParams& record) {
-    return set_slot(channel, &AudioEngine::flanger_fx_, record);
+    return set_slot(channel, &State::flanger_fx, record);
 }
 
 bool AudioEngine::free_stream(Channel channel) {
     std::lock_guard lock(mutex_);
     // Only the freed channel's own bands and speed base go; the scan's probe
     // streams leave the playing channel's alone.
-    if (channel != 0 && channel == effects_channel_) {
-        base_freq_ = 0;
+    if (channel != 0 && channel == state_.effects_channel) {
+        state_.base_freq = 0;
         remove_eq_bands(channel);
-        effects_channel_ = 0;
+        state_.effects_channel = 0;
     }
     return system_->free(channel);
 }
@@ -357,13 +347,13 @@ void AudioEngine::reserved_operation(int32_t) {}
 
 AudioEngine::FxHandle AudioEngine::eq_fx(int index) const {
     std::lock_guard lock(mutex_);
-    return index >= 1 && index <= eq_slots ? eq_fx_[index] : 0;
+    return index >= 1 && index <= eq_slots ? state_.eq_fx[index] : 0;
 }
 
 #define FIELD_READER(type, name)      \
     type AudioEngine::name() const {  \
         std::lock_guard lock(mutex_); \
-        return name##_;               \
+        return state_.name;           \
     }
 FIELD_READER(AudioEngine::FxHandle, reverb_fx)
 FIELD_READER(int32_t, base_freq)

@@ -129,23 +129,26 @@ public:
     FxHandle biquad_fx() const;
 
 private:
-    FxHandle add_slot(Channel channel, platform::EffectKind kind, int priority, FxHandle& field);
-    bool set_slot(Channel channel, FxHandle AudioEngine::*field, const platform::EffectParams& record);
-
     platform::AudioSystem* system_;
     mutable std::recursive_mutex mutex_;
-    platform::ClockMode clock_ = platform::ClockMode::RealTime;
-    std::array<FxHandle, eq_slots + 1> eq_fx_{};  // entry 0 unused
-    FxHandle reverb_fx_ = 0;
-    int32_t base_freq_ = 0;
-    FxHandle echo_fx_ = 0;
-    FxHandle chorus_fx_ = 0;
-    FxHandle flanger_fx_ = 0;
-    FxHandle distortion_fx_ = 0;
-    FxHandle i3dl2_fx_ = 0;
-    FxHandle biquad_fx_ = 0;
-    // The channel the bands and the speed base belong to.
-    Channel effects_channel_ = 0;
+    // Everything a clone copies, guarded by mutex_.
+    struct State {
+        platform::ClockMode clock = platform::ClockMode::RealTime;
+        std::array<FxHandle, eq_slots + 1> eq_fx{};  // entry 0 unused
+        FxHandle reverb_fx = 0;
+        int32_t base_freq = 0;
+        FxHandle echo_fx = 0;
+        FxHandle chorus_fx = 0;
+        FxHandle flanger_fx = 0;
+        FxHandle distortion_fx = 0;
+        FxHandle i3dl2_fx = 0;
+        FxHandle biquad_fx = 0;
+        // The channel the bands and the speed base belong to.
+        Channel effects_channel = 0;
+    } state_;
+
+    FxHandle add_slot(Channel channel, platform::EffectKind kind, int priority, FxHandle& field);
+    bool set_slot(Channel channel, FxHandle State::*field, const platform::EffectParams& record);
 };
 
 extern AudioEngine audio_engine;
