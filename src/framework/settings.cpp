@@ -66,6 +66,10 @@ bool write_eq_setting(std::string_view section, std::string_view key, std::strin
     return write_to(eq_file, section, key, value);
 }
 
+std::optional<std::string> read_eq_setting(std::string_view section, std::string_view key) {
+    return platform::ini_read(platform::native_path(eq_file), section, key);
+}
+
 void write_trace(std::string_view key, std::string_view status, bool up) {
     if (up) {
         write_to(trace_file, "BUG", "up", std::to_string(static_cast<int32_t>(platform::tick_count_ms())));

@@ -21,6 +21,7 @@ std::string read_setting(std::string_view section, std::string_view key, std::st
 // False when the file cannot be written (a missing folder is not created).
 bool write_setting(std::string_view section, std::string_view key, std::string_view value);
 bool write_eq_setting(std::string_view section, std::string_view key, std::string_view value);  // "\Bin\config\EQ.ini"
+std::optional<std::string> read_eq_setting(std::string_view section, std::string_view key);
 
 // Section [BUG] of "\BIN\config\BUG.log": key = status + "—" + time_hhmm(),
 // or, with `up`, key "up" = the tick count as a signed decimal.

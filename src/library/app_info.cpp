@@ -1,0 +1,3 @@
+#include "library/app_info.h"
+
+AppInfo app_info;

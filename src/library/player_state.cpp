@@ -1,0 +1,3 @@
+#include "library/player_state.h"
+
+PlayerState player_state;
