@@ -176,8 +176,7 @@ void SeekBar::on_left_down(const MouseEvent& event) {
         dragging_ = 1;
         knob_state_ = 3;
     }
-    on_mouse_move(event);
-    invalidate();
+    on_mouse_move(event);  // in the band, so it redraws
 }
 
 void SeekBar::set_value_from_x(int32_t x) {

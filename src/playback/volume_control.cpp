@@ -38,20 +38,21 @@ void VolumeControl::set_position(int32_t position) {
 }
 
 float VolumeControl::knob_fraction() {
-    knob_.y = volume_knob_fraction(position_);
+    knob_.y = volume_knob_fraction(travel(), position_);
     return knob_.y;
 }
 
 void VolumeControl::place_knob() {
     init_geometry();
-    knob_.y = volume_knob_y(position_);
+    knob_.y = volume_knob_y(travel(), position_);
 }
 
 void VolumeControl::init_geometry() {
+    const VolumeTravel standard;
     knob_.w = knob_.h = 20;
-    knob_.y = volume_knob_top;
-    span_ = volume_span;
-    knob_bottom_ = volume_knob_bottom;
+    knob_.y = static_cast<float>(standard.knob_top);
+    span_ = standard.span;
+    knob_bottom_ = standard.knob_bottom;
     knob_top_ = trunc_int(knob_.y);
 }
 
@@ -70,7 +71,7 @@ void VolumeControl::on_mouse_move(const MouseEvent& event) {
         set_cursor_kind(host(), CursorKind::Hand);
         released_ = !pressed_;
         if (pressed_) {
-            const VolumeDragPlan plan = plan_volume_drag(p.y - drag_offset_, position_);
+            const VolumeDragPlan plan = plan_volume_drag(travel(), p.y - drag_offset_, position_);
             if (plan.changed) {
                 position_ = plan.position;
                 fire(NotifyCode::VolumeDragged);
@@ -86,7 +87,6 @@ void VolumeControl::on_mouse_move(const MouseEvent& event) {
 void VolumeControl::on_left_down(const MouseEvent& event) {
     if (!panel_open_) return;
     const Point p = event.position;
-    press_point_ = p;
     drag_offset_ = trunc_int(static_cast<float>(p.y) - knob_.y);
     if (on_icon(p)) {
         position_ = volume_after_icon_click(position_, remembered_volume());

@@ -48,17 +48,17 @@ private:
     bool on_icon(Point point) const;
     bool on_knob(Point point) const;
     void fire(NotifyCode code) { fire_event(code, level(), position_); }
+    VolumeTravel travel() const { return {span_, knob_top_, knob_bottom_}; }
 
     std::array<ImagePtr, 3> images_;  // silent, low, high
     bool panel_open_ = false;
     TextStyle text_style_;
-    int32_t span_ = volume_span;
-    int32_t knob_bottom_ = volume_knob_bottom;
+    int32_t span_ = VolumeTravel{}.span;
+    int32_t knob_bottom_ = VolumeTravel{}.knob_bottom;
     int32_t minimum_ = 0;
     int32_t position_ = 0;
-    int32_t knob_top_ = volume_knob_top;
-    Point press_point_;
-    RectF knob_{9, volume_knob_top, 20, 20};  // hit where it is drawn
+    int32_t knob_top_ = VolumeTravel{}.knob_top;
+    RectF knob_{9, 26, 20, 20};  // hit where it is drawn
     int32_t maximum_ = volume_position_max;
     bool knob_hover_ = false;
     bool pressed_ = false;

@@ -12,9 +12,9 @@ TEST(VolumeKnob, PlacementFromThePosition) {
         float knob_y;
     };
     const Row rows[] = {{100, 106}, {0, 26}, {50, 66}, {25, 33}, {1, 1.32f}};
-    for (const Row& r : rows) EXPECT_FLOAT_EQ(volume_knob_y(r.position), r.knob_y) << r.position;
-    EXPECT_FLOAT_EQ(volume_knob_fraction(100), 132);
-    EXPECT_FLOAT_EQ(volume_knob_fraction(50), 66);
+    for (const Row& r : rows) EXPECT_FLOAT_EQ(volume_knob_y({}, r.position), r.knob_y) << r.position;
+    EXPECT_FLOAT_EQ(volume_knob_fraction({}, 100), 132);
+    EXPECT_FLOAT_EQ(volume_knob_fraction({}, 50), 66);
 }
 
 TEST(VolumeKnob, DragRules) {
@@ -34,7 +34,7 @@ TEST(VolumeKnob, DragRules) {
         {"above the top once only", 3, 0, {}},
     };
     for (const Row& r : rows) {
-        const VolumeDragPlan plan = plan_volume_drag(r.t, r.position);
+        const VolumeDragPlan plan = plan_volume_drag({}, r.t, r.position);
         EXPECT_EQ(plan.changed, r.plan.changed) << r.rule;
         if (!plan.changed) continue;
         EXPECT_EQ(plan.position, r.plan.position) << r.rule;
@@ -45,7 +45,7 @@ TEST(VolumeKnob, DragRules) {
 TEST(VolumeKnob, DragReachesLevels17To81AndTheEnds) {
     std::set<int32_t> levels;
     for (int32_t t = 0; t <= 140; ++t) {
-        const VolumeDragPlan plan = plan_volume_drag(t, 50);
+        const VolumeDragPlan plan = plan_volume_drag({}, t, 50);
         if (plan.changed) levels.insert(volume_level(plan.position));
     }
     EXPECT_EQ(*std::next(levels.begin()), 17);
