@@ -8,19 +8,12 @@ namespace {
 
 std::string gb(const std::string& utf8) { return platform::utf8_to_gb18030(utf8); }
 
-std::tm at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
-}
-
 TEST(LyricIdleTexts, LastPlayedAsHowLongAgo) {
-    const std::tm now = at(2024, 5, 3, 14, 5, 9);
+    const std::optional<std::tm> now = read_date_time_text(gb("2024年5月3日14时5分9秒"));
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->tm_year, 124);
+    EXPECT_EQ(now->tm_mon, 4);
+    EXPECT_EQ(now->tm_sec, 9);
     struct Case {
         const char* rule;
         std::string last_played;
@@ -38,7 +31,7 @@ TEST(LyricIdleTexts, LastPlayedAsHowLongAgo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        const std::array<std::string, 4> texts = lyric_idle_texts(gb("专辑"), "12", c.last_played, now);
+        const std::array<std::string, 4> texts = lyric_idle_texts(gb("专辑"), "12", c.last_played, *now);
         EXPECT_EQ(texts[0], gb("专辑"));
         EXPECT_EQ(texts[1], gb("播放：12次"));
         EXPECT_EQ(texts[2], gb(c.shown));
