@@ -21,20 +21,27 @@ size_t utf8_sequence_bytes(unsigned char lead) {
     return 0;
 }
 
-// The length of the valid UTF-8 sequence at `i`, or 0 when it is not one.
-size_t valid_sequence_at(std::string_view s, size_t i) {
+struct Utf8Character {
+    size_t bytes = 0;  // 0: no valid sequence starts here
+    char32_t code = 0;
+};
+
+// The valid UTF-8 sequence at `i`: overlong forms, surrogates and code points
+// beyond U+10FFFF are not valid.
+Utf8Character character_at(std::string_view s, size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
     const size_t n = utf8_sequence_bytes(lead);
-    if (n <= 1 || i + n > s.size()) return n == 1 ? 1 : 0;
+    if (n == 1) return {1, lead};
+    if (n == 0 || i + n > s.size()) return {};
     static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     char32_t cp = lead & (0x7F >> n);
     for (size_t k = 1; k < n; ++k) {
         const auto c = static_cast<unsigned char>(s[i + k]);
-        if (!is_continuation(c)) return 0;
+        if (!is_continuation(c)) return {};
         cp = cp << 6 | (c & 0x3F);
     }
-    if (cp < smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
+    if (cp < smallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {n, cp};
 }
 
 bool is_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
@@ -150,23 +157,24 @@ bool is_utf8_text(std::string_view bytes) {
 }
 
 std::u16string lyric_utf8_to_utf16(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t end = i;
-        while (end < bytes.size()) {
-            const size_t n = valid_sequence_at(bytes, end);
-            if (n == 0) break;
-            end += n;
+    // Never more units than bytes: written in place, then cut to size.
+    std::u16string out(bytes.size(), u'\0');
+    size_t used = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const Utf8Character c = character_at(bytes, i);
+        if (c.bytes == 0) {
+            out[used++] = u'?';
+            ++i;
+        } else if (c.code >= 0x10000) {
+            out[used++] = static_cast<char16_t>(0xD800 + ((c.code - 0x10000) >> 10));
+            out[used++] = static_cast<char16_t>(0xDC00 + ((c.code - 0x10000) & 0x3FF));
+            i += c.bytes;
+        } else {
+            out[used++] = static_cast<char16_t>(c.code);
+            i += c.bytes;
         }
-        out += platform::utf8_to_utf16(bytes.substr(i, end - i));
-        if (end < bytes.size()) {
-            out.push_back(u'?');
-            ++end;
-        }
-        i = end;
     }
+    out.resize(used);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/cursors.h"
+#include "platform/graphics/picture_codec.h"
 #include "framework/skin_window.h"
 #include "platform/clock.h"
 #include "playback/lyric_idle_texts.h"
@@ -40,6 +41,7 @@ bool LyricView::create(Handle parent, const Rect& rect, std::string_view hint) {
                     // Bit 4096: the soft glow behind the current line.
                     lyric_style(4161, 18, make_argb(0x00FFFF, 180), make_argb(0, 100)),
                     lyric_style(81, 18, make_argb(white, 180))};
+    forget_row_pictures();
     auto_follow_ = 1;
     idle_texts_ = {WideText{}, WideText{}, WideText{}, make_wide_text(hint)};
     repaint();
@@ -48,6 +50,7 @@ bool LyricView::create(Handle parent, const Rect& rect, std::string_view hint) {
 
 void LyricView::clear_lines() {
     lines_.clear();
+    forget_row_pictures();
     invalidate();
 }
 
@@ -67,6 +70,7 @@ void LyricView::parse_lrc(std::string_view bytes, AudioEngine::Channel channel) 
     LrcText lrc = read_lrc(bytes, max_lyric_lines - std::min(lines_.size(), max_lyric_lines));
     offset_ms_ = lrc.offset_ms;
     lines_.insert(lines_.end(), std::make_move_iterator(lrc.lines.begin()), std::make_move_iterator(lrc.lines.end()));
+    forget_row_pictures();
     sort_lines();
 }
 
@@ -85,10 +89,12 @@ int32_t LyricView::line_at_time(int32_t ms, LyricLine& current, LyricLine& next)
 void LyricView::convert_lyric_script(int32_t direction) {
     for (LyricLine& line : lines_)
         line.text = make_wide_text(direction == 1 ? to_simplified(line.text.to_ansi()) : to_traditional(line.text.to_ansi()));
+    forget_row_pictures();
 }
 
 void LyricView::decode_lyric_char_refs() {
     for (LyricLine& line : lines_) line.text = make_wide_text(decode_char_refs(line.text.to_ansi()));
+    forget_row_pictures();
 }
 
 void LyricView::show_idle_texts(std::string_view album, std::string_view play_count, std::string_view last_played) {
@@ -112,10 +118,28 @@ bool LyricView::paint_lyric_line(platform::Graphics& graphics, int32_t index) {
     if (index < 1 || index > static_cast<int32_t>(lines_.size())) return false;
     const int32_t y = view_rect_.h / 2 + (index - 1) * line_height_ - scroll_px_;
     const LyricRowLook look = lyric_row_look(y, view_rect_.h, index == current_index_);
-    const TextStyle& style = text_styles_[look.style == LyricRowStyle::Current ? CurrentStyle : LineStyle];
-    draw_text_coloured(&graphics, style, lines_[static_cast<size_t>(index - 1)].text,
-                       float_rect(0, y, view_rect_.w, line_height_), look.colour);
+    draw_image_part(&graphics, row_picture(index, look), 0, static_cast<float>(y), std::nullopt, std::nullopt, 0, 0,
+                    std::nullopt, std::nullopt, static_cast<float>(argb_alpha(look.colour)) / 255.0f);
     return true;
+}
+
+const Image* LyricView::row_picture(int32_t index, const LyricRowLook& look) {
+    for (RowPicture& row : row_pictures_)
+        if (row.index == index && row.style == look.style) {
+            row.used = true;
+            return row.picture.get();
+        }
+    if (!platform::picture_size_allowed(view_rect_.w, line_height_)) return nullptr;
+    auto picture = std::make_unique<Image>(view_rect_.w, line_height_);
+    {
+        platform::Graphics graphics(*picture);
+        const TextStyle& style = text_styles_[look.style == LyricRowStyle::Current ? CurrentStyle : LineStyle];
+        draw_text_coloured(&graphics, style, lines_[static_cast<size_t>(index - 1)].text,
+                           float_rect(0, 0, view_rect_.w, line_height_), look.colour | 0xFF000000);
+        graphics.flush();
+    }
+    row_pictures_.push_back({index, look.style, std::move(picture), true});
+    return row_pictures_.back().picture.get();
 }
 
 int32_t LyricView::auto_follow(std::optional<int32_t> set) {
@@ -186,10 +210,13 @@ void LyricView::paint(platform::Graphics& graphics) {
         draw_text(&graphics, text_styles_[IdleStyle], idle_texts_[3], float_rect(0, 170, w, 20), true);
         return;
     }
+    if (!row_pictures_.empty() && row_pictures_.front().picture->width() != w) forget_row_pictures();
+    for (RowPicture& row : row_pictures_) row.used = false;
     // Rows below the view would only be clipped: the loop ends at the bottom edge.
     for (int32_t i = std::max(1, (scroll_px_ - half) / line_height_);
          int64_t{half} + int64_t{i - 1} * line_height_ - scroll_px_ < h && paint_lyric_line(graphics, i); ++i) {
     }
+    std::erase_if(row_pictures_, [](const RowPicture& row) { return !row.used; });
     if (pointer_state_ == Dragging) paint_drag_line(graphics, half);
 }
 
@@ -225,5 +252,6 @@ void LyricView::poll() {
 void LyricView::on_destroy() {
     for (TextStyle& style : text_styles_) free_text_style(style);
     lines_.clear();
+    forget_row_pictures();
     stop_timer(poll_timer_key);
 }

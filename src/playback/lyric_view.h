@@ -15,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/image.h"
 #include "framework/text_style.h"
 #include "playback/audio_engine.h"
 #include "playback/lyric_line.h"
+#include "playback/lyric_row_look.h"
 #include "widgets/widget.h"
 
 class LyricView : public Widget {
@@ -86,8 +88,18 @@ protected:
     void on_mouse_leave() override;
 
 private:
+    // A row's text drawn once, opaque, in its style; fades draw it with an opacity.
+    struct RowPicture {
+        int32_t index = 0;
+        LyricRowStyle style = LyricRowStyle::Line;
+        ImagePtr picture;
+        bool used = false;  // drawn by the paint now running
+    };
+
     void poll();
     void paint_drag_line(platform::Graphics& graphics, int32_t half);
+    const Image* row_picture(int32_t index, const LyricRowLook& look);
+    void forget_row_pictures() { row_pictures_.clear(); }
 
     std::vector<LyricLine> lines_;
     int32_t offset_ms_ = 0;
@@ -107,6 +119,8 @@ private:
     int32_t drag_start_time_ms_ = 0;
     int32_t drag_anchor_ = 0;
     std::array<WideText, 4> idle_texts_;
+    // Only the rows of the last paint: a repaint that moves the column draws no text.
+    std::vector<RowPicture> row_pictures_;
 };
 
 extern LyricView lyric_view;

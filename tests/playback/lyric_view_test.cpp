@@ -9,30 +9,13 @@
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/lyric_file.h"
+#include "playback/silent_wav.h"
 #include "temp_folder.h"
 #include "widgets/control_host.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int rate = 8000;
-
-// A silent 16-bit mono WAV.
-std::string silent_wav(int seconds) {
-    auto put = [](std::string& out, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    const uint32_t data = static_cast<uint32_t>(seconds * rate * 2);
-    std::string out = "RIFF";
-    put(out, 36 + data, 4);
-    out += "WAVEfmt ";
-    put(out, 16, 4), put(out, 1, 2), put(out, 1, 2), put(out, rate, 4), put(out, rate * 2, 4), put(out, 2, 2),
-        put(out, 16, 2);
-    out += "data";
-    put(out, data, 4);
-    return out + std::string(data, '\0');
-}
 
 // Twenty lines two seconds apart from 1 s on: "line 1" at 1 s ... "line 20" at 39 s.
 std::string twenty_lines() {
