@@ -29,31 +29,21 @@ std::string lrc_text(int count, int step_ms) {
     return lrc;
 }
 
-void BM_ReadLrc5000LinesUtf8(benchmark::State& state) {
-    const std::string bytes = lrc_text(5000, 1000);
+// Argument 0: the file in UTF-8; 1: in GBK.
+void BM_ReadLrc5000Lines(benchmark::State& state) {
+    const std::string utf8 = lrc_text(5000, 1000);
+    const std::string bytes = state.range(0) == 0 ? utf8 : platform::utf8_to_gb18030(utf8);
     for (auto _ : state) {
         lyric_view.clear_lines();
         lyric_view.parse_lrc(bytes, 0);
         benchmark::DoNotOptimize(lyric_view.lines().data());
     }
+    state.SetLabel(state.range(0) == 0 ? "UTF-8" : "GBK");
     state.counters["lines"] = static_cast<double>(lyric_view.lines().size());
     state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024;
     lyric_view.clear_lines();
 }
-BENCHMARK(BM_ReadLrc5000LinesUtf8)->Unit(benchmark::kMillisecond);
-
-void BM_ReadLrc5000LinesGbk(benchmark::State& state) {
-    const std::string bytes = platform::utf8_to_gb18030(lrc_text(5000, 1000));
-    for (auto _ : state) {
-        lyric_view.clear_lines();
-        lyric_view.parse_lrc(bytes, 0);
-        benchmark::DoNotOptimize(lyric_view.lines().data());
-    }
-    state.counters["lines"] = static_cast<double>(lyric_view.lines().size());
-    state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024;
-    lyric_view.clear_lines();
-}
-BENCHMARK(BM_ReadLrc5000LinesGbk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLrc5000Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A main window holding the view at its now-playing size, a song playing on
 // the null output under the manual clock, and its lyric loaded.
