@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "framework/cursors.h"
-#include "platform/graphics/picture_codec.h"
 #include "framework/skin_window.h"
 #include "platform/clock.h"
+#include "platform/graphics/picture_codec.h"
 #include "playback/lyric_idle_texts.h"
 #include "playback/lyric_reader.h"
 #include "playback/lyric_row_look.h"

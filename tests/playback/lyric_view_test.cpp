@@ -192,6 +192,21 @@ TEST_F(LyricViewTest, LeavingMidDragRestartsThePollWithoutSeeking) {
     EXPECT_EQ(lyric_view.scroll_px(), 247) << "the column follows the song again";
 }
 
+TEST_F(LyricViewTest, AStopDuringADragStillEndsIt) {
+    load_lyric_file();
+    play_for(15250);
+    move_to(200, 150);
+    press();
+    lyric_view.clear_lines();
+    release();
+    EXPECT_EQ(lyric_view.pointer_state(), LyricView::Inside);
+    load_lyric_file();
+    screen->advance_clock(1000);  // no double click
+    press();
+    EXPECT_EQ(lyric_view.pointer_state(), LyricView::Dragging) << "the next song can be dragged";
+    release();
+}
+
 TEST_F(LyricViewTest, WholeLyricEditsAndTheFollowSwitch) {
     std::ofstream(songs.path() / "歌.lrc", std::ios::binary) << "[00:01]&#27468;&#35789;\n[00:03]x";
     load_lyric_file();
