@@ -24,7 +24,8 @@ std::optional<std::tm> read_date_time_text(std::string_view text) {
     const std::string utf8 = platform::gb18030_to_utf8(text);
     std::string_view rest = utf8;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!take_field(rest, "年", year) || !take_field(rest, "月", month) || !take_field(rest, "日", day)) return std::nullopt;
+    if (!take_field(rest, "年", year) || !take_field(rest, "月", month) || !take_field(rest, "日", day))
+        return std::nullopt;
     if (take_field(rest, "时", hour) && take_field(rest, "分", minute)) take_field(rest, "秒", second);
     if (!rest.empty() || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;

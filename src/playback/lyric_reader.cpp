@@ -120,7 +120,8 @@ std::u16string_view cut_text(std::u16string_view text) {
 
 void read_file_line(std::u16string_view line, LrcText& out, size_t room) {
     const size_t last_close = line.rfind(u']');
-    const std::u16string_view text = last_close == line.npos ? std::u16string_view{} : cut_text(line.substr(last_close + 1));
+    const std::u16string_view text =
+        last_close == line.npos ? std::u16string_view{} : cut_text(line.substr(last_close + 1));
     size_t from = 0;
     while (true) {
         const size_t open = line.find(u'[', from);

@@ -41,10 +41,11 @@ LyricPollStep lyric_poll_step(const LyricPollInput& input) {
     const int64_t span = int64_t{input.next_time_ms} - input.current_time_ms;
     float progress = 0;
     if (span != 0)
-        progress = std::clamp(static_cast<float>(static_cast<double>(int64_t{input.position_ms} - input.current_time_ms) /
-                                                 static_cast<double>(span)),
-                              0.0f, 1.0f);
-    const double scroll = static_cast<double>(input.index) * input.line_height +
-                          static_cast<double>(progress) * input.line_height;
+        progress =
+            std::clamp(static_cast<float>(static_cast<double>(int64_t{input.position_ms} - input.current_time_ms) /
+                                          static_cast<double>(span)),
+                       0.0f, 1.0f);
+    const double scroll =
+        static_cast<double>(input.index) * input.line_height + static_cast<double>(progress) * input.line_height;
     return {progress, clamp_to_int32(std::trunc(scroll))};
 }

@@ -88,7 +88,8 @@ int32_t LyricView::line_at_time(int32_t ms, LyricLine& current, LyricLine& next)
 
 void LyricView::convert_lyric_script(int32_t direction) {
     for (LyricLine& line : lines_)
-        line.text = make_wide_text(direction == 1 ? to_simplified(line.text.to_ansi()) : to_traditional(line.text.to_ansi()));
+        line.text =
+            make_wide_text(direction == 1 ? to_simplified(line.text.to_ansi()) : to_traditional(line.text.to_ansi()));
     forget_row_pictures();
 }
 
@@ -98,7 +99,8 @@ void LyricView::decode_lyric_char_refs() {
 }
 
 void LyricView::show_idle_texts(std::string_view album, std::string_view play_count, std::string_view last_played) {
-    const std::array<std::string, 4> texts = lyric_idle_texts(album, play_count, last_played, platform::local_time_now());
+    const std::array<std::string, 4> texts =
+        lyric_idle_texts(album, play_count, last_played, platform::local_time_now());
     for (size_t i = 0; i < texts.size(); ++i) idle_texts_[i] = make_wide_text(texts[i]);
     invalidate();
 }

@@ -71,7 +71,9 @@ protected:
         player_state = saved;
         platform::set_program_folder({});
     }
-    static void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+    static void write(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
     static std::string first_text() { return platform::utf16_to_utf8(lyric_view.lines().at(0).text.to_utf16()); }
 
     TempFolder program;

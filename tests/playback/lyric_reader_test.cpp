@@ -14,7 +14,8 @@ std::string gb(const std::string& utf8) { return platform::utf8_to_gb18030(utf8)
 
 Lines lines_of(const LrcText& lrc) {
     Lines out;
-    for (const LyricLine& line : lrc.lines) out.emplace_back(line.time_ms, platform::utf16_to_utf8(line.text.to_utf16()));
+    for (const LyricLine& line : lrc.lines)
+        out.emplace_back(line.time_ms, platform::utf16_to_utf8(line.text.to_utf16()));
     return out;
 }
 
@@ -34,9 +35,11 @@ TEST(LyricReader, TimeTagsTextsAndOffsets) {
     const Case cases[] = {
         {"seconds pass through a 32-bit float", "[00:00.29]a", {{289, "a"}}},
         {"minutes and seconds", "[01:02.50]x", {{62500, "x"}}},
-        {"float truncation, file order kept", "[00:00.01]y\n[02:30.07]z\n[00:01.234]w",
+        {"float truncation, file order kept",
+         "[00:00.01]y\n[02:30.07]z\n[00:01.234]w",
          {{9, "y"}, {150069, "z"}, {1233, "w"}}},
-        {"loose numbers", "[00:05]a\n[5:3.5]b\n[75:00.00]c\n[1a:2]d",
+        {"loose numbers",
+         "[00:05]a\n[5:3.5]b\n[75:00.00]c\n[1a:2]d",
          {{5000, "a"}, {303500, "b"}, {4500000, "c"}, {62000, "d"}}},
         {"other tags and plain text add nothing", "[ti:Title]\n[ar:Singer]\nplain text", {}},
         {"a time alone has empty text", "[00:12.00]", {{12000, ""}}},
@@ -80,9 +83,15 @@ TEST(LyricReader, Utf8Detection) {
         {"three-byte characters", "你好", true},
         {"four-byte characters", "😀", true},
         {"a sequence cut by the end", "\xE4\xBD", true},
-        {"a continuation byte first", "\x80" "abc", false},
+        {"a continuation byte first",
+         "\x80"
+         "abc",
+         false},
         {"GBK: C4 followed by E3", "\xC4\xE3\xBA\xC3", false},
-        {"a four-byte lead without continuations", "\xF0" "abc", false},
+        {"a four-byte lead without continuations",
+         "\xF0"
+         "abc",
+         false},
         {"a byte F5 and above", "\xF5\x80\x80\x80", false},
         {"UTF-16 with its byte-order mark", std::string("\xFF\xFE[\0", 4), false},
     };
@@ -101,7 +110,10 @@ TEST(LyricReader, OnlyInvalidUtf8BecomesQuestionMarks) {
     const Case cases[] = {
         {"valid text converts without loss", "歌词 😀", gb("歌词 😀")},
         {"U+FFFD itself is a character", "\xEF\xBF\xBD", gb("\xEF\xBF\xBD")},
-        {"an overlong slash", "a\xC0\xAF" "b", "a??b"},
+        {"an overlong slash",
+         "a\xC0\xAF"
+         "b",
+         "a??b"},
         {"a truncated sequence", "a\xE4\xBD", "a??"},
         {"an encoded surrogate", "\xED\xA0\x80", "???"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},

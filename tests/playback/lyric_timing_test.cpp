@@ -40,8 +40,11 @@ TEST(LyricTiming, LineAtATime) {
         {"the offset moves every line later", late, 500, 10499, {0, false, false}},
         {"found from time + offset on", late, 500, 10500, {1, true, true}},
         {"a negative offset", late, -500, 9500, {1, true, true}},
-        {"line time + offset beyond int32", at_times({std::numeric_limits<int32_t>::max()}),
-         std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), {0, false, false}},
+        {"line time + offset beyond int32",
+         at_times({std::numeric_limits<int32_t>::max()}),
+         std::numeric_limits<int32_t>::max(),
+         std::numeric_limits<int32_t>::max(),
+         {0, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -61,12 +64,9 @@ TEST(LyricTiming, TimeUnderTheReadingLine) {
         std::optional<int32_t> time;
     };
     const Case cases[] = {
-        {"half way to the next line", 2, 2 * 30 + 15, 11500},
-        {"at the line's own row", 2, 60, 10000},
-        {"index 0 keeps the value", 0, 15, std::nullopt},
-        {"the last line keeps the value", 3, 95, std::nullopt},
-        {"past the end keeps the value", 4, 125, std::nullopt},
-        {"the first line", 1, 40, 8000},
+        {"half way to the next line", 2, 2 * 30 + 15, 11500},   {"at the line's own row", 2, 60, 10000},
+        {"index 0 keeps the value", 0, 15, std::nullopt},       {"the last line keeps the value", 3, 95, std::nullopt},
+        {"past the end keeps the value", 4, 125, std::nullopt}, {"the first line", 1, 40, 8000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -85,13 +85,21 @@ TEST(LyricTiming, PollStep) {
         {"a line's start", {.position_ms = 1000, .index = 1, .current_time_ms = 1000, .next_time_ms = 2000}, 0, 30},
         {"half way", {.position_ms = 1500, .index = 1, .current_time_ms = 1000, .next_time_ms = 2000}, 0.5f, 45},
         {"intro: line 1 waits at the reading line",
-         {.position_ms = 4000, .index = 0, .current_time_ms = 0, .next_time_ms = 10}, 1, 30},
+         {.position_ms = 4000, .index = 0, .current_time_ms = 0, .next_time_ms = 10},
+         1,
+         30},
         {"after the last line the column stays",
-         {.position_ms = 9000, .index = 3, .current_time_ms = 2000, .next_time_ms = 3000}, 1, 120},
-        {"two lines at the same time", {.position_ms = 2000, .index = 2, .current_time_ms = 2000, .next_time_ms = 2000},
-         0, 60},
-        {"a position before the current line", {.position_ms = 500, .index = 1, .current_time_ms = 1000, .next_time_ms = 2000},
-         0, 30},
+         {.position_ms = 9000, .index = 3, .current_time_ms = 2000, .next_time_ms = 3000},
+         1,
+         120},
+        {"two lines at the same time",
+         {.position_ms = 2000, .index = 2, .current_time_ms = 2000, .next_time_ms = 2000},
+         0,
+         60},
+        {"a position before the current line",
+         {.position_ms = 500, .index = 1, .current_time_ms = 1000, .next_time_ms = 2000},
+         0,
+         30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);

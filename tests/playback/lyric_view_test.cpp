@@ -48,7 +48,8 @@ protected:
         ASSERT_NE(channel, 0u);
         player_state.channel = static_cast<int32_t>(channel);
         ASSERT_TRUE(audio_engine.play(channel));
-        ASSERT_TRUE(lyric_view.create(window.handle(), {0, 0, 400, 300}, platform::utf8_to_gb18030("Doumi 钟情每一刻原滋味~")));
+        ASSERT_TRUE(
+            lyric_view.create(window.handle(), {0, 0, 400, 300}, platform::utf8_to_gb18030("Doumi 钟情每一刻原滋味~")));
     }
     void TearDown() override {
         lyric_view.destroy();
