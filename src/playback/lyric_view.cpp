@@ -11,7 +11,7 @@
 #include "playback/lyric_row_look.h"
 #include "playback/lyric_text_edits.h"
 #include "playback/lyric_timing.h"
-#include "playback/mmss.h"
+#include "framework/mmss.h"
 #include "widgets/widget_drawing.h"
 
 LyricView lyric_view;

@@ -1,4 +1,4 @@
-#include "playback/mmss.h"
+#include "framework/mmss.h"
 
 #include <cinttypes>
 #include <cstdint>
