@@ -138,45 +138,51 @@ void on_master_switch() {
     write_all_switches();
 }
 
-void on_effects_switch() {
-    auto& w = effects_window;
+// The effects and the equaliser switch: each also turns the master on, and
+// off once the other one is off too.
+struct SwitchGroup {
+    SlideSwitch& own;
+    SlideSwitch& other;
+    std::string_view key;
+    void (*attach)(AudioEngine::Channel);
+    void (*detach)(AudioEngine::Channel);
+    void (*enable)(bool);
+};
+
+void on_group_switch(const SwitchGroup& group) {
+    auto& master = effects_window.master_switch;
     forget_dsp_reverb();
-    if (w.effects_switch.state()) {
+    if (group.own.state()) {
         meter_on(true);
-        w.master_switch.state(1);
-        audio_engine.apply_effect_chain(playing_channel());
-        enable_effects(true);
+        master.state(1);
+        group.attach(playing_channel());
+        group.enable(true);
     } else {
-        enable_effects(false);
-        audio_engine.remove_echo(playing_channel());
-        audio_engine.remove_effects(playing_channel());
-        if (!w.bands_switch.state()) {
+        group.enable(false);
+        group.detach(playing_channel());
+        if (!group.other.state()) {
             meter_on(false);
-            w.master_switch.state(0);
+            master.state(0);
         }
     }
-    write_switch(eq_effects_key, w.effects_switch);
-    write_switch(eq_master_key, w.master_switch);
+    write_switch(group.key, group.own);
+    write_switch(eq_master_key, master);
+}
+
+void on_effects_switch() {
+    on_group_switch({effects_window.effects_switch, effects_window.bands_switch, eq_effects_key,
+                     [](AudioEngine::Channel ch) { audio_engine.apply_effect_chain(ch); },
+                     [](AudioEngine::Channel ch) {
+                         audio_engine.remove_echo(ch);
+                         audio_engine.remove_effects(ch);
+                     },
+                     enable_effects});
 }
 
 void on_bands_switch() {
-    auto& w = effects_window;
-    forget_dsp_reverb();
-    if (w.bands_switch.state()) {
-        meter_on(true);
-        w.master_switch.state(1);
-        audio_engine.add_eq_bands(playing_channel());
-        enable_bands(true);
-    } else {
-        enable_bands(false);
-        audio_engine.remove_eq_bands(playing_channel());
-        if (!w.effects_switch.state()) {
-            meter_on(false);
-            w.master_switch.state(0);
-        }
-    }
-    write_switch(eq_bands_key, w.bands_switch);
-    write_switch(eq_master_key, w.master_switch);
+    on_group_switch({effects_window.bands_switch, effects_window.effects_switch, eq_bands_key,
+                     [](AudioEngine::Channel ch) { audio_engine.add_eq_bands(ch); },
+                     [](AudioEngine::Channel ch) { audio_engine.remove_eq_bands(ch); }, enable_bands});
 }
 
 void on_dsp_reverb_button() {
