@@ -1,6 +1,7 @@
 // The playback tests' world: a program folder with an empty "\Bin\config",
 // the process-wide audio engine on the null output with a manual clock, and
-// helpers to make player_state.channel play a WAV.
+// helpers to make player_state.channel play a WAV. Over any fixture base
+// (a plain test, or a host window for the panels).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +15,11 @@
 #include "playback/audio_engine.h"
 #include "temp_folder.h"
 
-class PlayingFixture : public ::testing::Test {
+template <class Base>
+class Playing : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         platform::set_program_folder(temp.path());
         std::filesystem::create_directories(temp.path() / "Bin" / "config");
         audio_engine.use_manual_clock(true);
@@ -26,6 +29,7 @@ protected:
     void TearDown() override {
         stop();
         platform::set_program_folder({});
+        Base::TearDown();
     }
 
     // player_state.channel becomes a new stream of the bytes, not yet playing.
@@ -52,3 +56,5 @@ protected:
 
     TempFolder temp;
 };
+
+using PlayingFixture = Playing<::testing::Test>;
