@@ -95,14 +95,22 @@ EffectRecord effect_record(int n, int32_t m) {
     }
     m = std::clamp(m, 0, 100);
     switch (n) {
-        case 3: return reverb_record(m);
-        case 4: return echo_record(m);
-        case 5: return modulation_record<ChorusParams>(m);
-        case 6: return modulation_record<FlangerParams>(m);
-        case 7: return distortion_record(m);
-        case 8: return i3dl2_record(m);
-        case 9: return biquad_record(m);
-        default: return NoEngineCall{};
+        case 3:
+            return reverb_record(m);
+        case 4:
+            return echo_record(m);
+        case 5:
+            return modulation_record<ChorusParams>(m);
+        case 6:
+            return modulation_record<FlangerParams>(m);
+        case 7:
+            return distortion_record(m);
+        case 8:
+            return i3dl2_record(m);
+        case 9:
+            return biquad_record(m);
+        default:
+            return NoEngineCall{};
     }
 }
 

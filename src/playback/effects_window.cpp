@@ -33,9 +33,8 @@ constexpr std::array<EffectLook, 11> effect_looks{{
     {u"3D", 0xFF0060C0},
     {u"4D", 0xFF0060C0},
 }};
-constexpr std::array<const char16_t*, 16> band_labels{u"",    u"80",  u"90",  u"100", u"125", u"250",
-                                                      u"300", u"400", u"500", u"600", u"800", u"1K",
-                                                      u"2K",  u"4K",  u"8K",  u"16K"};
+constexpr std::array<const char16_t*, 16> band_labels{u"",    u"80",  u"90",  u"100", u"125", u"250", u"300", u"400",
+                                                      u"500", u"600", u"800", u"1K",  u"2K",  u"4K",  u"8K",  u"16K"};
 constexpr ARGB band_colour = 0xFF0060C0;
 
 struct Caption {
@@ -233,7 +232,7 @@ void on_reset_bands() {
 void build_separators(Handle parent) {
     auto& s = effects_window.separators;
     s[0].create(parent, {5, 30, 990, 10}, pack_argb(180, 255, 255, 255), ShapeStyle::Line, 1);
-    const Rect dashed[] = {{5, 110, 990, 5},  {5, 177, 125, 5},  {5, 355, 125, 5},  {5, 266, 125, 5},
+    const Rect dashed[] = {{5, 110, 990, 5},   {5, 177, 125, 5},   {5, 355, 125, 5},  {5, 266, 125, 5},
                            {500, 177, 480, 5}, {500, 355, 480, 5}, {500, 266, 480, 5}};
     for (size_t i = 0; i < std::size(dashed); ++i)
         s[i + 1].create(parent, dashed[i], pack_argb(80, 255, 255, 255), ShapeStyle::DashedLine, 1, 1);

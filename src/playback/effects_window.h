@@ -40,7 +40,7 @@ extern EffectsWindow effects_window;
 void open_effects_window();
 // The window's event callback: sliders (ValueChanged), switches and buttons
 // (Click). Always 0.
-int32_t on_effects_event(int32_t window, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3,
-                         int32_t a4, int32_t a5);
+int32_t on_effects_event(int32_t window, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                         int32_t a5);
 // The DSP-REVERB button's caption for its state; nothing while the window is closed.
 void set_dsp_reverb_caption(bool on);

@@ -21,9 +21,7 @@ int32_t read_effect_value(int n) { return read_clamped("RQ" + std::to_string(n),
 
 int32_t read_band_value(int band) { return read_clamped("EQ" + std::to_string(band), 30); }
 
-void write_effect_value(int n, int32_t m) {
-    write_eq_setting(eq_section, "RQ" + std::to_string(n), std::to_string(m));
-}
+void write_effect_value(int n, int32_t m) { write_eq_setting(eq_section, "RQ" + std::to_string(n), std::to_string(m)); }
 
 void write_band_value(int band, int32_t value) {
     write_eq_setting(eq_section, "EQ" + std::to_string(band), std::to_string(value));

@@ -24,7 +24,7 @@ inline constexpr std::string_view eq_master_key = "OFF", eq_effects_key = "OFF2"
 
 // The largest stored value of effect n: 30 for effects 1 and 2, else 100.
 int32_t effect_maximum(int n);
-int32_t read_effect_value(int n);  // "RQ" + n
+int32_t read_effect_value(int n);   // "RQ" + n
 int32_t read_band_value(int band);  // "EQ" + band
 void write_effect_value(int n, int32_t m);
 void write_band_value(int band, int32_t value);

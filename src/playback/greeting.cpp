@@ -62,15 +62,32 @@ std::string apply_picture(std::string_view picture, const Fields& f, bool hour24
         const int64_t hour12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
         auto field = [&](int64_t v) { out += run >= 2 ? two(v) : std::to_string(v); };
         switch (c) {
-            case 'd': field(f.day); break;
-            case 'M': field(f.month); break;
-            case 'y': out += run >= 4 ? std::to_string(f.year) : two(f.year % 100); break;
-            case 'h': field(hour24 ? f.hour : hour12); break;
-            case 'H': field(f.hour); break;
-            case 'm': field(f.minute); break;
-            case 's': field(f.second); break;
-            case 't': out += (f.hour < 12 ? "AM" : "PM"); break;
-            default: out.append(run, c);
+            case 'd':
+                field(f.day);
+                break;
+            case 'M':
+                field(f.month);
+                break;
+            case 'y':
+                out += run >= 4 ? std::to_string(f.year) : two(f.year % 100);
+                break;
+            case 'h':
+                field(hour24 ? f.hour : hour12);
+                break;
+            case 'H':
+                field(f.hour);
+                break;
+            case 'm':
+                field(f.minute);
+                break;
+            case 's':
+                field(f.second);
+                break;
+            case 't':
+                out += (f.hour < 12 ? "AM" : "PM");
+                break;
+            default:
+                out.append(run, c);
         }
         i += run;
     }

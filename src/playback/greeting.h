@@ -39,7 +39,6 @@ std::string anniversary_text(int32_t format, int32_t& colour);
 // date picture (d dd M MM yy yyyy) followed by the time picture (h hh H HH
 // m mm s ss tt; with `hour24` h and hh count 24 hours). A picture shorter
 // than 3 bytes is left out; a date outside the years 100..9999 gives "".
-std::string format_date_time(double date_time, std::string_view date_format, std::string_view time_format,
-                             bool hour24);
+std::string format_date_time(double date_time, std::string_view date_format, std::string_view time_format, bool hour24);
 // The local time now as an OLE date.
 double ole_date_now();

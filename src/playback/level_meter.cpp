@@ -44,10 +44,14 @@ constexpr SegmentRow right_column{10, 60, 230, 0, -20, 20, 8, 4, SegmentShape::R
 MeterLevels meter_levels(int32_t mode, int32_t left, int32_t right, MeterLevels current) {
     auto at_least_one = [](int32_t level) { return level < 0 ? 1 : level; };
     switch (mode) {
-        case 1: return {at_least_one(segments(left, 6400)), current.right};
-        case 2: return {at_least_one(segments(left, 3500)), current.right};
-        case 4: return {segments(left, 3220), segments(right, 3220)};
-        default: return current;
+        case 1:
+            return {at_least_one(segments(left, 6400)), current.right};
+        case 2:
+            return {at_least_one(segments(left, 3500)), current.right};
+        case 4:
+            return {segments(left, 3220), segments(right, 3220)};
+        default:
+            return current;
     }
 }
 
@@ -55,8 +59,8 @@ int32_t LevelMeter::create(Handle parent, const Rect& rect, int32_t mode, bool v
     if (!attach(parent, rect, {}, false, visible, false)) return 0;
     mode_ = mode;
     show_left_ = show_right_ = 1;
-    FontSpec spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignNear, std::nullopt, std::nullopt,
-                                   make_argb(0xFFFFFF));
+    FontSpec spec =
+        make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignNear, std::nullopt, std::nullopt, make_argb(0xFFFFFF));
     text_style_ = make_text_style(spec);
     repaint(false, true);
     return 0;

@@ -181,7 +181,8 @@ void SpectrumPanel::draw_wave_or_bar(platform::Graphics& g, const Rect& rect) {
         case SpectrumMode::TrackLevels:
             if (running_) draw_track_levels(g);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

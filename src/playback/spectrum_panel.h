@@ -20,8 +20,8 @@ enum class SpectrumMode : int32_t { Buffering = 0, Spectrum = 1, Oscilloscope = 
 inline constexpr int spectrum_bins = 512;
 inline constexpr int oscilloscope_sample_count = 1326;
 // Indexed by FFT bin 1..512.
-extern std::array<float, spectrum_bins + 1> spectrum_levels;    // smoothed bar level 0..1
-extern std::array<int32_t, spectrum_bins + 1> spectrum_peaks;   // cap height above the bottom, px
+extern std::array<float, spectrum_bins + 1> spectrum_levels;       // smoothed bar level 0..1
+extern std::array<int32_t, spectrum_bins + 1> spectrum_peaks;      // cap height above the bottom, px
 extern std::array<int32_t, spectrum_bins + 1> spectrum_peak_hold;  // frames before the cap falls
 extern std::array<float, oscilloscope_sample_count> oscilloscope_samples;
 extern int32_t spectrum_colour_ticks;

@@ -19,8 +19,8 @@ struct Describe {
             << r.high_freq_rt_ratio;
     }
     void operator()(const EchoParams& r) {
-        out << "echo " << r.wet_dry_mix << ' ' << r.feedback << ' ' << r.left_delay_ms << ' ' << r.right_delay_ms
-            << ' ' << r.pan_delay;
+        out << "echo " << r.wet_dry_mix << ' ' << r.feedback << ' ' << r.left_delay_ms << ' ' << r.right_delay_ms << ' '
+            << r.pan_delay;
     }
     void modulation(const char* kind, const ModulationParams& r) {
         out << kind << ' ' << r.wet_dry_mix << ' ' << r.depth << ' ' << r.feedback << ' ' << r.frequency_hz << ' '
@@ -34,9 +34,8 @@ struct Describe {
     }
     void operator()(const I3dl2ReverbParams& r) {
         out << "i3dl2 " << r.room_mb << ' ' << r.room_hf_mb << ' ' << r.room_rolloff_factor << ' ' << r.decay_time_s
-            << ' ' << r.decay_hf_ratio << ' ' << r.reflections_mb << ' ' << r.reflections_delay_s << ' '
-            << r.reverb_mb << ' ' << r.reverb_delay_s << ' ' << r.diffusion << ' ' << r.density << ' '
-            << r.hf_reference_hz;
+            << ' ' << r.decay_hf_ratio << ' ' << r.reflections_mb << ' ' << r.reflections_delay_s << ' ' << r.reverb_mb
+            << ' ' << r.reverb_delay_s << ' ' << r.diffusion << ' ' << r.density << ' ' << r.hf_reference_hz;
     }
     void operator()(const BiquadParams& r) {
         out << "biquad " << r.filter << ' ' << r.center_hz << ' ' << r.gain_db << ' ' << r.bandwidth_octaves << ' '

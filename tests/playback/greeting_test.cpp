@@ -13,9 +13,9 @@ TEST(Greeting, ByTheTimeOfDay) {
         const char* time;
         const char* greeting;
     };
-    for (Case c : {Case{"00:00", "深夜好！"}, Case{"04:30", "深夜好！"}, Case{"05:00", "早上好！"},
-                   Case{"11:59", "上午好！"}, Case{"12:00", "中午好！"}, Case{"18:59", "下午好！"},
-                   Case{"19:00", "晚上好！"}, Case{"23:59", "晚上好！"}})
+    for (Case c :
+         {Case{"00:00", "深夜好！"}, Case{"04:30", "深夜好！"}, Case{"05:00", "早上好！"}, Case{"11:59", "上午好！"},
+          Case{"12:00", "中午好！"}, Case{"18:59", "下午好！"}, Case{"19:00", "晚上好！"}, Case{"23:59", "晚上好！"}})
         EXPECT_EQ(greeting_for_time(c.time), gb(c.greeting)) << c.time;
 }
 
@@ -38,15 +38,14 @@ TEST(Anniversary, SpecialDaysMarksAndFormats) {
         int32_t colour;
     };
     const Case cases[] = {
-        {"mother's day: a Sunday from the 8th to the 14th of May", calendar_day_of(2024, 5, 12), 2,
-         "5月12日 母亲节", 7},
-        {"father's day: a Sunday from the 15th to the 21st of June", calendar_day_of(2024, 6, 16), 2,
-         "6月16日 父亲节", 7},
+        {"mother's day: a Sunday from the 8th to the 14th of May", calendar_day_of(2024, 5, 12), 2, "5月12日 母亲节",
+         7},
+        {"father's day: a Sunday from the 15th to the 21st of June", calendar_day_of(2024, 6, 16), 2, "6月16日 父亲节",
+         7},
         {"thanksgiving: the fourth Thursday of November", calendar_day_of(2024, 11, 28), 1, "感恩节", 7},
         {"the third Thursday is no thanksgiving", calendar_day_of(2024, 11, 21), 2, "11月21日 暂无纪念日", 7},
         {"a weekday in the mother's-day week is not", calendar_day_of(2024, 5, 13), 1, "", 7},
-        {"two marks on one day: the later one, in its colour", calendar_day_of(2024, 3, 8), 1, "纪念日",
-         0x00FF00},
+        {"two marks on one day: the later one, in its colour", calendar_day_of(2024, 3, 8), 1, "纪念日", 0x00FF00},
         {"no day in format 2 shows the date without leading zeros", calendar_day_of(2024, 12, 1), 2,
          "12月1日 暂无纪念日", 7},
     };
@@ -74,7 +73,7 @@ TEST(FormatDateTime, PicturesOfOleDates) {
         const char* text;
     };
     const Case cases[] = {
-        {45424.5625, "", "hh:mm", true, "13:30"},           // 2024-05-12 13:30
+        {45424.5625, "", "hh:mm", true, "13:30"},  // 2024-05-12 13:30
         {45424.5625, "", "hh:mm", false, "01:30"},
         {45424.5625, "yyyy-MM-dd ", "HH:mm:ss", false, "2024-05-12 13:30:00"},
         {45424.0, "d/M/yy", "", false, "12/5/24"},

@@ -4,9 +4,8 @@
 
 #include "library/app_info.h"
 #include "platform/random.h"
-#include "playing_fixture.h"
 #include "test_tones.h"
-#include "widgets/control_host.h"
+#include "panel_host.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ TEST(SpectrumLayout, TheDefaultPanelHas37BarsOf6Bins) {
     const SpectrumSettings settings;
     EXPECT_EQ(spectrum_layout(299, settings).bars, 37);
     EXPECT_EQ(spectrum_layout(299, settings).bins_per_bar, 6);
-    EXPECT_EQ(spectrum_first_bin(1, 299, settings), 13);   // bins 14..19, counted from 1
+    EXPECT_EQ(spectrum_first_bin(1, 299, settings), 13);    // bins 14..19, counted from 1
     EXPECT_EQ(spectrum_first_bin(37, 299, settings), 301);  // bins 302..307
     EXPECT_EQ(spectrum_layout(4, settings).bars, 0);
 }
@@ -63,17 +62,17 @@ TEST(SpectrumFrame, BarsRiseAtOnceFallSteadilyAndPeaksHoldThenSink) {
     }
 }
 
-class SpectrumPanelTest : public Playing<ControlHost> {
+class SpectrumPanelTest : public PanelHost {
 protected:
     void SetUp() override {
-        Playing<ControlHost>::SetUp();
+        PanelHost::SetUp();
         reset_shared_arrays();
         app_info.title = "Player";
         ASSERT_TRUE(panel.create(window.handle(), {0, 0, 299, 45}, {.peak_hold_ticks = 30}, 1));
     }
     void TearDown() override {
         panel.destroy();
-        Playing<ControlHost>::TearDown();
+        PanelHost::TearDown();
     }
     int lit_pixels() {
         int lit = 0;
