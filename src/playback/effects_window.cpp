@@ -322,6 +322,7 @@ void open_effects_window() {
     if (master_on) effects_level_meter.run(0);
     w.window.set_layered(true);
     w.window.visible(true);
+    w.window.refresh_all();
 }
 
 int32_t on_effects_event(int32_t, Handle widget, NotifyCode code, int32_t a1, int32_t, int32_t, int32_t, int32_t) {

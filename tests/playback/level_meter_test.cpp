@@ -66,7 +66,7 @@ TEST_F(LevelMeterTest, ColumnsLightFromTheBottomAndTheLimitsHideOne) {
 
     meter.set_limits(0, 1);
     screen->run_for(LevelMeter::interval_ms);
-    EXPECT_EQ(own(25, 234) >> 24, 0u);   // the left column's inside is empty
+    EXPECT_EQ(own(25, 234) >> 24, 0u);  // the left column's inside is empty
     EXPECT_GT(own(15, 234) >> 24, 0u);  // its outline stays
     EXPECT_EQ(own(70, 234), 0xFFFF5A57u);
     EXPECT_TRUE(matches_golden("playback", "level_meter_columns_right_only", *meter.back_buffer_dc()));
