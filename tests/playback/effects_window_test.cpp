@@ -36,7 +36,19 @@ protected:
         platform::pump_pending();
         screen->release(platform::MouseButton::Left);
         platform::pump_pending();
-        screen->run_for(1000);  // the knobs arrive
+        settle_knobs();
+    }
+    // The knobs glide a pixel every 10 ms; a click waits until they rest.
+    void settle_knobs() {
+        auto knobs = [] {
+            auto& w = effects_window;
+            return std::array{w.master_switch.knob_x(), w.effects_switch.knob_x(), w.bands_switch.knob_x()};
+        };
+        for (int step = 0; step < 100; ++step) {
+            const auto before = knobs();
+            screen->run_for(20);
+            if (knobs() == before) return;
+        }
     }
     static bool on(std::string_view key) { return read_eq_setting(eq_section, key) == std::string(eq_true); }
     static bool live(AudioEngine::FxHandle fx) { return audio_engine.system().effect_params(fx).has_value(); }
