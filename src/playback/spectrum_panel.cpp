@@ -91,6 +91,14 @@ void spectrum_frame(const float* fft, int32_t width, int32_t h, const SpectrumSe
     }
 }
 
+std::array<platform::PointF, oscilloscope_points> oscilloscope_line(const float* samples, int32_t height) {
+    const float half = static_cast<float>(height) / 2;
+    std::array<platform::PointF, oscilloscope_points> points;
+    for (int p = 0; p < oscilloscope_points; ++p)
+        points[static_cast<size_t>(p)] = {static_cast<float>(9 * p), samples[5 * p + 4] * half + half};
+    return points;
+}
+
 bool SpectrumPanel::create(Handle parent, const Rect& rect, const SpectrumSettings& settings, int32_t mode) {
     settings_ = settings;
     mode_ = mode;
@@ -188,10 +196,9 @@ void SpectrumPanel::draw_wave_or_bar(platform::Graphics& g, const Rect& rect) {
 
 void SpectrumPanel::draw_oscilloscope(platform::Graphics& g) {
     audio_engine.sample_data(playing_channel(), oscilloscope_samples.data(), oscilloscope_sample_count);
-    const float half = static_cast<float>(height()) / 2;
-    auto v = [&](int j) { return oscilloscope_samples[static_cast<size_t>(j - 1)] * half + half; };
-    for (int i = 1; i <= 44; ++i)
-        draw_line(&g, white, static_cast<float>((i - 1) * 9), v(5 * i), static_cast<float>(i * 9), v(5 * i + 5), 2);
+    const auto points = oscilloscope_line(oscilloscope_samples.data(), height());
+    for (size_t p = 1; p < points.size(); ++p)
+        draw_line(&g, white, points[p - 1].x, points[p - 1].y, points[p].x, points[p].y, 2);
 }
 
 void SpectrumPanel::draw_track_levels(platform::Graphics& g) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/text_style.h"
+#include "platform/graphics/geometry.h"
 #include "widgets/widget.h"
 
 enum class SpectrumMode : int32_t { Buffering = 0, Spectrum = 1, Oscilloscope = 2, TrackLevels = 3 };
@@ -55,6 +56,11 @@ struct SpectrumBar {
 // `bars` receives what to draw (cleared first).
 void spectrum_frame(const float* fft, int32_t width, int32_t height, const SpectrumSettings& settings,
                     std::vector<SpectrumBar>& bars);
+
+// The oscilloscope's line through 45 points, 9 px apart: point p at sample
+// 5p + 5 (counted from 1) of the 1326, scaled so -1..1 spans the height.
+inline constexpr int oscilloscope_points = 45;
+std::array<platform::PointF, oscilloscope_points> oscilloscope_line(const float* samples, int32_t height);
 
 class SpectrumPanel : public Widget {
 public:

@@ -62,6 +62,21 @@ TEST(SpectrumFrame, BarsRiseAtOnceFallSteadilyAndPeaksHoldThenSink) {
     }
 }
 
+TEST(Oscilloscope, EveryFifthSampleAcrossTheHeight) {
+    std::array<float, oscilloscope_sample_count> samples{};
+    samples[4] = -1;      // sample 5: point 0
+    samples[9] = 1;       // sample 10: point 1
+    samples[224] = 0.5f;  // sample 225: point 44
+    const auto points = oscilloscope_line(samples.data(), 45);
+    EXPECT_EQ(points[0].x, 0);
+    EXPECT_EQ(points[0].y, 0);
+    EXPECT_EQ(points[1].x, 9);
+    EXPECT_EQ(points[1].y, 45);
+    EXPECT_EQ(points[2].y, 22.5f);
+    EXPECT_EQ(points[44].x, 396);
+    EXPECT_EQ(points[44].y, 33.75f);
+}
+
 class SpectrumPanelTest : public PanelHost {
 protected:
     void SetUp() override {
