@@ -43,8 +43,8 @@ bool AlbumPanel::create(Handle parent, const Rect& rect, const std::string& titl
     record_backdrop_ = skin_picture("\\a\\01.png");
     mode_ = mode;
     title_ = title;
-    FontSpec spec = make_font_spec(32, std::nullopt, 19, make_argb(0xFFFFFF));
-    text_style_ = make_text_style(spec);
+    FontSpec font = make_font_spec(32, std::nullopt, 19, make_argb(0xFFFFFF));
+    text_style_ = make_text_style(font);
     reflection_rows_ = std::make_unique<Image>(cover_w, reflection_rows);
     const bool record = mode != 0;
     disc_.create(parent,

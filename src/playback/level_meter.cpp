@@ -59,9 +59,9 @@ int32_t LevelMeter::create(Handle parent, const Rect& rect, int32_t mode, bool v
     if (!attach(parent, rect, {}, false, visible, false)) return 0;
     mode_ = mode;
     show_left_ = show_right_ = 1;
-    FontSpec spec =
+    FontSpec font =
         make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignNear, std::nullopt, std::nullopt, make_argb(0xFFFFFF));
-    text_style_ = make_text_style(spec);
+    text_style_ = make_text_style(font);
     repaint(false, true);
     return 0;
 }
