@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/app_info.h"
 #include "library/group_name_cipher.h"
 #include "library/library_hooks.h"
 #include "library/player_state.h"
@@ -39,11 +40,12 @@ struct Balloon {
     int32_t icon = 0;
 };
 
-// A list at (0, 0) of 300 x 300 in the 400 x 300 test window.
+// A list at (40, 40) of 300 x 250 in the 400 x 300 test window, clear of its frame.
 class SongListFixture : public ControlHost {
 protected:
     void SetUp() override {
         ControlHost::SetUp();
+        init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));  // texts are Chinese
         previous_folder = platform::program_folder();
         platform::set_program_folder(program.path());
         ASSERT_TRUE(open_song_list_database(music_db));
@@ -61,7 +63,20 @@ protected:
         };
         install_library_hooks(std::move(hooks));
         player_state = PlayerState{};
-        ASSERT_TRUE(list.create(window.handle(), 0, 0, 300, 300, true, false, 40, 25));
+        app_info.background_colour = 0x2060C0;
+        const std::pair<const char*, uint32_t> pictures[] = {
+            {"\\list\\m.png", 0xFF00FF00},   {"\\list\\x.png", 0xFF0000FF},  {"\\list\\sc.png", 0xFFFF0000},
+            {"\\list\\xh1.png", 0xFF808080}, {"\\list\\xh2.png", 0xFFFFFF00}, {"\\list\\cw.png", 0xFFFF8000},
+            {"\\list\\mn.png", 0xFF00FFFF},  {"\\list\\mo.png", 0xFFFF00FF},  {"\\icons\\logo2.png", 0xFF804000},
+        };
+        bool fresh = true;
+        for (const auto& [name, colour] : pictures) {
+            put_skin_entry(name, solid_png(16, 16, colour), fresh);
+            fresh = false;
+        }
+        put_skin_entry("\\list\\1b.png", solid_png(18, 23, 0xFF40C040));
+        put_skin_entry("\\list\\1t.png", solid_png(18, 23, 0xFFC04040));
+        ASSERT_TRUE(list.create(window.handle(), list_x, list_y, 300, list_h, true, false, 40, 25));
         notices.listen(list);
     }
     void TearDown() override {
@@ -73,21 +88,27 @@ protected:
         ControlHost::TearDown();
     }
 
-    // A new group table holding songs titled by `titles`, added to the list.
-    int32_t make_group(std::string_view utf8_name, const std::vector<std::string>& titles) {
+    // A new group table holding the songs (title, duration "3:20" and kind stored), added to
+    // the list, which is then refreshed.
+    int32_t make_group_of(std::string_view utf8_name, std::vector<NewSong> songs) {
         const std::string table = encipher_group_name(gb(utf8_name), group_name_key);
         EXPECT_TRUE(create_group_table(music_db, table));
         const int32_t group = list.add_group(table);
-        for (const std::string& title : titles) {
-            EXPECT_TRUE(music_db.exec_bound("insert into " + table + gb(" (歌曲名称, 歌曲时间, 类型) values (?1, '3:20', 1)"),
-                                            {title}));
-            NewSong song;
-            song.id = static_cast<int32_t>(sqlite3_last_insert_rowid(music_db.handle()));
-            song.title = title;
+        for (NewSong& song : songs) {
             song.duration = "3:20";
+            EXPECT_TRUE(music_db.exec_bound(
+                "insert into " + table + gb(" (歌曲名称, 歌曲时间, 类型) values (?1, ?2, ?3)"),
+                {song.title, song.duration, song.kind}));
+            song.id = static_cast<int32_t>(sqlite3_last_insert_rowid(music_db.handle()));
             list.add_song(group, song);
         }
+        list.refresh();
         return group;
+    }
+    int32_t make_group(std::string_view utf8_name, const std::vector<std::string>& titles) {
+        std::vector<NewSong> songs(titles.size());
+        for (size_t i = 0; i < titles.size(); ++i) songs[i].title = titles[i];
+        return make_group_of(utf8_name, std::move(songs));
     }
     // A text column of the row with this ID.
     std::string stored(int32_t group, std::string_view utf8_column, int32_t id) {
@@ -104,6 +125,11 @@ protected:
         SqliteDatabase::finalize(count);
         return n;
     }
+    // The pointer at a point of the list.
+    void to(int x, int y) { move_to(list_x + x, list_y + y); }
+    Image list_picture() { return composed_area(list_x, list_y, 300, list_h); }
+    static constexpr int list_x = 40, list_y = 40, list_h = 250;
+
     // Statements and paints from here on.
     void count_from_here() {
         statements = 0;
