@@ -1,5 +1,6 @@
 #include "library/song_list_loader.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/worker_thread.h"
 
 namespace {
+
+constexpr std::chrono::milliseconds refresh_interval{100};
 
 // The columns by position, as the group tables are created.
 SongRecord read_song(Statement row) {
@@ -57,6 +60,9 @@ void load_group_rows(SqliteDatabase& reader, const std::shared_ptr<const uint64_
 }
 
 void load_song_lists() {
+    // Refreshing after every group would repaint the whole list each time; a
+    // group shows with the next refresh at most refresh_interval later.
+    auto last_refresh = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
     SqliteDatabase reader;
     const bool readable = reader.open(platform::native_path(song_list_database_file), std::string(database_password),
                                       OpenMode::Existing);
@@ -64,7 +70,12 @@ void load_song_lists() {
         auto group = std::make_shared<uint64_t>(0);
         run_on_ui_thread([group, table] { *group = song_list.group_serial(song_list.add_group(table)); });
         load_group_rows(reader, group, table);
-        run_on_ui_thread([] { song_list.refresh(); });
+        run_on_ui_thread([last_refresh] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - *last_refresh < refresh_interval) return;
+            *last_refresh = now;
+            song_list.refresh();
+        });
     }
     run_on_ui_thread([] {
         song_list.refresh();
