@@ -18,7 +18,7 @@
 
 #include "library/sqlite_database.h"
 
-inline constexpr size_t song_batch_size = 500;
+inline constexpr size_t song_batch_size = 250;
 
 void load_song_lists();
 // Starts load_song_lists on a detached worker; false when none could be made.

@@ -154,8 +154,9 @@ TEST_F(ThreadedSongListLoader, GroupsArriveInBatchesOnTheUiThread) {
     make_table("small", 2);
     std::thread worker(load_song_lists);
     worker.join();
-    // big: group, three batches, refresh; small: group, one batch, refresh; the end.
-    EXPECT_EQ(waiting(), 5u + 3u + 1u);
+    // big: group, its batches, refresh; small: group, one batch, refresh; the end.
+    const size_t big_batches = (1200 + song_batch_size - 1) / song_batch_size;
+    EXPECT_EQ(waiting(), 2 + big_batches + 3 + 1);
     EXPECT_EQ(song_list.group_count(), 0);
     while (run_one()) {
     }
@@ -167,7 +168,7 @@ TEST_F(ThreadedSongListLoader, GroupsArriveInBatchesOnTheUiThread) {
 
 TEST_F(ThreadedSongListLoader, RowsFollowTheirGroupThroughRenamesAndDeletes) {
     make_table("first", 3);
-    make_table("second", 600);
+    make_table("second", 2 * song_batch_size + 1);
     std::thread worker(load_song_lists);
     worker.join();
     ASSERT_TRUE(run_one());  // first added
@@ -181,7 +182,7 @@ TEST_F(ThreadedSongListLoader, RowsFollowTheirGroupThroughRenamesAndDeletes) {
     }
     ASSERT_EQ(song_list.group_count(), 1);
     EXPECT_EQ(song_list.group_name(1), "renamed");
-    EXPECT_EQ(song_list.song_count(1), 600);
+    EXPECT_EQ(song_list.song_count(1), static_cast<int32_t>(2 * song_batch_size + 1));
 }
 
 TEST_F(ThreadedSongListLoader, AGroupDeletedBeforeItsRowsDropsThem) {
