@@ -55,8 +55,9 @@ struct ListWindow {
         Image square(16, 16);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) square.set_straight_pixel(x, y, 0xFFC08040);
-        for (const char* name : {"\\list\\m.png", "\\list\\x.png", "\\list\\sc.png", "\\list\\xh1.png", "\\list\\xh2.png",
-                                 "\\list\\1b.png", "\\list\\cw.png", "\\list\\1t.png", "\\list\\mn.png", "\\list\\mo.png"})
+        for (const char* name :
+             {"\\list\\m.png", "\\list\\x.png", "\\list\\sc.png", "\\list\\xh1.png", "\\list\\xh2.png",
+              "\\list\\1b.png", "\\list\\cw.png", "\\list\\1t.png", "\\list\\mn.png", "\\list\\mo.png"})
             skin_resources.package.add_entry(name, SkinPackage::pack_payload(image_to_bytes(&square)));
         window.create({.rect = Rect{0, 0, 400, 600}, .style = 0, .background_colour = 0x303030, .frame = 1});
         window.visible(true);
@@ -88,9 +89,9 @@ struct SongListFile {
             db.begin();
             for (int id = 1; id <= songs; ++id) {
                 const std::string title = platform::utf8_to_gb18030("歌手 - 歌曲 ") + std::to_string(id);
-                db.exec_bound("insert into " + table + " values (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                              {id, title, "04:05", "/music/" + title + ".mp3", 0, 0, "artist", 1, "album", 0, "", "",
-                               0});
+                db.exec_bound(
+                    "insert into " + table + " values (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                    {id, title, "04:05", "/music/" + title + ".mp3", 0, 0, "artist", 1, "album", 0, "", "", 0});
             }
             db.commit();
         }

@@ -30,9 +30,8 @@ int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& 
             group.header_rect = RectF{0, f((i - 1) * H + extra - position), W, f(H)};
             continue;
         }
-        group.header_rect = header_pinned(position, H, expanded_group)
-                                ? RectF{0, 0, W, f(H)}
-                                : RectF{0, f((i - 1) * H - position), W, f(H)};
+        group.header_rect = header_pinned(position, H, expanded_group) ? RectF{0, 0, W, f(H)}
+                                                                       : RectF{0, f((i - 1) * H - position), W, f(H)};
         bool has_playing_row = false;
         float y = f(i * H - position);
         for (SongRecord& song : group.songs) {
@@ -54,7 +53,9 @@ ScrollRange scroll_range_for(int32_t content_height, int32_t control_height) {
 RowButton row_button_at(const SongRecord& song, int32_t width, Point point) {
     const RectF& row = song.row_rect;
     const float W = f(width);
-    auto in = [&](float x, float dy, float w, float h) { return point_in_rect_f(make_rect_f(x, row.y + dy, w, h), point); };
+    auto in = [&](float x, float dy, float w, float h) {
+        return point_in_rect_f(make_rect_f(x, row.y + dy, w, h), point);
+    };
     if (song.playing == 1) {
         if (in(W - 65, 39, 16, 16)) return RowButton::Delete;
         if (in(W - 40, 39, 18, 23)) return RowButton::PlayPause;

@@ -40,11 +40,11 @@ ScrollRange scroll_range_for(int32_t content_height, int32_t control_height);
 enum class RowButton {
     None,
     Delete,
-    Play,        // a row that is not playing
-    PlayPause,   // the playing row
-    Download,    // the playing row of an online song
+    Play,       // a row that is not playing
+    PlayPause,  // the playing row
+    Download,   // the playing row of an online song
     Favourite,
-    Title,       // the playing row's text lines
+    Title,  // the playing row's text lines
     Album,
     Artist,
 };

@@ -64,8 +64,8 @@ void load_song_lists() {
     // group shows with the next refresh at most refresh_interval later.
     auto last_refresh = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
     SqliteDatabase reader;
-    const bool readable = reader.open(platform::native_path(song_list_database_file), std::string(database_password),
-                                      OpenMode::Existing);
+    const bool readable =
+        reader.open(platform::native_path(song_list_database_file), std::string(database_password), OpenMode::Existing);
     for (const std::string& table : readable ? table_names(reader) : std::vector<std::string>{}) {
         auto group = std::make_shared<uint64_t>(0);
         run_on_ui_thread([group, table] { *group = song_list.group_serial(song_list.add_group(table)); });

@@ -38,8 +38,8 @@ std::string last_played_text(const std::tm& time) {
     std::string text = std::to_string(time.tm_year + 1900) + "年" + std::to_string(time.tm_mon + 1) + "月" +
                        std::to_string(time.tm_mday) + "日";
     if (time.tm_sec != 0) {
-        text += std::to_string(time.tm_hour) + "时" + std::to_string(time.tm_min) + "分" +
-                std::to_string(time.tm_sec) + "秒";
+        text += std::to_string(time.tm_hour) + "时" + std::to_string(time.tm_min) + "分" + std::to_string(time.tm_sec) +
+                "秒";
     } else if (time.tm_min != 0) {
         text += std::to_string(time.tm_hour) + "时" + std::to_string(time.tm_min) + "分";
     } else if (time.tm_hour != 0) {

@@ -141,8 +141,8 @@ int32_t SongListView::total_song_count() const {
 bool SongListView::update_column(int32_t group, int32_t song, const char* utf8_column, const SqlValue& value) {
     const SongRecord* record = song_at(group, song);
     if (!record) return false;
-    const std::string sql = "UPDATE " + quote_identifier(group_at(group)->table) + " SET " + gb(utf8_column) +
-                            "=?1 WHERE ID=?2";
+    const std::string sql =
+        "UPDATE " + quote_identifier(group_at(group)->table) + " SET " + gb(utf8_column) + "=?1 WHERE ID=?2";
     return music_db.exec_bound(sql, {value, SqlValue(record->id)});
 }
 

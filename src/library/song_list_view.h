@@ -114,7 +114,7 @@ public:
     bool append_songs(uint64_t serial, std::vector<SongRecord> songs);
     std::string group_name(int32_t group) const;
     std::string group_table(int32_t group) const;
-    uint64_t group_serial(int32_t group) const;  // 0 for an invalid group
+    uint64_t group_serial(int32_t group) const;      // 0 for an invalid group
     int32_t group_by_serial(uint64_t serial) const;  // 0 when gone
     int32_t song_count(int32_t group) const;
     int32_t group_count() const { return static_cast<int32_t>(groups_.size()); }

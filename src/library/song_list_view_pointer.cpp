@@ -51,18 +51,33 @@ void SongListView::on_left_down(const MouseEvent& event) {
             const RectF& row = song.row_rect;
             if (point_in_rect_f(make_rect_f(25, row.y, W - 90, row.h), p)) pointer_ = {i, j, j};
             switch (row_button_at(song, width(), p)) {
-            case RowButton::Delete:
-                remove_clicked(i, j);
-                j = song_count(i);  // the rows behind have moved
-                break;
-            case RowButton::PlayPause: fire_action(SongListAction::PlayPause, i, j); break;
-            case RowButton::Download: fire_action(SongListAction::Download, i, j); break;
-            case RowButton::Play: fire_action(SongListAction::PlayRow, i, j); break;
-            case RowButton::Favourite: toggle_rating(i, j); break;
-            case RowButton::Title: fire_action(SongListAction::TitleClicked, i, j); break;
-            case RowButton::Album: fire_action(SongListAction::AlbumClicked, i, j); break;
-            case RowButton::Artist: fire_action(SongListAction::ArtistClicked, i, j); break;
-            case RowButton::None: break;
+                case RowButton::Delete:
+                    remove_clicked(i, j);
+                    j = song_count(i);  // the rows behind have moved
+                    break;
+                case RowButton::PlayPause:
+                    fire_action(SongListAction::PlayPause, i, j);
+                    break;
+                case RowButton::Download:
+                    fire_action(SongListAction::Download, i, j);
+                    break;
+                case RowButton::Play:
+                    fire_action(SongListAction::PlayRow, i, j);
+                    break;
+                case RowButton::Favourite:
+                    toggle_rating(i, j);
+                    break;
+                case RowButton::Title:
+                    fire_action(SongListAction::TitleClicked, i, j);
+                    break;
+                case RowButton::Album:
+                    fire_action(SongListAction::AlbumClicked, i, j);
+                    break;
+                case RowButton::Artist:
+                    fire_action(SongListAction::ArtistClicked, i, j);
+                    break;
+                case RowButton::None:
+                    break;
             }
             if (!is_valid_group(i)) return;  // a handler took the group away
         }
@@ -110,11 +125,20 @@ void SongListView::on_mouse_move(const MouseEvent& event) {
             if (button != RowButton::None) hand = true;
             if (song.playing != 1) continue;
             switch (button) {
-            case RowButton::Title: hover_line_ = 1; break;
-            case RowButton::Album: hover_line_ = 2; break;
-            case RowButton::Artist: hover_line_ = 3; break;
-            case RowButton::None: hover_line_ = 0; break;
-            default: break;
+                case RowButton::Title:
+                    hover_line_ = 1;
+                    break;
+                case RowButton::Album:
+                    hover_line_ = 2;
+                    break;
+                case RowButton::Artist:
+                    hover_line_ = 3;
+                    break;
+                case RowButton::None:
+                    hover_line_ = 0;
+                    break;
+                default:
+                    break;
             }
         }
     }

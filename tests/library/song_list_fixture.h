@@ -65,7 +65,7 @@ protected:
         player_state = PlayerState{};
         app_info.background_colour = 0x2060C0;
         const std::pair<const char*, uint32_t> pictures[] = {
-            {"\\list\\m.png", 0xFF00FF00},   {"\\list\\x.png", 0xFF0000FF},  {"\\list\\sc.png", 0xFFFF0000},
+            {"\\list\\m.png", 0xFF00FF00},   {"\\list\\x.png", 0xFF0000FF},   {"\\list\\sc.png", 0xFFFF0000},
             {"\\list\\xh1.png", 0xFF808080}, {"\\list\\xh2.png", 0xFFFFFF00}, {"\\list\\cw.png", 0xFFFF8000},
             {"\\list\\mn.png", 0xFF00FFFF},  {"\\list\\mo.png", 0xFFFF00FF},  {"\\icons\\logo2.png", 0xFF804000},
         };
@@ -96,9 +96,9 @@ protected:
         const int32_t group = list.add_group(table);
         for (NewSong& song : songs) {
             song.duration = "3:20";
-            EXPECT_TRUE(music_db.exec_bound(
-                "insert into " + table + gb(" (歌曲名称, 歌曲时间, 类型) values (?1, ?2, ?3)"),
-                {song.title, song.duration, song.kind}));
+            EXPECT_TRUE(
+                music_db.exec_bound("insert into " + table + gb(" (歌曲名称, 歌曲时间, 类型) values (?1, ?2, ?3)"),
+                                    {song.title, song.duration, song.kind}));
             song.id = static_cast<int32_t>(sqlite3_last_insert_rowid(music_db.handle()));
             list.add_song(group, song);
         }
@@ -112,9 +112,8 @@ protected:
     }
     // A text column of the row with this ID.
     std::string stored(int32_t group, std::string_view utf8_column, int32_t id) {
-        Statement row = music_db.prepare_bound("select " + gb(utf8_column) + " from " + list.group_table(group) +
-                                                   " where ID=?1",
-                                               {id});
+        Statement row = music_db.prepare_bound(
+            "select " + gb(utf8_column) + " from " + list.group_table(group) + " where ID=?1", {id});
         std::string value = SqliteDatabase::next_row(row) ? SqliteDatabase::column_text(row, 0) : "<none>";
         SqliteDatabase::finalize(row);
         return value;
@@ -147,11 +146,11 @@ protected:
     struct ActionNotices {
         std::vector<std::array<int32_t, 3>>* log = nullptr;
         void listen(Widget& widget) {
-            widget.set_event_callback([this](int32_t, Handle, NotifyCode code, int32_t a1, int32_t a2, int32_t a3,
-                                             int32_t, int32_t) {
-                if (code == NotifyCode::ItemAction) log->push_back({a1, a2, a3});
-                return 0;
-            });
+            widget.set_event_callback(
+                [this](int32_t, Handle, NotifyCode code, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t) {
+                    if (code == NotifyCode::ItemAction) log->push_back({a1, a2, a3});
+                    return 0;
+                });
         }
     } notices{&actions};
 };

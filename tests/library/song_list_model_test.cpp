@@ -32,18 +32,16 @@ struct UpdateCase {
     const char* name;
     std::function<void(SongListView&)> edit;
     const char* column;
-    std::string stored;                                   // the column afterwards, on success
+    std::string stored;                                    // the column afterwards, on success
     std::function<std::string(const SongListView&)> read;  // the record's field
-    std::string before;                                   // the field before the edit
-    bool changes_on_failure;                              // the record changes whatever the statement does
+    std::string before;                                    // the field before the edit
+    bool changes_on_failure;                               // the record changes whatever the statement does
     bool redraws;
     int statements;
 };
 
 std::vector<UpdateCase> update_cases() {
-    auto text = [](const char* key) {
-        return [key](const SongListView& l) { return l.song_text(1, key, 1); };
-    };
+    auto text = [](const char* key) { return [key](const SongListView& l) { return l.song_text(1, key, 1); }; };
     auto number = [](const char* key) {
         return [key](const SongListView& l) { return std::to_string(l.song_number(1, key, 1)); };
     };
@@ -63,8 +61,8 @@ std::vector<UpdateCase> update_cases() {
         {"set_colour", [](SongListView& l) { l.set_colour(1, 1, 65535); }, "颜色", "65535",
          [](const SongListView& l) { return std::to_string(l.colour(1, 1)); }, "0", true, true, 1},
         {"mark_failed", [](SongListView& l) { l.mark_failed(1, 1); }, "错误", "1", number("cw"), "0", true, false, 1},
-        {"set_downloaded_path", [](SongListView& l) { l.set_downloaded_path(1, 1, "a'b.mp3"); }, "歌曲路径",
-         "<path>", text("path"), "", false, false, 2},
+        {"set_downloaded_path", [](SongListView& l) { l.set_downloaded_path(1, 1, "a'b.mp3"); }, "歌曲路径", "<path>",
+         text("path"), "", false, false, 2},
     };
 }
 

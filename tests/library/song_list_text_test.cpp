@@ -14,12 +14,9 @@ TEST(LastPlayedText, DropsTrailingZeroFields) {
         const char* utf8;
     };
     const Case cases[] = {
-        {14, 5, 9, "2024年5月3日14时5分9秒"},
-        {14, 5, 0, "2024年5月3日14时5分"},
-        {14, 0, 0, "2024年5月3日14时"},
-        {0, 0, 0, "2024年5月3日"},
-        {0, 0, 7, "2024年5月3日0时0分7秒"},
-        {0, 30, 0, "2024年5月3日0时30分"},
+        {14, 5, 9, "2024年5月3日14时5分9秒"}, {14, 5, 0, "2024年5月3日14时5分"},
+        {14, 0, 0, "2024年5月3日14时"},       {0, 0, 0, "2024年5月3日"},
+        {0, 0, 7, "2024年5月3日0时0分7秒"},   {0, 30, 0, "2024年5月3日0时30分"},
     };
     for (const Case& c : cases) {
         std::tm time{};
@@ -43,7 +40,7 @@ TEST(ContainsKeyword, MatchesOnCharacterBoundaries) {
         std::string text, keyword;
         bool found;
     };
-    const std::string emoji = gb("😀");  // four bytes
+    const std::string emoji = gb("😀");   // four bytes
     const std::string two = gb("中文");  // D6 D0 CE C4
     const Case cases[] = {
         {"Love Song", "love", true},
