@@ -216,7 +216,8 @@ protected:
     void on_mouse_move(const MouseEvent& event) override;
     void paint(platform::Graphics& graphics) override;
     void on_resized() override;
-    void on_destroy() override {}
+    // Frees the fonts and pictures, which must not outlive the text engine.
+    void on_destroy() override;
     void on_wheel(const WheelEvent& event) override;
     void on_mouse_leave() override;
     void on_child_event(const ChildEventArgs& args) override;

@@ -83,6 +83,12 @@ bool SongListView::create(Handle parent, int32_t x, int32_t y, int32_t width, in
     return true;
 }
 
+void SongListView::on_destroy() {
+    for (TextStyle& style : styles_) free_text_style(style);
+    pictures_ = {};
+    play_state_picture_.reset();
+}
+
 void SongListView::set_scroll_bar_colour(ColourValue colour) { scroll_bar_.set_colours(colour, colour); }
 
 void SongListView::set_play_state_icon(bool playing) {
