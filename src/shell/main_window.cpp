@@ -59,6 +59,8 @@ void create_main_window() {
     main_window.set_hooks(std::nullopt, main_window_procedure);
     main_window.set_layered(true);
     main_window.visible(true);
+    // A layered window shows nothing until presented; an opening transition does that itself.
+    if (!main_window.transition_running()) main_window.refresh_all();
 }
 
 int32_t main_window_procedure(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t& result) {
