@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -182,7 +184,8 @@ TEST_F(WindowStandIns, TheReadOnlyWindowsShowWhatTheyAreGiven) {
     EXPECT_LE(left, 0);
 }
 
-// Every symbol the window stand-ins take from the program is exported by it.
+// Every symbol the window stand-ins take from the program is exported by it
+// (the C++ runtime's own symbols come from the runtime).
 TEST(PlayerExports, CoverEveryToolkitSymbolTheWindowStandInsUse) {
     auto symbols = [](const std::string& command) {
         std::vector<std::string> names;
@@ -197,13 +200,24 @@ TEST(PlayerExports, CoverEveryToolkitSymbolTheWindowStandInsUse) {
         std::sort(names.begin(), names.end());
         return names;
     };
+    auto from_runtime = [](const std::string& mangled) {
+        int status = 0;
+        char* text = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+        const std::string name = text ? text : mangled;
+        std::free(text);
+        for (std::string_view prefix : {"std::", "typeinfo for std::", "vtable for std::", "vtable for __cxxabiv1::",
+                                        "operator new", "operator delete", "__gnu_cxx::"})
+            if (name.starts_with(prefix)) return true;
+        return false;
+    };
     const std::string program = std::string(PLAYER_PROGRAM_DIR);
     const auto exported = symbols("nm -D --defined-only " + program + "/player | awk '{print $3}'");
     ASSERT_FALSE(exported.empty());
     for (const char* library : {"Audio.so", "Player.so"}) {
-        for (const std::string& name : symbols("nm -D --undefined-only " + program + "/" + library +
-                                               " | awk '{print $2}' | grep '^_Z' | grep -v "
-                                               "'^_ZNSt\\|^_ZSt\\|^_ZNKSt\\|^_ZTVN10__cxxabiv1\\|^_Zn[wa]\\|^_Zd[la]'"))
+        for (const std::string& name :
+             symbols("nm -D --undefined-only " + program + "/" + library + " | awk '{print $2}' | grep '^_Z'")) {
+            if (from_runtime(name)) continue;
             EXPECT_TRUE(std::binary_search(exported.begin(), exported.end(), name)) << library << ": " << name;
+        }
     }
 }
