@@ -9,6 +9,8 @@
 #include "platform/window/window_system.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
+#include "shell/worker_stop.h"
+#include "platform/clock.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +121,22 @@ TEST_F(ExitRoad, ClosingTheMainWindowWithoutATrayIconExits) {
     EXPECT_EQ(main_window_procedure(1, platform::WM_MOUSEMOVE, 0, 0, result), 1);
     set_main_window_message_handler({});
     platform::stop_window_system();
+}
+
+TEST(WorkerStop, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
+    std::vector<int64_t> deadlines;
+    add_worker_stop([&](int64_t deadline_ms) {
+        deadlines.push_back(deadline_ms);
+        return true;
+    });
+    add_worker_stop([&](int64_t deadline_ms) {
+        deadlines.push_back(deadline_ms);
+        return false;  // one worker did not end in time
+    });
+    const int64_t before = platform::monotonic_ms();
+    EXPECT_FALSE(stop_workers(2000));
+    ASSERT_EQ(deadlines.size(), 2u);
+    EXPECT_EQ(deadlines[0], deadlines[1]);
+    EXPECT_GE(deadlines[0], before + 2000);
+    EXPECT_LE(deadlines[0], platform::monotonic_ms() + 2000);
 }
