@@ -45,6 +45,12 @@ protected:
         return package_->entry_data({.name = platform::utf8_to_gb18030(utf8_name)});
     }
 
+    static platform::Surface picture_of(const std::string& utf8_name) {
+        auto picture = platform::decode_picture(bytes_of(payload(utf8_name)));
+        EXPECT_TRUE(picture.has_value()) << utf8_name;
+        return picture ? std::move(*picture) : platform::Surface();
+    }
+
     static inline SkinPackage* package_ = nullptr;
     static inline bool loaded_ = false;
 };
@@ -166,6 +172,26 @@ TEST_F(DefaultSkin, HoverIsLighterAndPressedDarker) {
         const std::string stem = std::string("\\win\\02\\skin_") + kind;
         darker_lighter.push_back({stem + "_001.png", stem + "_002.png"});
         darker_lighter.push_back({stem + "_003.png", stem + "_002.png"});
+        // Pressed goes below rest, so it never passes for a faint hover.
+        if (std::string(kind) != "close") darker_lighter.push_back({stem + "_003.png", stem + "_001.png"});
+    }
+    // Every part with three states follows the same rule: rest and pressed both darker than hover.
+    std::vector<std::string> three_state_stems;
+    for (const char* orientation : {"横向", "纵向"}) {
+        for (const char* part : {"_减少按钮_", "_增加按钮_", "_滚动条体_"}) {
+            three_state_stems.push_back(std::string("\\win\\滚动条_") + orientation + part + "%");
+        }
+    }
+    for (const char* kind : {"单选框_", "选择框_"}) {
+        for (const char* checked : {"_正常", "_选中"}) three_state_stems.push_back(std::string("\\win\\") + kind + "%" + checked);
+    }
+    for (const std::string& stem : three_state_stems) {
+        auto named = [&](const char* state) {
+            std::string name = stem;
+            return name.replace(name.find('%'), 1, state);
+        };
+        darker_lighter.push_back({named("正常"), named("点燃")});
+        darker_lighter.push_back({named("按下"), named("点燃")});
     }
     for (const auto& [darker, lighter] : darker_lighter) {
         const auto a = platform::decode_picture(bytes_of(payload(darker)));
@@ -173,6 +199,48 @@ TEST_F(DefaultSkin, HoverIsLighterAndPressedDarker) {
         ASSERT_TRUE(a && b) << darker << " / " << lighter;
         EXPECT_GT(light_of(*b), light_of(*a) * 1.1) << lighter << " should be lighter than " << darker;
     }
+}
+
+// The message-box icons are flat, like the rest of the skin: the shape has one
+// colour from its top to its bottom (no gloss, no gradient).
+TEST_F(DefaultSkin, MessageIconsAreFlat) {
+    for (const char* name : {"\\win\\16.png", "\\win\\32.png", "\\win\\48.png", "\\win\\64.png"}) {
+        const platform::Surface icon = picture_of(name);
+        ASSERT_EQ(icon.width(), 40) << name;
+        EXPECT_EQ(icon.pixel(20, 3) >> 24, 255u) << name;
+        EXPECT_EQ(icon.pixel(20, 3), icon.pixel(20, 36)) << name;
+    }
+}
+
+// A button's two states differ in shade, not in shape.
+TEST_F(DefaultSkin, LocateButtonStatesShareOneShape) {
+    const platform::Surface rest = picture_of("\\a\\po2.png"), hover = picture_of("\\a\\po1.png");
+    ASSERT_EQ(rest.width(), hover.width());
+    for (int y = 0; y < rest.height(); ++y)
+        for (int x = 0; x < rest.width(); ++x)
+            EXPECT_EQ(rest.pixel(x, y) >> 24 > 0, hover.pixel(x, y) >> 24 > 0) << x << "," << y;
+}
+
+// Glows fade out inside their pictures: no edge of a lamp's light is cut.
+TEST_F(DefaultSkin, LampGlowsFadeBeforeTheEdges) {
+    for (const char* name : {"\\a\\vd.png", "\\a\\vd_1.png"}) {
+        const platform::Surface lamp = picture_of(name);
+        for (int x = 0; x < lamp.width(); ++x) EXPECT_LT(lamp.pixel(x, lamp.height() - 1) >> 24, 8u) << name << " x " << x;
+    }
+}
+
+// The message card has rounded corners, its dark title band, and a close
+// cross that stands out on that band.
+TEST_F(DefaultSkin, MessageCardHasBandAndVisibleClose) {
+    const platform::Surface back = picture_of("\\message\\back.png");
+    EXPECT_EQ(back.pixel(0, 0) >> 24, 0u);
+    EXPECT_LT(back.pixel(100, 25) & 0xFF, 0x60u);  // the band is dark
+    EXPECT_GT(back.pixel(100, 100) & 0xFF, 0xE0u);  // the card is light
+    const platform::Surface close = picture_of("\\message\\close_01.png");
+    uint32_t strongest = 0;
+    for (int y = 0; y < close.height(); ++y)
+        for (int x = 0; x < close.width(); ++x) strongest = std::max(strongest, close.pixel(x, y) >> 24);
+    EXPECT_GE(strongest, 229u);
 }
 
 TEST_F(DefaultSkin, LargeMenuPicturesUseEightBitPalettes) {

@@ -1,6 +1,7 @@
 // skin_contact_sheet: renders every entry of a skin package onto one PNG for
-// review: each picture on a dark and on a light ground, small ones also
-// enlarged, with the entry's name and size underneath. Cursors show their
+// review: each picture on the ground the program shows it on and on a
+// checkerboard that shows its transparency, small ones also enlarged, with
+// the entry's name, its ground and its size underneath. Cursors show their
 // first frame and hotspot; animations say how many frames they have.
 //   skin_contact_sheet <index.skn> <out.png> [part of a name]
 #include <cairo.h>
@@ -60,6 +61,32 @@ Entry decode(const SkinPackage& package, int index) {
     return entry;
 }
 
+struct Ground {
+    const char* name;
+    double r, g, b;
+};
+
+// Where the program shows an entry: the light pop-up menus, the white tray
+// panel, the message box (its light card and dark title band) or, for
+// everything else, the dark main window.
+Ground ground_of(const std::string& name) {
+    constexpr Ground menu{"menu", 0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0};
+    constexpr Ground tray_panel{"tray panel", 1, 1, 1};
+    constexpr Ground message_card{"message card", 0xF6 / 255.0, 0xF7 / 255.0, 0xF9 / 255.0};
+    constexpr Ground message_band{"message band", 0x36 / 255.0, 0x37 / 255.0, 0x3A / 255.0};
+    constexpr Ground window{"main window", 0x1C / 255.0, 0x1D / 255.0, 0x24 / 255.0};
+    for (const char* panel : {"_normal.png", "_hover.png"})
+        if (name.starts_with("\\menu\\") && name.ends_with(panel)) return tray_panel;
+    if (name == "\\menu\\Add.png") return window;  // beside the play ring of the result list
+    if (name.starts_with("\\menu\\") || name == "\\list\\w.png" || name == "\\list\\fxh.png" ||
+        name == "\\b\\skn.png" || name == "\\b\\eq.png" || name == "\\b\\j.png" || name.starts_with("\\b\\0014"))
+        return menu;
+    if (name.starts_with("\\message\\close")) return message_band;
+    for (const char* icon : {"\\win\\16.png", "\\win\\32.png", "\\win\\48.png", "\\win\\64.png"})
+        if (name == icon) return message_card;
+    return window;
+}
+
 void checker(cairo_t* cr, double x, double y, double w, double h, double a, double b) {
     for (int row = 0; row * 8 < h; ++row) {
         for (int col = 0; col * 8 < w; ++col) {
@@ -103,7 +130,7 @@ void draw_label(cairo_t* cr, PangoLayout* layout, const Entry& entry, double x, 
         text += "does not decode";
     }
     if (entry.frames > 1) text += ", " + std::to_string(entry.frames) + " frames";
-    text += ", " + std::to_string(entry.bytes) + " bytes";
+    text += ", " + std::to_string(entry.bytes) + " bytes, on the " + ground_of(entry.name).name;
     pango_layout_set_text(layout, text.c_str(), -1);
     cairo_move_to(cr, x, y);
     cairo_set_source_rgb(cr, entry.picture ? 0.1 : 0.8, 0.1, 0.1);
@@ -142,8 +169,11 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const double x = kGap + static_cast<double>(i % kColumns) * (kTileW + kGap);
         const double y = kGap + static_cast<double>(i / kColumns) * (kTileH + kGap);
-        checker(cr, x, y, kBoxW, kBoxH, 0.11, 0.14);
-        checker(cr, x + kBoxW + kGap, y, kBoxW, kBoxH, 0.91, 0.95);
+        const Ground ground = ground_of(entries[i].name);
+        cairo_set_source_rgb(cr, ground.r, ground.g, ground.b);
+        cairo_rectangle(cr, x, y, kBoxW, kBoxH);
+        cairo_fill(cr);
+        checker(cr, x + kBoxW + kGap, y, kBoxW, kBoxH, 0.55, 0.75);
         if (entries[i].picture) {
             draw_picture(cr, entries[i], x, y);
             draw_picture(cr, entries[i], x + kBoxW + kGap, y);

@@ -1,6 +1,7 @@
 // The now-playing view: the default record and its platter, the tone arm in
 // both positions, the cover logo, the user picture, the lyric pull cord, the
 // hanging lamps of the full-height lyric view and the seek-bar loading strip.
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -187,12 +188,21 @@ Canvas draw_pull_cord() {
     return c;
 }
 
+// The ceiling rose a lamp's cord hangs from: a small metal canopy, lit from above.
 Canvas draw_hook() {
     Canvas c(24, 6);
-    rounded_rect(c.cr(), 1, 0, 22, 3.5, 1.75);
-    fill(c.cr(), rgb(0xC9CDD6, 0.85));
-    rounded_rect(c.cr(), 10, 2.5, 4, 3.5, 1);
-    fill(c.cr(), rgb(0x9EA3AE, 0.9));
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 2, 0);
+    cairo_line_to(cr, 22, 0);
+    cairo_curve_to(cr, 22, 3, 17, 4.5, 12, 4.5);
+    cairo_curve_to(cr, 7, 4.5, 2, 3, 2, 0);
+    cairo_close_path(cr);
+    fill_linear(cr, 2, 0, rgb(0xB8BDC8), 22, 0, rgb(0x6E7380));
+    cairo_move_to(cr, 4, 0.75);
+    cairo_line_to(cr, 20, 0.75);
+    stroke(cr, white.with_alpha(0.45), 1);
+    rounded_rect(cr, 10.5, 4, 3, 2, 0.75);
+    fill(cr, rgb(0x9EA3AE));
     return c;
 }
 
@@ -205,9 +215,22 @@ Canvas draw_lamp(double cord_length, bool dome) {
     cairo_line_to(cr, cx, top);
     stroke(cr, white.with_alpha(0.45), 1.2);
     const double rim = dome ? top + 34 : top + 30;
-    // The glow under the shade.
-    cairo_rectangle(cr, 0, rim - 6, 152, 191 - rim + 6);
-    fill_radial(cr, cx, rim, 70, accent_light.mix(white, 0.35).with_alpha(0.5), accent_light.with_alpha(0));
+    // The glow under the shade: an ellipse that has faded out before the picture's
+    // edges, rising softly from the rim instead of starting at a hard line.
+    const double glow_height = std::min(70.0, 190.0 - rim);
+    cairo_push_group(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, rim);
+    cairo_scale(cr, 1, glow_height / 70);
+    cairo_rectangle(cr, -76, -70, 152, 140);
+    fill_radial(cr, 0, 0, 70, accent_light.mix(white, 0.35).with_alpha(0.5), accent_light.with_alpha(0));
+    cairo_restore(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* rise = cairo_pattern_create_linear(0, rim - 4, 0, rim + 10);
+    cairo_pattern_add_color_stop_rgba(rise, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(rise, 1, 0, 0, 0, 1);
+    cairo_mask(cr, rise);
+    cairo_pattern_destroy(rise);
     rounded_rect(cr, cx - 4, top - 2, 8, 8, 2);
     fill(cr, rgb(0x9EA3AE));
     if (dome) {

@@ -42,6 +42,7 @@ inline constexpr Rgba info = rgb(0x3B82F6);
 inline constexpr Rgba success = rgb(0x22B573);
 
 inline constexpr Rgba night = rgb(0x15161C);   // darkest surface
+inline constexpr Rgba message_band = rgb(0x36373A);  // the message box's title band
 inline constexpr Rgba slate = rgb(0x24262E);   // raised dark surface
 
 // Strokes in pixels, by picture size, and corner radii.

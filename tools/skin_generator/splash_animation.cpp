@@ -2,6 +2,7 @@
 // 1010 x 500 of the main window: ripples leaving a pulsing accent disc.
 // The first frame is whole; later frames cover only the animated square and
 // leave its unchanged pixels transparent, which keeps the file small.
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -18,11 +19,41 @@ constexpr int kFrames = 24;
 constexpr double kCx = 505, kCy = 190;
 constexpr int kReach = 156;  // the ripples stay inside this distance from the centre
 
-// A calm vertical gradient: a 256-colour palette shows no bands in it, and the
-// glow stays inside the animated square.
+// A calm vertical gradient with still decoration over the whole width: sound
+// waves leaving the disc, a low skyline of level bars and a few specks of
+// light. Only the square round the disc animates.
 void paint_background(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, kWidth, kHeight);
     fill_vertical(cr, 0, rgb(0x23214D), kHeight, rgb(0x371A44));
+    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
+    fill_radial(cr, kCx, kCy, 560, accent_second.with_alpha(0.16), accent_second.with_alpha(0));
+
+    for (int wave = 0; wave < 5; ++wave) {
+        const double amplitude = 10 + 7 * wave, period = 140 + 36 * wave, shift = wave * 0.9;
+        for (double x = 0; x <= kWidth; x += 2) {
+            // Strongest beside the disc, fading toward the window's sides.
+            const double reach = 1 - std::min(1.0, std::abs(x - kCx) / (kWidth / 2.0));
+            const double y = kCy + amplitude * reach * std::sin(2 * M_PI * x / period + shift);
+            x == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+        }
+        stroke(cr, (wave % 2 ? accent_second : accent_light).with_alpha(0.1 + 0.04 * wave), 1.2);
+    }
+
+    constexpr double bar = 10, pitch = 14, floor_y = 330;
+    for (int i = 0; i * pitch < kWidth; ++i) {
+        const double x = i * pitch + 2;
+        const double wobble = 0.5 + 0.5 * std::sin(i * 0.37) * std::cos(i * 0.11 + 1.3);
+        const double h = 6 + 46 * wobble * (1 - std::abs(x - kCx) / kWidth);
+        rounded_rect(cr, x, floor_y - h, bar, h, 2);
+        fill_vertical(cr, floor_y - h, accent_light.with_alpha(0.16), floor_y, accent_second.with_alpha(0.04));
+    }
+
+    for (int i = 0; i < 40; ++i) {
+        const double x = std::fmod(i * 263.0 + 71, kWidth), y = std::fmod(i * 137.0 + 29, 260.0) + 12;
+        circle(cr, x, y, 0.8 + (i % 3) * 0.5);
+        fill(cr, white.with_alpha(0.08 + (i % 4) * 0.04));
+    }
+
     cairo_rectangle(cr, kCx - kReach, kCy - kReach, 2 * kReach, 2 * kReach);
     fill_radial(cr, kCx, kCy, kReach, accent.with_alpha(0.22), accent.with_alpha(0));
 }

@@ -1,5 +1,7 @@
 // Play, pause, previous and next of the bottom bar and of the tray panel,
 // the play-mode button and the locate button.
+#include <array>
+
 #include "canvas.h"
 #include "glyphs.h"
 #include "skin_pictures.h"
@@ -42,6 +44,25 @@ void bar_glyph(SkinPictures& out, const std::string& name, int side, double glyp
     add(out, name, c);
 }
 
+// "Locate the playing song": a crosshair round an accent dot, one drawing in two
+// shades; hovered, the lines turn white and the dot lighter.
+void locate_button(SkinPictures& out, const std::string& name, bool hover) {
+    Canvas c(24, 24);
+    cairo_t* cr = c.cr();
+    const Rgba line = hover ? on_dark_hover : on_dark_rest.with_alpha(0.7);
+    circle(cr, 12, 12, 6.5);
+    stroke(cr, line, 1.75);
+    for (auto [x0, y0, x1, y1] : {std::array{12.0, 2.5, 12.0, 5.5}, {12.0, 18.5, 12.0, 21.5},
+                                  {2.5, 12.0, 5.5, 12.0}, {18.5, 12.0, 21.5, 12.0}}) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+    }
+    stroke(cr, line, 1.75);
+    circle(cr, 12, 12, 2.75);
+    fill(cr, hover ? accent_light : accent);
+    add(out, name, c);
+}
+
 // A glyph on the white tray panel: ink at rest, accent with a tint when hovered.
 void panel_glyph(SkinPictures& out, const std::string& name, Glyph glyph, bool hover) {
     Canvas c(32, 32);
@@ -56,11 +77,12 @@ void panel_glyph(SkinPictures& out, const std::string& name, Glyph glyph, bool h
 }  // namespace
 
 void add_transport_pictures(SkinPictures& out) {
+    // The halo round the 30-pixel play button: a soft accent ring, clean at both edges.
     Canvas backdrop(40, 40);
-    circle(backdrop.cr(), 20, 20, 20);
-    fill_radial(backdrop.cr(), 20, 20, 20, accent.with_alpha(0.45), accent.with_alpha(0));
-    circle(backdrop.cr(), 20, 20, 18.75);
-    stroke(backdrop.cr(), white.with_alpha(0.22), 1.5);
+    circle(backdrop.cr(), 20, 20, 19);
+    fill(backdrop.cr(), accent.with_alpha(0.16));
+    circle(backdrop.cr(), 20, 20, 18.5);
+    stroke(backdrop.cr(), accent_light.with_alpha(0.6), 1.5);
     add(out, "\\pay\\abc.png", backdrop);
 
     play_or_pause(out, "\\pay\\b.png", 30, Glyph::Play, false);
@@ -86,8 +108,8 @@ void add_transport_pictures(SkinPictures& out) {
         bar_glyph(out, "\\b\\xh_q" + std::to_string(mode) + ".png", 26, 22, modes[mode - 1], true, 1.75);
     }
 
-    bar_glyph(out, "\\a\\po2.png", 24, 20, Glyph::Locate, false, 1.75);
-    bar_glyph(out, "\\a\\po1.png", 24, 20, Glyph::Locate, true, 1.75);
+    locate_button(out, "\\a\\po2.png", false);
+    locate_button(out, "\\a\\po1.png", true);
 }
 
 }  // namespace skin

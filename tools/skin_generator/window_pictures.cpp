@@ -77,10 +77,11 @@ void add_caption_buttons(SkinPictures& out) {
         int number = 1;
         for (State s : kStates) {
             Canvas c(32, 24);
+            // Hover lights the button, pressing darkens it below its rest: the two never look alike.
             if (s != State::Normal) {
                 rounded_rect(c.cr(), 2, 1, 28, 22, radius_regular);
-                if (closes) fill(c.cr(), s == State::Hot ? danger : danger.mix(rgb(0), 0.2));
-                else fill(c.cr(), white.with_alpha(s == State::Hot ? 0.16 : 0.08));
+                if (closes) fill(c.cr(), s == State::Hot ? danger : danger.mix(rgb(0), 0.4));
+                else fill(c.cr(), s == State::Hot ? white.with_alpha(0.2) : rgb(0).with_alpha(0.3));
             }
             draw_caption_glyph(c.cr(), kind.glyph, closes && s != State::Normal ? white : on_dark(s));
             add(out, std::string("\\win\\02\\skin_") + kind.name + "_00" + std::to_string(number++) + ".png", c);
@@ -98,7 +99,7 @@ void paint_option_frame(cairo_t* cr, State s, bool checked) {
         return;
     }
     if (s != State::Normal) {
-        set_colour(cr, accent.with_alpha(s == State::Hot ? 0.14 : 0.28));
+        set_colour(cr, accent_in(s).with_alpha(0.18));
         cairo_fill_preserve(cr);
     }
     stroke(cr, s == State::Normal ? on_dark_rest.with_alpha(0.6) : accent_in(s), stroke_small);
@@ -131,81 +132,103 @@ void add_scroll_bar_pictures(SkinPictures& out) {
         const std::string orientation = horizontal ? "横向" : "纵向";
         for (State s : kStates) {
             const std::string state = state_word(s);
-            const double alpha = s == State::Normal ? 0.35 : s == State::Hot ? 0.6 : 0.75;
+            // Rest and hover are shades of white; pressed turns to the dark accent, as every pressed part does.
+            const Rgba part = s == State::Normal ? white.with_alpha(0.35)
+                              : s == State::Hot  ? white.with_alpha(0.6)
+                                                 : accent_dark.with_alpha(0.85);
             for (bool increase : {false, true}) {
                 Canvas c(12, 12);
                 if (s != State::Normal) {
                     rounded_rect(c.cr(), 0, 0, 12, 12, radius_small);
-                    fill(c.cr(), white.with_alpha(s == State::Hot ? 0.1 : 0.18));
+                    fill(c.cr(), s == State::Hot ? white.with_alpha(0.14) : accent_dark.with_alpha(0.35));
                 }
                 // The chevron points where the button moves the view.
                 cairo_save(c.cr());
                 cairo_translate(c.cr(), 6, 6);
                 const double turn = horizontal ? (increase ? 0 : M_PI) : (increase ? M_PI / 2 : -M_PI / 2);
                 cairo_rotate(c.cr(), turn);
-                draw_glyph(c.cr(), Glyph::ChevronRight, -6, -6, 12, {white.with_alpha(alpha + 0.2), stroke_small});
+                const Rgba arrow = s == State::Normal ? on_dark_rest : s == State::Hot ? on_dark_hover : on_dark_pressed;
+                draw_glyph(c.cr(), Glyph::ChevronRight, -8, -8, 16, {arrow, 1.75});
                 cairo_restore(c.cr());
                 add(out, "\\win\\滚动条_" + orientation + (increase ? "_增加按钮_" : "_减少按钮_") + state, c);
             }
             const int w = horizontal ? 32 : 12, h = horizontal ? 12 : 32;
             Canvas body(w, h);
             rounded_rect(body.cr(), 2, 2, w - 4, h - 4, 4);
-            fill(body.cr(), white.with_alpha(alpha));
+            fill(body.cr(), part);
             add(out, "\\win\\滚动条_" + orientation + "_滚动条体_" + state, body);
         }
     }
 }
 
+// The message box: a light card with rounded corners, a hairline border and the
+// dark title band the box lays its title and close button on (7, 6, 363, 42).
 void add_message_box_pictures(SkinPictures& out) {
-    Canvas back(378, 186);
+    constexpr double w = 378, h = 186;
+    Canvas back(static_cast<int>(w), static_cast<int>(h));
     cairo_t* cr = back.cr();
-    cairo_rectangle(cr, 0, 0, 378, 186);
-    fill_vertical(cr, 0, rgb(0xFBFBFD), 186, rgb(0xF0F2F6));
-    // A faint accent glow in the lower corner keeps the light card from looking bare.
-    cairo_rectangle(cr, 0, 0, 378, 186);
-    fill_radial(cr, 378, 186, 170, accent.with_alpha(0.08), accent.with_alpha(0));
-    cairo_rectangle(cr, 0.5, 0.5, 377, 185);
-    stroke(cr, rgb(0xDADDE4), 1);
+    rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+    fill_vertical(cr, 0, rgb(0xFBFBFC), h, rgb(0xF1F2F5));
+    rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, 8);
+    stroke(cr, rgb(0xC9CCD4), 1);
+    rounded_rect(cr, 7, 6, w - 15, 42, 5);
+    cairo_rectangle(cr, 7, 38, w - 15, 10);
+    fill(cr, message_band);
+    cairo_rectangle(cr, 7, 48, w - 15, 2);
+    fill(cr, accent);  // the accent underline below the band
+    cairo_move_to(cr, 16, 130.5);
+    cairo_line_to(cr, w - 16, 130.5);
+    stroke(cr, rgb(0xE2E4EA), 1);  // sets the buttons apart from the message
     add(out, "\\message\\back.png", back);
 
+    // The close button sits on the dark band: a clear white cross at rest, a red disc when hovered.
     Canvas close_rest(23, 23);
-    draw_glyph_centred(close_rest.cr(), Glyph::Close, 23, 23, 18, {on_dark_rest, stroke_small});
+    draw_glyph_centred(close_rest.cr(), Glyph::Close, 23, 23, 18, {white.with_alpha(0.9), 2});
     add(out, "\\message\\close_01.png", close_rest);
     Canvas close_hover(23, 23);
     circle(close_hover.cr(), 11.5, 11.5, 10.5);
     fill(close_hover.cr(), danger);
-    draw_glyph_centred(close_hover.cr(), Glyph::Close, 23, 23, 18, {white, stroke_small});
+    draw_glyph_centred(close_hover.cr(), Glyph::Close, 23, 23, 18, {white, 2});
     add(out, "\\message\\close_02.png", close_hover);
 
-    // Message-box icons, named by their Windows icon numbers.
+    // Message-box icons, named by their icon numbers: flat, a white mark on the
+    // accent, told apart by shape (disc, ring, triangle).
     struct Icon {
         int number;
-        Rgba colour;
         Glyph mark;
-        bool triangle;
+        enum Shape { Disc, Ring, Triangle } shape;
+        Rgba colour;
     };
-    constexpr Icon icons[] = {{16, danger, Glyph::Close, false},
-                              {32, info, Glyph::QuestionMark, false},
-                              {48, warning, Glyph::ExclamationMark, true},
-                              {64, info, Glyph::InfoMark, false}};
+    constexpr Icon icons[] = {{16, Glyph::Close, Icon::Disc, accent_dark},
+                              {32, Glyph::QuestionMark, Icon::Ring, accent},
+                              {48, Glyph::ExclamationMark, Icon::Triangle, accent},
+                              {64, Glyph::InfoMark, Icon::Disc, accent}};
     for (const Icon& icon : icons) {
         Canvas c(40, 40);
         cr = c.cr();
-        if (icon.triangle) {
-            cairo_move_to(cr, 20, 4.5);
-            cairo_line_to(cr, 37, 34.5);
-            cairo_line_to(cr, 3, 34.5);
+        switch (icon.shape) {
+        case Icon::Triangle:
+            cairo_move_to(cr, 20, 5);
+            cairo_line_to(cr, 36.5, 34.5);
+            cairo_line_to(cr, 3.5, 34.5);
             cairo_close_path(cr);
             set_colour(cr, icon.colour);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_set_line_width(cr, 5);
             cairo_stroke_preserve(cr);
-            fill_vertical(cr, 4, icon.colour.mix(white, 0.15), 36, icon.colour.mix(rgb(0), 0.08));
+            cairo_fill(cr);
             draw_glyph(cr, icon.mark, 8, 10, 24, {white, 3});
-        } else {
+            break;
+        case Icon::Ring:
+            circle(cr, 20, 20, 17);
+            stroke(cr, icon.colour, 3);
+            draw_glyph_centred(cr, icon.mark, 40, 40, 28, {icon.colour, 3});
+            break;
+        case Icon::Disc:
             circle(cr, 20, 20, 18);
-            fill_vertical(cr, 2, icon.colour.mix(white, 0.15), 38, icon.colour.mix(rgb(0), 0.1));
+            fill(cr, icon.colour);
             draw_glyph_centred(cr, icon.mark, 40, 40, icon.mark == Glyph::Close ? 26 : 28, {white, 3});
+            break;
         }
         add(out, "\\win\\" + std::to_string(icon.number) + ".png", c);
     }

@@ -1,0 +1,332 @@
+#include "playback/seek_bar.h"
+
+#include "framework/skin_window.h"
+#include "framework/window_props.h"
+#include "platform/graphics/blit.h"
+#include "widgets/value_slider_geometry.h"
+#include "widgets/widget_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
+
+constexpr ARGB buffered_colour = 0x64000000;
+constexpr ARGB played_start_colour = 0x64FFFF00;
+
+bool is_dial(SeekBarStyle style) {
+    return style == SeekBarStyle::DialDisc || style == SeekBarStyle::DialRing || style == SeekBarStyle::DialPlain;
+}
+// The dials that answer presses and show the hand cursor.
+bool dial_takes_input(SeekBarStyle style) { return style == SeekBarStyle::DialDisc || style == SeekBarStyle::DialRing; }
+
+// How the three dials differ: the grey disc (filled) or wide ring (pen > 0),
+// two thin rings and the progress arc, each by its inset from the edges.
+struct DialLook {
+    float grey_inset;
+    float grey_pen;  // 0: a filled disc
+    float ring_insets[2];
+    float arc_inset;
+    float arc_pen;
+    float arc_start_deg;
+};
+DialLook dial_look(SeekBarStyle style) {
+    switch (style) {
+        case SeekBarStyle::DialRing:
+            return {6, 8, {2, 10}, 6, 8, 90};
+        case SeekBarStyle::DialPlain:
+            return {1, 0, {1, 1}, 1, 2, 180};
+        default:
+            return {2, 0, {2, 2}, 5, 4, -90};
+    }
+}
+platform::RectF inset_rect(int32_t w, int32_t h, float inset) {
+    return {inset, inset, static_cast<float>(w) - 2 * inset, static_cast<float>(h) - 2 * inset};
+}
+}  // namespace
+
+SeekBar::~SeekBar() { release(); }
+
+bool SeekBar::create(Handle parent, const Rect& rect, const SeekBarOptions& o) {
+    if (!attach(parent, rect, WideText{}, true, o.visible, o.disabled)) return false;
+    show_number_ = o.show_number ? 1 : 0;
+    track_colour_ = o.track_colour;
+    played_colour_ = o.played_colour;
+    strip_frames_ = o.strip_frames;
+    animation_frames_ = o.animation_frames;
+    loading_picture_ = o.picture.empty() ? nullptr : decode_image(o.picture);
+    FontSpec font_spec =
+        make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter, std::nullopt, 16, make_argb(0xFFFFFF, 254));
+    text_style_ = make_text_style(font_spec);
+    knob_state_ = 1;
+    const int32_t end1 = trunc_int(o.maximum), end2 = trunc_int(o.minimum), start = trunc_int(o.value);
+    maximum_ = max3_int(end1, end2, start);
+    minimum_ = min3_int(end1, end2, start);
+    value_ = start;
+    style_ = o.style;
+    live_notify_ = o.live_notify ? 1 : 0;
+    on_moved();
+    repaint(false, true);
+    return true;
+}
+
+void SeekBar::loading_animation(int32_t interval_ms, bool on) {
+    if (on) {
+        start_timer(loading_timer, interval_ms);
+        return;
+    }
+    stop_timer(loading_timer);
+    loading_frame_ = 0;
+    invalidate();
+}
+
+void SeekBar::set_played_colour(ARGB colour) { played_colour_ = colour; }
+
+int32_t SeekBar::value(std::optional<int32_t> set) { return set_value_along(set, &RectF::x); }
+
+int32_t SeekBar::value_vertical(std::optional<int32_t> set) { return set_value_along(set, &RectF::y); }
+
+int32_t SeekBar::set_value_along(std::optional<int32_t> set, float RectF::*axis) {
+    if (set) {
+        value_ = *set;
+        knob_.*axis = seek_knob_x(range(), value_);
+        invalidate();
+    }
+    return value_;
+}
+
+int32_t SeekBar::maximum(std::optional<int32_t> set) {
+    if (set) {
+        maximum_ = *set;
+        recompute_thumb();
+    }
+    return maximum_;
+}
+
+int32_t SeekBar::minimum(std::optional<int32_t> set) {
+    if (set) {
+        minimum_ = *set;
+        recompute_thumb();
+    }
+    return minimum_;
+}
+
+void SeekBar::set_suspended(bool suspended) {
+    if (suspended_ == static_cast<int32_t>(suspended)) return;
+    suspended_ = suspended ? 1 : 0;
+    invalidate();
+}
+
+int32_t SeekBar::buffered(std::optional<int32_t> set) {
+    if (set) {
+        buffered_width_ = seek_buffered_width(range(), *set);
+        invalidate();
+    }
+    return buffered_width_;
+}
+
+int32_t SeekBar::live_notify(std::optional<int32_t> set) {
+    if (set) {
+        live_notify_ = *set;
+        invalidate();
+    }
+    return live_notify_;
+}
+
+void SeekBar::notify_value() { fire_event(NotifyCode::ValueChanged, value_); }
+
+void SeekBar::recompute_thumb() { knob_.x = seek_knob_x(range(), value_); }
+
+void SeekBar::on_moved() {
+    knob_.w = knob_.h = 16;
+    knob_.y = 12;
+    const SeekLayout layout = seek_layout(style_, width(), {track_width_, right_limit_, press_inset_});
+    track_width_ = layout.track_width;
+    right_limit_ = layout.right_limit;
+    press_inset_ = layout.press_inset;
+    if (is_line_or_capsule()) left_limit_ = trunc_int(knob_.x);
+    recompute_thumb();
+}
+
+void SeekBar::on_resized() { on_moved(); }
+
+void SeekBar::on_left_down(const MouseEvent& event) {
+    const Point p = event.position;
+    press_point_ = p;
+    if (dial_takes_input(style_)) {
+        const bool on_dial = point_in_rect_f(RectF{0, 0, float(width() - 5), float(height() - 5)}, p);
+        if (on_dial && !point_in_rect_f(RectF{17, 17, 43, 43}, p)) {
+            value_ = p.y;
+            invalidate();
+        }
+        return;
+    }
+    if (!is_line_or_capsule()) return;
+    const SeekPress press = seek_press_at(p, knob_.x, width(), height(), press_inset_);
+    if (press == SeekPress::Ignored) return;
+    if (press == SeekPress::SetValue) {
+        set_value_from_x(p.x);
+    } else {
+        grab_offset_ = trunc_int(static_cast<float>(p.x) - knob_.x);
+        capture_mouse();
+    }
+    if (press == SeekPress::Drag) {
+        dragging_ = 1;
+        knob_state_ = 3;
+    }
+    on_mouse_move(event);  // in the band, so it redraws
+}
+
+void SeekBar::set_value_from_x(int32_t x) {
+    value_ = seek_value_at(range(), x, grab_offset_, press_inset_);
+    knob_.x = seek_knob_x(range(), value_);
+}
+
+void SeekBar::on_mouse_move(const MouseEvent& event) {
+    if (dial_takes_input(style_)) set_cursor_kind(host(), CursorKind::Hand);
+    if (!is_line_or_capsule() || !seek_in_band(event.position.y)) return;
+    set_cursor_kind(host(), CursorKind::Hand);
+    hovered_ = 1;
+    if (dragging_) {
+        knob_state_ = 3;
+        drag_to(event.position.x);
+    } else {
+        knob_state_ = point_in_rect_f(knob_, event.position) ? 2 : 1;
+    }
+    invalidate();
+}
+
+void SeekBar::drag_to(int32_t x) {
+    const SeekDragPlan plan = plan_seek_drag({.range = range(),
+                                              .value = value_,
+                                              .left_limit = left_limit_,
+                                              .right_limit = right_limit_,
+                                              .grab_offset = grab_offset_,
+                                              .pointer_x = x,
+                                              .press_x = press_point_.x,
+                                              .live_notify = live_notify_ != 0});
+    if (plan.outcome == SeekDragOutcome::Unchanged) return;
+    value_ = plan.value;
+    if (plan.notify) notify_value();
+    knob_.x = plan.knob_x;
+}
+
+void SeekBar::on_left_up(const MouseEvent&) {
+    release_own_capture();
+    if (!live_notify_) notify_value();
+    dragging_ = 0;
+}
+
+void SeekBar::on_mouse_leave() {
+    release_own_capture();
+    knob_state_ = 1;
+    hovered_ = 0;
+    dragging_ = 0;
+    invalidate();
+}
+
+void SeekBar::on_timer(const TimerEvent& event) {
+    if (event.key != loading_timer) return;
+    loading_frame_ = loading_frame_ >= animation_frames_ ? 1 : loading_frame_ + 1;
+    invalidate();
+}
+
+// Only a capture of this bar's own: another widget's stays.
+void SeekBar::release_own_capture() {
+    if (handle() != 0 && get_window_prop(host(), WindowProp::CaptureWidget) == handle()) release_mouse();
+}
+
+void SeekBar::paint(platform::Graphics& g) {
+    if (suspended_) return;
+    g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+    if (style_ == SeekBarStyle::Line) {
+        paint_line(g);
+    } else if (style_ == SeekBarStyle::Capsule) {
+        paint_capsule(g);
+    } else if (is_dial(style_)) {
+        paint_round();
+        if (dial_buffer_.empty()) return;
+        g.flush();
+        platform::copy_pixels(g.target(), 0, 0, width(), height(), *dial_buffer_.surface, 0, 0);
+    }
+}
+
+void SeekBar::paint_line(platform::Graphics& g) {
+    if (buffered_width_ != 0) fill_rect(&g, buffered_colour, 0, 23, buffered_width_, 5);
+    fill_rect(&g, track_colour_, 0, 23, width(), 5);
+    if (std::abs(knob_.x) > 1e-7f) {
+        const int32_t played = trunc_int(knob_.x);
+        fill_gradient_round_rect(&g, Rect{0, 23, played, 5}, played_start_colour, played_colour_,
+                                 platform::LinearGradientMode::Horizontal, 0, 23, played, 5);
+    }
+    if (loading_picture_ && strip_frames_ > 0) {
+        const float frame_w = static_cast<float>(loading_picture_->width() - (strip_frames_ - 1)) / strip_frames_;
+        const auto picture_h = static_cast<float>(loading_picture_->height());
+        // Frame 0 (the animation off) lies left of the strip and draws nothing.
+        draw_image_part(&g, loading_picture_.get(), knob_.x - 14, 10, frame_w - 1, picture_h,
+                        static_cast<float>(loading_frame_ - 1) * (frame_w + 1), 0, frame_w - 1, picture_h);
+    }
+    if (!hovered_) return;
+    const int32_t x = trunc_int(knob_.x);
+    if (knob_state_ == 3) {
+        draw_round_rect_outline(&g, 0x64FFFFFF, x, trunc_int(knob_.y + 7), 14, 14, 7, 4);
+        fill_round_rect(&g, 0xC8FF0000, trunc_int(knob_.x + 1), trunc_int(knob_.y + 8), 12, 12, 6);
+    } else {
+        fill_round_rect(&g, 0xFFFFFF00, x, trunc_int(knob_.y + 7), 12, 12, 6);
+        draw_round_rect_outline(&g, 0xFFCACACA, trunc_int(knob_.x - 1), trunc_int(knob_.y + 6), 14, 14, 7, 1);
+    }
+}
+
+void SeekBar::paint_capsule(platform::Graphics& g) {
+    fill_round_rect(&g, track_colour_, 15, 20, track_width_, 10, 5);
+    if (buffered_width_ > 0) fill_round_rect(&g, buffered_colour, 15, 20, buffered_width_, 10, 5);
+    const int32_t played = trunc_int(knob_.x);
+    if (played > 0)
+        fill_gradient_round_rect(&g, Rect{15, 20, played, 10}, played_colour_, 0x50FFFFFF,
+                                 platform::LinearGradientMode::Horizontal, 15, 20, played, 10, 5);
+    if (!hovered_) return;
+    const int32_t centre = 15 + played;
+    fill_round_rect(&g, 0xFFB02862, centre - 6, 19, 12, 12, 6);
+    draw_round_rect_outline(&g, 0xC8FFFFFF, centre - 7, 18, 14, 14, 7, 1);
+    draw_round_rect_outline(&g, 0x64FFFFFF, centre - 9, 16, 18, 18, 9, 1);
+}
+
+void SeekBar::paint_round() {
+    const int32_t w = width(), h = height();
+    free_back_buffer(dial_buffer_);
+    dial_buffer_ = make_back_buffer(w, h);
+    if (dial_buffer_.empty()) return;
+    platform::Graphics& d = *dial_buffer_.graphics;
+    d.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+    const DialLook look = dial_look(style_);
+    constexpr ARGB grey = 0x1E808080;
+    if (look.grey_pen > 0) {
+        d.draw_ellipse(platform::solid_pen(grey, look.grey_pen), inset_rect(w, h, look.grey_inset));
+    } else {
+        d.fill_ellipse(platform::SolidBrush{grey}, inset_rect(w, h, look.grey_inset));
+    }
+    for (float inset : look.ring_insets) d.draw_ellipse(platform::solid_pen(0x78FFFFFF, 1), inset_rect(w, h, inset));
+    const double share = maximum_ > 0 ? std::clamp(static_cast<double>(value_) / maximum_, 0.0, 1.0) : 0.0;
+    if (share > 0)
+        d.draw_arc(platform::solid_pen(played_colour_, look.arc_pen), inset_rect(w, h, look.arc_inset),
+                   look.arc_start_deg, static_cast<float>(share * 360));
+    if (show_number_)
+        draw_text(&d, text_style_, make_wide_text(std::to_string(value_)),
+                  RectF{0, 0, static_cast<float>(w), static_cast<float>(h + 1)}, true);
+    d.flush();
+}
+
+void SeekBar::on_destroy() {
+    stop_timer(loading_timer);
+    release_own_capture();
+    knob_ = RectF{};
+    knob_state_ = 0;
+    loading_picture_.reset();
+    track_width_ = maximum_ = minimum_ = value_ = grab_offset_ = 0;
+    style_ = SeekBarStyle{0};
+    live_notify_ = suspended_ = dragging_ = loading_frame_ = 0;
+    free_back_buffer(dial_buffer_);
+    free_text_style(text_style_);
+}

@@ -1,0 +1,280 @@
+#include "playback/seek_bar.h"
+
+#include "framework/window_proc.h"
+#include "golden_picture.h"
+#include "widgets/control_host.h"
+#include "widgets/notices.h"
+
+#include <algorithm>
+
+namespace {
+
+// A strip of three 20 x 30 frames with 1-pixel gaps: red, white, blue.
+std::string three_frame_strip() {
+    Image strip(62, 30);
+    const uint32_t colours[3] = {0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF};
+    for (int f = 0; f < 3; ++f)
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 20; ++x) strip.set_straight_pixel(f * 21 + x, y, colours[f]);
+    return image_to_bytes(&strip);
+}
+
+// A 1100 x 300 window at (50, 100) with a 1000 x 40 bar at (20, 40) over
+// 0..1000, one unit a pixel.
+class SeekBarTest : public ControlHost {
+protected:
+    void SetUp() override {
+        ControlHost::SetUp();
+        window.move_resize(50, 100, 1100, 300);
+        window.rebuild_and_redraw();
+        platform::pump_pending();
+    }
+    void make(SeekBarOptions options = {}) {
+        options.maximum = 1000;
+        ASSERT_TRUE(bar.create(window.handle(), Rect{20, 40, 1000, 40}, options));
+        notices.listen(bar);
+    }
+    // Window points relative to the bar.
+    void at(int x, int y) { move_to(20 + x, 40 + y); }
+    void click_on_bar(int x, int y) {
+        at(x, y);
+        press();
+        release();
+    }
+    std::vector<int32_t> reported() const { return notices.of(NotifyCode::ValueChanged); }
+
+    SeekBar bar;
+    Notices notices;
+};
+
+TEST_F(SeekBarTest, CreateTakesTheRangeAroundTheValue) {
+    ASSERT_TRUE(bar.create(window.handle(), Rect{20, 40, 1000, 40}, {.maximum = 10.9f, .minimum = 2, .value = 40}));
+    EXPECT_EQ(bar.maximum(), 40);
+    EXPECT_EQ(bar.minimum(), 2);
+    EXPECT_EQ(bar.value(), 40);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 1000) << "40 / 38 of the track, kept on it";
+    EXPECT_EQ(bar.live_notify(), 1);
+}
+
+TEST_F(SeekBarTest, ClickBesideTheKnobMovesTheValueWithoutReportingIt) {
+    make();
+    bar.value(300);
+    click_on_bar(100, 20);
+    EXPECT_EQ(bar.value(), 100);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 100);
+    click_on_bar(800, 31);
+    EXPECT_EQ(bar.value(), 800);
+    EXPECT_TRUE(reported().empty());
+    EXPECT_EQ(notices.of(NotifyCode::LeftUp).size(), 2u) << "the owner reads the value on LeftUp";
+}
+
+TEST_F(SeekBarTest, PressesOutsideTheBandDoNothing) {
+    make();
+    bar.value(300);
+    click_on_bar(100, 14);
+    click_on_bar(100, 32);
+    EXPECT_EQ(bar.value(), 300);
+    at(305, 20);
+    press();
+    at(500, 35);  // a drag freezes outside the band
+    EXPECT_EQ(bar.value(), 300);
+    at(500, 20);
+    EXPECT_EQ(bar.value(), 495);
+    release();
+}
+
+TEST_F(SeekBarTest, DragBeyondTheRightEndStopsAtTheMaximumReportingOnce) {
+    make();
+    bar.value(400);
+    at(408, 20);
+    press();
+    EXPECT_TRUE(bar.dragging());
+    EXPECT_TRUE(screen->mouse_captured());
+    at(600, 20);
+    EXPECT_EQ(bar.value(), 592);
+    at(1050, 20);
+    at(1070, 22);  // off the bar, still captured
+    EXPECT_EQ(bar.value(), 1000);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 1000) << "the knob's left edge at the track's end";
+    EXPECT_EQ(reported(), (std::vector<int32_t>{592, 1000}));
+    release();
+    EXPECT_FALSE(bar.dragging());
+    EXPECT_FALSE(screen->mouse_captured());
+    EXPECT_EQ(reported().size(), 2u);
+}
+
+TEST_F(SeekBarTest, DragPastTheLeftEdgeUnderCaptureEndsAtTheMinimum) {
+    make();
+    bar.value(400);
+    at(404, 20);
+    press();
+    at(200, 20);
+    at(-10, 20);  // left of the bar, still in the window: a negative point under capture
+    at(-15, 20);
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 0);
+    EXPECT_EQ(reported(), (std::vector<int32_t>{196, 0}));
+    release();
+}
+
+TEST_F(SeekBarTest, WithoutLiveNotifyTheReleaseReportsOnce) {
+    make({.live_notify = false});
+    bar.value(400);
+    at(404, 20);
+    press();
+    for (int x = 420; x <= 700; x += 20) at(x, 20);
+    EXPECT_TRUE(reported().empty());
+    release();
+    EXPECT_EQ(reported(), (std::vector<int32_t>{696}));
+}
+
+TEST_F(SeekBarTest, LeavingEndsTheDrag) {
+    make();
+    bar.value(400);
+    at(404, 20);
+    press();
+    at(500, 20);
+    toolkit_window_proc(window.hwnd(), platform::WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(bar.dragging());
+    EXPECT_FALSE(screen->mouse_captured());
+    EXPECT_EQ(bar.knob_state(), 1);
+    at(700, 20);
+    EXPECT_EQ(bar.value(), 496);
+    release();
+}
+
+TEST_F(SeekBarTest, AClickAfterAGrabIsOffsetByTheLastGrabOffset) {
+    make();
+    bar.value(400);
+    click_on_bar(410, 20);  // grabbed 10 pixels into the knob
+    click_on_bar(700, 20);
+    EXPECT_EQ(bar.value(), 690);
+}
+
+TEST_F(SeekBarTest, ALayoutKeepsTheKnobAsTheLeftLimit) {
+    make();
+    bar.value(300);
+    bar.move_resize(std::nullopt, std::nullopt, 900);
+    EXPECT_EQ(bar.left_limit(), 300);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 270);
+    at(275, 20);
+    press();
+    at(100, 20);  // below the left limit: the minimum, the knob at the limit
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 300);
+    release();
+}
+
+TEST_F(SeekBarTest, AnEmptyRangeNeverDivides) {
+    make();
+    bar.maximum(0);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 0);
+    click_on_bar(500, 20);
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(bar.buffered(0), 0);
+    at(5, 20);
+    press();
+    at(600, 20);
+    release();
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 0);
+}
+
+TEST_F(SeekBarTest, BufferedPartStaysOnTheTrack) {
+    make();
+    EXPECT_EQ(bar.buffered(500), 500);
+    EXPECT_EQ(bar.buffered(5000), 1000);
+    EXPECT_EQ(bar.buffered(0), 0);
+    bar.value(2000);
+    EXPECT_FLOAT_EQ(bar.knob_x(), 1000);
+}
+
+TEST_F(SeekBarTest, LoadingFramesStepAndWrapOnTheClock) {
+    make({.picture = "", .strip_frames = 40, .animation_frames = 40});
+    bar.loading_animation(50, true);
+    screen->run_for(50);
+    EXPECT_EQ(bar.loading_frame(), 1);
+    screen->run_for(39 * 50);
+    EXPECT_EQ(bar.loading_frame(), 40);
+    screen->run_for(50);
+    EXPECT_EQ(bar.loading_frame(), 1);
+    bar.loading_animation(50, false);
+    EXPECT_EQ(bar.loading_frame(), 0);
+    screen->run_for(500);
+    EXPECT_EQ(bar.loading_frame(), 0);
+}
+
+TEST_F(SeekBarTest, DestroyStopsTheTimerAndFreesTheMouse) {
+    make({.strip_frames = 40, .animation_frames = 40});
+    bar.value(400);
+    bar.loading_animation(50, true);
+    at(404, 20);
+    press();
+    ASSERT_TRUE(screen->mouse_captured());
+    bar.destroy();
+    EXPECT_FALSE(screen->mouse_captured());
+    screen->run_for(500);
+    EXPECT_EQ(bar.loading_frame(), 0);
+    release();
+}
+
+class SeekBarLooks : public SeekBarTest {
+protected:
+    testing::AssertionResult looks(const std::string& name) {
+        return matches_golden("playback", "seek_bar_" + name, composed_area(20, 40, 400, 40));
+    }
+};
+
+TEST_F(SeekBarLooks, LineStates) {
+    make({.played_colour = 0xC8FF4080,
+          .track_colour = 0x1EFFFFFF,
+          .picture = three_frame_strip(),
+          .strip_frames = 3,
+          .animation_frames = 3});
+    bar.value(200);
+    EXPECT_TRUE(looks("idle"));
+    at(100, 20);
+    EXPECT_TRUE(looks("hovered"));
+    at(205, 20);
+    press();
+    EXPECT_TRUE(looks("pressed"));
+    release();
+    bar.buffered(320);
+    EXPECT_TRUE(looks("buffered"));
+    bar.loading_animation(50, true);
+    screen->run_for(100);
+    EXPECT_TRUE(looks("loading_frame_2"));
+    bar.loading_animation(50, false);
+    bar.set_played_colour(0xC84080FF);
+    bar.buffered(0);
+    EXPECT_TRUE(looks("other_colour"));
+    bar.set_suspended(true);
+    const Image blank = composed_area(20, 40, 400, 40);
+    for (int x = 0; x < 400; x += 7) EXPECT_EQ(blank.pixel(x, 25), background_pixel(20 + x, 65)) << x;
+}
+
+TEST_F(SeekBarLooks, CapsuleAndDials) {
+    SeekBar capsule, disc, ring, plain;
+    ASSERT_TRUE(capsule.create(window.handle(), Rect{20, 20, 300, 40},
+                               {.value = 40, .style = SeekBarStyle::Capsule, .played_colour = 0xFFFF8040}));
+    const SeekBarOptions dial{
+        .value = 30, .style = SeekBarStyle::DialDisc, .played_colour = 0xFFFF8040, .show_number = true};
+    ASSERT_TRUE(disc.create(window.handle(), Rect{20, 80, 80, 80}, dial));
+    ASSERT_TRUE(ring.create(window.handle(), Rect{120, 80, 80, 80},
+                            {.value = 60, .style = SeekBarStyle::DialRing, .played_colour = 0xFF40C0FF}));
+    ASSERT_TRUE(plain.create(window.handle(), Rect{220, 80, 80, 80},
+                             {.value = 90, .style = SeekBarStyle::DialPlain, .played_colour = 0xFFC040FF}));
+    move_to(20 + 150, 20 + 20);  // hover the capsule
+    for (SeekBar* b : {&disc, &ring, &plain}) b->invalidate();
+    EXPECT_TRUE(matches_golden("playback", "seek_bar_capsule_and_dials", composed_area(15, 15, 300, 150)));
+    move_to(20 + 10, 80 + 10);  // a press on the disc's edge takes the point's y
+    press();
+    release();
+    EXPECT_EQ(disc.value(), 10);
+    move_to(220 + 10, 80 + 10);
+    press();
+    release();
+    EXPECT_EQ(plain.value(), 90) << "the plain dial takes no input";
+}
+
+}  // namespace
