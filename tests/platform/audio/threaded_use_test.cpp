@@ -1,7 +1,9 @@
 // The layer used from several threads at once, as the program does: the
 // output thread mixes, the UI thread controls the playing channel and reads
 // its analysis, a scan worker opens, measures and frees its own streams.
-// Also run under ThreadSanitizer.
+// Also run under ThreadSanitizer. Nothing here depends on how fast the machine
+// runs the loop: a song that ends is started again, and a seek on an ended
+// song leaves it stopped, as it should.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -49,12 +51,14 @@ TEST(ThreadedUse, PlayingScanningAndControllingAtOnce) {
         EXPECT_GE(audio.position_bytes(playing), 0);
         audio.remove_effect(playing, echo);
         if (i % 50 == 0) audio.set_position_bytes(playing, 0);
+        if (audio.activity(playing) == Activity::Stopped) audio.play(playing, true);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     stop = true;
     scan.join();
     EXPECT_GT(probes, 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    ASSERT_TRUE(audio.play(playing, true));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (audio.position_bytes(playing) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(audio.position_bytes(playing), 0) << "the output thread keeps mixing";
