@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -84,6 +86,12 @@ struct AudioSystem::State {
     std::chrono::steady_clock::time_point cpu_window_start = std::chrono::steady_clock::now();
     std::chrono::nanoseconds cpu_busy{0};
     float cpu_percent = 0;
+    // The sync procedure being called outside the lock: removing it or
+    // freeing its channel waits until the call returns.
+    SyncHandle calling_sync = 0;
+    ChannelHandle calling_channel = 0;
+    std::thread::id calling_thread;
+    std::condition_variable call_returned;
 
     Stream* find(ChannelHandle handle) {
         auto it = streams.find(handle);
@@ -111,7 +119,7 @@ struct AudioSystem::State {
     void render(float* out, int frames, int output_rate) {
         DenormalsAsZero fast_floats;
         auto started = std::chrono::steady_clock::now();
-        std::vector<std::pair<Sync, ChannelHandle>> due;
+        std::vector<std::pair<SyncHandle, ChannelHandle>> due;
         {
             std::lock_guard lock(mutex);
             for (auto& [handle, stream] : streams) {
@@ -124,7 +132,7 @@ struct AudioSystem::State {
                                        : channel.position_frames() * channel.bytes_per_frame() >= sync.bytes;
                     if (reached) {
                         sync.fired = true;
-                        due.emplace_back(sync, handle);
+                        due.emplace_back(sync.handle, handle);
                     }
                 }
             }
@@ -138,7 +146,40 @@ struct AudioSystem::State {
             }
         }
         for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
-        for (auto& [sync, channel] : due) sync.procedure(sync.handle, channel);
+        for (auto [sync, channel] : due) call_sync(sync, channel);
+    }
+
+    // Calls a due sync unless it was removed since it came due, an earlier
+    // procedure of the same block included.
+    void call_sync(SyncHandle sync, ChannelHandle channel) {
+        std::function<void(SyncHandle, ChannelHandle)> procedure;
+        {
+            std::lock_guard lock(mutex);
+            Stream* stream = find(channel);
+            if (!stream) return;
+            auto it = std::find_if(stream->syncs.begin(), stream->syncs.end(),
+                                   [&](const Sync& s) { return s.handle == sync; });
+            if (it == stream->syncs.end()) return;
+            procedure = it->procedure;
+            calling_sync = sync;
+            calling_channel = channel;
+            calling_thread = std::this_thread::get_id();
+        }
+        procedure(sync, channel);
+        procedure = nullptr;  // its captures go before anyone is told the call returned
+        {
+            std::lock_guard lock(mutex);
+            calling_sync = 0;
+            calling_channel = 0;
+        }
+        call_returned.notify_all();
+    }
+
+    // Waits while `running` holds for the procedure in progress, unless the
+    // caller is that procedure itself.
+    template <typename Running>
+    void wait_for_sync_call(std::unique_lock<std::mutex>& lock, Running running) {
+        call_returned.wait(lock, [&] { return calling_thread == std::this_thread::get_id() || !running(); });
     }
 
     ChannelHandle add(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
@@ -255,12 +296,13 @@ ChannelHandle AudioSystem::open_url(const std::string& url, int64_t offset, UrlO
 bool AudioSystem::free(ChannelHandle channel) {
     std::optional<Stream> freed;
     {
-        std::lock_guard lock(state_->mutex);
+        std::unique_lock lock(state_->mutex);
         auto it = state_->streams.find(channel);
         if (it == state_->streams.end()) return false;
         for (EffectHandle effect : it->second.channel->effect_handles()) state_->effect_owner.erase(effect);
         freed = std::move(it->second);
         state_->streams.erase(it);
+        state_->wait_for_sync_call(lock, [&] { return state_->calling_channel == channel; });
     }
     return true;  // the decoder and any download end here, outside the lock
 }
@@ -513,10 +555,11 @@ SyncHandle AudioSystem::set_sync(ChannelHandle channel, SyncKind kind, int64_t b
 }
 
 bool AudioSystem::remove_sync(ChannelHandle channel, SyncHandle sync) {
-    std::lock_guard lock(state_->mutex);
+    std::unique_lock lock(state_->mutex);
     Stream* stream = state_->find(channel);
-    if (!stream) return false;
-    return std::erase_if(stream->syncs, [&](const Sync& s) { return s.handle == sync; }) > 0;
+    if (!stream || std::erase_if(stream->syncs, [&](const Sync& s) { return s.handle == sync; }) == 0) return false;
+    state_->wait_for_sync_call(lock, [&] { return state_->calling_sync == sync; });
+    return true;
 }
 
 float AudioSystem::cpu_usage() const {

@@ -120,6 +120,10 @@ public:
     // Calls `procedure` once the stream ends, or once its position passes `bytes`.
     SyncHandle set_sync(ChannelHandle channel, SyncKind kind, int64_t bytes,
                         std::function<void(SyncHandle, ChannelHandle)> procedure);
+    // Once remove_sync (or free of the channel) returns, the procedure never
+    // runs again and no call of it is in progress, so its context may go.
+    // Both wait for a call in progress: a procedure must not wait for a thread
+    // that may be removing it (it may remove syncs itself).
     bool remove_sync(ChannelHandle channel, SyncHandle sync);
 
     // Share of one core the mixing took over the last second, in percent.

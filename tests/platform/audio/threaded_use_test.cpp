@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,32 @@ TEST(ThreadedUse, PlayingScanningAndControllingAtOnce) {
     while (audio.position_bytes(playing) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(audio.position_bytes(playing), 0) << "the output thread keeps mixing";
+    EXPECT_TRUE(audio.shutdown());
+}
+
+// The UI thread removes syncs, and frees channels with syncs, while the
+// output thread fires them; each procedure's context goes right after.
+TEST(ThreadedUse, NoSyncRunsAfterItsRemovalOrItsChannelsFree) {
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "song.wav", audio_test::wav_bytes({.seconds = 2.0}));
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(0, 44100, ClockMode::RealTime));
+    ChannelHandle kept = audio.open_file(folder / "song.wav");
+    ASSERT_TRUE(audio.play(kept, true));
+    for (int i = 0; i < 200; ++i) {
+        bool free_channel = i % 2 == 1;
+        ChannelHandle ch = free_channel ? audio.open_file(folder / "song.wav") : kept;
+        if (free_channel) audio.play(ch, true);
+        if (audio.activity(ch) == Activity::Stopped) audio.play(ch, true);
+        auto calls = std::make_unique<int>(0);
+        SyncHandle sync = audio.set_sync(ch, SyncKind::Position, 0, [counter = calls.get()](SyncHandle, ChannelHandle) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));  // a procedure that takes its time
+            ++*counter;
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * (i % 20)));
+        EXPECT_TRUE(free_channel ? audio.free(ch) : audio.remove_sync(ch, sync));
+        calls.reset();
+    }
     EXPECT_TRUE(audio.shutdown());
 }
 
