@@ -1,5 +1,5 @@
-// Decoding speed against the ffmpeg tool on the same files, CPU time of the
-// effect chain while playing, and memory while playing a local file.
+// Decoding speed against the ffmpeg tool's decode loop on the same files, CPU
+// time of the effect chain while playing, and memory while playing a local file.
 // Fixtures (5-minute tones) are made by the ffmpeg tool on first use.
 #include <benchmark/benchmark.h>
 
@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,20 +35,22 @@ std::filesystem::path five_minutes(const std::string& extension) {
     return path;
 }
 
-// Seconds the ffmpeg tool takes to decode the file to nothing, best of three.
-double ffmpeg_seconds(const std::filesystem::path& file) {
-    static std::map<std::filesystem::path, double> measured;
-    if (auto it = measured.find(file); it != measured.end()) return it->second;
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        std::string command = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + file.string() + "' -f null - ";
-        if (std::system(command.c_str()) != 0) return 0;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return measured[file] = best;
+// Seconds the ffmpeg tool spends in its decode loop (its own -benchmark
+// figure, start-up and opening left out); 0 when it fails.
+double ffmpeg_decode_seconds(const std::filesystem::path& file) {
+    std::string command =
+        "ffmpeg -nostdin -hide_banner -nostats -benchmark -threads 1 -i '" + file.string() + "' -f null - 2>&1";
+    std::FILE* tool = popen(command.c_str(), "r");
+    if (!tool) return 0;
+    double seconds = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, tool))
+        if (const char* rtime = std::strstr(line, "rtime=")) seconds = std::atof(rtime + 6);
+    return pclose(tool) == 0 ? seconds : 0;
 }
 
+// Our decode loop and the tool's, one after the other in each repetition, so
+// both meet the same machine load; best of the repetitions for each.
 void decode(benchmark::State& state, const std::string& extension) {
     auto file = five_minutes(extension);
     if (file.empty()) {
@@ -56,18 +58,25 @@ void decode(benchmark::State& state, const std::string& extension) {
         return;
     }
     std::vector<float> frames(2 * 4096);
-    double best = 1e9;
+    double ours = 1e9, tool = 1e9;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
         auto decoder = platform::open_ffmpeg_decoder(platform::open_file_source(file, 0));
+        auto start = std::chrono::steady_clock::now();
         while (decoder->read(frames.data(), 4096) > 0) {
         }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        double measured = ffmpeg_decode_seconds(file);
+        state.ResumeTiming();
+        if (measured <= 0) {
+            state.SkipWithError("the ffmpeg tool failed");
+            return;
+        }
+        tool = std::min(tool, measured);
     }
-    double tool = ffmpeg_seconds(file);
+    state.counters["ours_s"] = ours;
     state.counters["ffmpeg_tool_s"] = tool;
-    state.counters["ours_s"] = best;
-    state.counters["speed_vs_tool"] = tool / best;  // goal: at least 0.9
+    state.counters["time_vs_tool"] = ours / tool;  // goal: at most 1.1
 }
 
 void play_with_effects(benchmark::State& state) {
@@ -115,8 +124,8 @@ void memory_while_playing(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(decode, flac, std::string("flac"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(decode, mp3, std::string("mp3"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(decode, ogg, std::string("ogg"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(decode, flac, std::string("flac"))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(decode, mp3, std::string("mp3"))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(decode, ogg, std::string("ogg"))->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(play_with_effects)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(memory_while_playing)->Unit(benchmark::kMillisecond)->Iterations(3);
