@@ -287,10 +287,15 @@ ChannelHandle AudioSystem::open_memory(std::string bytes, int64_t offset) {
 }
 
 ChannelHandle AudioSystem::open_url(const std::string& url, int64_t offset, UrlOptions options) {
-    std::shared_ptr<ByteSource> source =
-        NetworkSource::start(url, offset, NetworkSource::Timeouts{options.connect_timeout, options.read_timeout});
+    auto deadline = std::chrono::steady_clock::now() + options.connect_timeout + options.read_timeout;
+    std::shared_ptr<NetworkSource> source = NetworkSource::start(
+        url, offset, NetworkSource::Limits{options.connect_timeout, options.read_timeout, options.kept_bytes});
     if (!source) return 0;
-    return state_->add(state_->open_decoder(source), source, std::nullopt);
+    source->set_deadline(deadline);
+    auto decoder = state_->open_decoder(source);
+    source->set_deadline(std::nullopt);
+    if (source->missed_deadline()) return 0;
+    return state_->add(std::move(decoder), source, std::nullopt);
 }
 
 bool AudioSystem::free(ChannelHandle channel) {

@@ -38,8 +38,9 @@ enum class SyncKind { End, Position };
 
 struct UrlOptions {
     std::chrono::milliseconds connect_timeout{10000};
-    // Also bounds how long opening waits for the first bytes.
     std::chrono::milliseconds read_timeout{15000};
+    // How much of the download stays for seeking back (on disk, not in memory).
+    int64_t kept_bytes = int64_t{256} << 20;
 };
 
 class AudioSystem {
@@ -68,7 +69,8 @@ public:
     // Streams; 0 when nothing decodable opens. Decoding needs no output.
     ChannelHandle open_file(const std::filesystem::path& path, int64_t offset = 0);
     ChannelHandle open_memory(std::string bytes, int64_t offset = 0);
-    // http and https only; returns once the format is known or a timeout passed.
+    // http and https only; returns once the format is known, and fails once
+    // connect_timeout + read_timeout have passed in all.
     ChannelHandle open_url(const std::string& url, int64_t offset = 0, UrlOptions options = {});
     bool free(ChannelHandle channel);
     // Length of a file in seconds without creating a channel.
