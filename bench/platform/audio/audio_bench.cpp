@@ -1,5 +1,6 @@
 // Decoding speed against the ffmpeg tool's decode loop on the same files, CPU
-// time of the effect chain while playing, and memory while playing a local file.
+// time of the effect chain while playing, and memory while playing a local
+// file and a 1 GiB network stream.
 // Fixtures (5-minute tones) are made by the ffmpeg tool on first use.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/byte_source.h"
 #include "platform/audio/decoder.h"
+#include "platform/audio/audio_fixtures.h"
+#include "platform/audio/loopback_http_server.h"
 
 namespace {
 
@@ -122,6 +125,46 @@ void memory_while_playing(benchmark::State& state) {
     state.counters["MB_above_idle"] = static_cast<double>(playing - idle) / 1024;
 }
 
+// A 1 GiB WAV from a loopback server, played to its end by the manual clock
+// as fast as it downloads: the memory the stream holds stays bounded.
+void memory_while_streaming(benchmark::State& state) {
+    constexpr int64_t body_bytes = int64_t{1} << 30;
+    std::string second(176400, '\0');
+    for (size_t i = 0; i < second.size(); i += 2) second[i + 1] = static_cast<char>((i / 4) % 200 - 100);
+    const std::string header = audio_test::wav_header(44100, 2, static_cast<uint32_t>(body_bytes - 44));
+    audio_test::LoopbackHttpServer server(
+        audio_test::LoopbackHttpServer::Body{body_bytes,
+                                             [&](int64_t at, char* out, size_t size) {
+                                                 for (size_t i = 0; i < size; ++i, ++at)
+                                                     out[i] = at < 44 ? header[at] : second[(at - 44) % second.size()];
+                                             }},
+        {});
+    platform::AudioSystem audio;
+    audio.init(0, 44100, platform::ClockMode::Manual);
+    long idle = resident_kb();
+    long peak = idle;
+    int64_t downloaded = 0;
+    double played_s = 0;
+    for (auto _ : state) {
+        auto ch = audio.open_url(server.url("/song"));
+        if (!ch) {
+            state.SkipWithError("the stream did not open");
+            return;
+        }
+        audio.play(ch, true);
+        while (audio.activity(ch) != platform::Activity::Stopped) {
+            audio.advance_ms(10000);
+            peak = std::max(peak, resident_kb());
+        }
+        downloaded = audio.downloaded_bytes(ch);
+        played_s = audio.bytes_to_seconds(ch, audio.position_bytes(ch));
+        audio.free(ch);
+    }
+    state.counters["MB_above_idle"] = static_cast<double>(peak - idle) / 1024;
+    state.counters["downloaded_MB"] = static_cast<double>(downloaded) / (1 << 20);
+    state.counters["played_s"] = played_s;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(decode, flac, std::string("flac"))->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -129,3 +172,4 @@ BENCHMARK_CAPTURE(decode, mp3, std::string("mp3"))->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(decode, ogg, std::string("ogg"))->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(play_with_effects)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(memory_while_playing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(memory_while_streaming)->Unit(benchmark::kMillisecond)->Iterations(1);
