@@ -119,6 +119,16 @@ struct AudioSystem::State {
     void render(float* out, int frames, int output_rate) {
         DenormalsAsZero fast_floats;
         auto started = std::chrono::steady_clock::now();
+        // Decoding first, outside the lock every query takes.
+        std::vector<std::pair<std::shared_ptr<DecodeFeed>, int64_t>> feeds;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& [handle, stream] : streams)
+                if (stream.channel->state() == PlaybackChannel::State::Playing)
+                    feeds.emplace_back(stream.channel->feed(), stream.channel->frames_wanted(frames, output_rate));
+        }
+        for (auto& [feed, wanted] : feeds) feed->top_up(wanted);
+        feeds.clear();  // a stream freed meanwhile lets its decoder go here
         std::vector<std::pair<SyncHandle, ChannelHandle>> due;
         {
             std::lock_guard lock(mutex);
@@ -298,6 +308,10 @@ ChannelHandle AudioSystem::open_url(const std::string& url, int64_t offset, UrlO
     return state_->add(std::move(decoder), source, std::nullopt);
 }
 
+ChannelHandle AudioSystem::open_decoder(std::unique_ptr<Decoder> decoder) {
+    return state_->add(std::move(decoder), make_memory_source("", 0), std::nullopt);
+}
+
 bool AudioSystem::free(ChannelHandle channel) {
     std::optional<Stream> freed;
     {
@@ -331,10 +345,27 @@ std::optional<double> AudioSystem::probe_duration(const std::filesystem::path& p
 }
 
 bool AudioSystem::play(ChannelHandle channel, bool restart) {
+    std::shared_ptr<DecodeFeed> feed;
+    {
+        std::lock_guard lock(state_->mutex);
+        Stream* stream = state_->find(channel);
+        if (!stream || !state_->initialised) return false;
+        if (!stream->channel->needs_rewind(restart)) {
+            stream->channel->start();
+            return true;
+        }
+        feed = stream->channel->feed();
+    }
+    bool rewound = feed->seek(0);  // outside the lock: it waits for a read in progress
     std::lock_guard lock(state_->mutex);
     Stream* stream = state_->find(channel);
     if (!stream || !state_->initialised) return false;
-    return stream->channel->play(restart);
+    if (rewound)
+        stream->channel->moved_to(0);
+    else if (stream->channel->position_frames() != 0)
+        return false;
+    stream->channel->start();
+    return true;
 }
 
 bool AudioSystem::pause(ChannelHandle channel) {
@@ -380,10 +411,21 @@ int64_t AudioSystem::position_bytes(ChannelHandle channel) const {
 }
 
 bool AudioSystem::set_position_bytes(ChannelHandle channel, int64_t bytes) {
+    std::shared_ptr<DecodeFeed> feed;
+    int64_t frame = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        Stream* stream = state_->find(channel);
+        if (!stream || bytes < 0) return false;
+        frame = bytes / stream->channel->bytes_per_frame();
+        if (!stream->channel->can_seek_to(frame)) return false;
+        feed = stream->channel->feed();
+    }
+    if (!feed->seek(frame)) return false;  // outside the lock: it waits for a read in progress
     std::lock_guard lock(state_->mutex);
     Stream* stream = state_->find(channel);
-    if (!stream || bytes < 0) return false;
-    if (!stream->channel->seek(bytes / stream->channel->bytes_per_frame())) return false;
+    if (!stream) return false;
+    stream->channel->moved_to(frame);
     for (auto& sync : stream->syncs) sync.fired = false;
     return true;
 }
@@ -546,7 +588,7 @@ std::optional<std::array<uint8_t, 128>> AudioSystem::id3v1(ChannelHandle channel
 std::map<std::string, std::string> AudioSystem::tags(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
     const Stream* stream = state_->find(channel);
-    return stream ? stream->channel->decoder().tags() : std::map<std::string, std::string>{};
+    return stream ? stream->channel->tags() : std::map<std::string, std::string>{};
 }
 
 SyncHandle AudioSystem::set_sync(ChannelHandle channel, SyncKind kind, int64_t bytes,

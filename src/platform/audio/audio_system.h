@@ -2,7 +2,9 @@
 // decoder plug-ins), applies each stream's effects, and mixes the playing
 // streams into a sound device (SDL2) or a null output. Thread-safe: every
 // member may be called from any thread; sync procedures run on the output
-// thread, outside the layer's lock.
+// thread, outside the layer's lock. Decoding runs outside that lock too, so a
+// slow read delays no query; a seek or restart waits for a read in progress
+// on its own stream only.
 //
 // Units as the program relies on them:
 // - handles are never reused in a process run; every call on a freed or
@@ -27,6 +29,8 @@
 #include "platform/audio/effects/effect_params.h"
 
 namespace platform {
+
+class Decoder;
 
 using ChannelHandle = uint32_t;  // 0 = none
 using EffectHandle = uint32_t;   // 0 = none
@@ -72,6 +76,8 @@ public:
     // http and https only; returns once the format is known, and fails once
     // connect_timeout + read_timeout have passed in all.
     ChannelHandle open_url(const std::string& url, int64_t offset = 0, UrlOptions options = {});
+    // A stream from a decoder the caller made (generated sound).
+    ChannelHandle open_decoder(std::unique_ptr<Decoder> decoder);
     bool free(ChannelHandle channel);
     // Length of a file in seconds without creating a channel.
     std::optional<double> probe_duration(const std::filesystem::path& path) const;

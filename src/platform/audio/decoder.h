@@ -1,5 +1,5 @@
 // A decoder turns a stream's bytes into interleaved stereo float frames at
-// the stream's own rate. One thread at a time (the audio system's lock).
+// the stream's own rate. One thread at a time (its stream's decode feed).
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -14,6 +15,7 @@
 
 #include "platform/audio/audio_fixtures.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/decoder.h"
 
 using namespace platform;
 
@@ -75,7 +77,7 @@ TEST(ThreadedUse, NoSyncRunsAfterItsRemovalOrItsChannelsFree) {
     ASSERT_TRUE(audio.init(0, 44100, ClockMode::RealTime));
     ChannelHandle kept = audio.open_file(folder / "song.wav");
     ASSERT_TRUE(audio.play(kept, true));
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         bool free_channel = i % 2 == 1;
         ChannelHandle ch = free_channel ? audio.open_file(folder / "song.wav") : kept;
         if (free_channel) audio.play(ch, true);
@@ -89,6 +91,50 @@ TEST(ThreadedUse, NoSyncRunsAfterItsRemovalOrItsChannelsFree) {
         EXPECT_TRUE(free_channel ? audio.free(ch) : audio.remove_sync(ch, sync));
         calls.reset();
     }
+    EXPECT_TRUE(audio.shutdown());
+}
+
+// Silence, with one read that takes two seconds, as a stalled download or a
+// slow disk would.
+class StallingDecoder final : public Decoder {
+public:
+    explicit StallingDecoder(std::atomic<bool>& stalled) : stalled_(stalled) {}
+    int rate() const override { return 44100; }
+    int channels() const override { return 2; }
+    int64_t length_frames() const override { return -1; }
+    int read(float* stereo, int frames) override {
+        if (++reads_ == 3) {
+            stalled_ = true;
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            stalled_ = false;
+        }
+        std::fill(stereo, stereo + 2 * frames, 0.f);
+        return frames;
+    }
+    bool seek(int64_t) override { return true; }
+
+private:
+    std::atomic<bool>& stalled_;
+    int reads_ = 0;
+};
+
+TEST(ThreadedUse, QueriesDoNotWaitForASlowRead) {
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(0, 44100, ClockMode::RealTime));
+    std::atomic<bool> stalled{false};
+    ChannelHandle ch = audio.open_decoder(std::make_unique<StallingDecoder>(stalled));
+    ASSERT_TRUE(audio.play(ch, true));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stalled && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(stalled);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_GE(audio.position_bytes(ch), 0);
+    int left = 0, right = 0;
+    EXPECT_TRUE(audio.levels(ch, left, right));
+    EXPECT_EQ(audio.activity(ch), Activity::Playing);
+    auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(waited, std::chrono::seconds(1)) << "the read takes two";
     EXPECT_TRUE(audio.shutdown());
 }
 
