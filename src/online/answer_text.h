@@ -1,6 +1,7 @@
 // Drawing a text that came from outside (catalogue answers, song fields):
 // always as plain text, never parsed as markup, and clipped to its box so a
-// long or odd text cannot spill over its neighbours. UI thread only.
+// long or odd text cannot spill over its neighbours. Their styles are made
+// without wrapping: every box holds one line. UI thread only.
 #pragma once
 
 #include "framework/text_style.h"

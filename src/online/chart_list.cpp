@@ -31,7 +31,7 @@ ARGB badge_colour(int32_t row) {
 
 TextStyle style_of(FontStyleBits bits, ARGB colour) {
     FontSpec spec = make_font_spec(bits, std::nullopt, 15, colour);
-    return make_text_style(spec);
+    return make_text_style(spec, true);
 }
 
 RectF text_box(float x, float y, float w, float h) { return {x, y, w, h}; }

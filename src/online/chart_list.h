@@ -26,18 +26,18 @@ enum class KeepBar { Move, Keep };
 // One chart row. Texts are GB18030; the rectangles are in widget
 // coordinates, set by layout_rows.
 struct ChartItem {
-    std::string title;      // "title"
-    std::string path;       // "path": the catalogue's song hash
-    std::string artist;     // "gs"
-    std::string hq;         // "hq"
-    std::string sq;         // "sq"
-    std::string album;      // "zj"
-    std::string side_text;  // the new songs' right-hand column
+    std::string title{};      // "title"
+    std::string path{};       // "path": the catalogue's song hash
+    std::string artist{};     // "gs"
+    std::string hq{};         // "hq"
+    std::string sq{};         // "sq"
+    std::string album{};      // "zj"
+    std::string side_text{};  // the new songs' right-hand column
     int32_t kind = 0;       // "lx": SongSource
-    Rect badge_rect;
-    Rect text_rect;
-    Rect row_rect;
-    std::string note;       // "bz"
+    Rect badge_rect{};
+    Rect text_rect{};
+    Rect row_rect{};
+    std::string note{};       // "bz"
 };
 
 class ChartList : public Widget {

@@ -47,12 +47,12 @@ bool OnlineSongList::create(Handle parent, const Rect& rect, bool visible, bool 
     scroll_bar_.set_listener(handle());
     FontSpec row = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignNear | FontStyleBit::LineCenter,
                                   std::nullopt, std::nullopt, 0xB4FFFFFF);
-    row_style_ = make_text_style(row);
+    row_style_ = make_text_style(row, true);
     FontSpec empty = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
                                     std::nullopt, std::nullopt, 0xB4FFFFFF);
-    empty_style_ = make_text_style(empty);
+    empty_style_ = make_text_style(empty, true);
     FontSpec album = make_font_spec(FontStyleBit::Underline, std::nullopt, 13, 0x8CFFFFFF);
-    album_style_ = make_text_style(album);
+    album_style_ = make_text_style(album, true);
     play_image_ = decode_image(fetch_skin_resource("\\list\\1b.png"));
     add_image_ = decode_image(fetch_skin_resource("\\menu\\Add.png"));
     refresh();

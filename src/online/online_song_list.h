@@ -24,15 +24,15 @@ enum class OnlineListAction : int32_t { Play = 1, Add = 2, PlayLocal = 3 };
 
 // One search result. Texts are GB18030.
 struct OnlineSongItem {
-    std::string title;   // "title"
-    std::string artist;  // "gs"
-    std::string path;    // "path": file path (local results) or the source's song key
-    std::string status;  // "等待下载" when added; not drawn
-    std::string album;   // "zj"
-    std::string note;    // "bz"
+    std::string title{};   // "title"
+    std::string artist{};  // "gs"
+    std::string path{};    // "path": file path (local results) or the source's song key
+    std::string status{};  // "等待下载" when added; not drawn
+    std::string album{};   // "zj"
+    std::string note{};    // "bz"
     int32_t group = 0;   // "fzid": 1-based group in song_list (local results)
     int32_t id = 0;      // "id": 1-based song in that group (local results)
-    RectF row_rect;      // set by layout
+    RectF row_rect{};      // set by layout
     int32_t checked = 0;
     int32_t progress = 0;  // 0-100; 100 clears and locks the check box
     int32_t kind = 0;      // "lx": SongSource
@@ -110,10 +110,10 @@ private:
     TextStyle empty_style_;
     TextStyle album_style_;
     int32_t scroll_offset_ = 0;
-    Rect creation_rect_;
+    Rect creation_rect_{};
     ImagePtr play_image_;
     ImagePtr add_image_;
-    std::string empty_text_;
+    std::string empty_text_{};
 };
 
 extern OnlineSongList search_results;

@@ -31,7 +31,7 @@ bool PageBar::create(Handle parent, const Rect& rect) {
     if (!attach(parent, rect, {}, false, true)) return false;
     FontSpec spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
                                    std::nullopt, std::nullopt, 0xFF000000);
-    text_style_ = make_text_style(spec);
+    text_style_ = make_text_style(spec, true);
     repaint();
     return true;
 }
