@@ -6,6 +6,7 @@
 #include "widgets/control_host.h"
 #include "widgets/notices.h"
 
+#include <algorithm>
 #include <vector>
 
 // Every notification with its five arguments, in order.
@@ -60,12 +61,14 @@ protected:
     }
     // The widget's own straight pixel at a widget point.
     static uint32_t own_pixel(Widget& w, int x, int y) { return w.back_buffer_dc()->straight_pixel(x, y); }
-    // Whether anything is drawn in the widget's rectangle (x, y, w, h).
-    static bool drawn_in(Widget& widget, int x, int y, int w, int h) {
+    // The most opaque pixel the widget drew in its rectangle (x, y, w, h).
+    static uint32_t max_alpha(Widget& widget, int x, int y, int w, int h) {
+        uint32_t alpha = 0;
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col)
-                if (widget.back_buffer_dc()->pixel(col, row) >> 24) return true;
-        return false;
+                alpha = std::max(alpha, widget.back_buffer_dc()->pixel(col, row) >> 24);
+        return alpha;
     }
+    static bool drawn_in(Widget& widget, int x, int y, int w, int h) { return max_alpha(widget, x, y, w, h) > 0; }
     Image shot(const Widget& w) { return composed_area(w.x(), w.y(), w.width(), w.height()); }
 };
