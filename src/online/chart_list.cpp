@@ -4,6 +4,7 @@
 #include "framework/skin_resources.h"
 #include "framework/skin_window.h"
 #include "online/answer_text.h"
+#include "online/row_span.h"
 #include "widgets/widget_drawing.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ constexpr int32_t row_pitch = 27;
 constexpr int32_t row_height = 20;
 constexpr int32_t header_height = 20;
 constexpr int32_t wheel_step = 30;
-
-int32_t floor_div(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 ARGB badge_colour(int32_t row) {
     switch (row) {
@@ -160,16 +159,13 @@ RectF ChartList::play_box(const ChartItem& item) const {
     return {static_cast<float>(item.text_rect.w - 40), static_cast<float>(item.text_rect.y + 2), 16, 16};
 }
 
-std::pair<int32_t, int32_t> ChartList::rows_near(int32_t y) const {
-    if (items_.empty()) return {1, 0};
-    const int32_t position = row_pitch - items_.front().row_rect.y;  // as the rows were laid out
-    const int32_t first = std::max(1, floor_div(y + position - row_height, row_pitch));
-    const int32_t last = std::min(count(), floor_div(y + position, row_pitch));
-    return {first, last};
+RowSpan ChartList::rows_near(int32_t from, int32_t to) const {
+    const int32_t first_start = items_.empty() ? 0 : items_.front().row_rect.y;  // as laid out
+    return rows_overlapping({first_start, row_pitch, row_height, count()}, from, to);
 }
 
 void ChartList::on_left_down(const MouseEvent& event) {
-    const auto [first, last] = rows_near(event.position.y);
+    const auto [first, last] = rows_near(event.position.y, event.position.y + 1);
     for (int32_t row = first; row <= last; ++row)
         if (point_in_rect_f(play_box(items_[row - 1]), event.position)) {
             fire_event(NotifyCode::ItemAction, 1, row);
@@ -178,7 +174,7 @@ void ChartList::on_left_down(const MouseEvent& event) {
 }
 
 void ChartList::on_mouse_move(const MouseEvent& event) {
-    const auto [first, last] = rows_near(event.position.y);
+    const auto [first, last] = rows_near(event.position.y, event.position.y + 1);
     for (int32_t row = first; row <= last; ++row) {
         const ChartItem& i = items_[row - 1];
         if (!point_in_rect(i.row_rect, event.position)) continue;
@@ -220,11 +216,9 @@ void ChartList::paint(platform::Graphics& g) {
         draw_text(&g, text_styles_[0], WideText::from_utf16(rising ? u"飙升榜推荐：" : u"新歌推荐："),
                   {0, 2, 150, 20}, true);
     }
-    const auto [first, last] = rows_near(0);
-    const int32_t end = std::min(count(), last + height() / row_pitch + 1);
-    for (int32_t row = first; row <= end; ++row) {
+    const auto [first, last] = rows_near(0, height());
+    for (int32_t row = first; row <= last; ++row) {
         const ChartItem& i = items_[row - 1];
-        if (i.row_rect.y + row_height <= 0 || i.row_rect.y >= height()) continue;
         const Rect& b = i.badge_rect;
         const auto tx = static_cast<float>(i.text_rect.x), ty = static_cast<float>(i.text_rect.y + 2);
         const auto tw = static_cast<float>(i.text_rect.w);

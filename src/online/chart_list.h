@@ -10,6 +10,7 @@
 
 #include "framework/image.h"
 #include "framework/text_style.h"
+#include "online/row_span.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/widget.h"
 
@@ -82,8 +83,8 @@ protected:
 
 private:
     RectF play_box(const ChartItem& item) const;
-    // The rows that may lie under this height, in order.
-    std::pair<int32_t, int32_t> rows_near(int32_t y) const;
+    // The rows that reach the band of heights [from, to).
+    RowSpan rows_near(int32_t from, int32_t to) const;
     void make_styles();
     void free_everything();
 

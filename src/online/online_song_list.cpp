@@ -5,6 +5,7 @@
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "online/answer_text.h"
+#include "online/row_span.h"
 #include "platform/code_page.h"
 #include "widgets/widget_drawing.h"
 
@@ -20,8 +21,6 @@ constexpr int32_t wheel_step = 30;
 constexpr int32_t row_boxes_bottom = 31;
 
 constexpr std::array<std::u16string_view, 6> source_labels = {u"本地", u"P2P", u"酷狗", u"DJkk", u"QQ音乐", u"酷我"};
-
-int32_t floor_div(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 RectF move_body(const RectF& r) { return {r.x, r.y, r.w - 20, r.h}; }
 RectF press_body(const RectF& r) { return {r.x, r.y, r.w - 50, r.h}; }
@@ -185,12 +184,9 @@ int32_t OnlineSongList::scroll_to(int32_t offset, ScrollApply apply) {
     return offset;
 }
 
-std::pair<int32_t, int32_t> OnlineSongList::rows_near(int32_t y) const {
-    if (items_.empty()) return {1, 0};
-    const int32_t top = -trunc_int(items_.front().row_rect.y);  // the scroll amount the rows were laid out with
-    const int32_t first = std::max<int32_t>(0, floor_div(y + top - row_boxes_bottom, row_height_)) + 1;
-    const int32_t last = std::min<int32_t>(count() - 1, floor_div(y + top, row_height_)) + 1;
-    return {first, last};
+RowSpan OnlineSongList::rows_near(int32_t from, int32_t to) const {
+    const int32_t first_start = items_.empty() ? 0 : trunc_int(items_.front().row_rect.y);  // as laid out
+    return rows_overlapping({first_start, row_height_, std::max(row_height_, row_boxes_bottom), count()}, from, to);
 }
 
 void OnlineSongList::fire(OnlineListAction action, int32_t row) {
@@ -201,7 +197,7 @@ void OnlineSongList::fire(OnlineListAction action, int32_t row) {
 void OnlineSongList::on_mouse_move(const MouseEvent& event) {
     if (items_.empty()) return;
     const Point p = event.position;
-    const auto [first, last] = rows_near(p.y);
+    const auto [first, last] = rows_near(p.y, p.y + 1);
     for (int32_t row = first; row <= last; ++row) {
         const OnlineSongItem& i = items_[row - 1];
         if (point_in_rect_f(move_body(i.row_rect), p)) selected_row_ = row;
@@ -215,7 +211,7 @@ void OnlineSongList::on_mouse_move(const MouseEvent& event) {
 
 void OnlineSongList::on_left_down(const MouseEvent& event) {
     const Point p = event.position;
-    const auto [first, last] = rows_near(p.y);
+    const auto [first, last] = rows_near(p.y, p.y + 1);
     for (int32_t row = first; row <= last; ++row) {
         OnlineSongItem& i = items_[row - 1];
         if (point_in_rect_f(press_body(i.row_rect), p)) selected_row_ = row;
@@ -236,7 +232,7 @@ void OnlineSongList::on_left_down(const MouseEvent& event) {
 }
 
 void OnlineSongList::on_left_double_click(const MouseEvent& event) {
-    const auto [first, last] = rows_near(event.position.y);
+    const auto [first, last] = rows_near(event.position.y, event.position.y + 1);
     for (int32_t row = first; row <= last; ++row)
         if (point_in_rect_f(double_click_body(items_[row - 1].row_rect), event.position)) {
             fire(OnlineListAction::Play, row);
@@ -283,12 +279,10 @@ void OnlineSongList::draw_items(platform::Graphics& g) {
         draw_answer_text(g, empty_style_, empty_text_, {0, top, static_cast<float>(creation_rect_.w), 20});
         return;
     }
-    const auto [near_first, near_last] = rows_near(0);
-    const int32_t last = std::min(count(), near_last + (height() + row_height_ - 1) / row_height_ + 1);
-    for (int32_t row = near_first; row <= last; ++row) {
+    const auto [first, last] = rows_near(0, height());
+    for (int32_t row = first; row <= last; ++row) {
         const OnlineSongItem& i = items_[row - 1];
         const RectF& r = i.row_rect;
-        if (r.y + r.h <= 0 || r.y >= static_cast<float>(height())) continue;
         const int32_t y = trunc_int(r.y), w = trunc_int(r.w), h = trunc_int(r.h);
         if (row == selected_row_) {
             fill_rect(&g, 0x1EFFFFFF, 0, y, w - 13, h);

@@ -10,6 +10,7 @@
 
 #include "framework/image.h"
 #include "framework/text_style.h"
+#include "online/row_span.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/widget.h"
 
@@ -97,8 +98,8 @@ protected:
     void on_child_event(const ChildEventArgs& args) override;
 
 private:
-    // The rows whose hit areas may hold a point at this height, in order.
-    std::pair<int32_t, int32_t> rows_near(int32_t y) const;
+    // The rows that, with their boxes, reach the band of heights [from, to).
+    RowSpan rows_near(int32_t from, int32_t to) const;
     void fire(OnlineListAction action, int32_t row);
 
     std::vector<OnlineSongItem> items_;

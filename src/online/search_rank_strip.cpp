@@ -2,6 +2,7 @@
 
 #include "framework/skin_window.h"
 #include "online/answer_text.h"
+#include "online/row_span.h"
 #include "platform/random.h"
 #include "widgets/widget_drawing.h"
 
@@ -13,7 +14,6 @@ constexpr int32_t wheel_step = 30;
 constexpr int32_t timer_step = 10;
 constexpr int32_t timer_interval_ms = 50;
 
-int32_t floor_div(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
 
 }  // namespace
@@ -73,16 +73,16 @@ std::string SearchRankStrip::keyword(int32_t index) const {
     return p ? p->text : std::string();
 }
 
-int32_t SearchRankStrip::index_at(int32_t x) const {
-    if (pills_.empty()) return 0;
-    const int32_t position = 5 - trunc_int(pills_.front().rect.x);  // as the pills were laid out
-    return floor_div(x + position - 5, pill_pitch()) + 1;
+RowSpan SearchRankStrip::pills_near(int32_t from, int32_t to) const {
+    const int32_t first_start = pills_.empty() ? 0 : trunc_int(pills_.front().rect.x);  // as laid out
+    return rows_overlapping({first_start, pill_pitch(), pill_width_, count()}, from, to);
 }
 
 int32_t SearchRankStrip::pill_at(Point point) const {
-    const int32_t index = index_at(point.x);
-    const RankPill* p = pill(index);
-    return p && point_in_rect_f(p->rect, point) ? index : 0;
+    const auto [first, last] = pills_near(point.x, point.x + 1);
+    for (int32_t index = first; index <= last; ++index)
+        if (point_in_rect_f(pills_[index - 1].rect, point)) return index;
+    return 0;
 }
 
 void SearchRankStrip::on_mouse_move(const MouseEvent& event) {
@@ -156,10 +156,9 @@ void SearchRankStrip::paint(platform::Graphics& g) {
         draw_text(&g, text_style_, WideText::from_utf16(u"暂时没有搜索排行"), {0, 5, w, 20}, true);
         return;
     }
-    for (int32_t index = std::max(1, index_at(0)); index <= count(); ++index) {
+    const auto [first, last] = pills_near(0, width());
+    for (int32_t index = first; index <= last; ++index) {
         const RankPill& p = pills_[index - 1];
-        if (p.rect.x >= w) break;
-        if (p.rect.x + p.rect.w <= 0) continue;
         const int32_t x = trunc_int(p.rect.x), y = trunc_int(p.rect.y);
         const int32_t pw = trunc_int(p.rect.w), ph = trunc_int(p.rect.h);
         fill_round_rect(&g, (p.colour & 0x00FFFFFF) | 0x32000000, x, y, pw, ph, 10);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "framework/text_style.h"
+#include "online/row_span.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/widget.h"
 
@@ -63,8 +64,8 @@ protected:
 private:
     RectF back_box() const { return {0, 0, 30, 25}; }
     RectF forward_box() const { return {static_cast<float>(width() - 30), 0, 30, 25}; }
-    // The pill whose column holds x, in or out of range.
-    int32_t index_at(int32_t x) const;
+    // The pills that reach the band [from, to) of x.
+    RowSpan pills_near(int32_t from, int32_t to) const;
     // The pill holding the point; 0 none.
     int32_t pill_at(Point point) const;
     int32_t pill_pitch() const { return pill_width_ + 5; }
