@@ -74,6 +74,7 @@ struct ReplaceRow {
 
 TEST(ReplacePairs, Table) {
     const std::vector<TextPair> tags = {{"<em>", ""}, {"</em>", ""}};
+    const std::string fang = platform::utf8_to_gb18030("方");
     const ReplaceRow rows[] = {
         {"all pairs removed when no count is given", "<em>a</em><em>b</em><em>c</em>", tags, {}, "abc"},
         {"at most two of each: the third pair stays", "<em>a</em><em>b</em><em>c</em>", tags,
@@ -87,7 +88,7 @@ TEST(ReplacePairs, Table) {
         {"an empty find changes nothing", "abc", {{"", "x"}}, {}, "abc"},
         {"a trail byte is never matched", dong + "|", {{"|", "!"}}, {}, dong + "!"},
         {"a trail letter does not fold into a match", "\x81" "A", {{"a", "!"}, {"A", "?"}}, {}, "\x81" "A"},
-        {"Chinese finds", platform::utf8_to_gb18030("东方红"), {{platform::utf8_to_gb18030("方"), "-"}}, {},
+        {"Chinese finds", platform::utf8_to_gb18030("东方红"), {{fang, "-"}}, {},
          platform::utf8_to_gb18030("东-红")},
     };
     for (const ReplaceRow& row : rows)
