@@ -167,3 +167,20 @@ TEST_F(SearchRankStripTest, DestroyingTheStripWhileItsTimerRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchRankStripTest, HostileWordsStayInTheirPills) {
+    strip.add_keyword(std::string(1 << 20, 'W'));  // a megabyte-long word
+    strip.add_keyword(std::string("nul\0after", 9));
+    strip.add_keyword("");
+    strip.add_keyword("<span size=\"99999\">x</span>");
+    strip.refresh();
+    EXPECT_EQ(strip.keyword(2), std::string("nul\0after", 9)) << "the word is kept whole";
+    EXPECT_FALSE(drawn_in(strip, 0, 0, 310, 7)) << "nothing above the pills";
+    press_at(strip, 215, 18);
+    EXPECT_EQ(reports.of(NotifyCode::KeywordClicked), (std::vector<EventBlock>{{NotifyCode::KeywordClicked, 3}}))
+        << "an empty pill still reports; searching nothing is the handler's business";
+}
+
+}  // namespace
