@@ -23,8 +23,11 @@ void BM_ResultListMouseMove(benchmark::State& state) {
         OnlineSongList list;
         list.create(window.handle(), Rect{5, 65, 690, 360}, true, false, 40, "");
         for (int i = 0; i < 100'000; ++i)
-            list.add_item({.title = "song " + std::to_string(i), .artist = "artist", .path = std::to_string(i),
-                           .album = "album", .kind = 3});
+            list.add_item({.title = "song " + std::to_string(i),
+                           .artist = "artist",
+                           .path = std::to_string(i),
+                           .album = "album",
+                           .kind = 3});
         list.refresh();
         list.scroll_to(-2'000'000);  // somewhere in the middle
         platform::pump_pending();

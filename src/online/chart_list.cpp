@@ -21,10 +21,14 @@ constexpr int32_t wheel_step = 30;
 
 ARGB badge_colour(int32_t row) {
     switch (row) {
-    case 1: return 0xC8FF0000;
-    case 2: return 0x96FF0000;
-    case 3: return 0x64FF0000;
-    default: return 0x64000000;
+        case 1:
+            return 0xC8FF0000;
+        case 2:
+            return 0x96FF0000;
+        case 3:
+            return 0x64FF0000;
+        default:
+            return 0x64000000;
     }
 }
 
@@ -213,8 +217,8 @@ void ChartList::paint(platform::Graphics& g) {
     const int32_t corner = rising ? 10 : 0;
     if (scroll_bar_.position() <= 20) {
         fill_rect(&g, 0x1E000000, 0, 0, width(), header_height);
-        draw_text(&g, text_styles_[0], WideText::from_utf16(rising ? u"飙升榜推荐：" : u"新歌推荐："),
-                  {0, 2, 150, 20}, true);
+        draw_text(&g, text_styles_[0], WideText::from_utf16(rising ? u"飙升榜推荐：" : u"新歌推荐："), {0, 2, 150, 20},
+                  true);
     }
     const auto [first, last] = rows_near(0, height());
     for (int32_t row = first; row <= last; ++row) {
@@ -225,11 +229,13 @@ void ChartList::paint(platform::Graphics& g) {
         fill_round_rect(&g, badge_colour(row), b.x, b.y, b.w, b.h, corner);
         draw_answer_text(g, text_styles_[0], i.title, text_box(tx, ty, tw - 100, 20));
         if (row != hovered_row_) {
-            if (rising) draw_answer_text(g, text_styles_[1], i.artist, text_box(tw - 80, ty, 70, 20));
-            else draw_answer_text(g, text_styles_[1], i.side_text, text_box(tw - 90, ty, 80, 20));
+            if (rising)
+                draw_answer_text(g, text_styles_[1], i.artist, text_box(tw - 80, ty, 70, 20));
+            else
+                draw_answer_text(g, text_styles_[1], i.side_text, text_box(tw - 90, ty, 80, 20));
         }
-        draw_text(&g, text_styles_[2], make_wide_text(std::to_string(row)),
-                  {1, static_cast<float>(b.y + 2), 25, 20}, true);
+        draw_text(&g, text_styles_[2], make_wide_text(std::to_string(row)), {1, static_cast<float>(b.y + 2), 25, 20},
+                  true);
     }
     if (const ChartItem* hovered = item(hovered_row_)) {
         const Rect& r = hovered->row_rect;

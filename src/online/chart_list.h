@@ -34,11 +34,11 @@ struct ChartItem {
     std::string sq{};         // "sq"
     std::string album{};      // "zj"
     std::string side_text{};  // the new songs' right-hand column
-    int32_t kind = 0;       // "lx": SongSource
+    int32_t kind = 0;         // "lx": SongSource
     Rect badge_rect{};
     Rect text_rect{};
     Rect row_rect{};
-    std::string note{};       // "bz"
+    std::string note{};  // "bz"
 };
 
 class ChartList : public Widget {

@@ -44,8 +44,8 @@ bool OnlineSongList::create(Handle parent, const Rect& rect, bool visible, bool 
     scroll_bar_.create(handle(), Rect{rect.w - 11, 0, 12, rect.h},
                        {.minimum = 0, .maximum = 0, .position = 0, .orientation = 1, .thumb_colour = 0xFFFFFF});
     scroll_bar_.set_listener(handle());
-    FontSpec row = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignNear | FontStyleBit::LineCenter,
-                                  std::nullopt, std::nullopt, 0xB4FFFFFF);
+    FontSpec row = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignNear | FontStyleBit::LineCenter, std::nullopt,
+                                  std::nullopt, 0xB4FFFFFF);
     row_style_ = make_text_style(row, true);
     FontSpec empty = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
                                     std::nullopt, std::nullopt, 0xB4FFFFFF);
@@ -104,8 +104,10 @@ void OnlineSongList::remove_item(int32_t row) {
     if (!is_valid_index(row)) return;
     items_.erase(items_.begin() + (row - 1));
     for (int32_t* kept : {&selected_row_, &checked_row_}) {
-        if (*kept == row) *kept = 0;
-        else if (*kept > row) --*kept;
+        if (*kept == row)
+            *kept = 0;
+        else if (*kept > row)
+            --*kept;
     }
     scroll_bar_.maximum(0);
     scroll_offset_ = 0;
@@ -224,7 +226,8 @@ void OnlineSongList::on_left_down(const MouseEvent& event) {
             fire(i.local != 0 ? OnlineListAction::PlayLocal : OnlineListAction::Play, row);
             return;
         }
-        if (row == selected_row_ && i.kind != static_cast<int32_t>(SongSource::Local) && point_in_rect_f(add_box(i.row_rect), p)) {
+        if (row == selected_row_ && i.kind != static_cast<int32_t>(SongSource::Local) &&
+            point_in_rect_f(add_box(i.row_rect), p)) {
             fire(OnlineListAction::Add, row);
             return;
         }

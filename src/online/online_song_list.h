@@ -31,8 +31,8 @@ struct OnlineSongItem {
     std::string status{};  // "等待下载" when added; not drawn
     std::string album{};   // "zj"
     std::string note{};    // "bz"
-    int32_t group = 0;   // "fzid": 1-based group in song_list (local results)
-    int32_t id = 0;      // "id": 1-based song in that group (local results)
+    int32_t group = 0;     // "fzid": 1-based group in song_list (local results)
+    int32_t id = 0;        // "id": 1-based song in that group (local results)
     RectF row_rect{};      // set by layout
     int32_t checked = 0;
     int32_t progress = 0;  // 0-100; 100 clears and locks the check box

@@ -44,7 +44,9 @@ int32_t PageBar::current_page(std::optional<int32_t> set) {
     return current_page_;
 }
 
-int32_t PageBar::box_page(int32_t box) const { return box == page_boxes && current_page_ >= page_boxes ? current_page_ : box; }
+int32_t PageBar::box_page(int32_t box) const {
+    return box == page_boxes && current_page_ >= page_boxes ? current_page_ : box;
+}
 
 int32_t PageBar::page_box_at(Point point) const {
     if (!point_in_rect_f({0, 1, static_cast<float>(width()), 35}, point)) return 0;
@@ -95,8 +97,8 @@ void PageBar::paint(platform::Graphics& g) {
     }
     for (int32_t box = 1; box <= page_boxes; ++box) {
         const RectF r = page_box(box);
-        const bool highlighted = box < page_boxes ? (current_page_ == box || hover_page_ == box)
-                                                  : (current_page_ > 5 || hover_page_ > 5);
+        const bool highlighted =
+            box < page_boxes ? (current_page_ == box || hover_page_ == box) : (current_page_ > 5 || hover_page_ > 5);
         const int32_t x = trunc_int(r.x), y = trunc_int(r.y);
         if (highlighted) {
             fill_round_rect(&g, highlight_fill, x, y, 20, 20, 10);
@@ -106,8 +108,10 @@ void PageBar::paint(platform::Graphics& g) {
         }
         const WideText label = make_wide_text(std::to_string(box_page(box)));
         const RectF label_box = box < page_boxes ? r : RectF{373, 6, 23, 20};
-        if (highlighted) draw_text_coloured(&g, text_style_, label, label_box, highlight_label);
-        else draw_text(&g, text_style_, label, label_box, true);
+        if (highlighted)
+            draw_text_coloured(&g, text_style_, label, label_box, highlight_label);
+        else
+            draw_text(&g, text_style_, label, label_box, true);
     }
 }
 

@@ -10,13 +10,13 @@
 #include <string_view>
 
 struct TextPair {
-    std::string_view find;         // an empty find changes nothing
+    std::string_view find;  // an empty find changes nothing
     std::string_view replacement;
 };
 
 struct ReplaceOptions {
-    int32_t max_count = -1;        // replacements per pair; below 0 all
-    int32_t start = 1;             // 1-based character; what lies before it is kept as it is
+    int32_t max_count = -1;  // replacements per pair; below 0 all
+    int32_t start = 1;       // 1-based character; what lies before it is kept as it is
     bool case_sensitive = false;
 };
 

@@ -25,9 +25,9 @@ bool SearchRankStrip::create(Handle parent, const Rect& rect, bool visible, bool
     FontSpec spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
                                    std::nullopt, std::nullopt, 0xB4FFFFFF);
     text_style_ = make_text_style(spec, true);
-    scroll_bar_.create(handle(), Rect{5, rect.h - 11, rect.w - 10, 4},
-                       {.minimum = 0, .maximum = 0, .position = 0, .orientation = 2, .thumb_colour = 128,
-                        .hover_thumb_colour = 0});
+    scroll_bar_.create(
+        handle(), Rect{5, rect.h - 11, rect.w - 10, 4},
+        {.minimum = 0, .maximum = 0, .position = 0, .orientation = 2, .thumb_colour = 128, .hover_thumb_colour = 0});
     scroll_bar_.set_listener(handle());
     pill_width_ = 80;
     repaint();

@@ -42,9 +42,7 @@ public:
     std::string keyword(int32_t index) const;
 
     int32_t count() const { return static_cast<int32_t>(pills_.size()); }
-    const RankPill* pill(int32_t index) const {
-        return index >= 1 && index <= count() ? &pills_[index - 1] : nullptr;
-    }
+    const RankPill* pill(int32_t index) const { return index >= 1 && index <= count() ? &pills_[index - 1] : nullptr; }
     int32_t hover_pill() const { return hover_pill_; }
     bool mouse_inside() const { return mouse_inside_; }
     int32_t scroll_offset() const { return scroll_offset_; }

@@ -9,8 +9,12 @@ constexpr uint32_t play_colour = 0xFF00FFFF;
 
 ChartItem chart_song(int n) {
     const std::string s = std::to_string(n);
-    return {.title = "title " + s, .path = "hash" + s, .artist = "artist " + s, .album = "album " + s,
-            .side_text = s + "d", .kind = 3};
+    return {.title = "title " + s,
+            .path = "hash" + s,
+            .artist = "artist " + s,
+            .album = "album " + s,
+            .side_text = s + "d",
+            .kind = 3};
 }
 
 // A 330 x 240 chart at (20, 20) whose play picture is 16 x 16 in cyan.
@@ -177,8 +181,15 @@ TEST_F(ChartListTest, ClearLeavesTheHeader) {
 
 TEST_F(ChartListTest, ItemKeysInAnyCase) {
     make(ChartKind::NewSongs, 0);
-    chart.add_item({.title = "T", .path = "P", .artist = "A", .hq = "H", .sq = "S", .album = "Z", .side_text = "D",
-                    .kind = 3, .note = "N"});
+    chart.add_item({.title = "T",
+                    .path = "P",
+                    .artist = "A",
+                    .hq = "H",
+                    .sq = "S",
+                    .album = "Z",
+                    .side_text = "D",
+                    .kind = 3,
+                    .note = "N"});
     const std::pair<const char*, const char*> texts[] = {{"TITLE", "T"}, {"path", "P"}, {"Gs", "A"}, {"HQ", "H"},
                                                          {"sq", "S"},    {"zJ", "Z"},   {"BZ", "N"}, {"time", ""},
                                                          {"ys", ""},     {"side", ""}};

@@ -14,11 +14,11 @@ struct Reports {
     std::vector<EventBlock> seen;
 
     void listen(Widget& widget) {
-        widget.set_event_callback([this](int32_t, Handle, NotifyCode code, int32_t a1, int32_t a2, int32_t a3,
-                                         int32_t a4, int32_t a5) {
-            seen.push_back({code, a1, a2, a3, a4, a5});
-            return 0;
-        });
+        widget.set_event_callback(
+            [this](int32_t, Handle, NotifyCode code, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+                seen.push_back({code, a1, a2, a3, a4, a5});
+                return 0;
+            });
     }
     std::vector<EventBlock> of(NotifyCode code) const {
         std::vector<EventBlock> found;
@@ -29,8 +29,8 @@ struct Reports {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const EventBlock& b) {
-    return out << "{" << static_cast<int32_t>(b.code) << ": " << b.a1 << ", " << b.a2 << ", " << b.a3 << ", "
-               << b.a4 << ", " << b.a5 << "}";
+    return out << "{" << static_cast<int32_t>(b.code) << ": " << b.a1 << ", " << b.a2 << ", " << b.a3 << ", " << b.a4
+               << ", " << b.a5 << "}";
 }
 
 class OnlineHost : public ControlHost {

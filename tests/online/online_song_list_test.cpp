@@ -14,8 +14,12 @@ constexpr uint32_t play_colour = 0xFF0000FF;
 constexpr uint32_t add_colour = 0xFFFF00FF;
 
 OnlineSongItem song(std::string title, int32_t kind = 3, int32_t local = 0) {
-    return {.title = std::move(title), .artist = "artist", .path = "hash-" + std::to_string(kind), .album = "album",
-            .kind = kind, .local = local};
+    return {.title = std::move(title),
+            .artist = "artist",
+            .path = "hash-" + std::to_string(kind),
+            .album = "album",
+            .kind = kind,
+            .local = local};
 }
 
 // A 640 x 400 list at (10, 10) with 40-pixel rows.
@@ -60,8 +64,14 @@ TEST_F(OnlineSongListTest, AnEmptyListDrawsOnlyItsTextInABandBelowTheMiddle) {
 TEST_F(OnlineSongListTest, Looks) {
     list.add_item(song("Selected"));
     list.add_item(song("Checked"));
-    list.add_item({.title = "Local song", .artist = "me", .path = "/music/a.mp3", .album = "mine", .group = 2,
-                   .id = 5, .kind = 1, .local = 1});
+    list.add_item({.title = "Local song",
+                   .artist = "me",
+                   .path = "/music/a.mp3",
+                   .album = "mine",
+                   .group = 2,
+                   .id = 5,
+                   .kind = 1,
+                   .local = 1});
     list.add_item(song(gb("東方紅"), 6));
     list.refresh();
     list.check_item(2);
@@ -159,7 +169,10 @@ TEST_F(OnlineSongListTest, PressesAndDoubleClicks) {
         {"play box of a local row", local, {255, 15}, false, action(OnlineListAction::PlayLocal, 1, 4, 9)},
         {"add box", online, {285, 15}, false, action(OnlineListAction::Add, 3)},
         {"add box of a local row of kind Local", local, {285, 15}, false, std::nullopt},
-        {"add box of a local row of another kind", local_online_kind, {285, 15}, false,
+        {"add box of a local row of another kind",
+         local_online_kind,
+         {285, 15},
+         false,
          action(OnlineListAction::Add, 5, 4, 9)},
         {"check box", online, {608, 22}, false, std::nullopt, 1},
         {"check box of a local row", local, {608, 22}, false, std::nullopt},
@@ -177,8 +190,10 @@ TEST_F(OnlineSongListTest, PressesAndDoubleClicks) {
         list.refresh();
         reports.seen.clear();
         const int y = top(2);
-        if (row.double_click) double_click_at(list, row.point.x, y + row.point.y);
-        else press_at(list, row.point.x, y + row.point.y);
+        if (row.double_click)
+            double_click_at(list, row.point.x, y + row.point.y);
+        else
+            press_at(list, row.point.x, y + row.point.y);
         std::vector<EventBlock> expected;
         if (row.fired) expected.push_back(*row.fired);
         EXPECT_EQ(actions(), expected) << row.rule;
@@ -200,13 +215,19 @@ TEST_F(OnlineSongListTest, TheHandShowsOverTheBoxes) {
 }
 
 TEST_F(OnlineSongListTest, ItemKeysInAnyCase) {
-    list.add_item({.title = "T", .artist = "A", .path = "P", .album = "Z", .note = "N", .group = 2, .id = 7,
-                   .kind = 6, .colour = 3});
-    const std::pair<const char*, const char*> texts[] = {{"TITLE", "T"}, {"title", "T"}, {"Gs", "A"},
-                                                         {"PATH", "P"},  {"zJ", "Z"},    {"BZ", "N"},
-                                                         {"time", ""},   {"id", ""}};
+    list.add_item({.title = "T",
+                   .artist = "A",
+                   .path = "P",
+                   .album = "Z",
+                   .note = "N",
+                   .group = 2,
+                   .id = 7,
+                   .kind = 6,
+                   .colour = 3});
+    const std::pair<const char*, const char*> texts[] = {{"TITLE", "T"}, {"title", "T"}, {"Gs", "A"},  {"PATH", "P"},
+                                                         {"zJ", "Z"},    {"BZ", "N"},    {"time", ""}, {"id", ""}};
     for (const auto& [key, value] : texts) EXPECT_EQ(list.item_text(key, 1), value) << key;
-    const std::pair<const char*, int32_t> numbers[] = {{"ID", 7}, {"FzId", 2}, {"LX", 6},
+    const std::pair<const char*, int32_t> numbers[] = {{"ID", 7}, {"FzId", 2},  {"LX", 6},
                                                        {"ys", 3}, {"title", 0}, {"kind", 0}};
     for (const auto& [key, value] : numbers) EXPECT_EQ(list.item_int(key, 1), value) << key;
     for (const int32_t row : {0, -1, 2}) {
