@@ -9,6 +9,7 @@
 #include "main_window_host.h"
 #include "online/online_song_list.h"
 #include "online/page_bar.h"
+#include "playback/album_panel_background.h"
 #include "shell/main_panels.h"
 #include "shell/main_widget_events.h"
 #include "shell/main_widgets.h"
@@ -262,4 +263,31 @@ TEST_F(MainWidgetSet, MainWindowShowsTheLoadedGroups) {
     ASSERT_TRUE(serve_until([] { return song_list.group_count() == 2 && song_list.loaded(); }));
     main_window.refresh_all();
     EXPECT_TRUE(matches_golden("shell", "main_window", *main_window.composed_buffer().surface));
+}
+
+TEST(LeftPanelLayout, SpectrumStripShownPutsTheSongListLower) {
+    struct Case {
+        int32_t spectrum_mode;
+        LeftPanelLayout layout;
+    };
+    for (const Case& c : {Case{1, {{0, 90, 300, 430}, 430, 55}}, Case{2, {{0, 90, 300, 430}, 430, 55}},
+                          Case{-1, {{0, 90, 300, 430}, 430, 55}}, Case{0, {{0, 44, 300, 486}, 486, 9}}}) {
+        const LeftPanelLayout layout = left_panel_layout(c.spectrum_mode, 630);
+        EXPECT_EQ(layout.song_list_page, c.layout.song_list_page) << c.spectrum_mode;
+        EXPECT_EQ(layout.song_list_height, c.layout.song_list_height) << c.spectrum_mode;
+        EXPECT_EQ(layout.nav_y, c.layout.nav_y) << c.spectrum_mode;
+    }
+}
+
+TEST_F(MainWidgetSet, BackgroundChangesReachTheControlsAboveTheAlbumPanel) {
+    install_shell_background_hooks();
+    EXPECT_EQ(background_hooks().main_window(), nullptr);  // none before create_main_window
+    write_settings("");
+    create_main_window();
+    EXPECT_EQ(background_hooks().main_window(), &main_window);
+    background_hooks().set_list_scroll_bar_colour(0x123456);
+    background_hooks().set_seek_bar_colour(make_argb(0x123456, 200));
+    background_hooks().redraw_source_tabs();
+    background_hooks().set_list_cover({});
+    install_background_hooks({});
 }
