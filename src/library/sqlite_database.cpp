@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 #include "framework/settings.h"
 #include "platform/code_page.h"
@@ -24,6 +25,16 @@ std::string to_system(const char* utf8) {
 
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
+}
+
+// Gives a new connection the password and the cipher settings every file of
+// the program is made with.
+void apply_key(sqlite3* db, const std::optional<std::string>& key) {
+    if (!key) return;
+    sqlite3_key(db, key->data(), static_cast<int>(key->size()));
+    // Keep SQLCipher 3's page format under SQLCipher 4, so files made now
+    // still open after an upgrade (SQLCipher 3 ignores the pragma).
+    sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
 }
 
 bool has_column(Statement statement, int32_t column) {
@@ -81,6 +92,8 @@ std::string quote_column_list(std::string_view columns) {
 
 }  // namespace
 
+std::string database_not_open_text() { return platform::utf8_to_gb18030("数据库没有打开"); }
+
 std::string quote_identifier(std::string_view name) {
     if (is_plain_identifier(name)) return std::string(name);
     std::string quoted = "\"";
@@ -93,15 +106,14 @@ std::string quote_identifier(std::string_view name) {
 
 SqliteDatabase::~SqliteDatabase() { close(); }
 
-SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : connection_(other.connection_) {
-    other.connection_ = nullptr;
-}
+SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)), key_(std::exchange(other.key_, std::nullopt)) {}
 
 SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
     if (this != &other) {
         close();
-        connection_ = other.connection_;
-        other.connection_ = nullptr;
+        connection_ = std::exchange(other.connection_, nullptr);
+        key_ = std::exchange(other.key_, std::nullopt);
     }
     return *this;
 }
@@ -124,12 +136,7 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
         return false;
     }
     sqlite3_busy_timeout(db, default_busy_timeout_ms);
-    if (key) {
-        sqlite3_key(db, key->data(), static_cast<int>(key->size()));
-        // Keep SQLCipher 3's page format under SQLCipher 4, so files made now
-        // still open after an upgrade (SQLCipher 3 ignores the pragma).
-        sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
-    }
+    apply_key(db, key);
     // The key is only checked when a page is read: read once now, so a file
     // this key cannot read is refused here and never written to.
     sqlite3_stmt* probe = nullptr;
@@ -143,6 +150,7 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
         return false;
     }
     connection_ = db;
+    key_ = key;
     return true;
 }
 
@@ -150,11 +158,15 @@ bool SqliteDatabase::close() {
     if (connection_ == nullptr) return false;
     const int result = sqlite3_close_v2(connection_);
     connection_ = nullptr;
+    key_.reset();
     return result == SQLITE_OK;
 }
 
 bool SqliteDatabase::rekey(std::string_view key) {
-    return connection_ && sqlite3_rekey(connection_, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
+    if (!connection_ || sqlite3_rekey(connection_, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
+        return false;
+    key_ = std::string(key);
+    return true;
 }
 
 int32_t SqliteDatabase::errcode() const { return connection_ ? sqlite3_errcode(connection_) : 0; }
@@ -181,7 +193,7 @@ Statement SqliteDatabase::prepare(std::string_view sql) {
 Statement SqliteDatabase::prepare_bound(std::string_view sql, const std::vector<SqlValue>& values,
                                         std::string* error) {
     if (connection_ == nullptr) {
-        set_error(error, "database not open");
+        set_error(error, database_not_open_text());
         return nullptr;
     }
     const std::string text = to_utf8(sql);
@@ -269,7 +281,7 @@ int32_t SqliteDatabase::step_code(Statement statement) {
 
 bool SqliteDatabase::exec(std::string_view sql, std::string* error) {
     if (connection_ == nullptr) {
-        set_error(error, "database not open");
+        set_error(error, database_not_open_text());
         return false;
     }
     char* message = nullptr;
@@ -531,8 +543,16 @@ bool SqliteDatabase::drop_trigger(std::string_view trigger, std::string* error) 
 
 bool SqliteDatabase::exec_dropping_error(std::string_view sql) { return exec(sql, nullptr); }
 
-bool SqliteDatabase::begin() { return exec_dropping_error("BEGIN"); }
-bool SqliteDatabase::commit() { return exec_dropping_error("COMMIT"); }
+bool SqliteDatabase::begin() { return exec_dropping_error("BEGIN IMMEDIATE"); }
+
+bool SqliteDatabase::commit(std::string* error) {
+    if (exec("COMMIT", error)) return true;
+    // A refused COMMIT (a deferred constraint, a lock past the busy timeout)
+    // leaves the transaction open: end it, so no later statement joins it.
+    if (connection_ && sqlite3_get_autocommit(connection_) == 0) rollback();
+    return false;
+}
+
 bool SqliteDatabase::rollback() { return exec_dropping_error("ROLLBACK"); }
 
 void SqliteDatabase::interrupt() {
@@ -559,6 +579,7 @@ bool SqliteDatabase::backup_to_file(const std::filesystem::path& file, const Bac
         sqlite3_close(target);
         return false;
     }
+    apply_key(target, key_);
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", connection_, std::string(schema).c_str());
     if (backup == nullptr) {
         sqlite3_close(target);

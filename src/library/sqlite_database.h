@@ -85,7 +85,8 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     sqlite3* handle() const { return connection_; }
-    // Takes ownership of an open connection; false for none.
+    // Takes ownership of an open connection; false for none. Its key is not
+    // known here, so backup_to_file copies it without one.
     bool attach_handle(sqlite3* connection);
 
     // No file opens ":memory:". With a key, one read proves the key before
@@ -166,10 +167,12 @@ public:
                         std::string* error = nullptr);
     bool drop_trigger(std::string_view trigger, std::string* error = nullptr);
 
-    // A deferred BEGIN: a transaction that writes before it reads waits for
-    // another connection's write instead of failing.
+    // BEGIN IMMEDIATE: the transaction takes the write lock at once, waiting
+    // (busy timeout) for another connection's write, so a read followed by a
+    // write can never meet a lock it would not wait for.
     bool begin();
-    bool commit();
+    // A commit that fails rolls the transaction back; `error` gets the reason.
+    bool commit(std::string* error = nullptr);
     bool rollback();
     void interrupt();
     bool vacuum(std::string* error = nullptr);
@@ -177,6 +180,7 @@ public:
     bool attach_database(std::string_view file, std::string_view alias, std::string* error = nullptr);
     bool detach_database(std::string_view alias, std::string* error = nullptr);
 
+    // The copy is encrypted with this connection's key and cipher settings.
     using BackupProgress = std::function<void(int32_t remaining, int32_t page_count)>;
     bool backup_to_file(const std::filesystem::path& file, const BackupProgress& progress = {},
                         std::string_view schema = "main");
@@ -203,7 +207,12 @@ private:
     bool exec_dropping_error(std::string_view sql);
 
     sqlite3* connection_ = nullptr;
+    std::optional<std::string> key_;  // the connection's password, for copies made by backup_to_file
 };
+
+// The text every operation on a closed database reports, in the system's code
+// page: it reaches the user's message boxes.
+std::string database_not_open_text();
 
 // A name as it may stand in statement text: a plain identifier that is no
 // SQL keyword stays as it is; anything else is double-quoted with embedded

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <sqlcipher/sqlite3.h>
@@ -23,6 +25,14 @@ std::string stored_sql(SqliteDatabase& db, std::string_view table) {
     std::string sql = SqliteDatabase::next_row(statement) ? SqliteDatabase::column_text(statement, 0) : "";
     SqliteDatabase::finalize(statement);
     return sql;
+}
+
+// The one value `sql` selects, as text.
+std::string single_value(SqliteDatabase& db, std::string_view sql) {
+    Statement statement = db.prepare(sql);
+    std::string value = SqliteDatabase::next_row(statement) ? SqliteDatabase::column_text(statement, 0) : "";
+    SqliteDatabase::finalize(statement);
+    return value;
 }
 
 std::vector<std::string> table_names(SqliteDatabase& db) {
@@ -338,6 +348,31 @@ TEST(SqliteDatabase, TransactionsCommitAndRollBack) {
     EXPECT_EQ(cells, (std::vector<std::string>{"a", "2"}));
 }
 
+TEST(SqliteDatabase, AFailedCommitSaysWhyAndRollsBack) {
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
+    // A deferred foreign key is only checked, and refused, at COMMIT.
+    ASSERT_TRUE(db.exec("PRAGMA foreign_keys = ON; create table parent (id integer primary key);"
+                        "create table child (parent references parent(id) deferrable initially deferred)"));
+    ASSERT_TRUE(db.begin());
+    ASSERT_TRUE(db.exec("insert into child values (7)"));
+    std::string error;
+    EXPECT_FALSE(db.commit(&error));
+    EXPECT_EQ(error, "FOREIGN KEY constraint failed");
+    EXPECT_TRUE(db.begin()) << "no transaction is left open";
+    EXPECT_TRUE(db.commit());
+    EXPECT_EQ(single_value(db, "select count(*) from child"), "0") << "the row was rolled back";
+}
+
+TEST(SqliteDatabase, AClosedDatabaseSaysSoInTheSystemLanguage) {
+    SqliteDatabase db;
+    std::string error;
+    EXPECT_FALSE(db.exec("create table t (a)", &error));
+    EXPECT_EQ(error, gb("数据库没有打开"));
+    EXPECT_EQ(db.prepare_bound("select ?", {1}, &error), nullptr);
+    EXPECT_EQ(error, gb("数据库没有打开"));
+}
+
 void reverse_text(sqlite3_context* context, int, sqlite3_value** arguments) {
     std::string text = SqliteDatabase::value_text(arguments[0]);
     std::string out(text.rbegin(), text.rend());
@@ -450,6 +485,26 @@ TEST_F(EncryptedFile, RefusalIsTraced) {
         << log;
 }
 
+TEST_F(EncryptedFile, BackupIsEncryptedWithTheSameKey) {
+    const auto copy = folder.path() / "copy.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file, key));
+        ASSERT_TRUE(db.backup_to_file(copy));
+    }
+    const std::string bytes = platform::read_file(copy).value_or("");
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_NE(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    for (const std::optional<std::string>& wrong : {std::optional<std::string>("wrong"), std::optional<std::string>()}) {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(copy, wrong));
+    }
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(copy, key));
+    EXPECT_EQ(single_value(db, "select a from t"), "secret");
+}
+
 TEST_F(EncryptedFile, RekeyChangesThePassword) {
     {
         SqliteDatabase db;
@@ -501,10 +556,38 @@ TEST(ThreadedSqliteDatabase, ConnectionsOnTwoThreadsWaitForEachOther) {
     EXPECT_TRUE(second);
     SqliteDatabase db;
     ASSERT_TRUE(db.open(file, key));
-    std::vector<std::string> cells;
-    int32_t rows = 0, columns = 0;
-    ASSERT_TRUE(db.get_table("select count(*) from t", cells, rows, columns));
-    EXPECT_EQ(cells.back(), "160");
+    EXPECT_EQ(single_value(db, "select count(*) from t"), "160");
+}
+
+TEST(ThreadedSqliteDatabase, AReadThenWriteTransactionWaitsForTheOtherWriter) {
+    TempFolder folder;
+    const auto file = folder.path() / "shared.db";
+    SqliteDatabase first;
+    ASSERT_TRUE(first.open(file, key, OpenMode::Create));
+    ASSERT_TRUE(first.exec("create table t (n)"));
+    auto read_then_write = [](SqliteDatabase& db, std::string* error) {
+        return !single_value(db, "select count(*) from t").empty() && db.exec("insert into t values (1)", error);
+    };
+    ASSERT_TRUE(first.begin());
+    ASSERT_TRUE(read_then_write(first, nullptr));
+
+    // The second writer reads, then writes, while the first holds its write:
+    // it must wait for the first to commit instead of failing at once.
+    std::atomic<bool> second_done{false};
+    bool second_written = false;
+    std::string second_error;
+    std::thread second([&] {
+        SqliteDatabase db;
+        second_written = db.open(file, key) && db.begin() && read_then_write(db, &second_error) &&
+                         db.commit(&second_error);
+        second_done = true;
+    });
+    for (int waited_ms = 0; waited_ms < 200 && !second_done; waited_ms += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(first.commit());
+    second.join();
+    EXPECT_TRUE(second_written) << second_error;
+    EXPECT_EQ(single_value(first, "select count(*) from t"), "2");
 }
 
 TEST(SqliteDatabaseEncryption, NewFileIsCreatedAndReadable) {
