@@ -122,7 +122,7 @@ TEST_F(CatalogueServiceFaults, ClearRemovesEveryRule) {
 }
 
 TEST_F(CatalogueServiceFaults, BadRuleIsRefused) {
-    HttpReply reply = service_.get("/_control/fault?route=kgjx&colour=red");
+    HttpReply reply = service_.post("/_control/fault?route=kgjx&colour=red");
     EXPECT_EQ(reply.status, 400);
     EXPECT_NE(reply.body.find("colour"), std::string::npos);
     EXPECT_EQ(service_.get("/kgjx?hash=HASHA1").status, 200);

@@ -126,11 +126,16 @@ public:
         return http_get(port_, target, headers);
     }
 
+    // The control routes take POST.
+    HttpReply post(const std::string& target, const std::vector<std::string>& headers = {}) const {
+        return http_request(port_, "POST", target, headers);
+    }
+
     // Adds a failure rule at run time: `fields` is a query ("route=kgjx&status=500").
-    bool add_fault(const std::string& fields) const { return get("/_control/fault?" + fields).status == 200; }
-    bool clear_faults() const { return get("/_control/clear").status == 200; }
+    bool add_fault(const std::string& fields) const { return post("/_control/fault?" + fields).status == 200; }
+    bool clear_faults() const { return post("/_control/clear").status == 200; }
     // One line per request: route, tab, parameters, tab, status.
-    std::string request_log() const { return get("/_control/log").body; }
+    std::string request_log() const { return post("/_control/log").body; }
 
     // Waits for the service to end by itself; its exit status, or nothing.
     std::optional<int> wait(int timeout_ms) {

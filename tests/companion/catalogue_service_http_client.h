@@ -1,4 +1,4 @@
-// A bare HTTP/1.1 GET over a socket for tests of the catalogue service: it
+// A bare HTTP/1.1 request over a socket for tests of the catalogue service: it
 // reports exactly what came back (a cut body, a closed connection, how many
 // reads the body took), which a full client library would hide. Any thread.
 #pragma once
@@ -85,13 +85,25 @@ inline HttpReply http_exchange(uint16_t port, const std::string& raw, int timeou
     return reply;
 }
 
-// GET `target` ("/sousou?keyword=...&page=1") with extra header lines.
-inline HttpReply http_get(uint16_t port, const std::string& target, const std::vector<std::string>& headers = {},
-                          int timeout_ms = 10000) {
-    std::string raw = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
-    for (const auto& header : headers) raw += header + "\r\n";
+// `method` `target` ("/sousou?keyword=...&page=1") with extra header lines;
+// the Host header names the service unless one of them gives another.
+inline HttpReply http_request(uint16_t port, const std::string& method, const std::string& target,
+                              const std::vector<std::string>& headers = {}, int timeout_ms = 10000) {
+    std::string raw = method + " " + target + " HTTP/1.1\r\n";
+    bool has_host = false;
+    for (const auto& header : headers) {
+        has_host = has_host || (header.size() >= 5 && std::tolower(static_cast<unsigned char>(header[0])) == 'h' &&
+                                header.substr(1, 4) == "ost:");
+        raw += header + "\r\n";
+    }
+    if (!has_host) raw += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
     raw += "\r\n";
     return http_exchange(port, raw, timeout_ms);
+}
+
+inline HttpReply http_get(uint16_t port, const std::string& target, const std::vector<std::string>& headers = {},
+                          int timeout_ms = 10000) {
+    return http_request(port, "GET", target, headers, timeout_ms);
 }
 
 }  // namespace catalogue_test
