@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -92,6 +93,8 @@ public:
     // No file opens ":memory:". With a key, one read proves the key before
     // true is returned; a file the key cannot read is closed untouched (and
     // traced), never recreated. Any connection already open is closed first.
+    // New encrypted files get 64 KiB pages; files made with SQLCipher 3's
+    // 1024-byte pages open as well and keep them.
     bool open(const std::optional<std::filesystem::path>& file, const std::optional<std::string>& key,
               OpenMode mode = OpenMode::Existing);
     bool close();  // false when nothing was open or the library refused
@@ -105,7 +108,8 @@ public:
     Statement prepare(std::string_view sql);
     // Prepares one statement and binds `values` to ?1, ?2, ...; nullptr on failure.
     Statement prepare_bound(std::string_view sql, const std::vector<SqlValue>& values, std::string* error = nullptr);
-    // Runs one statement with bound values to its end.
+    // Runs one statement with bound values to its end; the statement is
+    // prepared once and kept for the next call with the same text.
     bool exec_bound(std::string_view sql, const std::vector<SqlValue>& values, std::string* error = nullptr);
     static bool bind_values(Statement statement, const std::vector<SqlValue>& values);
     static std::string statement_sql(Statement statement);
@@ -204,10 +208,21 @@ public:
     static void result_null(sqlite3_context* context);
 
 private:
+    static constexpr size_t max_cached_statements = 32;
+
     bool exec_dropping_error(std::string_view sql);
+    Statement prepare_one(std::string_view sql, std::string* error);
+    void clear_statement_cache();
+
+    // What an encrypted connection was opened with, for copies made by backup_to_file.
+    struct Cipher {
+        std::string key;
+        int page_size = 0;
+    };
 
     sqlite3* connection_ = nullptr;
-    std::optional<std::string> key_;  // the connection's password, for copies made by backup_to_file
+    std::optional<Cipher> cipher_;
+    std::unordered_map<std::string, sqlite3_stmt*> statement_cache_;  // exec_bound's, by statement text
 };
 
 // The text every operation on a closed database reports, in the system's code

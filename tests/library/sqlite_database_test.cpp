@@ -250,6 +250,26 @@ TEST(SqliteDatabase, BoundStatementsRefuseMismatches) {
     EXPECT_EQ(db.changes(), 1);
 }
 
+TEST(SqliteDatabase, AStatementRunAgainSeesNewValuesAndSchemaChanges) {
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
+    ASSERT_TRUE(db.exec("create table t (a unique)"));
+    const std::string insert = "insert into t (a) values (?)";
+    std::string error;
+    EXPECT_TRUE(db.exec_bound(insert, {1}, &error));
+    EXPECT_FALSE(db.exec_bound(insert, {1}, &error));
+    EXPECT_EQ(error, "UNIQUE constraint failed: t.a");
+    EXPECT_FALSE(db.exec_bound(insert, {1, 2}, &error)) << "a mismatch leaves no value bound";
+    EXPECT_TRUE(db.exec_bound(insert, {2}, &error));
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(db.exec("drop table t")) << "a kept statement holds no table";
+    EXPECT_FALSE(db.exec_bound(insert, {3}, &error));
+    ASSERT_TRUE(db.exec("create table t (a, b default 'x')"));
+    EXPECT_TRUE(db.exec_bound(insert, {4}, &error)) << error;
+    EXPECT_EQ(single_value(db, "select a || b from t"), "4x");
+    EXPECT_TRUE(db.vacuum()) << "no statement is left running";
+}
+
 TEST(SqliteDatabase, ExecWithBlobsStepsOnceAndHandsTheStatementOver) {
     SqliteDatabase db;
     ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
@@ -530,6 +550,50 @@ TEST(SqliteDatabaseEncryption, PlainFileIsRefusedAndLeftAlone) {
     SqliteDatabase db;
     EXPECT_FALSE(db.open(file, key, OpenMode::Create));
     EXPECT_EQ(platform::read_file(file).value_or(""), before);
+}
+
+// A file as the program made it before: SQLCipher 3's 1024-byte pages.
+void make_file_of_earlier_page_size(const std::filesystem::path& file, int rows) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string setup = "PRAGMA key = '" + key + "'; PRAGMA cipher_page_size = 1024; create table t (a); begin";
+    ASSERT_EQ(sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int row = 0; row < rows; ++row)
+        sqlite3_exec(db, "insert into t values (hex(randomblob(40)))", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(SqliteDatabaseEncryption, FilesOfTheEarlierPageSizeOpenAndKeepIt) {
+    TempFolder folder;
+    for (int rows : {1, 2000}) {
+        SCOPED_TRACE(rows);
+        const auto file = folder.path() / ("earlier" + std::to_string(rows) + ".db");
+        make_file_of_earlier_page_size(file, rows);
+        const std::string before = platform::read_file(file).value_or("");
+        {
+            SqliteDatabase db;
+            EXPECT_FALSE(db.open(file, "wrong"));
+            ASSERT_TRUE(db.open(file, key));
+            EXPECT_EQ(single_value(db, "select count(*) from t"), std::to_string(rows));
+            EXPECT_EQ(platform::read_file(file).value_or(""), before) << "reading changes nothing";
+            EXPECT_TRUE(db.exec("insert into t values ('new')"));
+            EXPECT_EQ(single_value(db, "PRAGMA page_size"), "1024");
+            ASSERT_TRUE(db.backup_to_file(folder.path() / "copy.db"));
+        }
+        SqliteDatabase copy;
+        ASSERT_TRUE(copy.open(folder.path() / "copy.db", key));
+        EXPECT_EQ(single_value(copy, "select count(*) from t"), std::to_string(rows + 1));
+        std::filesystem::remove(folder.path() / "copy.db");
+    }
+}
+
+TEST(SqliteDatabaseEncryption, NewFilesHaveLargePages) {
+    TempFolder folder;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(folder.path() / "new.db", key, OpenMode::Create));
+    ASSERT_TRUE(db.exec("create table t (a)"));
+    EXPECT_EQ(single_value(db, "PRAGMA page_size"), "65536");
 }
 
 TEST(ThreadedSqliteDatabase, ConnectionsOnTwoThreadsWaitForEachOther) {
