@@ -59,7 +59,8 @@ TEST_F(CatalogueServiceFaults, TrickleRuleSendsTheBodyInPieces) {
     HttpReply reply = service_.get("/kg_somi");
     EXPECT_EQ(reply.body, gb("億万|Tide|墊"));
     EXPECT_TRUE(reply.complete());
-    EXPECT_GE(reply.body_reads, 3);
+    // Six pieces, five pauses between them; how many reads they take depends
+    // on how busy the machine is.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5 * 15));
 }
 

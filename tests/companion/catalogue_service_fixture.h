@@ -44,7 +44,8 @@ inline std::optional<int> wait_for_exit(pid_t pid, int timeout_ms) {
 }
 
 // Reads the service's first line (its port) from `fd`; 0 when none came in time.
-inline uint16_t read_port_line(int fd, int timeout_ms = 10000) {
+// Generous: a sanitizer build on a loaded machine takes seconds to start.
+inline uint16_t read_port_line(int fd, int timeout_ms = 60000) {
     std::string line;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (line.find('\n') == std::string::npos) {

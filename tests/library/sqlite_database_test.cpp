@@ -604,9 +604,14 @@ TEST(ThreadedSqliteDatabase, ConnectionsOnTwoThreadsWaitForEachOther) {
         ASSERT_TRUE(db.open(file, key, OpenMode::Create));
         ASSERT_TRUE(db.exec("create table t (writer, n)"));
     }
+    // Both open before either writes: opening reads a page, and derives the
+    // key meanwhile (seconds under sanitizers).
+    SqliteDatabase connections[2];
+    ASSERT_TRUE(connections[0].open(file, key));
+    ASSERT_TRUE(connections[1].open(file, key));
     auto write_rows = [&](int writer, bool* all_written) {
-        SqliteDatabase db;
-        *all_written = db.open(file, key);
+        SqliteDatabase& db = connections[writer - 1];
+        *all_written = true;
         for (int n = 0; n < 40 && *all_written; ++n) {
             *all_written = db.begin() && db.exec_bound("insert into t values (?, ?)", {writer, n}) &&
                            db.exec_bound("insert into t values (?, ?)", {writer, -n}) && db.commit();
@@ -632,6 +637,10 @@ TEST(ThreadedSqliteDatabase, AReadThenWriteTransactionWaitsForTheOtherWriter) {
     auto read_then_write = [](SqliteDatabase& db, std::string* error) {
         return !single_value(db, "select count(*) from t").empty() && db.exec("insert into t values (1)", error);
     };
+    // The second writer opens first: a connection reads its first page (and
+    // derives its key, seconds under sanitizers) while it opens.
+    SqliteDatabase other;
+    ASSERT_TRUE(other.open(file, key));
     ASSERT_TRUE(first.begin());
     ASSERT_TRUE(read_then_write(first, nullptr));
 
@@ -641,14 +650,13 @@ TEST(ThreadedSqliteDatabase, AReadThenWriteTransactionWaitsForTheOtherWriter) {
     bool second_written = false;
     std::string second_error;
     std::thread second([&] {
-        SqliteDatabase db;
-        second_written = db.open(file, key) && db.begin() && read_then_write(db, &second_error) &&
-                         db.commit(&second_error);
+        second_written = other.begin() && read_then_write(other, &second_error) && other.commit(&second_error);
         second_done = true;
     });
     for (int waited_ms = 0; waited_ms < 200 && !second_done; waited_ms += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(first.commit());
+    std::string first_error;
+    EXPECT_TRUE(first.commit(&first_error)) << first_error;
     second.join();
     EXPECT_TRUE(second_written) << second_error;
     EXPECT_EQ(single_value(first, "select count(*) from t"), "2");
