@@ -3,6 +3,7 @@
 // 100,000), and loading every group with its songs (goal under 150 ms cold
 // for 100,000). Cold opens a fresh connection, as the program's start does
 // (password, empty page cache); warm loads again on the open connection.
+// Stepping over the rows alone shows the database's share of a load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -97,6 +98,21 @@ size_t load_every_group(SqliteDatabase& db) {
     return loaded;
 }
 
+// The database's share of a load: every row stepped over and its cells'
+// lengths read, with no text converted and no record built.
+size_t step_every_row(SqliteDatabase& db) {
+    size_t bytes = 0;
+    Statement listing = db.list_tables();
+    while (SqliteDatabase::next_row(listing)) {
+        Statement rows = db.prepare("select * from " + quote_identifier(SqliteDatabase::column_text(listing, 0)));
+        while (SqliteDatabase::next_row(rows))
+            for (int column = 0; column < 13; ++column) bytes += SqliteDatabase::column_bytes(rows, column);
+        SqliteDatabase::finalize(rows);
+    }
+    SqliteDatabase::finalize(listing);
+    return bytes;
+}
+
 void BM_InsertSongsIntoOneGroup(benchmark::State& state) {
     const int songs = static_cast<int>(state.range(0));
     const auto file = bench_file("insert");
@@ -136,5 +152,15 @@ void BM_LoadEveryGroupWarm(benchmark::State& state) {
     state.counters["songs"] = static_cast<double>(loaded);
 }
 BENCHMARK(BM_LoadEveryGroupWarm)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_StepEveryRowCold(benchmark::State& state) {
+    const auto& file = song_list_file(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        SqliteDatabase db;
+        if (!open_file(db, file)) state.SkipWithError("cannot open");
+        benchmark::DoNotOptimize(step_every_row(db));
+    }
+}
+BENCHMARK(BM_StepEveryRowCold)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
