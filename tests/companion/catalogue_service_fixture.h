@@ -146,12 +146,13 @@ public:
         return exit_status_;
     }
 
-    // SIGTERM, then SIGKILL when it has not ended within two seconds; the exit
+    // SIGTERM, then SIGKILL when it has not ended within half a minute (a
+    // sanitizer build on a loaded machine takes seconds to end); the exit
     // status of a service that ended by itself, nothing when it was killed.
     std::optional<int> stop() {
         if (pid_ <= 0) return exit_status_;
         kill(pid_, SIGTERM);
-        exit_status_ = wait_for_exit(pid_, 2000);
+        exit_status_ = wait_for_exit(pid_, 30000);
         if (!exit_status_) {
             kill(pid_, SIGKILL);
             wait_for_exit(pid_, 2000);
