@@ -39,11 +39,13 @@ struct NewSongRow {
 
 // What adding needs of the song lists; song_list provides it in the program.
 struct SongListPort {
+    std::function<uint64_t(int32_t group)> group_serial;      // identity that survives index shifts; 0: none
     std::function<int32_t(uint64_t serial)> group_by_serial;  // 0 when the group is gone
     std::function<int32_t(int32_t group)> song_count;
     std::function<std::string(int32_t group)> group_table;
     std::function<bool(const std::string& path)> has_song_path;  // in any group
     std::function<void(int32_t group, const NewSongRow& row)> add_song;
+    std::function<std::vector<std::string>()> all_paths;  // of every group
 };
 
 struct AddCounts {

@@ -118,6 +118,11 @@ void ScanWorker::set_probe(DurationProbe probe) {
     shared_->probe = probe ? std::move(probe) : probe_with_own_audio_layer;
 }
 
+DurationProbe ScanWorker::probe() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->probe;
+}
+
 void ScanWorker::enqueue(AddingJob job) {
     if (shared_->stop) return;
     ++jobs_waiting_;

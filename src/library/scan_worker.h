@@ -55,6 +55,7 @@ public:
     ScanWorker& operator=(const ScanWorker&) = delete;
 
     void set_probe(DurationProbe probe);
+    DurationProbe probe() const;
     void enqueue(AddingJob job);
     // A job queued or running (its end not yet handled on the UI thread).
     bool busy() const { return jobs_waiting_ > 0; }

@@ -38,7 +38,10 @@ public:
         std::vector<NewSongRow> songs;
     };
 
-    FakeSongList() { db.open(std::nullopt, std::nullopt); }
+    // The tables go to `use` (music_db, say), else to a database of its own.
+    explicit FakeSongList(SqliteDatabase* use = nullptr) : db(use ? *use : own_db_) {
+        if (!db.handle()) db.open(std::nullopt, std::nullopt);
+    }
 
     // A group with songs of ids `ids` (paths "/old/<table>/<id>.mp3").
     int32_t add_group(const std::string& table, const std::vector<int32_t>& ids = {}) {
@@ -56,6 +59,7 @@ public:
 
     SongListPort port() {
         return {
+            .group_serial = [this](int32_t group) { return groups[group - 1].serial; },
             .group_by_serial =
                 [this](uint64_t serial) {
                     for (size_t i = 0; i < groups.size(); ++i)
@@ -72,6 +76,13 @@ public:
                     return false;
                 },
             .add_song = [this](int32_t group, const NewSongRow& row) { groups[group - 1].songs.push_back(row); },
+            .all_paths =
+                [this] {
+                    std::vector<std::string> paths;
+                    for (const Group& group : groups)
+                        for (const NewSongRow& song : group.songs) paths.push_back(song.path);
+                    return paths;
+                },
         };
     }
 
@@ -95,7 +106,11 @@ public:
         return rows;
     }
 
-    SqliteDatabase db;
+private:
+    SqliteDatabase own_db_;
+
+public:
+    SqliteDatabase& db;
     std::vector<Group> groups;
     uint64_t next_serial = 1;
 };

@@ -1,20 +1,20 @@
 #include "platform/desktop/file_chooser.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/desktop/fake_desktop.h"
+#include "platform/desktop/fake_zenity.h"
 #include "platform/desktop/file_chooser_parts.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
-#include "temp_folder.h"
 
 namespace {
 
+using fake_zenity::FakeZenity;
 using platform::ChooserAnswer;
 using platform::ChooserKind;
 using platform::ChooserRequest;
@@ -215,41 +215,6 @@ private:
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::map<std::string, std::string> options_;
-};
-
-// A zenity first on PATH: records its arguments, prints the scripted output
-// and exits with the scripted code.
-class FakeZenity {
-public:
-    // With `wait_for_go`, it answers only once go() was called (and fails
-    // with 9 when that takes 20 s).
-    FakeZenity(const std::string& output, int exit_code, bool wait_for_go = false) {
-        std::ofstream(folder_.path() / "out", std::ios::binary) << output;
-        std::ofstream script(folder_.path() / "zenity");
-        std::string dir = folder_.path().string();
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << dir << "/args'\n";
-        if (wait_for_go)
-            script << "n=0; while [ ! -f '" << dir << "/go' ]; do n=$((n+1)); [ $n -gt 2000 ] && exit 9; sleep 0.01; done\n";
-        script << "cat '" << dir << "/out'\nexit " << exit_code << "\n";
-        script.close();
-        chmod((folder_.path() / "zenity").c_str(), 0755);
-        if (const char* path = std::getenv("PATH")) old_path_ = path;
-        setenv("PATH", (folder_.path().string() + ":" + old_path_).c_str(), 1);
-    }
-    ~FakeZenity() { setenv("PATH", old_path_.c_str(), 1); }
-
-    void go() const { std::ofstream(folder_.path() / "go") << ""; }
-
-    Strings arguments() const {
-        std::ifstream in(folder_.path() / "args");
-        Strings lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-private:
-    TempFolder folder_;
-    std::string old_path_;
 };
 
 struct FileChooserFixture : testing::Test {
