@@ -55,12 +55,18 @@ void RowAdder::add_batch(const std::vector<FoundFile>& files, const std::functio
             continue;
         }
         TitleArtist names = title_and_artist(file.path);
-        NewSongRow row{.id = free_song_id(db_, table, base_ + file.n),
+        NewSongRow row{.id = base_ + file.n,
                        .title = names.title,
                        .artist = names.artist,
                        .duration = file.duration.empty() ? file_duration_text(file.file, probe_) : file.duration,
                        .path = file.path};
-        if (insert_song_row(db_, table, row)) {
+        // The wanted id is nearly always free: look for another only when it is not.
+        bool went_in = insert_song_row(db_, table, row);
+        if (!went_in) {
+            int32_t free_id = free_song_id(db_, table, row.id);
+            went_in = free_id != row.id && (row.id = free_id, insert_song_row(db_, table, row));
+        }
+        if (went_in) {
             inserted.emplace_back(std::move(row), &file);
         } else {
             ++counts_.failed;
