@@ -1,0 +1,162 @@
+// The now-playing panels on the headless window system over a playing tone
+// (null output): one paint of each panel (goal: under 1 ms), and the CPU the
+// UI thread and the mixing take while the spectrum (30 ms ticks), the level
+// meter and the turning disc are visible (goal: under 1% of one core),
+// reported as cpu_percent of the played time.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cmath>
+#include <string>
+
+#include "framework/fonts.h"
+#include "framework/image.h"
+#include "framework/skin_package.h"
+#include "framework/skin_resources.h"
+#include "framework/skin_window.h"
+#include "framework/toolkit_defaults.h"
+#include "library/app_info.h"
+#include "library/player_state.h"
+#include "platform/window/headless/headless_backend.h"
+#include "platform/window/window_system.h"
+#include "playback/album_panel.h"
+#include "playback/audio_engine.h"
+#include "playback/level_meter.h"
+#include "playback/spectrum_panel.h"
+
+namespace {
+
+std::string solid_png(int w, int h, uint32_t argb) {
+    Image picture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) picture.set_straight_pixel(x, y, argb ^ static_cast<uint32_t>(x * 7 + y * 131));
+    return image_to_bytes(&picture);
+}
+
+// A 16-bit stereo WAV of a 440 Hz tone.
+std::string tone_wav(int seconds) {
+    const int frames = 44100 * seconds;
+    auto put = [](std::string& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::string out = "RIFF";
+    put(out, 36 + frames * 4, 4);
+    out += "WAVEfmt ";
+    put(out, 16, 4), put(out, 1, 2), put(out, 2, 2), put(out, 44100, 4), put(out, 176400, 4), put(out, 4, 2);
+    put(out, 16, 2);
+    out += "data";
+    put(out, frames * 4, 4);
+    for (int i = 0; i < frames; ++i) {
+        auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(16000 * std::sin(2 * M_PI * 440 * i / 44100))));
+        put(out, v, 2), put(out, v, 2);
+    }
+    return out;
+}
+
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The main window's panels, shown, over a playing tone.
+struct NowPlaying {
+    NowPlaying() {
+        screen = platform::start_headless_window_system({.capture_pictures = false});
+        set_standard_toolkit_defaults();
+        init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
+        skin_resources.package.set_contents("bench");
+        for (auto [name, w, h] : {std::tuple{"\\icons\\logo2.png", 64, 64}, std::tuple{"\\a\\01.png", 250, 242},
+                                  std::tuple{"\\a\\03.png", 220, 220}, std::tuple{"\\a\\1.png", 98, 250},
+                                  std::tuple{"\\a\\0.png", 98, 250}})
+            skin_resources.package.add_entry(name, SkinPackage::pack_payload(solid_png(w, h, 0xFF3060A0)));
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        window.visible(true);
+        window.refresh_all();
+        app_info.title = "Player";
+
+        audio_engine.use_manual_clock(true);
+        audio_engine.init(0, 44100);
+        player_state.channel = static_cast<int32_t>(audio_engine.open_stream({}, tone_wav(30)));
+        player_state.source_type = static_cast<int32_t>(SongSource::P2P);  // 30 ms spectrum ticks
+        audio_engine.play(static_cast<AudioEngine::Channel>(player_state.channel));
+        audio_engine.system().advance_ms(100);
+
+        album_panel.create(window.handle(), {0, 40, 710, 250}, "Player", 1);
+        album_panel.set_cover(solid_png(300, 300, 0xFFC08040), "Singer", 320);
+        album_panel.set_playing(1);
+        spectrum_panel.create(window.handle(), {710, 40, 299, 45}, {.peak_hold_ticks = 30}, 1);
+        spectrum_panel.run_refresh(0);
+        meter.create(window.handle(), {5, 5, 110, 30}, static_cast<int32_t>(LevelMeterMode::Dots), true);
+        meter.run(0);
+        platform::pump_pending();
+    }
+    ~NowPlaying() {
+        meter.destroy();
+        spectrum_panel.destroy();
+        album_panel.destroy();
+        audio_engine.free_stream(static_cast<AudioEngine::Channel>(player_state.channel));
+        window.destroy();
+        platform::stop_window_system();
+        skin_resources.package.release();
+    }
+    // Plays `ms` of the song with every panel's timers, in 10 ms steps.
+    void play(int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            audio_engine.system().advance_ms(10);
+            screen->run_for(10);
+        }
+    }
+
+    platform::HeadlessBackend* screen = nullptr;
+    SkinWindow window;
+    LevelMeter meter;
+};
+
+// Argument 1: the disc turns in record mode; 0: the album panel shows the cover.
+void BM_PanelsWhilePlaying(benchmark::State& state) {
+    NowPlaying now;
+    if (state.range(0) == 0) album_panel.set_display_mode(static_cast<int32_t>(AlbumMode::Cover));
+    constexpr int played_ms = 2000;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = cpu_seconds();
+        now.play(played_ms);
+        cpu += cpu_seconds() - before;
+    }
+    state.counters["cpu_percent"] = cpu / (static_cast<double>(state.iterations()) * played_ms / 1000.0) * 100.0;
+}
+BENCHMARK(BM_PanelsWhilePlaying)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1)->Arg(0);
+
+void BM_PaintAlbumPanel(benchmark::State& state) {
+    NowPlaying now;
+    album_panel.set_display_mode(static_cast<int32_t>(AlbumMode::Cover));
+    for (auto _ : state) album_panel.repaint(false, true);
+}
+BENCHMARK(BM_PaintAlbumPanel)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintSpectrumPanel(benchmark::State& state) {
+    NowPlaying now;
+    for (auto _ : state) spectrum_panel.repaint(false, true);
+}
+BENCHMARK(BM_PaintSpectrumPanel)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintLevelMeterColumns(benchmark::State& state) {
+    NowPlaying now;
+    LevelMeter columns;
+    columns.create(now.window.handle(), {387, 130, 110, 260}, static_cast<int32_t>(LevelMeterMode::Columns), true);
+    now.play(60);
+    for (auto _ : state) columns.repaint(false, true);
+    columns.destroy();
+}
+BENCHMARK(BM_PaintLevelMeterColumns)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintGreeting(benchmark::State& state) {
+    NowPlaying now;
+    spectrum_panel.run_refresh(1);
+    for (auto _ : state) spectrum_panel.repaint(false, true);
+}
+BENCHMARK(BM_PaintGreeting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "library/song_list_layout.h"
+
+#include "widgets/widget_drawing.h"
+
+namespace {
+
+constexpr double pin_tolerance = 0.0000001;
+
+float f(int32_t value) { return static_cast<float>(value); }
+
+}  // namespace
+
+int32_t row_height_of(const SongRecord& song, int32_t row_height) {
+    return song.playing == 1 ? row_height + playing_row_extra : row_height;
+}
+
+bool header_pinned(int32_t position, int32_t header_height, int32_t expanded_group) {
+    return static_cast<double>(position) - static_cast<double>(header_height) * expanded_group > pin_tolerance;
+}
+
+int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& metrics, int32_t position,
+                         int32_t expanded_group) {
+    const int32_t H = metrics.header_height;
+    const float W = f(metrics.width);
+    int32_t extra = 0;
+    for (size_t index = 0; index < groups.size(); ++index) {
+        SongGroup& group = groups[index];
+        const auto i = static_cast<int32_t>(index + 1);
+        if (i != expanded_group) {
+            group.header_rect = RectF{0, f((i - 1) * H + extra - position), W, f(H)};
+            continue;
+        }
+        group.header_rect = header_pinned(position, H, expanded_group) ? RectF{0, 0, W, f(H)}
+                                                                       : RectF{0, f((i - 1) * H - position), W, f(H)};
+        bool has_playing_row = false;
+        float y = f(i * H - position);
+        for (SongRecord& song : group.songs) {
+            const int32_t height = row_height_of(song, metrics.row_height);
+            has_playing_row = has_playing_row || song.playing == 1;
+            song.row_rect = RectF{0, y, W - 2, f(height)};
+            y += f(height);
+        }
+        extra = group.height + (has_playing_row ? playing_row_extra : 0);
+    }
+    return static_cast<int32_t>(groups.size()) * H + extra;
+}
+
+ScrollRange scroll_range_for(int32_t content_height, int32_t control_height) {
+    if (control_height < content_height) return {true, content_height - control_height};
+    return {};
+}
+
+RowButton row_button_at(const SongRecord& song, int32_t width, Point point) {
+    const RectF& row = song.row_rect;
+    const float W = f(width);
+    auto in = [&](float x, float dy, float w, float h) {
+        return point_in_rect_f(make_rect_f(x, row.y + dy, w, h), point);
+    };
+    if (song.playing == 1) {
+        if (in(W - 65, 39, 16, 16)) return RowButton::Delete;
+        if (in(W - 40, 39, 18, 23)) return RowButton::PlayPause;
+        if (song.kind != 1 && in(W - 90, 37, 16, 16)) return RowButton::Download;
+        if (in(5, 22, 16, 16)) return RowButton::Favourite;
+        if (in(85, 3, 100, 18)) return RowButton::Title;
+        if (in(85, 22, 150, 18)) return RowButton::Album;
+        if (in(85, 40, 120, 18)) return RowButton::Artist;
+        return RowButton::None;
+    }
+    if (song.error == 1) return in(11, 5, 16, 16) ? RowButton::Delete : RowButton::None;
+    if (in(W - 65, 5, 16, 16)) return RowButton::Delete;
+    if (in(W - 40, 1, 18, 23)) return RowButton::Play;
+    if (in(11, 5, 16, 16)) return RowButton::Favourite;
+    return RowButton::None;
+}

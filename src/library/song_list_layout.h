@@ -1,0 +1,54 @@
+// Geometry of the song list as pure functions over its records: where the
+// headers and the expanded group's rows lie for a scroll position, the
+// scroll range that follows, and which button of a row a point is on.
+// Any thread (on records the caller owns).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/value_records.h"
+#include "library/song_record.h"
+
+struct SongListMetrics {
+    int32_t header_height = 40;  // H
+    int32_t row_height = 25;     // RH; the playing row is RH + playing_row_extra high
+    int32_t width = 0;           // W
+};
+
+inline constexpr int32_t playing_row_extra = 34;
+
+// The height of a row as laid out.
+int32_t row_height_of(const SongRecord& song, int32_t row_height);
+
+// The header of the expanded group stays at the top while its rows scroll
+// under it once the scroll position is past the group's first row.
+bool header_pinned(int32_t position, int32_t header_height, int32_t expanded_group);
+
+// Sets every header_rect, and the row_rects of the expanded group (1-based;
+// 0 = none), for the scroll position. Returns the content height.
+int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& metrics, int32_t position,
+                         int32_t expanded_group);
+
+struct ScrollRange {
+    bool visible = false;  // the content is taller than the control
+    int32_t maximum = 0;
+};
+ScrollRange scroll_range_for(int32_t content_height, int32_t control_height);
+
+// The buttons and text lines of a row; which exist depends on the row.
+enum class RowButton {
+    None,
+    Delete,
+    Play,       // a row that is not playing
+    PlayPause,  // the playing row
+    Download,   // the playing row of an online song
+    Favourite,
+    Title,  // the playing row's text lines
+    Album,
+    Artist,
+};
+
+// The first button of the row, in the order they are tested, whose zone
+// strictly contains the point; zones are placed from the row's row_rect.
+RowButton row_button_at(const SongRecord& song, int32_t width, Point point);

@@ -1,0 +1,50 @@
+#include "playback/album_panel_background.h"
+
+#include "framework/setting_defaults.h"
+#include "framework/settings.h"
+#include "library/app_info.h"
+#include "library/player_state.h"
+#include "platform/file_io.h"
+#include "platform/program_path.h"
+#include "playback/album_panel.h"
+#include "playback/audio_engine.h"
+
+namespace {
+
+BackgroundHooks& hooks() {
+    static BackgroundHooks installed;
+    return installed;
+}
+
+template <class Hook, class... Args>
+void call(const Hook& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+std::string default_background() {
+    return platform::read_file(platform::native_path(default_background_file)).value_or(std::string());
+}
+
+}  // namespace
+
+void install_background_hooks(BackgroundHooks installed) { hooks() = std::move(installed); }
+
+const BackgroundHooks& background_hooks() { return hooks(); }
+
+void apply_background(const std::string& bytes, int32_t use_default) {
+    call(hooks().set_list_cover, bytes);
+    if (album_panel.handle() != 0)
+        album_panel.set_cover(
+            bytes, player_state.singer,
+            whole_kbps(audio_engine.bitrate_kbps(static_cast<AudioEngine::Channel>(player_state.channel))));
+    if (read_setting("Setting", "BkgTOFF").value_or("") != "true") return;
+    SkinWindow* window = hooks().main_window ? hooks().main_window() : nullptr;
+    if (!window) return;
+    // Only a picture that does not decode falls back to the default one.
+    if (use_default != 0 || !window->set_background_image(bytes, read_setting_int("Setting", "Gaussian")))
+        window->set_background_image(default_background());
+    app_info.background_colour = window->theme_colour();
+    call(hooks().set_list_scroll_bar_colour, app_info.background_colour);
+    call(hooks().set_seek_bar_colour, make_argb(app_info.background_colour, 200));
+    call(hooks().redraw_source_tabs);
+}

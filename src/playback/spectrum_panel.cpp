@@ -1,0 +1,266 @@
+#include "playback/spectrum_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "library/app_info.h"
+#include "library/player_state.h"
+#include "platform/code_page.h"
+#include "platform/random.h"
+#include "playback/audio_engine.h"
+#include "playback/greeting.h"
+#include "widgets/widget_drawing.h"
+
+std::array<float, spectrum_bins + 1> spectrum_levels{};
+std::array<int32_t, spectrum_bins + 1> spectrum_peaks{};
+std::array<int32_t, spectrum_bins + 1> spectrum_peak_hold{};
+std::array<float, oscilloscope_sample_count> oscilloscope_samples{};
+int32_t spectrum_colour_ticks = 0;
+ColourValue spectrum_colour = 0;
+
+SpectrumPanel spectrum_panel;
+
+namespace {
+
+constexpr ARGB white = 0xFFFFFFFF;
+
+WideText ansi_text(const std::string& gb) {
+    WideText text;
+    text.set_ansi(gb);
+    return text;
+}
+
+WideText utf8_text(std::string_view utf8) { return ansi_text(platform::utf8_to_gb18030(utf8)); }
+
+int16_t packed_low16(int32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
+int16_t packed_high16(int32_t v) { return static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF); }
+
+AudioEngine::Channel playing_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
+
+float shaped(float s, int32_t k) {
+    s *= std::log(static_cast<float>(k + 2));
+    s = s >= 0.01f ? s * 3.1415926535f : s * 10;
+    if (s > 0.8f) s *= 0.4f;
+    return std::min(s, 1.f);
+}
+
+}  // namespace
+
+SpectrumLayout spectrum_layout(int32_t width, const SpectrumSettings& settings) {
+    const int32_t pitch = settings.bar_width + settings.bar_gap;
+    if (pitch <= 0 || width + settings.bar_gap < pitch) return {};
+    const int32_t bars = std::min((width + settings.bar_gap) / pitch, 256);
+    return {bars, std::max(256 / (bars + 1), 1)};
+}
+
+int32_t spectrum_first_bin(int32_t bar, int32_t width, const SpectrumSettings& settings) {
+    const SpectrumLayout layout = spectrum_layout(width, settings);
+    if (layout.bars == 0) return 0;
+    const int32_t x = (settings.bar_width + settings.bar_gap) * (bar - 1);
+    return std::min(x + spectrum_bins / layout.bars, spectrum_bins - layout.bins_per_bar);
+}
+
+void spectrum_frame(const float* fft, int32_t width, int32_t h, const SpectrumSettings& settings,
+                    std::vector<SpectrumBar>& bars) {
+    bars.clear();
+    const SpectrumLayout layout = spectrum_layout(width, settings);
+    const float fall = static_cast<float>(settings.fall_percent) / 100;
+    for (int32_t i = 1; i <= layout.bars; ++i) {
+        const int32_t x = (settings.bar_width + settings.bar_gap) * (i - 1);
+        const int32_t k = spectrum_first_bin(i, width, settings);
+        float s = 0;
+        for (int32_t bin = k; bin < k + layout.bins_per_bar; ++bin) s += fft[bin];
+        s = shaped(s, k);
+        if (s > spectrum_levels[k] - fall) {
+            spectrum_levels[k] = s;
+        } else {
+            spectrum_levels[k] = std::max(spectrum_levels[k] - fall, 0.f);
+            s = spectrum_levels[k];
+        }
+        const int32_t top = std::max(0, static_cast<int32_t>(static_cast<float>(h) * (1 - s)));
+        if (settings.show_peaks) {
+            const int32_t height = h - top;
+            if (height > spectrum_peaks[k]) {
+                spectrum_peaks[k] = height;
+                spectrum_peak_hold[k] = settings.peak_hold_ticks;
+            } else if (--spectrum_peak_hold[k] < 0 && spectrum_peaks[k] > 1) {
+                spectrum_peaks[k] = std::max(spectrum_peaks[k] - settings.peak_fall_px, 0);
+            }
+        }
+        bars.push_back({x, top, std::clamp(h - spectrum_peaks[k], 0, std::max(h - 1, 0))});
+    }
+}
+
+std::array<platform::PointF, oscilloscope_points> oscilloscope_line(const float* samples, int32_t height) {
+    const float half = static_cast<float>(height) / 2;
+    std::array<platform::PointF, oscilloscope_points> points;
+    for (int p = 0; p < oscilloscope_points; ++p)
+        points[static_cast<size_t>(p)] = {static_cast<float>(9 * p), samples[5 * p + 4] * half + half};
+    return points;
+}
+
+bool SpectrumPanel::create(Handle parent, const Rect& rect, const SpectrumSettings& settings, int32_t mode) {
+    settings_ = settings;
+    mode_ = mode;
+    anniversary_colour_ = 0;
+    anniversary_ = anniversary_text(2, anniversary_colour_);
+    if (anniversary_colour_ == 0) anniversary_colour_ = 0xFFFFFF;
+    running_ = 0;
+    FontSpec small = make_font_spec(64, std::nullopt, 13, white);
+    FontSpec large = make_font_spec(65, std::nullopt, 18, white);
+    text_styles_[0] = make_text_style(small);
+    text_styles_[1] = make_text_style(large);
+    bar_colour_ = make_argb(0x42CF29, 200);
+    bars_.reserve(256);
+    if (!attach(parent, rect, {}, false, mode != 0)) return false;
+    repaint();
+    return true;
+}
+
+void SpectrumPanel::set_mode(int32_t mode) {
+    track_levels_.clear();
+    mode_ = mode;
+    if (mode == 0) stop_timer(timer_key);
+    invalidate();
+}
+
+void SpectrumPanel::refresh_anniversary() {
+    anniversary_ = anniversary_text(2, anniversary_colour_);
+    if (anniversary_colour_ == 0) anniversary_colour_ = 0xFFFFFF;
+    invalidate();
+}
+
+void SpectrumPanel::run_refresh(int32_t stop) {
+    if (stop == 1) {
+        stop_timer(timer_key);
+        running_ = 0;
+        invalidate();
+        return;
+    }
+    running_ = 1;
+    start_timer(timer_key, player_state.source_type == static_cast<int32_t>(SongSource::Local) ? 100 : 30, 1);
+}
+
+void SpectrumPanel::on_timer(const TimerEvent& event) {
+    if (event.key != timer_key) return;
+    if (mode_ == static_cast<int32_t>(SpectrumMode::Spectrum) && ++spectrum_colour_ticks >= colour_change_ticks) {
+        spectrum_colour_ticks = 0;
+        const int32_t red = platform::random_int(10, 200), green = platform::random_int(10, 200),
+                      blue = platform::random_int(10, 200);
+        spectrum_colour = static_cast<ColourValue>(red | green << 8 | blue << 16);
+        bar_colour_ = make_argb(spectrum_colour, 100);
+    }
+    invalidate();
+}
+
+void SpectrumPanel::on_destroy() {
+    stop_timer(timer_key);
+    running_ = 0;
+    for (TextStyle& style : text_styles_) free_text_style(style);
+}
+
+void SpectrumPanel::draw_peak_cap(platform::Graphics& g, Point point) {
+    if (mode_ != static_cast<int32_t>(SpectrumMode::Spectrum)) return;
+    fill_round_rect(&g, pack_argb(100, 255, 255, 255), point.x, point.y, 6, 6, 3);
+}
+
+void SpectrumPanel::draw_spectrum(platform::Graphics& g, const Rect& rect) {
+    if (audio_engine.system().spectrum(playing_channel(), fft_.data(), 1024) == -1) return;
+    spectrum_frame(fft_.data(), rect.w, rect.h, settings_, bars_);
+    for (const SpectrumBar& bar : bars_) {
+        if (settings_.show_bars) draw_wave_or_bar(g, Rect{bar.x, bar.top, settings_.bar_width, rect.h - bar.top});
+        if (settings_.show_peaks) draw_peak_cap(g, Point{bar.x, bar.cap_y});
+    }
+}
+
+void SpectrumPanel::draw_wave_or_bar(platform::Graphics& g, const Rect& rect) {
+    switch (static_cast<SpectrumMode>(mode_)) {
+        case SpectrumMode::Spectrum: {
+            const int32_t height = rect.h - 3;
+            if (height > 1)
+                fill_gradient_round_rect(&g, Rect{rect.x, rect.y, rect.w, height}, bar_colour_,
+                                         pack_argb(150, 255, 255, 255), platform::LinearGradientMode::Vertical, rect.x,
+                                         rect.y, rect.w, height, 3);
+            break;
+        }
+        case SpectrumMode::Oscilloscope:
+            if (running_) draw_oscilloscope(g);
+            break;
+        case SpectrumMode::TrackLevels:
+            if (running_) draw_track_levels(g);
+            break;
+        default:
+            break;
+    }
+}
+
+void SpectrumPanel::draw_oscilloscope(platform::Graphics& g) {
+    audio_engine.sample_data(playing_channel(), oscilloscope_samples.data(), oscilloscope_sample_count);
+    const auto points = oscilloscope_line(oscilloscope_samples.data(), height());
+    for (size_t p = 1; p < points.size(); ++p)
+        draw_line(&g, white, points[p - 1].x, points[p - 1].y, points[p].x, points[p].y, 2);
+}
+
+void SpectrumPanel::draw_track_levels(platform::Graphics& g) {
+    const int32_t w = width(), h = height();
+    fill_rect(&g, pack_argb(20, 255, 255, 255), 0, 0, w, h);
+    const int32_t mid = h / 2;
+    const int64_t length = audio_engine.length_bytes(playing_channel());
+    const double f = length > 0 ? static_cast<double>(audio_engine.position_bytes(playing_channel())) / length : 0;
+    const auto count = static_cast<int32_t>(track_levels_.size());
+    const auto start = static_cast<int32_t>(f * count);
+    int32_t last = 0, last_value = 0;
+    for (int32_t j = std::max(start, 1); j <= count && j - start <= w; ++j) {
+        const int32_t packed = track_levels_[static_cast<size_t>(j - 1)];
+        last = j;
+        last_value = packed;
+        if (packed == 0) continue;
+        const int16_t left = packed_low16(packed), right = packed_high16(packed);
+        const ARGB colour = left < 50    ? make_argb(0xFF, 100)
+                            : left > 100 ? pack_argb(150, 255, 255, 255)
+                                         : make_argb(0xFF8080, 150);
+        const auto x = static_cast<float>(j - start);
+        draw_line(&g, colour, x, static_cast<float>(mid - static_cast<int32_t>(left / 32768.0 * mid)), x,
+                  static_cast<float>(mid + static_cast<int32_t>(right / 32768.0 * mid)));
+    }
+    if (count != 0 && last_value != 0) return;
+    if (track_level_total_ != 0) {
+        draw_text(&g, text_styles_[0],
+                  utf8_text("正在计算波形值.." + std::to_string(last) + "/" + std::to_string(track_level_total_)),
+                  RectF{0, 15, static_cast<float>(w), 20}, false);
+        return;
+    }
+    const auto x_play = static_cast<int32_t>(f * w);
+    if (x_play > 0)
+        fill_gradient_round_rect(&g, Rect{0, 0, x_play, h}, pack_argb(50, 0, 0, 0), make_argb(0x808080, 150),
+                                 platform::LinearGradientMode::ForwardDiagonal, 0, 0, x_play, h);
+    fill_rect(&g, make_argb(0x808080, 200), w - 80, 1, 80, 17);
+    draw_text(&g, text_styles_[0], utf8_text("p:" + std::to_string(last)), RectF{static_cast<float>(w - 80), 2, 70, 16},
+              false);
+}
+
+void SpectrumPanel::draw_greeting(platform::Graphics& g) {
+    const auto w = static_cast<float>(width());
+    draw_text_coloured(&g, text_styles_[1], ansi_text(anniversary_), RectF{0, 5, w, 25},
+                       make_argb(anniversary_colour_));
+    draw_text(&g, text_styles_[0],
+              ansi_text(greeting_for_now() + platform::utf8_to_gb18030(" 欢迎使用 ") + app_info.title),
+              RectF{0, 28, w, 20}, false);
+}
+
+void SpectrumPanel::paint(platform::Graphics& g) {
+    if (mode_ == static_cast<int32_t>(SpectrumMode::Buffering)) {
+        fill_rect(&g, pack_argb(20, 255, 255, 255), 0, 0, width(), height());
+        draw_text(&g, text_styles_[0], utf8_text("正在缓冲.." + std::to_string(buffer_percent_) + "%"),
+                  RectF{0, 5, static_cast<float>(width()), 30}, false);
+    } else if (running_) {
+        if (mode_ == static_cast<int32_t>(SpectrumMode::Spectrum)) {
+            g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+            draw_spectrum(g, Rect{0, 0, width(), height()});
+        } else {
+            draw_wave_or_bar(g, Rect{});
+        }
+    } else {
+        draw_greeting(g);
+    }
+}

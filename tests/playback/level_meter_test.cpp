@@ -1,0 +1,111 @@
+#include "playback/level_meter.h"
+
+#include <gtest/gtest.h>
+
+#include "golden_picture.h"
+#include "library/app_info.h"
+#include "panel_host.h"
+#include "test_tones.h"
+
+namespace {
+
+TEST(MeterLevels, EngineLevelsToSegments) {
+    struct Case {
+        const char* rule;
+        int32_t mode, left, right;
+        MeterLevels expected;
+    };
+    const MeterLevels before{3, 4};
+    const Case cases[] = {
+        {"dots: 32000 lights five", 1, 32000, 0, {5, 4}},
+        {"bar: 32000 lights nine", 2, 32000, 0, {9, 4}},
+        {"columns: 32000 lights nine on each side", 4, 32000, 32000, {9, 9}},
+        {"dots: a failed read shows one", 1, -1, -1, {1, 4}},
+        {"bar: a failed read shows one", 2, -1, -1, {1, 4}},
+        {"columns: a failed read lights nothing", 4, -1, -1, {-1, -1}},
+        {"bar: 34999 is not yet ten", 2, 34999, 0, {9, 4}},
+        {"bar: ten needs 35000", 2, 35000, 0, {10, 4}},
+        {"title mode keeps the levels", 3, 32000, 32000, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(meter_levels(c.mode, c.left, c.right, before), c.expected);
+    }
+}
+
+class LevelMeterTest : public PanelHost {
+protected:
+    void TearDown() override {
+        meter.destroy();
+        PanelHost::TearDown();
+    }
+    void create(LevelMeterMode mode, const Rect& rect) {
+        EXPECT_EQ(meter.create(window.handle(), rect, static_cast<int32_t>(mode), true), 0);
+    }
+    uint32_t own(int x, int y) { return meter.back_buffer_dc()->pixel(x, y); }
+    // Plays a loud tone long enough for one meter tick.
+    void play_loud_tone() {
+        open(tone_wav(44100 * 2, 0.99));
+        audio_engine.play(channel());
+        audio_engine.system().advance_ms(100);
+        meter.run(0);
+        screen->run_for(LevelMeter::interval_ms);
+    }
+
+    LevelMeter meter;
+};
+
+TEST_F(LevelMeterTest, ColumnsLightFromTheBottomAndTheLimitsHideOne) {
+    create(LevelMeterMode::Columns, {0, 0, 110, 260});
+    play_loud_tone();
+    EXPECT_TRUE(meter.running());
+    EXPECT_EQ(meter.levels(), (MeterLevels{10, 10}));
+    EXPECT_TRUE(matches_golden("playback", "level_meter_columns", *meter.back_buffer_dc()));
+    EXPECT_EQ(own(25, 234), 0xFFFF5A57u);  // segment 1: colour 3
+    EXPECT_EQ(own(25, 54), 0xFFFFC933u);   // segment 10: colour 1
+
+    meter.set_limits(0, 1);
+    screen->run_for(LevelMeter::interval_ms);
+    EXPECT_EQ(own(25, 234) >> 24, 0u);  // the left column's inside is empty
+    EXPECT_GT(own(15, 234) >> 24, 0u);  // its outline stays
+    EXPECT_EQ(own(70, 234), 0xFFFF5A57u);
+    EXPECT_TRUE(matches_golden("playback", "level_meter_columns_right_only", *meter.back_buffer_dc()));
+
+    meter.run(1);
+    EXPECT_FALSE(meter.running());
+    EXPECT_EQ(meter.levels(), (MeterLevels{0, 0}));
+}
+
+TEST_F(LevelMeterTest, DotsAndBarSegmentsPerMode) {
+    create(LevelMeterMode::Dots, {5, 5, 110, 30});
+    play_loud_tone();
+    EXPECT_EQ(meter.levels().left, 5);
+    EXPECT_EQ(own(11, 12), 0xFFFFC933u);  // dot 1
+    EXPECT_EQ(own(92, 12), 0xFFFF5A57u);  // dot 5
+    EXPECT_TRUE(matches_golden("playback", "level_meter_dots", *meter.back_buffer_dc()));
+
+    meter.set_mode(static_cast<int32_t>(LevelMeterMode::Bar));
+    screen->run_for(LevelMeter::interval_ms);
+    EXPECT_EQ(meter.levels().left, 9);  // 32768 never reaches ten
+    EXPECT_TRUE(matches_golden("playback", "level_meter_bar", *meter.back_buffer_dc()));
+}
+
+TEST_F(LevelMeterTest, TheTitleModeRunsNoTimer) {
+    app_info.title = "Player title that is far wider than the meter";
+    create(LevelMeterMode::Title, {5, 5, 110, 30});
+    meter.run(0);
+    EXPECT_FALSE(meter.running());
+    int lit = 0;
+    for (int x = 0; x < 110; ++x) lit += (own(x, 14) >> 24) > 100;
+    EXPECT_GT(lit, 10);
+}
+
+TEST_F(LevelMeterTest, DestroyingStopsTheTimer) {
+    create(LevelMeterMode::Columns, {0, 0, 110, 260});
+    play_loud_tone();
+    meter.destroy();
+    EXPECT_FALSE(meter.running());
+    screen->run_for(100);  // no tick reaches a destroyed meter
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "playback/spectrum_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "library/app_info.h"
+#include "platform/random.h"
+#include "test_tones.h"
+#include "panel_host.h"
+
+namespace {
+
+void reset_shared_arrays() {
+    spectrum_levels.fill(0);
+    spectrum_peaks.fill(0);
+    spectrum_peak_hold.fill(0);
+    spectrum_colour_ticks = 0;
+}
+
+TEST(SpectrumLayout, TheDefaultPanelHas37BarsOf6Bins) {
+    const SpectrumSettings settings;
+    EXPECT_EQ(spectrum_layout(299, settings).bars, 37);
+    EXPECT_EQ(spectrum_layout(299, settings).bins_per_bar, 6);
+    EXPECT_EQ(spectrum_first_bin(1, 299, settings), 13);    // bins 14..19, counted from 1
+    EXPECT_EQ(spectrum_first_bin(37, 299, settings), 301);  // bins 302..307
+    EXPECT_EQ(spectrum_layout(4, settings).bars, 0);
+}
+
+TEST(SpectrumLayout, WidePanelsKeepTheirBinsInsideTheFft) {
+    const SpectrumSettings settings;
+    for (int32_t width : {299, 1000, 2048, 4000}) {
+        const SpectrumLayout layout = spectrum_layout(width, settings);
+        EXPECT_LE(layout.bars, 256);
+        for (int32_t bar = 1; bar <= layout.bars; ++bar)
+            EXPECT_LE(spectrum_first_bin(bar, width, settings) + layout.bins_per_bar, spectrum_bins) << width;
+    }
+}
+
+TEST(SpectrumFrame, BarsRiseAtOnceFallSteadilyAndPeaksHoldThenSink) {
+    reset_shared_arrays();
+    const SpectrumSettings settings{.peak_hold_ticks = 3};
+    std::vector<SpectrumBar> bars;
+    std::array<float, spectrum_bins> loud{}, quiet{};
+    for (int bin = 13; bin < 19; ++bin) loud[static_cast<size_t>(bin)] = 1;  // bar 1 at full height
+    constexpr int32_t h = 45;
+
+    spectrum_frame(loud.data(), 299, h, settings, bars);
+    ASSERT_EQ(bars.size(), 37u);
+    EXPECT_EQ(bars[0].top, 0);
+    EXPECT_EQ(bars[0].cap_y, 0);
+    EXPECT_EQ(bars[1].top, h);
+
+    struct Step {
+        int32_t top, cap_y;
+    };
+    // Level 1 falls 0.04 a frame (top = trunc(45 * (1 - level))); the cap holds
+    // three frames, then sinks 2 px a frame.
+    const Step expected[] = {{1, 0}, {3, 0}, {5, 0}, {7, 2}, {9, 4}, {10, 6}};
+    for (const Step& step : expected) {
+        spectrum_frame(quiet.data(), 299, h, settings, bars);
+        EXPECT_EQ(bars[0].top, step.top);
+        EXPECT_EQ(bars[0].cap_y, step.cap_y);
+    }
+}
+
+TEST(Oscilloscope, EveryFifthSampleAcrossTheHeight) {
+    std::array<float, oscilloscope_sample_count> samples{};
+    samples[4] = -1;      // sample 5: point 0
+    samples[9] = 1;       // sample 10: point 1
+    samples[224] = 0.5f;  // sample 225: point 44
+    const auto points = oscilloscope_line(samples.data(), 45);
+    EXPECT_EQ(points[0].x, 0);
+    EXPECT_EQ(points[0].y, 0);
+    EXPECT_EQ(points[1].x, 9);
+    EXPECT_EQ(points[1].y, 45);
+    EXPECT_EQ(points[2].y, 22.5f);
+    EXPECT_EQ(points[44].x, 396);
+    EXPECT_EQ(points[44].y, 33.75f);
+}
+
+class SpectrumPanelTest : public PanelHost {
+protected:
+    void SetUp() override {
+        PanelHost::SetUp();
+        reset_shared_arrays();
+        app_info.title = "Player";
+        ASSERT_TRUE(panel.create(window.handle(), {0, 0, 299, 45}, {.peak_hold_ticks = 30}, 1));
+    }
+    void TearDown() override {
+        panel.destroy();
+        PanelHost::TearDown();
+    }
+    int lit_pixels() {
+        int lit = 0;
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 299; ++x) lit += (panel.back_buffer_dc()->pixel(x, y) >> 24) > 60;
+        return lit;
+    }
+
+    SpectrumPanel panel;
+};
+
+TEST_F(SpectrumPanelTest, AToneLightsItsBar) {
+    open(tone_wav(44100, 0.5, 1000));  // 1 kHz: FFT bin 24, inside bar 2's bins 22..27
+    play_and_record(200);
+    std::array<float, spectrum_bins> fft{};
+    ASSERT_NE(audio_engine.system().spectrum(channel(), fft.data(), 1024), -1);
+    std::vector<SpectrumBar> bars;
+    spectrum_frame(fft.data(), 299, 45, {}, bars);
+    EXPECT_LT(bars[1].top, 15);
+    EXPECT_GT(bars[20].top, 40);
+}
+
+TEST_F(SpectrumPanelTest, RunningDrawsBarsAndPausingShowsTheGreeting) {
+    player_state.source_type = static_cast<int32_t>(SongSource::P2P);
+    open(tone_wav(44100 * 3));
+    audio_engine.play(channel());
+    audio_engine.system().advance_ms(200);
+    const int greeting = lit_pixels();
+    EXPECT_GT(greeting, 50);  // text: the day and the greeting
+
+    panel.run_refresh(0);
+    screen->run_for(30);
+    EXPECT_TRUE(panel.running());
+    const uint32_t bar_2 = panel.back_buffer_dc()->pixel(10, 40);  // near the bottom of bar 2
+    EXPECT_GT(bar_2 >> 24, 100u);
+    const int bars = lit_pixels();
+
+    panel.run_refresh(1);
+    EXPECT_FALSE(panel.running());
+    EXPECT_GT(lit_pixels(), 50);
+    EXPECT_NE(lit_pixels(), bars);
+}
+
+TEST_F(SpectrumPanelTest, TheBarsTakeANewRandomColourEvery300Ticks) {
+    player_state.source_type = static_cast<int32_t>(SongSource::P2P);  // 30 ms ticks
+    platform::seed_random(7);
+    EXPECT_EQ(panel.bar_colour(), 0xC829CF42u);  // green at alpha 200
+    panel.run_refresh(0);
+    screen->run_for(299 * 30);
+    EXPECT_EQ(panel.bar_colour(), 0xC829CF42u);
+    screen->run_for(30);
+    EXPECT_EQ(panel.bar_colour() >> 24, 100u);
+    for (uint32_t shift : {0u, 8u, 16u}) {
+        const uint32_t channel = (panel.bar_colour() >> shift) & 0xFF;
+        EXPECT_GE(channel, 10u);
+        EXPECT_LE(channel, 200u);
+    }
+    EXPECT_EQ(make_argb(spectrum_colour, 100), panel.bar_colour());
+}
+
+TEST_F(SpectrumPanelTest, OscilloscopeAndTrackLevelsDrawOnlyWhileRunning) {
+    open(tone_wav(44100 * 3));
+    audio_engine.play(channel());
+    audio_engine.system().advance_ms(200);
+    panel.set_mode(static_cast<int32_t>(SpectrumMode::Oscilloscope));
+    panel.run_refresh(0);
+    screen->run_for(100);
+    EXPECT_GT(lit_pixels(), 200);  // 44 line pieces two pixels wide
+    panel.set_mode(static_cast<int32_t>(SpectrumMode::TrackLevels));
+    screen->run_for(100);
+    EXPECT_GT(lit_pixels(), 80 * 17 / 2);  // no producer: the faint fill and the "p:" box
+    panel.set_mode(static_cast<int32_t>(SpectrumMode::Buffering));
+    screen->run_for(500);
+    EXPECT_FALSE(panel.running() && panel.mode() != 0);
+}
+
+}  // namespace
