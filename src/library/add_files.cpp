@@ -1,6 +1,7 @@
 #include "library/add_files.h"
 
 #include "library/group_operation.h"
+#include "library/library_hooks.h"
 #include "library/scan_session.h"
 #include "library/scan_texts.h"
 #include "library/scan_window.h"
@@ -20,7 +21,8 @@ void add_files_to_list(const std::vector<std::string>& paths, bool several, int3
     AddingJob job;
     for (const std::string& path : paths) job.files.emplace_back(platform::gb18030_to_utf8(path));
     start_adding(std::move(job), group, {}, [](const AddCounts& counts, const AddingJobEnd&) {
-        if (auto balloon = add_files_balloon(counts)) show_adding_balloon(*balloon);
+        if (auto balloon = add_files_balloon(counts); balloon && library_hooks().show_balloon)
+            library_hooks().show_balloon(balloon->title, balloon->text, balloon->icon);
         group_operation(GroupOp::Refresh);
         show_scan_look();
     });

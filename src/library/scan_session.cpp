@@ -4,12 +4,15 @@
 
 #include "library/library_hooks.h"
 #include "library/song_list_database.h"
+#include "library/song_list_view.h"
 #include "platform/code_page.h"
 
 namespace {
 
+constexpr char unknown_album[] = "\xCE\xB4\xD6\xAA\xD7\xA8\xBC\xAD";  // 未知专辑
+
 SongListPort& port_slot() {
-    static SongListPort port;
+    static SongListPort port = song_list_port_of(song_list);
     return port;
 }
 
@@ -18,16 +21,47 @@ platform::ChooserPlaces& places_slot() {
     return places;
 }
 
-std::function<void(const BalloonText&)>& balloon_slot() {
-    static std::function<void(const BalloonText&)> sink;
-    return sink;
-}
-
 constexpr int32_t message_icon_exclamation = 48;
 
 }  // namespace
 
-void set_song_list_port(SongListPort port) { port_slot() = std::move(port); }
+SongListPort song_list_port_of(SongListView& list) {
+    return {
+        .group_serial = [&list](int32_t group) { return list.group_serial(group); },
+        .group_by_serial = [&list](uint64_t serial) { return list.group_by_serial(serial); },
+        .song_count = [&list](int32_t group) { return list.song_count(group); },
+        .group_table = [&list](int32_t group) { return list.group_table(group); },
+        .has_song_path =
+            [&list](const std::string& path) {
+                int32_t group = 0, song = 0;
+                return list.find_song_by_path(path, group, song);
+            },
+        .add_song =
+            [&list](int32_t group, const NewSongRow& row) {
+                list.add_song(group, {.id = row.id,
+                                      .title = row.title,
+                                      .artist = row.artist,
+                                      .duration = row.duration,
+                                      .path = row.path,
+                                      .album = unknown_album,
+                                      .kind = 1,
+                                      .last_played = "",
+                                      .note = ""});
+            },
+        .all_paths =
+            [&list] {
+                std::vector<std::string> paths;
+                for (int32_t group = 1; group <= list.group_count(); ++group)
+                    for (int32_t song = 1; song <= list.song_count(group); ++song)
+                        paths.push_back(list.song_text(group, "path", song));
+                return paths;
+            },
+    };
+}
+
+void set_song_list_port(SongListPort port) {
+    port_slot() = port.group_serial ? std::move(port) : song_list_port_of(song_list);
+}
 const SongListPort& song_list_port() { return port_slot(); }
 
 void start_adding(AddingJob job, int32_t group, BatchDone on_batch_done, AddingDone on_done) {
@@ -44,12 +78,6 @@ void start_adding(AddingJob job, int32_t group, BatchDone on_batch_done, AddingD
         if (on_done) on_done(adder->counts(), end);
     };
     scan_worker.enqueue(std::move(job));
-}
-
-void set_adding_balloon_sink(std::function<void(const BalloonText&)> sink) { balloon_slot() = std::move(sink); }
-
-void show_adding_balloon(const BalloonText& balloon) {
-    if (balloon_slot()) balloon_slot()(balloon);
 }
 
 void set_chooser_places(platform::ChooserPlaces places) { places_slot() = std::move(places); }

@@ -11,11 +11,14 @@
 #include <string>
 
 #include "library/scan_rows.h"
-#include "library/scan_texts.h"
 #include "library/scan_worker.h"
 #include "platform/desktop/file_chooser.h"
 
-// The song lists as adding sees them; installed at start-up (tests install their own).
+class SongListView;
+
+// The song lists as adding sees them: song_list, unless tests install
+// their own (an empty port means song_list again).
+SongListPort song_list_port_of(SongListView& list);
 void set_song_list_port(SongListPort port);
 const SongListPort& song_list_port();
 
@@ -24,10 +27,6 @@ using AddingDone = std::function<void(const AddCounts& counts, const AddingJobEn
 // Queues the job behind any running one. The job's known paths and
 // callbacks are filled here.
 void start_adding(AddingJob job, int32_t group, BatchDone on_batch_done, AddingDone on_done);
-
-// Where the balloons of adding go (the tray icon's balloon in the program).
-void set_adding_balloon_sink(std::function<void(const BalloonText&)> sink);
-void show_adding_balloon(const BalloonText& balloon);
 
 void set_chooser_places(platform::ChooserPlaces places);
 const platform::ChooserPlaces& chooser_places();

@@ -35,9 +35,11 @@ protected:
         set_song_list_port(list->port());
         LibraryHooks hooks;
         hooks.post_to_ui_thread = [](std::function<void()> work) { platform::post_to_ui(std::move(work)); };
+        hooks.show_balloon = [this](const std::string& title, const std::string& text, int32_t icon) {
+            balloons.push_back({title, text, icon});
+        };
         install_library_hooks(hooks);
         set_chooser_places({.bus = nullptr, .use_portal = false, .zenity = "zenity"});
-        set_adding_balloon_sink([this](const BalloonText& balloon) { balloons.push_back(balloon); });
         for (const char* name : {"a.wav", "b.wav", "Singer - Song.wav", ".hidden.wav", "sub/c.wav", "note.txt"})
             put_file(music.path() / name);
     }
@@ -47,7 +49,6 @@ protected:
         scan_worker.set_probe({});
         if (scan_window) scan_window->window.destroy();
         scan_window.reset();
-        set_adding_balloon_sink({});
         set_chooser_places({});
         set_song_list_port({});
         install_library_hooks({});
@@ -168,7 +169,7 @@ TEST_F(ScanWindowTest, AnUnreadableFolderIsNamed) {
 
 TEST_F(ScanWindowTest, WithoutAChooserAMessageSaysWhatToInstall) {
     std::vector<std::string> messages;
-    LibraryHooks hooks;
+    LibraryHooks hooks = library_hooks();
     hooks.show_message_box = [&](const std::string&, const std::string& text, int32_t, int32_t) {
         messages.push_back(text);
         return 1;
