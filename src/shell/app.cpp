@@ -1,0 +1,123 @@
+#include "shell/app.h"
+
+#include "framework/setting_defaults.h"
+#include "framework/settings.h"
+#include "framework/toolkit.h"
+#include "library/anniversaries.h"
+#include "library/app_info.h"
+#include "library/library_hooks.h"
+#include "platform/code_page.h"
+#include "platform/program_path.h"
+#include "platform/window/window_system.h"
+#include "shell/environment_check.h"
+#include "shell/exit_road.h"
+#include "shell/exit_signals.h"
+#include "shell/main_window.h"
+#include "widgets/message_loop.h"
+#include "widgets/msgbox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+GlobalArrays global_arrays;
+InstanceGuard instance_guard;
+
+namespace {
+
+constexpr std::string_view skin_package_file = "\\BIN\\res\\index.skn";
+
+std::optional<std::string> non_empty(std::string text) {
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+bool is_input_message(uint32_t message) {
+    return (message >= platform::WM_KEYDOWN && message <= platform::WM_CHAR) ||
+           (message >= platform::WM_MOUSEMOVE && message <= platform::WM_MOUSEWHEEL);
+}
+
+// A second copy starts no toolkit: it asks the first to come forward and ends.
+void hand_over_to_first_copy() {
+    instance_guard.ask_to_activate();
+    terminate_self(0);
+}
+
+}  // namespace
+
+int program_start() {
+    std::error_code ignored;
+    std::filesystem::current_path(platform::program_folder(), ignored);
+    init_globals();
+    std::atexit(exit_globals);
+    return run_startup();
+}
+
+// The global objects are constructed before main runs; what is left to make
+// at start is the arrays.
+void init_globals() { alloc_global_arrays(); }
+
+void exit_globals() {
+    tray_icon.release();
+    main_window.release();
+    free_global_arrays();
+}
+
+void alloc_global_arrays() {
+    global_arrays.spectrum_levels.assign(512 + 1, 0.0f);
+    global_arrays.spectrum_peaks.assign(512 + 1, 0);
+    global_arrays.spectrum_peak_hold.assign(512 + 1, 0);
+    global_arrays.oscilloscope_samples.assign(1326 + 1, 0.0f);
+    global_arrays.measure_layout_rect = {};
+}
+
+void free_global_arrays() { global_arrays = GlobalArrays{}; }
+
+int run_startup() {
+    app_info.skin_path =
+        platform::utf8_to_gb18030(platform::program_folder().string()) + std::string(skin_package_file);
+    if (instance_guard.claim() == InstanceGuard::Claim::OtherCopyRuns) hand_over_to_first_copy();
+    const std::optional<std::string> font_file = non_empty(read_setting_or_default("Setting", "FontFile"));
+    const std::optional<std::string> font_name = non_empty(read_setting_or_default("Setting", "FontName"));
+    init_toolkit(app_info.skin_path, std::nullopt, font_file, font_name);
+    if (!platform::window_system_running()) {
+        std::fprintf(stderr, "player: no display to open a window on\n");
+        return 1;
+    }
+    start_application();
+    return run_message_loop();
+}
+
+void start_application() {
+    if (!check_environment()) {
+        terminate_self(0);
+        return;
+    }
+    write_trace("Start", "OK");
+    write_trace("up", "", true);
+    install_shell_library_hooks();
+    load_marks(MarkLoadMode::StartUp);
+    create_main_window();
+    instance_guard.serve(activate_main_window);
+    route_exit_signals(exit_player);
+    tray_icon.set_window_link(window_system_tray_link());
+    tray_icon.init();
+    tray_icon.add(main_hwnd, {}, app_info.title);
+    taskbar_button.init(main_hwnd);
+}
+
+void install_shell_library_hooks() {
+    LibraryHooks hooks;
+    hooks.show_message_box = [](const std::string& title, const std::string& text, int32_t icon, int32_t buttons) {
+        return show_message_box(title, text, icon, buttons);
+    };
+    hooks.post_to_ui_thread = [](std::function<void()> work) { platform::post_to_ui(std::move(work)); };
+    hooks.has_pending_input = [] {
+        platform::Msg waiting;
+        return platform::peek_message(waiting, platform::PeekMode::Keep) && is_input_message(waiting.message);
+    };
+    hooks.dispatch_pending_messages = [] { platform::pump_pending(); };
+    install_library_hooks(std::move(hooks));
+}

@@ -1,0 +1,8 @@
+// SIGTERM, SIGINT and SIGHUP end the program the way the user does: the
+// handler only wakes the UI loop, where `on_signal` runs (the exit road).
+// UI thread, once the window system runs.
+#pragma once
+
+#include <functional>
+
+bool route_exit_signals(std::function<void()> on_signal);

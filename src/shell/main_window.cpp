@@ -1,0 +1,87 @@
+#include "shell/main_window.h"
+
+#include "framework/setting_defaults.h"
+#include "library/app_info.h"
+#include "library/player_state.h"
+#include "library/song_list_database.h"
+#include "platform/program_path.h"
+#include "platform/window/window_system.h"
+#include "shell/exit_road.h"
+
+#include <string>
+
+SkinWindow main_window;
+int32_t main_hwnd = 0;
+TrayIcon tray_icon;
+TaskbarButton taskbar_button;
+
+namespace {
+
+MessageHook main_window_message_handler;
+
+void open_song_list_database() {
+    // Not tested: without a database the song lists are simply empty.
+    music_db.open(platform::native_path(song_list_database_file, platform::MissingFolders::Create),
+                  std::string(database_password), OpenMode::Create);
+}
+
+void read_player_settings() {
+    app_info.background_colour = static_cast<ColourValue>(read_setting_int("Player", "BkgColor"));
+    player_state.volume = read_setting_int("Player", "Voice");
+    player_state.play_mode = read_setting_int("Player", "PlayMode");
+}
+
+SkinWindowOptions main_window_options() {
+    SkinWindowOptions options;
+    options.title.set_ansi(app_info.title);
+    options.rect = Rect{0, 0, 1010, 630};
+    options.style = 15;  // centred; close, menu and minimise buttons
+    options.background_style = 2;
+    options.hide_title = true;
+    options.frame = 1;
+    options.caption_reserve = 100;
+    options.class_name = main_window_class;
+    options.min_width = 1000;
+    options.min_height = 600;
+    return options;
+}
+
+}  // namespace
+
+void create_main_window() {
+    open_song_list_database();
+    read_player_settings();
+    app_info.title = "Doumi music";
+    app_info.version = "5.1.3";
+    main_window.create(main_window_options());
+    main_hwnd = main_window.hwnd();
+    main_window.set_opacity(read_setting_int("Player", "winAlpha"));
+    main_window.set_hooks(std::nullopt, main_window_procedure);
+    main_window.set_layered(true);
+    main_window.visible(true);
+    // A layered window shows nothing until presented; an opening transition does that itself.
+    if (!main_window.transition_running()) main_window.refresh_all();
+}
+
+int32_t main_window_procedure(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t& result) {
+    if (auto answer =
+            tray_icon.tray_window_proc(window, message, static_cast<int32_t>(wparam), static_cast<int32_t>(lparam))) {
+        result = *answer;
+        return 1;
+    }
+    if (message == platform::WM_CLOSE && (!main_window_message_handler || !tray_icon.is_shown())) {
+        exit_player();
+        result = 0;
+        return 1;
+    }
+    return call_message_hook(main_window_message_handler, window, message, wparam, lparam, result);
+}
+
+void set_main_window_message_handler(MessageHook handler) { main_window_message_handler = std::move(handler); }
+
+void activate_main_window() {
+    if (main_hwnd == 0) return;
+    main_window.show(platform::SW_RESTORE);
+    platform::raise_window(main_hwnd);
+    platform::set_focus(main_hwnd);
+}

@@ -1,0 +1,35 @@
+// The main window and the desktop objects that follow it: the window of
+// class "windowsqk.win" (global `main_window`, its platform id `main_hwnd`),
+// its tray icon and its taskbar button. create_main_window builds the window
+// at start; the widget set and the message handling come in on top of it.
+// UI thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/skin_window.h"
+#include "framework/taskbar_button.h"
+#include "framework/tray_icon.h"
+
+inline constexpr const char* main_window_class = "windowsqk.win";
+
+extern SkinWindow main_window;
+extern int32_t main_hwnd;
+extern TrayIcon tray_icon;
+extern TaskbarButton taskbar_button;
+
+// Opens the song-list database, reads the [Player] settings into the
+// program's records, creates the 1010 x 630 window hidden and fades it in.
+void create_main_window();
+
+// The main window's procedure, in front of every other handling: the tray
+// sees each message first; closing the window while no tray icon is shown
+// (or before the message handler is installed) runs exit_player, since the
+// tray panel holds the only other way out; the rest goes to the installed
+// message handler.
+int32_t main_window_procedure(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t& result);
+// The main-window message handler behind the tray and the close rule.
+void set_main_window_message_handler(MessageHook handler);
+
+// What a second start asks for: the window restored, raised and focused.
+void activate_main_window();
