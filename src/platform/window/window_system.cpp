@@ -94,6 +94,12 @@ void stop_window_system() {
     g_state = nullptr;
 }
 
+void set_display_lost_handler(std::function<void()> on_lost) {
+    if (g_state) g_state->on_display_lost = std::move(on_lost);
+}
+
+bool display_lost() { return g_state && g_state->display_lost; }
+
 bool window_system_running() {
     std::lock_guard lock(g_mutex);
     return g_shared != nullptr;
