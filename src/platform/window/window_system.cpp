@@ -426,6 +426,13 @@ void set_class_cursor(WindowId id, CursorId cursor) {
     if (w) g_state->class_cursors[w->class_name] = cursor;
 }
 
+CursorId class_cursor(WindowId id) {
+    auto w = find_window(id);
+    if (!w) return 0;
+    auto it = g_state->class_cursors.find(w->class_name);
+    return it == g_state->class_cursors.end() ? 0 : it->second;
+}
+
 void set_clipboard_text(std::u16string_view text) {
     if (g_state) g_state->backend->set_clipboard(utf16_to_utf8(text));
 }

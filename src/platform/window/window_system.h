@@ -218,6 +218,7 @@ CursorId current_cursor();
 // The cursor of the window's class; shown whenever the pointer moves over a
 // window of that class.
 void set_class_cursor(WindowId window, CursorId cursor);
+CursorId class_cursor(WindowId window);              // 0 for a closed window
 
 void set_clipboard_text(std::u16string_view text);
 std::optional<std::u16string> clipboard_text();
