@@ -1,6 +1,7 @@
 #include "platform/graphics/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -51,7 +52,10 @@ uint32_t Surface::straight_pixel(int x, int y) const { return unpremultiply(pixe
 void Surface::set_straight_pixel(int x, int y, uint32_t argb) { set_pixel(x, y, premultiply(argb)); }
 
 void Surface::clear(uint32_t premultiplied_argb) {
-    std::fill(pixels_.begin(), pixels_.end(), premultiplied_argb);
+    if (premultiplied_argb == 0 && !pixels_.empty())
+        std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint32_t));
+    else
+        std::fill(pixels_.begin(), pixels_.end(), premultiplied_argb);
 }
 
 PixelRect Surface::writable_area() const {

@@ -246,7 +246,8 @@ void HeadlessBackend::present(WindowId id, const Surface& picture, const PixelRe
     if (w.picture.width() != w.rect.w || w.picture.height() != w.rect.h) w.picture = Surface(w.rect.w, w.rect.h);
     w.layered = layered;
     if (layered) {
-        w.picture.clear();
+        // What the picture does not cover shows nothing.
+        if (area.x > 0 || area.y > 0 || area.w < w.rect.w || area.h < w.rect.h) w.picture.clear();
         w.alpha = alpha;
     }
     copy_pixels(w.picture, area.x, area.y, area.w, area.h, picture, area.x, area.y);

@@ -270,14 +270,16 @@ public:
         const int x1 = std::min({area.x + area.w, target->w, picture.width()});
         const int y1 = std::min({area.y + area.h, target->h, picture.height()});
         if (layered && (x1 - x0 < target->w || y1 - y0 < target->h)) clear_surface(target);
+        const bool scale = layered && fade && alpha != 255;
         for (int y = y0; y < y1; ++y) {
             auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
             const uint32_t* src = picture.row(y);
-            for (int x = x0; x < x1; ++x) {
-                uint32_t p = src[x];
-                if (!layered) p |= 0xFF000000u;
-                else if (fade && alpha != 255) p = scale_pixel(p, alpha);
-                dst[x] = p;
+            if (layered && !scale) {
+                if (x1 > x0) std::memcpy(dst + x0, src + x0, static_cast<size_t>(x1 - x0) * 4);
+            } else if (scale) {
+                for (int x = x0; x < x1; ++x) dst[x] = scale_pixel(src[x], alpha);
+            } else {
+                for (int x = x0; x < x1; ++x) dst[x] = src[x] | 0xFF000000u;
             }
         }
         SDL_UnlockSurface(target);
