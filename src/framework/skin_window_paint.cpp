@@ -39,10 +39,8 @@ void copy_area(BackBuffer& to, const BackBuffer& from, const Rect& r) {
 }  // namespace
 
 void SkinWindow::make_buffers() {
-    free_back_buffer(composed_);
-    free_back_buffer(background_);
-    composed_ = make_back_buffer(window_rect_.w, window_rect_.h);
-    background_ = make_back_buffer(window_rect_.w, window_rect_.h);
+    remake_back_buffer(composed_, window_rect_.w, window_rect_.h);
+    remake_back_buffer(background_, window_rect_.w, window_rect_.h);
     // The composed buffer is the chrome plus the caption buttons: paint the
     // chrome once and copy it rather than painting it twice.
     paint_chrome(background_);

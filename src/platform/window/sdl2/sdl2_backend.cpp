@@ -7,10 +7,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/clock.h"
 
@@ -51,6 +55,14 @@ struct Sdl2State {
     bool display_lost_reported = false;
     Display* sdl_display = nullptr;  // SDL's own connection, once a window shows it
 };
+
+// Where libdbus would find a session bus without launching one.
+bool session_bus_reachable() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 
 // Xlib's default handlers print and end the process; a lost server is
 // reported as an event instead, and the program ends its own way.
@@ -108,7 +120,14 @@ public:
         // run with no window at all: X11 or nothing, unless asked otherwise.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         XSetIOErrorHandler(quiet_io_error);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        const bool no_bus = !session_bus_reachable();
+        // SDL looks for an input method on the session bus while it starts;
+        // without one libdbus would launch a bus daemon of its own (slow,
+        // and it outlives us). Only for SDL's start: the tray looks again later.
+        if (no_bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!video) return false;
         state_.started = true;
         state_.wake_event = SDL_RegisterEvents(1);
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
