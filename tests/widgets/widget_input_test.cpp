@@ -316,25 +316,24 @@ TEST_F(InputRoad, TheCursorIsTheWidgetsOverItAndTheArrowElsewhere) {
 }
 
 #ifndef NDEBUG
+void delete_a_widget_from_its_own_callback() {
+    start_headless_window_system();
+    set_standard_toolkit_defaults();
+    SkinWindow window;
+    window.create({.rect = Rect{0, 0, 200, 100}, .style = 0});
+    std::vector<std::string> log;
+    auto* doomed = new Probe{"D", log};
+    doomed->attach_to(window.handle(), {0, 0, 50, 50});
+    doomed->set_event_callback([doomed](int32_t, Handle, NotifyCode, int32_t, int32_t, int32_t, int32_t, int32_t) {
+        delete doomed;
+        return 0;
+    });
+    doomed->fire_event(NotifyCode::Click);
+}
+
 TEST(WidgetCallbacks, DeletingTheWidgetFromItsOwnCallbackIsCaught) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            ASSERT_NE(start_headless_window_system(), nullptr);
-            set_standard_toolkit_defaults();
-            SkinWindow window;
-            window.create({.rect = Rect{0, 0, 200, 100}, .style = 0});
-            std::vector<std::string> log;
-            auto* doomed = new Probe{"D", log};
-            doomed->attach_to(window.handle(), {0, 0, 50, 50});
-            doomed->set_event_callback([doomed](int32_t, Handle, NotifyCode, int32_t, int32_t, int32_t, int32_t,
-                                                int32_t) -> int32_t {
-                delete doomed;
-                return 0;
-            });
-            doomed->fire_event(NotifyCode::Click);
-        },
-        "deleted by its own event callback");
+    EXPECT_DEATH(delete_a_widget_from_its_own_callback(), "deleted by its own event callback");
 }
 #endif
 
