@@ -187,7 +187,7 @@ void fetch_album_picture(int32_t fetch) {
         const bool local = player_state.source_type == static_cast<int32_t>(SongSource::Local);
         if (playback_hooks().kgso_tx)
             playback_hooks().kgso_tx(player_state.singer, local ? player_state.source : std::string(),
-                                     platform::program_folder().string());
+                                     platform::utf8_to_gb18030(platform::program_folder().string()));
     } else {
         apply_background({}, 1);
     }
