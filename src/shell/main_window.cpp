@@ -6,7 +6,9 @@
 #include "library/song_list_database.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
+#include "shell/delayed_loading.h"
 #include "shell/exit_road.h"
+#include "shell/tray_panel.h"
 
 #include <string>
 
@@ -56,7 +58,10 @@ void create_main_window() {
     main_window.create(main_window_options());
     main_hwnd = main_window.hwnd();
     main_window.set_opacity(read_setting_int("Player", "winAlpha"));
+    startup_splash.create(main_window.handle(), Rect{0, 0, 1010, 630});
+    setup_tray_menu();
     main_window.set_hooks(std::nullopt, main_window_procedure);
+    main_window.set_transition(TransitionKind::Fade, 0, on_main_window_shown);
     main_window.set_layered(true);
     main_window.visible(true);
     // A layered window shows nothing until presented; an opening transition does that itself.
