@@ -10,6 +10,7 @@
 #include "playback/album_panel_background.h"
 #include "playback/audio_engine.h"
 #include "playback/eq_config.h"
+#include "shell/main_widgets.h"
 #include "shell/main_window.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ LoadingSteps real_loading_steps() {
     return {
         .init_engine = [] { audio_engine.init(read_setting_int("Setting", "sound"), 44100, 0, main_hwnd); },
         .load_plugin = [](const std::string& path) { audio_engine.load_plugin(path); },
-        .show_main_panels = {},
+        .show_main_panels = [] { show_main_panels_and_controls(); },
     };
 }
 

@@ -28,7 +28,7 @@ struct LoadingSteps {
     std::function<void()> init_engine;  // [Setting] sound as the device
     std::function<void(const std::string& path)> load_plugin;
     // The main panels, the bottom bar, the seek bar, the volume control and the
-    // level meter shown: the widget set's function.
+    // level meter shown.
     std::function<void()> show_main_panels;
 };
 LoadingSteps real_loading_steps();

@@ -118,3 +118,12 @@ TEST_F(CatalogueStandIn, AnAnswerEndsAtItsFirstNulByte) {
     ASSERT_TRUE(service.add_fault("route=kg_sokeyword&body_hex=967C7C00414243"));
     EXPECT_EQ(companion::kg_sokeyword(), "\x96\x7C|");
 }
+
+TEST_F(CatalogueStandIn, AnAnswerOverSixteenMebibytesIsRefusedWhole) {
+    write_settings(service.base_url(), 60000);
+    ASSERT_TRUE(service.add_fault("route=kuwo_so&keyword=big&rows=200000"));    // about 18 MB
+    ASSERT_TRUE(service.add_fault("route=kuwo_so&keyword=large&rows=100000"));  // about 9 MB
+    EXPECT_EQ(companion::kuwo_so("big", 1), "");
+    EXPECT_NE(trace_log().find("Companion=NO,kuwo_so"), std::string::npos) << trace_log();
+    EXPECT_EQ(companion::kuwo_so("large", 1).size(), served("/kuwo_so?keyword=large&page=1").size());
+}

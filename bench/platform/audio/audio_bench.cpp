@@ -1,5 +1,6 @@
-// Decoding speed against the ffmpeg tool on the same files, CPU time of the
-// effect chain while playing, and memory while playing a local file.
+// Decoding speed against the ffmpeg tool's decode loop on the same files, CPU
+// time of the effect chain while playing, and memory while playing a local
+// file and a 1 GiB network stream.
 // Fixtures (5-minute tones) are made by the ffmpeg tool on first use.
 #include <benchmark/benchmark.h>
 
@@ -8,15 +9,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/byte_source.h"
 #include "platform/audio/decoder.h"
+#include "platform/audio/audio_fixtures.h"
+#include "platform/audio/loopback_http_server.h"
 
 namespace {
 
@@ -35,20 +38,22 @@ std::filesystem::path five_minutes(const std::string& extension) {
     return path;
 }
 
-// Seconds the ffmpeg tool takes to decode the file to nothing, best of three.
-double ffmpeg_seconds(const std::filesystem::path& file) {
-    static std::map<std::filesystem::path, double> measured;
-    if (auto it = measured.find(file); it != measured.end()) return it->second;
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        std::string command = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + file.string() + "' -f null - ";
-        if (std::system(command.c_str()) != 0) return 0;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return measured[file] = best;
+// Seconds the ffmpeg tool spends in its decode loop (its own -benchmark
+// figure, start-up and opening left out); 0 when it fails.
+double ffmpeg_decode_seconds(const std::filesystem::path& file) {
+    std::string command =
+        "ffmpeg -nostdin -hide_banner -nostats -benchmark -threads 1 -i '" + file.string() + "' -f null - 2>&1";
+    std::FILE* tool = popen(command.c_str(), "r");
+    if (!tool) return 0;
+    double seconds = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, tool))
+        if (const char* rtime = std::strstr(line, "rtime=")) seconds = std::atof(rtime + 6);
+    return pclose(tool) == 0 ? seconds : 0;
 }
 
+// Our decode loop and the tool's, one after the other in each repetition, so
+// both meet the same machine load; best of the repetitions for each.
 void decode(benchmark::State& state, const std::string& extension) {
     auto file = five_minutes(extension);
     if (file.empty()) {
@@ -56,18 +61,25 @@ void decode(benchmark::State& state, const std::string& extension) {
         return;
     }
     std::vector<float> frames(2 * 4096);
-    double best = 1e9;
+    double ours = 1e9, tool = 1e9;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
         auto decoder = platform::open_ffmpeg_decoder(platform::open_file_source(file, 0));
+        auto start = std::chrono::steady_clock::now();
         while (decoder->read(frames.data(), 4096) > 0) {
         }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        double measured = ffmpeg_decode_seconds(file);
+        state.ResumeTiming();
+        if (measured <= 0) {
+            state.SkipWithError("the ffmpeg tool failed");
+            return;
+        }
+        tool = std::min(tool, measured);
     }
-    double tool = ffmpeg_seconds(file);
+    state.counters["ours_s"] = ours;
     state.counters["ffmpeg_tool_s"] = tool;
-    state.counters["ours_s"] = best;
-    state.counters["speed_vs_tool"] = tool / best;  // goal: at least 0.9
+    state.counters["time_vs_tool"] = ours / tool;  // goal: at most 1.1
 }
 
 void play_with_effects(benchmark::State& state) {
@@ -113,10 +125,51 @@ void memory_while_playing(benchmark::State& state) {
     state.counters["MB_above_idle"] = static_cast<double>(playing - idle) / 1024;
 }
 
+// A 1 GiB WAV from a loopback server, played to its end by the manual clock
+// as fast as it downloads: the memory the stream holds stays bounded.
+void memory_while_streaming(benchmark::State& state) {
+    constexpr int64_t body_bytes = int64_t{1} << 30;
+    std::string second(176400, '\0');
+    for (size_t i = 0; i < second.size(); i += 2) second[i + 1] = static_cast<char>((i / 4) % 200 - 100);
+    const std::string header = audio_test::wav_header(44100, 2, static_cast<uint32_t>(body_bytes - 44));
+    audio_test::LoopbackHttpServer server(
+        audio_test::LoopbackHttpServer::Body{body_bytes,
+                                             [&](int64_t at, char* out, size_t size) {
+                                                 for (size_t i = 0; i < size; ++i, ++at)
+                                                     out[i] = at < 44 ? header[at] : second[(at - 44) % second.size()];
+                                             }},
+        {});
+    platform::AudioSystem audio;
+    audio.init(0, 44100, platform::ClockMode::Manual);
+    long idle = resident_kb();
+    long peak = idle;
+    int64_t downloaded = 0;
+    double played_s = 0;
+    for (auto _ : state) {
+        auto ch = audio.open_url(server.url("/song"));
+        if (!ch) {
+            state.SkipWithError("the stream did not open");
+            return;
+        }
+        audio.play(ch, true);
+        while (audio.activity(ch) != platform::Activity::Stopped) {
+            audio.advance_ms(10000);
+            peak = std::max(peak, resident_kb());
+        }
+        downloaded = audio.downloaded_bytes(ch);
+        played_s = audio.bytes_to_seconds(ch, audio.position_bytes(ch));
+        audio.free(ch);
+    }
+    state.counters["MB_above_idle"] = static_cast<double>(peak - idle) / 1024;
+    state.counters["downloaded_MB"] = static_cast<double>(downloaded) / (1 << 20);
+    state.counters["played_s"] = played_s;
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(decode, flac, std::string("flac"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(decode, mp3, std::string("mp3"))->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(decode, ogg, std::string("ogg"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(decode, flac, std::string("flac"))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(decode, mp3, std::string("mp3"))->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(decode, ogg, std::string("ogg"))->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(play_with_effects)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(memory_while_playing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(memory_while_streaming)->Unit(benchmark::kMillisecond)->Iterations(1);

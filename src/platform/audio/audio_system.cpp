@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -84,6 +86,12 @@ struct AudioSystem::State {
     std::chrono::steady_clock::time_point cpu_window_start = std::chrono::steady_clock::now();
     std::chrono::nanoseconds cpu_busy{0};
     float cpu_percent = 0;
+    // The sync procedure being called outside the lock: removing it or
+    // freeing its channel waits until the call returns.
+    SyncHandle calling_sync = 0;
+    ChannelHandle calling_channel = 0;
+    std::thread::id calling_thread;
+    std::condition_variable call_returned;
 
     Stream* find(ChannelHandle handle) {
         auto it = streams.find(handle);
@@ -111,7 +119,17 @@ struct AudioSystem::State {
     void render(float* out, int frames, int output_rate) {
         DenormalsAsZero fast_floats;
         auto started = std::chrono::steady_clock::now();
-        std::vector<std::pair<Sync, ChannelHandle>> due;
+        // Decoding first, outside the lock every query takes.
+        std::vector<std::pair<std::shared_ptr<DecodeFeed>, int64_t>> feeds;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& [handle, stream] : streams)
+                if (stream.channel->state() == PlaybackChannel::State::Playing)
+                    feeds.emplace_back(stream.channel->feed(), stream.channel->frames_wanted(frames, output_rate));
+        }
+        for (auto& [feed, wanted] : feeds) feed->top_up(wanted);
+        feeds.clear();  // a stream freed meanwhile lets its decoder go here
+        std::vector<std::pair<SyncHandle, ChannelHandle>> due;
         {
             std::lock_guard lock(mutex);
             for (auto& [handle, stream] : streams) {
@@ -124,7 +142,7 @@ struct AudioSystem::State {
                                        : channel.position_frames() * channel.bytes_per_frame() >= sync.bytes;
                     if (reached) {
                         sync.fired = true;
-                        due.emplace_back(sync, handle);
+                        due.emplace_back(sync.handle, handle);
                     }
                 }
             }
@@ -138,7 +156,40 @@ struct AudioSystem::State {
             }
         }
         for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
-        for (auto& [sync, channel] : due) sync.procedure(sync.handle, channel);
+        for (auto [sync, channel] : due) call_sync(sync, channel);
+    }
+
+    // Calls a due sync unless it was removed since it came due, an earlier
+    // procedure of the same block included.
+    void call_sync(SyncHandle sync, ChannelHandle channel) {
+        std::function<void(SyncHandle, ChannelHandle)> procedure;
+        {
+            std::lock_guard lock(mutex);
+            Stream* stream = find(channel);
+            if (!stream) return;
+            auto it = std::find_if(stream->syncs.begin(), stream->syncs.end(),
+                                   [&](const Sync& s) { return s.handle == sync; });
+            if (it == stream->syncs.end()) return;
+            procedure = it->procedure;
+            calling_sync = sync;
+            calling_channel = channel;
+            calling_thread = std::this_thread::get_id();
+        }
+        procedure(sync, channel);
+        procedure = nullptr;  // its captures go before anyone is told the call returned
+        {
+            std::lock_guard lock(mutex);
+            calling_sync = 0;
+            calling_channel = 0;
+        }
+        call_returned.notify_all();
+    }
+
+    // Waits while `running` holds for the procedure in progress, unless the
+    // caller is that procedure itself.
+    template <typename Running>
+    void wait_for_sync_call(std::unique_lock<std::mutex>& lock, Running running) {
+        call_returned.wait(lock, [&] { return calling_thread == std::this_thread::get_id() || !running(); });
     }
 
     ChannelHandle add(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
@@ -246,21 +297,31 @@ ChannelHandle AudioSystem::open_memory(std::string bytes, int64_t offset) {
 }
 
 ChannelHandle AudioSystem::open_url(const std::string& url, int64_t offset, UrlOptions options) {
-    std::shared_ptr<ByteSource> source =
-        NetworkSource::start(url, offset, NetworkSource::Timeouts{options.connect_timeout, options.read_timeout});
+    auto deadline = std::chrono::steady_clock::now() + options.connect_timeout + options.read_timeout;
+    std::shared_ptr<NetworkSource> source = NetworkSource::start(
+        url, offset, NetworkSource::Limits{options.connect_timeout, options.read_timeout, options.kept_bytes});
     if (!source) return 0;
-    return state_->add(state_->open_decoder(source), source, std::nullopt);
+    source->set_deadline(deadline);
+    auto decoder = state_->open_decoder(source);
+    source->set_deadline(std::nullopt);
+    if (source->missed_deadline()) return 0;
+    return state_->add(std::move(decoder), source, std::nullopt);
+}
+
+ChannelHandle AudioSystem::open_decoder(std::unique_ptr<Decoder> decoder) {
+    return state_->add(std::move(decoder), make_memory_source("", 0), std::nullopt);
 }
 
 bool AudioSystem::free(ChannelHandle channel) {
     std::optional<Stream> freed;
     {
-        std::lock_guard lock(state_->mutex);
+        std::unique_lock lock(state_->mutex);
         auto it = state_->streams.find(channel);
         if (it == state_->streams.end()) return false;
         for (EffectHandle effect : it->second.channel->effect_handles()) state_->effect_owner.erase(effect);
         freed = std::move(it->second);
         state_->streams.erase(it);
+        state_->wait_for_sync_call(lock, [&] { return state_->calling_channel == channel; });
     }
     return true;  // the decoder and any download end here, outside the lock
 }
@@ -284,10 +345,27 @@ std::optional<double> AudioSystem::probe_duration(const std::filesystem::path& p
 }
 
 bool AudioSystem::play(ChannelHandle channel, bool restart) {
+    std::shared_ptr<DecodeFeed> feed;
+    {
+        std::lock_guard lock(state_->mutex);
+        Stream* stream = state_->find(channel);
+        if (!stream || !state_->initialised) return false;
+        if (!stream->channel->needs_rewind(restart)) {
+            stream->channel->start();
+            return true;
+        }
+        feed = stream->channel->feed();
+    }
+    bool rewound = feed->seek(0);  // outside the lock: it waits for a read in progress
     std::lock_guard lock(state_->mutex);
     Stream* stream = state_->find(channel);
     if (!stream || !state_->initialised) return false;
-    return stream->channel->play(restart);
+    if (rewound)
+        stream->channel->moved_to(0);
+    else if (stream->channel->position_frames() != 0)
+        return false;
+    stream->channel->start();
+    return true;
 }
 
 bool AudioSystem::pause(ChannelHandle channel) {
@@ -333,10 +411,21 @@ int64_t AudioSystem::position_bytes(ChannelHandle channel) const {
 }
 
 bool AudioSystem::set_position_bytes(ChannelHandle channel, int64_t bytes) {
+    std::shared_ptr<DecodeFeed> feed;
+    int64_t frame = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        Stream* stream = state_->find(channel);
+        if (!stream || bytes < 0) return false;
+        frame = bytes / stream->channel->bytes_per_frame();
+        if (!stream->channel->can_seek_to(frame)) return false;
+        feed = stream->channel->feed();
+    }
+    if (!feed->seek(frame)) return false;  // outside the lock: it waits for a read in progress
     std::lock_guard lock(state_->mutex);
     Stream* stream = state_->find(channel);
-    if (!stream || bytes < 0) return false;
-    if (!stream->channel->seek(bytes / stream->channel->bytes_per_frame())) return false;
+    if (!stream) return false;
+    stream->channel->moved_to(frame);
     for (auto& sync : stream->syncs) sync.fired = false;
     return true;
 }
@@ -499,7 +588,7 @@ std::optional<std::array<uint8_t, 128>> AudioSystem::id3v1(ChannelHandle channel
 std::map<std::string, std::string> AudioSystem::tags(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
     const Stream* stream = state_->find(channel);
-    return stream ? stream->channel->decoder().tags() : std::map<std::string, std::string>{};
+    return stream ? stream->channel->tags() : std::map<std::string, std::string>{};
 }
 
 SyncHandle AudioSystem::set_sync(ChannelHandle channel, SyncKind kind, int64_t bytes,
@@ -513,10 +602,11 @@ SyncHandle AudioSystem::set_sync(ChannelHandle channel, SyncKind kind, int64_t b
 }
 
 bool AudioSystem::remove_sync(ChannelHandle channel, SyncHandle sync) {
-    std::lock_guard lock(state_->mutex);
+    std::unique_lock lock(state_->mutex);
     Stream* stream = state_->find(channel);
-    if (!stream) return false;
-    return std::erase_if(stream->syncs, [&](const Sync& s) { return s.handle == sync; }) > 0;
+    if (!stream || std::erase_if(stream->syncs, [&](const Sync& s) { return s.handle == sync; }) == 0) return false;
+    state_->wait_for_sync_call(lock, [&] { return state_->calling_sync == sync; });
+    return true;
 }
 
 float AudioSystem::cpu_usage() const {

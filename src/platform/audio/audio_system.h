@@ -2,7 +2,9 @@
 // decoder plug-ins), applies each stream's effects, and mixes the playing
 // streams into a sound device (SDL2) or a null output. Thread-safe: every
 // member may be called from any thread; sync procedures run on the output
-// thread, outside the layer's lock.
+// thread, outside the layer's lock. Decoding runs outside that lock too, so a
+// slow read delays no query; a seek or restart waits for a read in progress
+// on its own stream only.
 //
 // Units as the program relies on them:
 // - handles are never reused in a process run; every call on a freed or
@@ -28,6 +30,8 @@
 
 namespace platform {
 
+class Decoder;
+
 using ChannelHandle = uint32_t;  // 0 = none
 using EffectHandle = uint32_t;   // 0 = none
 using SyncHandle = uint32_t;     // 0 = none
@@ -38,8 +42,9 @@ enum class SyncKind { End, Position };
 
 struct UrlOptions {
     std::chrono::milliseconds connect_timeout{10000};
-    // Also bounds how long opening waits for the first bytes.
     std::chrono::milliseconds read_timeout{15000};
+    // How much of the download stays for seeking back (on disk, not in memory).
+    int64_t kept_bytes = int64_t{256} << 20;
 };
 
 class AudioSystem {
@@ -68,8 +73,11 @@ public:
     // Streams; 0 when nothing decodable opens. Decoding needs no output.
     ChannelHandle open_file(const std::filesystem::path& path, int64_t offset = 0);
     ChannelHandle open_memory(std::string bytes, int64_t offset = 0);
-    // http and https only; returns once the format is known or a timeout passed.
+    // http and https only; returns once the format is known, and fails once
+    // connect_timeout + read_timeout have passed in all.
     ChannelHandle open_url(const std::string& url, int64_t offset = 0, UrlOptions options = {});
+    // A stream from a decoder the caller made (generated sound).
+    ChannelHandle open_decoder(std::unique_ptr<Decoder> decoder);
     bool free(ChannelHandle channel);
     // Length of a file in seconds without creating a channel.
     std::optional<double> probe_duration(const std::filesystem::path& path) const;
@@ -120,6 +128,10 @@ public:
     // Calls `procedure` once the stream ends, or once its position passes `bytes`.
     SyncHandle set_sync(ChannelHandle channel, SyncKind kind, int64_t bytes,
                         std::function<void(SyncHandle, ChannelHandle)> procedure);
+    // Once remove_sync (or free of the channel) returns, the procedure never
+    // runs again and no call of it is in progress, so its context may go.
+    // Both wait for a call in progress: a procedure must not wait for a thread
+    // that may be removing it (it may remove syncs itself).
     bool remove_sync(ChannelHandle channel, SyncHandle sync);
 
     // Share of one core the mixing took over the last second, in percent.

@@ -1,5 +1,5 @@
 // A decoder turns a stream's bytes into interleaved stereo float frames at
-// the stream's own rate. One thread at a time (the audio system's lock).
+// the stream's own rate. One thread at a time (its stream's decode feed).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,8 @@ public:
     virtual int channels() const = 0;
     // -1 when the length is unknown.
     virtual int64_t length_frames() const = 0;
-    // Up to `frames` stereo frames; 0 at the end (also after damage it cannot pass).
+    // Up to `frames` stereo frames, damaged frames skipped; 0 at the end (also
+    // after a long run of damage).
     virtual int read(float* stereo, int frames) = 0;
     // Positions the next read at `frame` exactly; false when it cannot.
     virtual bool seek(int64_t frame) = 0;

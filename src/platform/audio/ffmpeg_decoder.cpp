@@ -17,6 +17,8 @@ namespace {
 
 constexpr int io_buffer_size = 32768;
 constexpr int max_rate = 768000;
+// Real damage (flipped bytes, a cut) spoils a few frames in a row.
+constexpr int max_damaged_in_a_row = 64;
 
 int read_io(void* opaque, uint8_t* buffer, int size) {
     int64_t n = static_cast<ByteSource*>(opaque)->read(buffer, static_cast<size_t>(size));
@@ -126,6 +128,7 @@ public:
         pending_.clear();
         pending_at_ = 0;
         flushing_ = finished_ = false;
+        damaged_in_a_row_ = 0;
         seek_target_ = frame;
         return true;
     }
@@ -145,27 +148,37 @@ public:
     }
 
 private:
-    // Decodes one more frame into pending_; false at the end.
+    // Decodes one more frame into pending_; false at the end. A damaged frame
+    // is skipped and decoding goes on from the next; a run of them longer than
+    // any real damage ends the stream, so garbage ends soon.
     bool decode_more() {
-        // Bounded: a damaged stream may reject every packet, but the demuxer ends.
         while (!finished_) {
             int got = avcodec_receive_frame(codec_, frame_);
             if (got == 0) {
                 bool kept = convert_frame();
                 av_frame_unref(frame_);
-                if (kept) return true;
+                if (kept) {
+                    damaged_in_a_row_ = 0;
+                    return true;
+                }
                 continue;
             }
-            if (got != AVERROR(EAGAIN) || flushing_) {
+            if (got == AVERROR_EOF || (got == AVERROR(EAGAIN) && flushing_)) {
                 finished_ = true;
                 break;
+            }
+            if (got != AVERROR(EAGAIN)) {
+                if (++damaged_in_a_row_ > max_damaged_in_a_row) finished_ = true;
+                continue;
             }
             if (av_read_frame(format_, packet_) < 0) {
                 flushing_ = true;
                 avcodec_send_packet(codec_, nullptr);
                 continue;
             }
-            if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);  // damaged packets are skipped
+            if (packet_->stream_index == stream_ && avcodec_send_packet(codec_, packet_) < 0 &&
+                ++damaged_in_a_row_ > max_damaged_in_a_row)
+                finished_ = true;
             av_packet_unref(packet_);
         }
         return false;
@@ -231,6 +244,7 @@ private:
     size_t pending_at_ = 0;
     bool flushing_ = false;
     bool finished_ = false;
+    int damaged_in_a_row_ = 0;
 };
 
 }  // namespace

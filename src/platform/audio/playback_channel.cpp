@@ -6,27 +6,21 @@
 #include "platform/audio/magnitude_spectrum.h"
 
 namespace platform {
-namespace {
-// A download must hold this much past the reader before decoding goes on, so
-// the mixer never waits on the network inside the output callback.
-constexpr int64_t network_read_ahead = 8192;
-}  // namespace
 
 PlaybackChannel::PlaybackChannel(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source)
-    : decoder_(std::move(decoder)),
-      source_(std::move(source)),
-      rate_(decoder_->rate()),
-      channels_(decoder_->channels()),
-      length_frames_(decoder_->length_frames()),
+    : source_(std::move(source)),
+      tags_(decoder->tags()),
+      rate_(decoder->rate()),
+      channels_(decoder->channels()),
+      length_frames_(decoder->length_frames()),
       block_(2 * block_frames),
-      history_(2 * history_frames) {}
+      history_(2 * history_frames) {
+    feed_ = std::make_shared<DecodeFeed>(std::move(decoder), source_);
+}
 
-bool PlaybackChannel::play(bool restart) {
-    if (restart || state_ == State::Ended) {
-        if (!seek(0) && position_ != 0) return false;
-    }
-    state_ = State::Playing;
-    return true;
+int64_t PlaybackChannel::frames_wanted(int frames, int output_rate) const {
+    // Two more for the resampler's look-ahead.
+    return static_cast<int64_t>(std::ceil(frames * static_cast<double>(playback_rate()) / output_rate)) + 2;
 }
 
 bool PlaybackChannel::pause() {
@@ -35,12 +29,15 @@ bool PlaybackChannel::pause() {
     return true;
 }
 
-bool PlaybackChannel::seek(int64_t frame) {
-    if (frame < 0 || (length_frames_ >= 0 && frame > length_frames_)) return false;
-    if (!decoder_->seek(frame)) return false;
+void PlaybackChannel::moved_to(int64_t frame) {
     reset_reader();
     position_ = position_floor_ = frame;
     if (state_ == State::Ended) state_ = State::Stopped;
+}
+
+bool PlaybackChannel::seek(int64_t frame) {
+    if (!can_seek_to(frame) || !feed_->seek(frame)) return false;
+    moved_to(frame);
     return true;
 }
 
@@ -85,10 +82,9 @@ std::vector<uint32_t> PlaybackChannel::effect_handles() const {
 
 bool PlaybackChannel::refill() {
     if (source_done_) return false;
-    if (!source_->is_local() && !source_->ready(network_read_ahead)) return false;
-    int n = decoder_->read(block_.data(), block_frames);
+    int n = feed_->take(block_.data(), block_frames);
     if (n <= 0) {
-        source_done_ = true;
+        source_done_ = n < 0;
         return false;
     }
     for (auto& slot : effects_) slot.effect->process(block_.data(), n);

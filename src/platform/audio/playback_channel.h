@@ -1,6 +1,7 @@
-// One open stream: decoder, effects, rate change, volume and pan, and the
-// recent post-effect signal for analysis. Every member runs under the audio
-// system's lock (the output thread mixes, other threads query and control).
+// One open stream: its decode feed, effects, rate change, volume and pan,
+// and the recent post-effect signal for analysis. Every member runs under the
+// audio system's lock (the output thread mixes, other threads query and
+// control); the feed's decoding and seeking run outside it.
 #pragma once
 
 #include <array>
@@ -9,7 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include <map>
+#include <string>
+
 #include "platform/audio/byte_source.h"
+#include "platform/audio/decode_feed.h"
 #include "platform/audio/decoder.h"
 #include "platform/audio/effects/effect.h"
 
@@ -26,12 +31,17 @@ public:
     int channels() const { return channels_; }
     int64_t length_frames() const { return length_frames_; }
     int64_t bytes_per_frame() const { return int64_t{2} * channels_; }
-    const Decoder& decoder() const { return *decoder_; }
+    const std::map<std::string, std::string>& tags() const { return tags_; }
     const ByteSource& source() const { return *source_; }
+    const std::shared_ptr<DecodeFeed>& feed() const { return feed_; }
+    // Frames the feed should hold before mixing `frames` output frames.
+    int64_t frames_wanted(int frames, int output_rate) const;
 
     State state() const { return state_; }
     bool stalled() const { return stalled_; }
-    bool play(bool restart);
+    // Playing starts from the beginning when asked or after the end.
+    bool needs_rewind(bool restart) const { return restart || state_ == State::Ended; }
+    void start() { state_ = State::Playing; }
     bool pause();
     void stop() { state_ = state_ == State::Ended ? State::Ended : State::Stopped; }
 
@@ -39,6 +49,10 @@ public:
     int64_t position_frames() const { return position_; }
     // Frames heard so far, when the device still holds `latency_frames` output frames.
     int64_t heard_frames(int latency_frames, int output_rate) const;
+    bool can_seek_to(int64_t frame) const { return frame >= 0 && (length_frames_ < 0 || frame <= length_frames_); }
+    // After the feed was sought to `frame`.
+    void moved_to(int64_t frame);
+    // The feed's seek and moved_to together, for a caller that holds no lock others wait on.
     bool seek(int64_t frame);
 
     void set_volume(float volume) { volume_ = volume; }
@@ -77,8 +91,9 @@ private:
     };
     static constexpr int history_frames = 8192;
 
-    std::unique_ptr<Decoder> decoder_;
     std::shared_ptr<ByteSource> source_;
+    std::map<std::string, std::string> tags_;
+    std::shared_ptr<DecodeFeed> feed_;
     int rate_;
     int channels_;
     int64_t length_frames_;

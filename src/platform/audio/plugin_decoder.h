@@ -1,5 +1,5 @@
 // Decoder plug-ins loaded at run time (dlopen). A plug-in stays loaded for
-// the process; its decoders run under the audio system's lock.
+// the process; each of its decoders runs on one thread at a time.
 #pragma once
 
 #include <filesystem>

@@ -20,6 +20,8 @@ void put32(std::string& out, uint32_t v) {
     put16(out, static_cast<uint16_t>(v >> 16));
 }
 
+}  // namespace
+
 std::string wav_header(int rate, int channels, uint32_t data_bytes) {
     std::string out = "RIFF";
     put32(out, 36 + data_bytes);
@@ -35,8 +37,6 @@ std::string wav_header(int rate, int channels, uint32_t data_bytes) {
     put32(out, data_bytes);
     return out;
 }
-
-}  // namespace
 
 std::string wav_bytes(const Tone& tone) {
     auto frames = static_cast<uint32_t>(std::lround(tone.seconds * tone.rate));

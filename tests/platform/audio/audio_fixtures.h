@@ -17,6 +17,8 @@ struct Tone {
     double amplitude = 0.5;
 };
 
+// The 44 bytes before the samples of a 16-bit PCM WAV file.
+std::string wav_header(int rate, int channels, uint32_t data_bytes);
 // A 16-bit PCM WAV file's bytes.
 std::string wav_bytes(const Tone& tone);
 // A WAV whose every sample holds its own frame number (mod 32768), for exact seeks.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/audio_fixtures.h"
@@ -220,6 +221,24 @@ TEST_F(AudioSystemTest, SyncsFireAtAPositionAndAtTheEnd) {
     EXPECT_TRUE(audio.remove_sync(ch, end));
     audio.advance_ms(400);
     EXPECT_EQ(fired, std::vector<std::string>{"pos"});
+}
+
+// The first procedure removes the second, due in the same block, and frees its context.
+TEST_F(AudioSystemTest, ASyncRemovedByAnotherOfTheSameBlockNeverRuns) {
+    ChannelHandle ch = audio.open_file(write_wav("a.wav", Tone{.seconds = 0.5}));
+    auto context = std::make_unique<std::string>("second");
+    std::vector<std::string> fired;
+    SyncHandle second = 0;
+    audio.set_sync(ch, SyncKind::Position, 4410, [&](SyncHandle, ChannelHandle channel) {
+        fired.push_back("first");
+        EXPECT_TRUE(audio.remove_sync(channel, second)) << "from inside a procedure without waiting for itself";
+        context.reset();
+    });
+    second = audio.set_sync(ch, SyncKind::Position, 4410,
+                            [&, seen = context.get()](SyncHandle, ChannelHandle) { fired.push_back(*seen); });
+    ASSERT_TRUE(audio.play(ch, true));
+    audio.advance_ms(100);
+    EXPECT_EQ(fired, std::vector<std::string>{"first"});
 }
 
 TEST(AudioSystemInit, SecondInitFailsAndShutdownFreesStreams) {

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/audio/audio_fixtures.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/byte_source.h"
 #include "platform/audio/decoder.h"
 
 using namespace platform;
@@ -100,6 +104,40 @@ TEST(DecoderSeek, LandsOnTheExactFrame) {
             ASSERT_EQ(decoder->read(frame, 1), 1);
             EXPECT_EQ(static_cast<int64_t>(std::lround(frame[0] * 32768)), target % 32768) << target;
         }
+    }
+}
+
+// Damaged frames are skipped as the ffmpeg tool skips them; damage throughout
+// still ends the stream.
+TEST(DamagedMedia, DecodingSkipsDamagedFramesAndGoesOn) {
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 3.0}));
+    ASSERT_TRUE(audio_test::convert(folder / "tone.wav", folder / "tone.flac"));
+    std::ifstream file(folder / "tone.flac", std::ios::binary);
+    const std::string intact((std::istreambuf_iterator<char>(file)), {});
+    constexpr int64_t length = 3 * 44100;
+    constexpr int64_t flac_frame = 4608;  // the encoder's largest block
+    struct Case {
+        const char* rule;
+        size_t first, step, count;  // flips `count` bytes, one each `step` from `first`
+        int64_t min_frames, max_frames;
+    };
+    const size_t middle_frame = intact.find("\xFF\xF8", intact.size() / 2);  // a frame header's sync code
+    ASSERT_NE(middle_frame, std::string::npos);
+    for (const Case& c : {Case{"a frame header in the middle", middle_frame, 1, 3, length - 2 * flac_frame, length},
+                          Case{"one byte in each of many frames", 8192, 1000, (intact.size() - 8192) / 1000, 0,
+                               2 * 44100}}) {
+        SCOPED_TRACE(c.rule);
+        std::string damaged = intact;
+        for (size_t i = 0; i < c.count; ++i) damaged[c.first + i * c.step] ^= '\xFF';
+        auto decoder = open_ffmpeg_decoder(make_memory_source(damaged, 0));
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(decoder->length_frames(), length);
+        std::vector<float> frames(2 * 4096);
+        int64_t decoded = 0;
+        for (int n; (n = decoder->read(frames.data(), 4096)) > 0;) decoded += n;
+        EXPECT_GE(decoded, c.min_frames);
+        EXPECT_LE(decoded, c.max_frames);
     }
 }
 

@@ -42,7 +42,7 @@ protected:
             audio.set_volume(ch, volume);
             audio.set_pan(ch, pan);
             EXPECT_TRUE(audio.play(ch, true));
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // ends a hang only
             while (audio.activity(ch) != Activity::Stopped && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));

@@ -1,0 +1,94 @@
+// The online page's widgets under large loader results, through the window
+// procedure: applying 10,000 chart rows and 10,000 ranking words on the UI
+// thread (fill, layout, first paint; goal: under 50 ms), and one scroll step
+// of a strip holding 10,000 words (goal: under 2 ms).
+#include <benchmark/benchmark.h>
+
+#include "framework/skin_window.h"
+#include "framework/toolkit_defaults.h"
+#include "framework/window_proc.h"
+#include "online/chart_list.h"
+#include "online/search_rank_strip.h"
+#include "platform/window/headless/headless_backend.h"
+#include "platform/window/window_system.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int rows = 10'000;
+
+struct MainWindow {
+    MainWindow() {
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        window.visible(true);
+        window.refresh_all();
+    }
+    SkinWindow window;
+};
+
+void apply(ChartList& chart, SearchRankStrip& strip) {
+    for (int i = 0; i < rows; ++i) {
+        const std::string n = std::to_string(i);
+        chart.add_item({.title = "title " + n, .path = n, .artist = "artist " + n, .kind = 3});
+        strip.add_keyword("word " + n);
+    }
+    chart.layout_rows();
+    strip.refresh();
+}
+
+void BM_ApplyChartRowsAndWords(benchmark::State& state) {
+    platform::start_headless_window_system({.capture_pictures = false});
+    set_standard_toolkit_defaults();
+    {
+        MainWindow main;
+        const auto make = [&](std::unique_ptr<ChartList>& chart, std::unique_ptr<SearchRankStrip>& strip) {
+            chart = std::make_unique<ChartList>();
+            strip = std::make_unique<SearchRankStrip>();
+            chart->create(main.window.handle(), Rect{360, 80, 330, 240}, ChartKind::RisingChart);
+            strip->create(main.window.handle(), Rect{685, 4, 310, 35});
+        };
+        std::unique_ptr<ChartList> chart;
+        std::unique_ptr<SearchRankStrip> strip;
+        make(chart, strip);
+        apply(*chart, *strip);  // the program has its fonts loaded long before
+        for (auto _ : state) {
+            state.PauseTiming();
+            make(chart, strip);
+            state.ResumeTiming();
+            apply(*chart, *strip);
+            state.PauseTiming();
+            chart.reset();
+            strip.reset();
+            state.ResumeTiming();
+        }
+    }
+    platform::stop_window_system();
+}
+BENCHMARK(BM_ApplyChartRowsAndWords)->Unit(benchmark::kMillisecond);
+
+void BM_StripScrollStep(benchmark::State& state) {
+    platform::start_headless_window_system({.capture_pictures = false});
+    set_standard_toolkit_defaults();
+    {
+        MainWindow main;
+        SearchRankStrip strip;
+        strip.create(main.window.handle(), Rect{685, 4, 310, 35});
+        for (int i = 0; i < rows; ++i) strip.add_keyword("word " + std::to_string(i));
+        strip.refresh();
+        strip.set_scroll_offset(-400'000);
+        strip.set_focus();
+        int64_t n = 0;
+        for (auto _ : state) {
+            const int32_t notch = n++ % 2 ? 120 : -120;
+            toolkit_window_proc(main.window.hwnd(), platform::WM_MOUSEWHEEL,
+                                static_cast<uintptr_t>(static_cast<uint32_t>(notch) << 16), 0);
+        }
+        if (strip.scroll_offset() > -399'000) state.SkipWithError("the strip did not scroll");
+    }
+    platform::stop_window_system();
+}
+BENCHMARK(BM_StripScrollStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "online/replace_pairs.h"
+
+#include "platform/code_page.h"
+
+namespace {
+
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `find` lies at `at`, character by character: only single-byte
+// characters fold their case, so no trail byte ever matches a letter.
+bool matches_at(std::string_view text, size_t at, std::string_view find, bool case_sensitive) {
+    if (text.size() - at < find.size()) return false;
+    for (size_t i = 0; i < find.size();) {
+        const size_t length = platform::gb18030_char_length(find, i);
+        if (platform::gb18030_char_length(text, at + i) != length) return false;
+        if (length == 1 && !case_sensitive) {
+            if (fold(text[at + i]) != fold(find[i])) return false;
+        } else if (text.substr(at + i, length) != find.substr(i, length)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string replace_one(std::string_view text, const TextPair& pair, const ReplaceOptions& options) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    for (int32_t character = 1; character < options.start && at < text.size(); ++character)
+        at += platform::gb18030_char_length(text, at);
+    out.append(text.substr(0, at));
+    int32_t replaced = 0;
+    while (at < text.size()) {
+        const bool room = options.max_count < 0 || replaced < options.max_count;
+        if (room && !pair.find.empty() && matches_at(text, at, pair.find, options.case_sensitive)) {
+            out.append(pair.replacement);
+            at += pair.find.size();
+            ++replaced;
+            continue;
+        }
+        const size_t length = platform::gb18030_char_length(text, at);
+        out.append(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string replace_pairs(std::string_view text, std::span<const TextPair> pairs, ReplaceOptions options) {
+    std::string result(text);
+    for (const TextPair& pair : pairs) result = replace_one(result, pair, options);
+    return result;
+}

@@ -1,0 +1,106 @@
+#include "online/companion_answer.h"
+#include "online/replace_pairs.h"
+
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+Pieces pieces(std::string_view text, std::string_view separator) {
+    Pieces out;
+    for (std::string_view piece : split_answer(text, separator)) out.emplace_back(piece);
+    return out;
+}
+
+struct SplitRow {
+    const char* rule;
+    std::string text;
+    std::string separator;
+    Pieces expected;
+};
+
+const std::string dong = "\x96\x7C";   // 東: its trail byte is "|"
+const std::string cheng = "\xD5\x5C";  // 誠: its trail byte is "\"
+
+TEST(SplitAnswer, Table) {
+    const std::string four_byte = platform::utf8_to_gb18030("\U0001F3B5");
+    ASSERT_EQ(four_byte.size(), 4u);
+    const SplitRow rows[] = {
+        {"an empty text gives no pieces", "", "|", {}},
+        {"a lone row break is one empty row", "\r\n", "\r\n", {""}},
+        {"a leading break gives an empty first row", "\r\na", "\r\n", {"", "a"}},
+        {"a trailing break adds no row", "a\r\nb\r\n", "\r\n", {"a", "b"}},
+        {"two breaks in a row give an empty row", "a\r\n\r\nb", "\r\n", {"a", "", "b"}},
+        {"a lone CR is no break", "a\rb\nc", "\r\n", {"a\rb\nc"}},
+        {"two bars give an empty field", "a||b", "|", {"a", "", "b"}},
+        {"a trailing bar drops the empty last field", "a|", "|", {"a"}},
+        {"only one empty last field goes", "a||", "|", {"a", ""}},
+        {"a leading bar gives an empty first field", "|a", "|", {"", "a"}},
+        {"東 96 7C is one character", dong + "|" + dong + dong, "|", {dong, dong + dong}},
+        {"誠 D5 5C stays whole", cheng + "|x", "|", {cheng, "x"}},
+        {"a four-byte character", four_byte + "|" + four_byte, "|", {four_byte, four_byte}},
+        {"a lead byte before | forms one character with it", "a\x81|b", "|", {"a\x81|b"}},
+        {"a lead byte before a row break stands alone", "a\x81\r\nb", "\r\n", {"a\x81", "b"}},
+        {"a lead byte at the end stands alone", "a|\x81", "|", {"a", "\x81"}},
+    };
+    for (const SplitRow& row : rows) EXPECT_EQ(pieces(row.text, row.separator), row.expected) << row.rule;
+}
+
+TEST(SplitAnswer, RowsThenFields) {
+    const std::string answer = dong + "|x|0\r\n\r\n1|2|\r\n";
+    const auto rows = answer_rows(answer);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string_view>{dong, "x", "0"}));
+    EXPECT_TRUE(rows[1].empty());
+    EXPECT_EQ(rows[2], (std::vector<std::string_view>{"1", "2"}));
+    EXPECT_TRUE(absent_field(rows[0][2]));
+    EXPECT_FALSE(absent_field(rows[0][1]));
+    EXPECT_FALSE(absent_field(""));
+}
+
+struct ReplaceRow {
+    const char* rule;
+    std::string text;
+    std::vector<TextPair> pairs;
+    ReplaceOptions options;
+    std::string expected;
+};
+
+TEST(ReplacePairs, Table) {
+    const std::vector<TextPair> tags = {{"<em>", ""}, {"</em>", ""}};
+    const std::string fang = platform::utf8_to_gb18030("方");
+    const ReplaceRow rows[] = {
+        {"all pairs removed when no count is given", "<em>a</em><em>b</em><em>c</em>", tags, {}, "abc"},
+        {"at most two of each: the third pair stays",
+         "<em>a</em><em>b</em><em>c</em>",
+         tags,
+         {.max_count = 2},
+         "ab<em>c</em>"},
+        {"letters compare without case", "<EM>a</Em>", tags, {}, "a"},
+        {"the case-sensitive flag keeps other cases", "<EM>a</em>", tags, {.case_sensitive = true}, "<EM>a"},
+        {"matching starts at the start character", "<em>a<em>b", tags, {.start = 3}, "<em>ab"},
+        {"a start past the end changes nothing", "<em>", tags, {.start = 9}, "<em>"},
+        {"pairs apply in order", "a", {{"a", "b"}, {"b", "c"}}, {}, "c"},
+        {"the other order", "a", {{"b", "c"}, {"a", "b"}}, {}, "b"},
+        {"an empty find changes nothing", "abc", {{"", "x"}}, {}, "abc"},
+        {"a trail byte is never matched", dong + "|", {{"|", "!"}}, {}, dong + "!"},
+        {"a trail letter does not fold into a match",
+         "\x81"
+         "A",
+         {{"a", "!"}, {"A", "?"}},
+         {},
+         "\x81"
+         "A"},
+        {"Chinese finds", platform::utf8_to_gb18030("东方红"), {{fang, "-"}}, {}, platform::utf8_to_gb18030("东-红")},
+    };
+    for (const ReplaceRow& row : rows)
+        EXPECT_EQ(replace_pairs(row.text, row.pairs, row.options), row.expected) << row.rule;
+}
+
+}  // namespace
