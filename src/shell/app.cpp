@@ -19,6 +19,7 @@
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
 #include "shell/transport_hooks.h"
+#include "shell/tray_panel.h"
 #include "widgets/message_loop.h"
 #include "widgets/msgbox.h"
 
@@ -110,9 +111,11 @@ void start_application() {
     create_main_window();
     instance_guard.serve(activate_main_window);
     route_exit_signals(exit_player);
+    platform::set_display_lost_handler(exit_player);  // a lost X server ends the program through the exit road
     tray_icon.set_window_link(window_system_tray_link());
     tray_icon.init();
     tray_icon.add(main_hwnd, {}, app_info.title);
+    tray_icon.attach_window(on_tray_icon);
     taskbar_button.init(main_hwnd);
 }
 

@@ -16,6 +16,8 @@
 #include "playback/seek_bar.h"
 #include "playback/spectrum_panel.h"
 #include "playback/volume_control.h"
+#include "shell/delayed_loading.h"
+#include "shell/tray_panel.h"
 #include "widgets/back_link_button.h"
 #include "widgets/edit_box.h"
 #include "widgets/marquee_label.h"
@@ -27,6 +29,7 @@
 #include "widgets/tab_strip.h"
 
 struct MainWidgets {
+    TrayMenu& tray_menu = ::tray_menu;
     SearchRankStrip search_rank_strip;
     LyricView& lyric_view = ::lyric_view;
     AlbumPanel& album_panel = ::album_panel;
@@ -45,6 +48,7 @@ struct MainWidgets {
     std::array<SkinButton, 11> nav_buttons;   // 1-4 the left pages, 5 downloads
     std::array<SkinButton, 11> text_buttons;  // 1 "取消" of the list-name box
     TabStrip source_tabs;
+    StartupSplash& startup_splash = ::startup_splash;
     LevelMeter level_meter;
     SeekBar seek_bar;
 };

@@ -1,5 +1,7 @@
 #include "shell/transport_hooks.h"
 
+#include "shell/tray_menu.h"
+
 #include "companion/loader/companion_routines.h"
 #include "framework/wide_text.h"
 #include "platform/window/window_system.h"
@@ -43,6 +45,7 @@ void install_transport_hooks() {
         main_widgets.picture_buttons[6].set_images(playing ? "\\pay\\z.png" : "\\pay\\b.png",
                                                    playing ? "\\pay\\b.png" : "\\pay\\z.png");
         main_widgets.level_meter.run(playing ? 0 : 1);
+        tray_menu.set_play_state(playing ? 1 : 0);
     };
     hooks.seek_bar_animation = [](bool on) { main_widgets.seek_bar.loading_animation(seek_animation_ms, on); };
     hooks.seek_bar_enabled = [](bool enabled) { main_widgets.seek_bar.disabled(!enabled); };
@@ -52,6 +55,7 @@ void install_transport_hooks() {
         main_window.set_title(texts.window_title);
         taskbar_button.set_thumbnail_tooltip(texts.window_title);
         tray_icon.set_tip(texts.tray_tip);
+        tray_menu.set_caption(texts.tray_caption);
         set_label(1, texts.length);
         main_widgets.segment_selector.visible(true);
     };

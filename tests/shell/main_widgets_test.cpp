@@ -250,6 +250,8 @@ TEST_F(MainWidgetSet, PlayModeButtonShowsTheStoredModeAndNoneChosenAsTheFirst) {
 TEST_F(MainWidgetSet, CreateMainWindowShowsThePanelsAndControlsThatLoadingShows) {
     write_settings("");
     create_main_window();
+    EXPECT_FALSE(main_panels[1].visible());  // behind the splash until the loading ends
+    run_start_up_loading();
     for (int32_t panel : {1, 4, 5, 6}) EXPECT_TRUE(main_panels[panel].visible()) << panel;
     for (int32_t panel : {2, 7, 8, 9, 10}) EXPECT_FALSE(main_panels[panel].visible()) << panel;
     for (Widget* widget : std::initializer_list<Widget*>{&main_widgets.bars[1], &main_widgets.seek_bar,
@@ -264,6 +266,7 @@ TEST_F(MainWidgetSet, MainWindowShowsTheLoadedGroups) {
     ASSERT_TRUE(write_song_list_file(folder.path(), {{"默认播放列表", 3}, {"我喜欢", 2}}));
     write_settings("[Setting]\r\nStartswo=0\r\n");
     create_main_window();
+    run_start_up_loading();
     ASSERT_TRUE(serve_until([] { return song_list.group_count() == 2 && song_list.loaded(); }));
     platform::pump_pending();
     EXPECT_TRUE(matches_golden("shell", "main_window", *main_window.composed_buffer().surface));

@@ -14,6 +14,7 @@
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "shell/app.h"
+#include "shell/delayed_loading.h"
 #include "shell/main_window.h"
 #include "song_list_file.h"
 #include "temp_folder.h"
@@ -46,6 +47,7 @@ protected:
         music_db.close();
         song_list.delete_all_groups();  // with the file closed only the list empties
         install_library_hooks({});
+        reset_loading();
         platform::stop_window_system();
         platform::set_program_folder({});
     }
@@ -61,6 +63,17 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
+    }
+
+    // The fade-in and the loading behind the splash, on the virtual clock,
+    // without the audio engine.
+    void run_start_up_loading() {
+        LoadingSteps steps = real_loading_steps();
+        steps.init_engine = {};
+        steps.load_plugin = {};
+        const LoadingSteps previous = set_loading_steps(steps);
+        screen->run_for(2000 + 3 * loading_wait_ms);
+        set_loading_steps(previous);
     }
 
     TempFolder folder;
