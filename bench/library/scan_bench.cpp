@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "library/library_hooks.h"
 #include "library/scan_rows.h"
@@ -28,21 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int folders = 50;
 constexpr int files_per_folder = 40;
 
-std::string wav_of_seconds(int seconds, int rate) {
-    auto put = [](std::string& out, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    const auto data = static_cast<uint32_t>(seconds * rate * 2);
-    std::string out = "RIFF";
-    put(out, 36 + data, 4);
-    out += "WAVEfmt ";
-    put(out, 16, 4), put(out, 1, 2), put(out, 1, 2), put(out, static_cast<uint32_t>(rate), 4),
-        put(out, static_cast<uint32_t>(rate * 2), 4), put(out, 2, 2), put(out, 16, 2);
-    out += "data";
-    put(out, data, 4);
-    return out + std::string(data, '\0');
-}
-
 // Removed with its contents when the run ends.
 struct BenchFolder {
     fs::path path;
@@ -52,15 +36,14 @@ struct BenchFolder {
     }
 };
 
-// The tree, made once per run: one short tone in three formats, copied.
+// The tree, made once per run: one two-second tone in three formats, copied.
 // Empty when the ffmpeg tool failed.
 const fs::path& music_tree() {
     static const BenchFolder root{[] {
         fs::path dir = fs::temp_directory_path() / ("scan-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        std::ofstream(dir / "tone.wav", std::ios::binary) << wav_of_seconds(2, 22050);
-        for (const char* format : {"flac", "mp3"}) {
-            std::string command = "ffmpeg -loglevel error -y -i '" + (dir / "tone.wav").string() + "' '" +
+        for (const char* format : {"wav", "flac", "mp3"}) {
+            std::string command = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=2 -ar 22050 '" +
                                   (dir / "tone.").string() + format + "'";
             if (std::system(command.c_str()) != 0) {
                 fs::remove_all(dir);
@@ -144,6 +127,19 @@ void BM_ScanTwoThousandFiles(benchmark::State& state) {
     platform::stop_window_system();
 }
 BENCHMARK(BM_ScanTwoThousandFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The audio layer's probe of one short file, the scan's main cost: 0 WAV, 1 FLAC, 2 MP3.
+void BM_ProbeOneFile(benchmark::State& state) {
+    if (music_tree().empty()) {
+        state.SkipWithError("the ffmpeg tool could not make the tree");
+        return;
+    }
+    const char* formats[] = {"wav", "flac", "mp3"};
+    const fs::path file = music_tree() / (std::string("tone.") + formats[state.range(0)]);
+    const platform::AudioSystem audio;
+    for (auto _ : state) benchmark::DoNotOptimize(audio.probe_duration(file));
+}
+BENCHMARK(BM_ProbeOneFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The UI thread's share of one batch: 64 files checked against 2,000 songs
 // and written in one transaction.
