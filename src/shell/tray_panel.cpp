@@ -7,6 +7,7 @@
 #include "platform/window/messages.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
+#include "shell/popup_menus.h"
 
 TrayMenu tray_menu;
 
@@ -41,7 +42,7 @@ TrayCommands real_tray_commands() {
             },
         .exit = [] { exit_player(); },
         .activate_main_window = [] { activate_main_window(); },
-        .hide_popup_menus = {},
+        .hide_popup_menus = [] { hide_popup_menus(); },
         .transport = {},
     };
 }
