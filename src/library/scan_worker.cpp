@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "library/library_hooks.h"
 #include "platform/audio/audio_system.h"
+#include "platform/clock.h"
 #include "platform/code_page.h"
 
 ScanWorker scan_worker;
@@ -160,6 +162,11 @@ bool ScanWorker::stop_and_wait(std::chrono::milliseconds limit) {
         thread_.detach();  // it holds what it uses and touches nothing of the program
     }
     return ended;
+}
+
+bool stop_scan_worker(int64_t deadline_ms) {
+    int64_t left_ms = std::max<int64_t>(0, deadline_ms - platform::monotonic_ms());
+    return scan_worker.stop_and_wait(std::chrono::milliseconds(left_ms));
 }
 
 void ScanWorker::run() {

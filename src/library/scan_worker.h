@@ -77,3 +77,6 @@ private:
 // The program's worker; the shell gives it the audio layer's probe and
 // stops it at exit before the database closes.
 extern ScanWorker scan_worker;
+// scan_worker.stop_and_wait until `deadline_ms` (platform monotonic clock),
+// in the form the exit's worker stops take.
+bool stop_scan_worker(int64_t deadline_ms);
