@@ -9,6 +9,7 @@
 #include "main_window_host.h"
 #include "online/online_song_list.h"
 #include "online/page_bar.h"
+#include "playback/album_panel_background.h"
 #include "shell/main_panels.h"
 #include "shell/main_widget_events.h"
 #include "shell/main_widgets.h"
@@ -149,6 +150,10 @@ EventFunction callback_of(Widget& widget) {
 
 class MainWidgetSet : public MainWindowHost {
 protected:
+    static std::vector<uint32_t> composed_pixels() {
+        const platform::Surface& surface = *main_window.composed_buffer().surface;
+        return {surface.data(), surface.data() + size_t(surface.width()) * surface.height()};
+    }
     // The window as create_main_window makes it, then the widget set alone.
     void build(const std::string& settings) {
         write_settings(settings);
@@ -260,6 +265,37 @@ TEST_F(MainWidgetSet, MainWindowShowsTheLoadedGroups) {
     write_settings("[Setting]\r\nStartswo=0\r\n");
     create_main_window();
     ASSERT_TRUE(serve_until([] { return song_list.group_count() == 2 && song_list.loaded(); }));
-    main_window.refresh_all();
+    platform::pump_pending();
     EXPECT_TRUE(matches_golden("shell", "main_window", *main_window.composed_buffer().surface));
+    // Nothing was left stale: painting everything again changes no pixel.
+    const std::vector<uint32_t> shown = composed_pixels();
+    main_window.refresh_all();
+    EXPECT_TRUE(shown == composed_pixels());
+}
+
+TEST(LeftPanelLayout, SpectrumStripShownPutsTheSongListLower) {
+    struct Case {
+        int32_t spectrum_mode;
+        LeftPanelLayout layout;
+    };
+    for (const Case& c : {Case{1, {{0, 90, 300, 430}, 430, 55}}, Case{2, {{0, 90, 300, 430}, 430, 55}},
+                          Case{-1, {{0, 90, 300, 430}, 430, 55}}, Case{0, {{0, 44, 300, 486}, 486, 9}}}) {
+        const LeftPanelLayout layout = left_panel_layout(c.spectrum_mode, 630);
+        EXPECT_EQ(layout.song_list_page, c.layout.song_list_page) << c.spectrum_mode;
+        EXPECT_EQ(layout.song_list_height, c.layout.song_list_height) << c.spectrum_mode;
+        EXPECT_EQ(layout.nav_y, c.layout.nav_y) << c.spectrum_mode;
+    }
+}
+
+TEST_F(MainWidgetSet, BackgroundChangesReachTheControlsAboveTheAlbumPanel) {
+    install_shell_background_hooks();
+    EXPECT_EQ(background_hooks().main_window(), nullptr);  // none before create_main_window
+    write_settings("");
+    create_main_window();
+    EXPECT_EQ(background_hooks().main_window(), &main_window);
+    background_hooks().set_list_scroll_bar_colour(0x123456);
+    background_hooks().set_seek_bar_colour(make_argb(0x123456, 200));
+    background_hooks().redraw_source_tabs();
+    background_hooks().set_list_cover({});
+    install_background_hooks({});
 }
