@@ -7,9 +7,9 @@
 #include "library/song_list_loader.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
-#include "shell/delayed_loading.h"
 #include "shell/exit_road.h"
 #include "shell/main_widgets.h"
+#include "shell/main_window_messages.h"
 
 #include <mutex>
 #include <string>
@@ -110,6 +110,7 @@ void create_main_window() {
     build_main_widgets(main_window_width, main_window_height);
     start_song_list_loader();
     main_window.set_hooks(std::nullopt, main_window_procedure);
+    install_main_window_messages();
     // The end of the fade-in starts the loading, which shows the panels.
     main_window.set_transition(TransitionKind::Fade, 0, on_main_window_shown);
     show_main_window();

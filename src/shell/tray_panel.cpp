@@ -9,6 +9,7 @@
 #include "platform/window/messages.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
+#include "shell/popup_menus.h"
 
 TrayMenu tray_menu;
 
@@ -43,7 +44,7 @@ TrayCommands real_tray_commands() {
             },
         .exit = [] { exit_player(); },
         .activate_main_window = [] { activate_main_window(); },
-        .hide_popup_menus = {},
+        .hide_popup_menus = [] { hide_popup_menus(); },
         .transport = [](TrayMenuButton button) { press_transport_button(static_cast<TransportButton>(button)); },
     };
 }
