@@ -1,10 +1,14 @@
-// Song-list database speed: 10,000 songs written into one group in one
-// transaction (goal under 0.5 s), and every group loaded with its songs
-// (goal under 0.1 s), both on an encrypted file.
+// Song-list database speed on an encrypted file, for 10,000 and 100,000
+// songs: writing them into one group in one transaction (goal under 0.5 s for
+// 100,000), and loading every group with its songs (goal under 150 ms cold
+// for 100,000). Cold opens a fresh connection, as the program's start does
+// (password, empty page cache); warm loads again on the open connection.
+// Stepping over the rows alone shows the database's share of a load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "library/group_name_cipher.h"
 #include "library/song_list_database.h"
@@ -12,20 +16,20 @@
 
 namespace {
 
-constexpr int song_count = 10000;
+constexpr int group_count = 5;
 
-std::filesystem::path bench_file() {
-    return std::filesystem::temp_directory_path() / ("song-list-bench-" + std::to_string(::getpid()) + ".db");
+std::filesystem::path bench_file(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("song-list-bench-" + std::to_string(::getpid()) + "-" + name + ".db");
 }
 
-void remove_bench_file() {
+void remove_file(const std::filesystem::path& file) {
     std::error_code ignored;
-    std::filesystem::remove(bench_file(), ignored);
+    std::filesystem::remove(file, ignored);
 }
 
-bool open_fresh(SqliteDatabase& db) {
-    remove_bench_file();
-    return db.open(bench_file(), std::string(database_password), OpenMode::Create);
+bool open_file(SqliteDatabase& db, const std::filesystem::path& file) {
+    return db.open(file, std::string(database_password), OpenMode::Create);
 }
 
 void insert_songs(SqliteDatabase& db, const std::string& table, int count) {
@@ -40,62 +44,123 @@ void insert_songs(SqliteDatabase& db, const std::string& table, int count) {
     db.commit();
 }
 
+// A file of `songs` songs in five groups, made once per run.
+const std::filesystem::path& song_list_file(int songs) {
+    struct Files {
+        std::map<int, std::filesystem::path> paths;
+        ~Files() {
+            for (const auto& [songs, path] : paths) remove_file(path);
+        }
+    };
+    static Files files;
+    auto [at, made] = files.paths.emplace(songs, bench_file(std::to_string(songs)));
+    if (made) {
+        remove_file(at->second);
+        SqliteDatabase db;
+        open_file(db, at->second);
+        for (int group = 0; group < group_count; ++group) {
+            const std::string table = encipher_group_name("group " + std::to_string(group), group_name_key);
+            create_group_table(db, table);
+            insert_songs(db, table, songs / group_count);
+        }
+    }
+    return at->second;
+}
+
 struct SongRow {
     int64_t id = 0;
     std::string texts[7];
     int32_t numbers[5] = {};
 };
 
+// Every group with its songs, read as the song-list loader reads them.
+size_t load_every_group(SqliteDatabase& db) {
+    std::vector<std::pair<std::string, std::vector<SongRow>>> groups;
+    Statement listing = db.list_tables();
+    while (SqliteDatabase::next_row(listing)) {
+        const std::string table = SqliteDatabase::column_text(listing, 0);
+        auto& songs = groups.emplace_back(decipher_group_name(table, group_name_key), std::vector<SongRow>{}).second;
+        Statement rows = db.prepare("select * from " + quote_identifier(table));
+        while (SqliteDatabase::next_row(rows)) {
+            SongRow& row = songs.emplace_back();
+            row.id = SqliteDatabase::column_int64(rows, 0);
+            const int text_columns[7] = {1, 2, 3, 6, 8, 10, 11};
+            const int number_columns[5] = {4, 5, 7, 9, 12};
+            for (int n = 0; n < 7; ++n) row.texts[n] = SqliteDatabase::column_text(rows, text_columns[n]);
+            for (int n = 0; n < 5; ++n) row.numbers[n] = SqliteDatabase::column_int(rows, number_columns[n]);
+        }
+        SqliteDatabase::finalize(rows);
+    }
+    SqliteDatabase::finalize(listing);
+    size_t loaded = 0;
+    for (const auto& group : groups) loaded += group.second.size();
+    benchmark::DoNotOptimize(groups);
+    return loaded;
+}
+
+// The database's share of a load: every row stepped over and its cells'
+// lengths read, with no text converted and no record built.
+size_t step_every_row(SqliteDatabase& db) {
+    size_t bytes = 0;
+    Statement listing = db.list_tables();
+    while (SqliteDatabase::next_row(listing)) {
+        Statement rows = db.prepare("select * from " + quote_identifier(SqliteDatabase::column_text(listing, 0)));
+        while (SqliteDatabase::next_row(rows))
+            for (int column = 0; column < 13; ++column) bytes += SqliteDatabase::column_bytes(rows, column);
+        SqliteDatabase::finalize(rows);
+    }
+    SqliteDatabase::finalize(listing);
+    return bytes;
+}
+
 void BM_InsertSongsIntoOneGroup(benchmark::State& state) {
+    const int songs = static_cast<int>(state.range(0));
+    const auto file = bench_file("insert");
     for (auto _ : state) {
         state.PauseTiming();
         SqliteDatabase db;
-        if (!open_fresh(db)) state.SkipWithError("cannot open");
+        remove_file(file);
+        if (!open_file(db, file)) state.SkipWithError("cannot open");
         const std::string table = encipher_group_name("bench", group_name_key);
         create_group_table(db, table);
         state.ResumeTiming();
-        insert_songs(db, table, song_count);
+        insert_songs(db, table, songs);
     }
-    state.counters["songs"] = song_count;
-    remove_bench_file();
+    state.counters["songs"] = songs;
+    remove_file(file);
 }
-BENCHMARK(BM_InsertSongsIntoOneGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertSongsIntoOneGroup)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_LoadEveryGroupWithItsSongs(benchmark::State& state) {
-    SqliteDatabase db;
-    if (!open_fresh(db)) state.SkipWithError("cannot open");
-    for (int group = 0; group < 5; ++group) {
-        const std::string table = encipher_group_name("group " + std::to_string(group), group_name_key);
-        create_group_table(db, table);
-        insert_songs(db, table, song_count / 5);
-    }
+void BM_LoadEveryGroupCold(benchmark::State& state) {
+    const auto& file = song_list_file(static_cast<int>(state.range(0)));
     size_t loaded = 0;
     for (auto _ : state) {
-        std::vector<std::pair<std::string, std::vector<SongRow>>> groups;
-        Statement listing = db.list_tables();
-        while (SqliteDatabase::next_row(listing)) {
-            const std::string table = SqliteDatabase::column_text(listing, 0);
-            auto& songs = groups.emplace_back(decipher_group_name(table, group_name_key), std::vector<SongRow>{}).second;
-            Statement rows = db.prepare("select * from " + quote_identifier(table));
-            while (SqliteDatabase::next_row(rows)) {
-                SongRow& row = songs.emplace_back();
-                row.id = SqliteDatabase::column_int64(rows, 0);
-                const int text_columns[7] = {1, 2, 3, 6, 8, 10, 11};
-                const int number_columns[5] = {4, 5, 7, 9, 12};
-                for (int n = 0; n < 7; ++n) row.texts[n] = SqliteDatabase::column_text(rows, text_columns[n]);
-                for (int n = 0; n < 5; ++n) row.numbers[n] = SqliteDatabase::column_int(rows, number_columns[n]);
-            }
-            SqliteDatabase::finalize(rows);
-        }
-        SqliteDatabase::finalize(listing);
-        loaded = 0;
-        for (const auto& group : groups) loaded += group.second.size();
-        benchmark::DoNotOptimize(groups);
+        SqliteDatabase db;
+        if (!open_file(db, file)) state.SkipWithError("cannot open");
+        loaded = load_every_group(db);
     }
     state.counters["songs"] = static_cast<double>(loaded);
-    db.close();
-    remove_bench_file();
 }
-BENCHMARK(BM_LoadEveryGroupWithItsSongs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEveryGroupCold)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadEveryGroupWarm(benchmark::State& state) {
+    SqliteDatabase db;
+    if (!open_file(db, song_list_file(static_cast<int>(state.range(0))))) state.SkipWithError("cannot open");
+    load_every_group(db);
+    size_t loaded = 0;
+    for (auto _ : state) loaded = load_every_group(db);
+    state.counters["songs"] = static_cast<double>(loaded);
+}
+BENCHMARK(BM_LoadEveryGroupWarm)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_StepEveryRowCold(benchmark::State& state) {
+    const auto& file = song_list_file(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        SqliteDatabase db;
+        if (!open_file(db, file)) state.SkipWithError("cannot open");
+        benchmark::DoNotOptimize(step_every_row(db));
+    }
+}
+BENCHMARK(BM_StepEveryRowCold)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

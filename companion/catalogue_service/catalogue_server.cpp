@@ -20,10 +20,13 @@
 #include "byte_range.h"
 #include "catalogue_routes.h"
 #include "media_store.h"
+#include "route_access.h"
 
 namespace catalogue {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr size_t max_log_entries = 100'000;
 
@@ -42,6 +45,8 @@ const char* reason_phrase(int status) {
             return "Partial Content";
         case 400:
             return "Bad Request";
+        case 403:
+            return "Forbidden";
         case 404:
             return "Not Found";
         case 405:
@@ -93,14 +98,24 @@ std::string render_parameters(const HttpRequest& request) {
     return out;
 }
 
-bool safe_host(const std::string& host) {
-    if (host.empty() || host.size() > 255) return false;
-    for (char c : host) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == ':' ||
-                  c == '-' || c == '[' || c == ']';
-        if (!ok) return false;
+// "address:port" of the connection's own end: the address the client
+// reached, which URLs handed out point back at (never the client's Host).
+std::string served_host(int fd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    char text[INET_ADDRSTRLEN] = "";
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        !inet_ntop(AF_INET, &address.sin_addr, text, sizeof text)) {
+        return "";
     }
-    return true;
+    return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+// Drops what is still queued for a client that did not take its answer in
+// time, so its connection ends at once.
+void abort_connection(int fd) {
+    linger reset{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
 // Splits "/media/s01.mp3" into ("s01", "mp3") under `prefix`.
@@ -135,7 +150,7 @@ struct CatalogueServer::State {
     std::optional<FaultRule> take_fault(const RouteCall& call);
     void record(LogEntry entry);
     bool wait_ms(int ms) const;
-    bool send_all(int fd, std::string_view data) const;
+    bool send_all(int fd, std::string_view data, Clock::time_point deadline) const;
     void send_response(int fd, const Response& response, const HttpRequest* request, const FaultRule* fault) const;
     Response control(const HttpRequest& request);
     Response media(const HttpRequest& request, const RouteCall& call, const std::string& extension);
@@ -262,33 +277,49 @@ bool CatalogueServer::State::wait_ms(int ms) const {
     return !stopping;
 }
 
-bool CatalogueServer::State::send_all(int fd, std::string_view data) const {
+bool CatalogueServer::State::send_all(int fd, std::string_view data, Clock::time_point deadline) const {
     while (!data.empty()) {
-        ssize_t sent = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || stopping) return false;
+        pollfd waiting{fd, POLLOUT, 0};
+        int ready = poll(&waiting, 1, static_cast<int>(std::min<long>(left.count(), 100)));
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready <= 0) continue;
+        ssize_t sent = send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (sent <= 0) return false;
         data.remove_prefix(static_cast<size_t>(sent));
     }
     return true;
 }
 
+// The client has io_timeout_ms for the whole answer, however it reads; only
+// the pauses a trickle rule makes are added to that.
 void CatalogueServer::State::send_response(int fd, const Response& response, const HttpRequest* request,
                                            const FaultRule* fault) const {
-    if (!send_all(fd, render_head(response, response.body.size()))) return;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(options.io_timeout_ms);
+    auto send_or_abort = [&](std::string_view data) {
+        if (send_all(fd, data, deadline)) return true;
+        abort_connection(fd);
+        return false;
+    };
+    if (!send_or_abort(render_head(response, response.body.size()))) return;
     if (request && request->method == "HEAD") return;
     std::string_view body = response.body;
     if (fault && fault->cut_after >= 0 && static_cast<size_t>(fault->cut_after) < body.size()) {
         body = body.substr(0, static_cast<size_t>(fault->cut_after));
     }
     if (!fault || fault->trickle_bytes <= 0) {
-        send_all(fd, body);
+        send_or_abort(body);
         return;
     }
     while (!body.empty()) {
         size_t piece = std::min(body.size(), static_cast<size_t>(fault->trickle_bytes));
-        if (!send_all(fd, body.substr(0, piece))) return;
+        if (!send_or_abort(body.substr(0, piece))) return;
         body.remove_prefix(piece);
-        if (!body.empty() && !wait_ms(fault->trickle_interval_ms)) return;
+        if (body.empty()) break;
+        if (!wait_ms(fault->trickle_interval_ms)) return;
+        deadline += std::chrono::milliseconds(fault->trickle_interval_ms);
     }
 }
 
@@ -376,9 +407,6 @@ CatalogueServer::State::HeadResult CatalogueServer::State::read_head(int fd, std
 }
 
 void CatalogueServer::State::serve(int fd) {
-    timeval timeout{options.io_timeout_ms / 1000, (options.io_timeout_ms % 1000) * 1000};
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-
     std::string head;
     switch (read_head(fd, head)) {
         case HeadResult::Complete:
@@ -401,7 +429,14 @@ void CatalogueServer::State::serve(int fd) {
         return;
     }
     const HttpRequest& request = parsed.request;
-    if (request.path.rfind("/_control/", 0) == 0) {
+    const std::string host = served_host(fd);
+    RouteAccess access = check_route_access(request, host);
+    if (access.status != 0) {
+        if (!is_control_route(request.path)) record({"-", "", access.status});
+        send_response(fd, plain(access.status, access.reason), nullptr, nullptr);
+        return;
+    }
+    if (is_control_route(request.path)) {
         send_response(fd, control(request), &request, nullptr);
         return;
     }
@@ -440,8 +475,7 @@ void CatalogueServer::State::serve(int fd) {
         return;
     }
 
-    std::string base_url =
-        "http://" + (safe_host(request.host) ? request.host : options.address + ":" + std::to_string(port));
+    const std::string base_url = "http://" + host;
     Response response;
     if (fault && fault->body) {
         response.body = *fault->body;

@@ -21,7 +21,7 @@ struct ServerOptions {
     std::string address = "127.0.0.1";
     uint16_t port = 0;  // 0 picks a free port
     int max_connections = 64;
-    int io_timeout_ms = 5000;  // per read and per write
+    int io_timeout_ms = 5000;  // for the whole request head, and for the whole answer
     RequestLimits limits;
     std::string log_path;  // when set, the request log is appended here too
 };

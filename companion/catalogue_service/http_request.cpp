@@ -129,7 +129,7 @@ ParsedRequest parse_http_request(std::string_view head, const RequestLimits& lim
     std::string_view target = line.substr(first_space + 1, last_space - first_space - 1);
     std::string_view version = line.substr(last_space + 1);
     if (version != "HTTP/1.1" && version != "HTTP/1.0") return failure(505, "unsupported HTTP version");
-    if (method != "GET" && method != "HEAD") return failure(405, "only GET and HEAD are served");
+    if (method != "GET" && method != "HEAD" && method != "POST") return failure(405, "only GET and HEAD are served");
     if (target.size() > limits.max_target_bytes) return failure(414, "request target too long");
     if (target.empty() || target.front() != '/') return failure(400, "request target must be a path");
 
@@ -162,6 +162,7 @@ ParsedRequest parse_http_request(std::string_view head, const RequestLimits& lim
     }
 
     std::string_view rest = head.substr(line_end + 2);
+    bool host_seen = false;
     while (!rest.empty()) {
         size_t end = rest.find("\r\n");
         if (end == std::string_view::npos) return failure(400, "malformed header");
@@ -175,6 +176,8 @@ ParsedRequest parse_http_request(std::string_view head, const RequestLimits& lim
         if (equals_ignoring_case(name, "Range")) {
             request.range = std::string(value);
         } else if (equals_ignoring_case(name, "Host")) {
+            if (host_seen) return failure(400, "more than one Host header");
+            host_seen = true;
             request.host = std::string(value);
         } else if (equals_ignoring_case(name, "Transfer-Encoding")) {
             return failure(400, "request bodies are not accepted");

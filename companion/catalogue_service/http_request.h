@@ -20,7 +20,7 @@ struct RequestLimits {
 };
 
 struct HttpRequest {
-    std::string method;                                      // "GET" or "HEAD"
+    std::string method;                                      // "GET", "HEAD" or "POST" (without a body)
     std::string path;                                        // percent-decoded, starts with "/"
     std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
     std::string range;                                       // the Range header, empty when absent

@@ -5,17 +5,27 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 #include "framework/settings.h"
 #include "platform/code_page.h"
 
 namespace {
 
-std::string to_utf8(std::string_view text) { return platform::gb18030_to_utf8(text); }
+// ASCII reads the same in both code pages; most cells of a song list are
+// ASCII (times, paths, numbers), and loading it converts every cell.
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string to_utf8(std::string_view text) {
+    return is_ascii(text) ? std::string(text) : platform::gb18030_to_utf8(text);
+}
 
 std::string to_system(const void* utf8, int bytes) {
     if (utf8 == nullptr || bytes <= 0) return {};
-    return platform::utf8_to_gb18030(std::string_view(static_cast<const char*>(utf8), static_cast<size_t>(bytes)));
+    const std::string_view text(static_cast<const char*>(utf8), static_cast<size_t>(bytes));
+    return is_ascii(text) ? std::string(text) : platform::utf8_to_gb18030(text);
 }
 
 std::string to_system(const char* utf8) {
@@ -24,6 +34,39 @@ std::string to_system(const char* utf8) {
 
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
+}
+
+// New files have the largest pages SQLite allows: every page read costs the
+// cipher a fixed set-up besides its bytes, and a song list is read whole.
+// Files made before keep their 1024-byte pages.
+constexpr int new_file_page_size = 65536;
+constexpr int earlier_page_size = 1024;
+
+// Room for every page of a large song list (100,000 songs take 11 MB), so
+// loading it again decrypts nothing. Only pages read take memory.
+constexpr int cache_kib = 32 * 1024;
+
+void run_pragma(sqlite3* db, const std::string& pragma) {
+    sqlite3_exec(db, ("PRAGMA " + pragma).c_str(), nullptr, nullptr, nullptr);
+}
+
+// Gives a new connection the password and the cipher settings of the
+// program's files.
+void apply_key(sqlite3* db, const std::string& key, int page_size) {
+    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    // Keep SQLCipher 3's page format under SQLCipher 4, so files made now
+    // still open after an upgrade (SQLCipher 3 ignores the pragma).
+    run_pragma(db, "cipher_compatibility = 3");
+    run_pragma(db, "cipher_page_size = " + std::to_string(page_size));
+}
+
+// The key is only checked when a page is read: one read proves it.
+int read_first_page(sqlite3* db) {
+    sqlite3_stmt* probe = nullptr;
+    int result = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &probe, nullptr);
+    if (result == SQLITE_OK) result = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    return result;
 }
 
 bool has_column(Statement statement, int32_t column) {
@@ -81,6 +124,8 @@ std::string quote_column_list(std::string_view columns) {
 
 }  // namespace
 
+std::string database_not_open_text() { return platform::utf8_to_gb18030("数据库没有打开"); }
+
 std::string quote_identifier(std::string_view name) {
     if (is_plain_identifier(name)) return std::string(name);
     std::string quoted = "\"";
@@ -93,15 +138,17 @@ std::string quote_identifier(std::string_view name) {
 
 SqliteDatabase::~SqliteDatabase() { close(); }
 
-SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : connection_(other.connection_) {
-    other.connection_ = nullptr;
-}
+SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)),
+      cipher_(std::exchange(other.cipher_, std::nullopt)),
+      statement_cache_(std::exchange(other.statement_cache_, {})) {}
 
 SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
     if (this != &other) {
         close();
-        connection_ = other.connection_;
-        other.connection_ = nullptr;
+        connection_ = std::exchange(other.connection_, nullptr);
+        cipher_ = std::exchange(other.cipher_, std::nullopt);
+        statement_cache_ = std::exchange(other.statement_cache_, {});
     }
     return *this;
 }
@@ -124,37 +171,43 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
         return false;
     }
     sqlite3_busy_timeout(db, default_busy_timeout_ms);
-    if (key) {
-        sqlite3_key(db, key->data(), static_cast<int>(key->size()));
-        // Keep SQLCipher 3's page format under SQLCipher 4, so files made now
-        // still open after an upgrade (SQLCipher 3 ignores the pragma).
-        sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+    std::optional<Cipher> cipher;
+    if (key) cipher = Cipher{*key, new_file_page_size};
+    if (cipher) apply_key(db, cipher->key, cipher->page_size);
+    // Read once now, so a file this key cannot read is refused here and never
+    // written to. A file of the earlier page size fails the first read; the
+    // second read reuses the key derived for the first.
+    int read = read_first_page(db);
+    if (cipher && read == SQLITE_NOTADB) {
+        cipher->page_size = earlier_page_size;
+        run_pragma(db, "cipher_page_size = " + std::to_string(earlier_page_size));
+        read = read_first_page(db);
     }
-    // The key is only checked when a page is read: read once now, so a file
-    // this key cannot read is refused here and never written to.
-    sqlite3_stmt* probe = nullptr;
-    const bool readable = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &probe, nullptr) ==
-                              SQLITE_OK &&
-                          sqlite3_step(probe) == SQLITE_ROW;
-    sqlite3_finalize(probe);
-    if (!readable) {
+    if (read != SQLITE_ROW) {
         write_trace("OpenSqldb", "NO," + platform::utf8_to_gb18030(name) + "," + to_system(sqlite3_errmsg(db)));
         sqlite3_close(db);
         return false;
     }
+    run_pragma(db, "cache_size = -" + std::to_string(cache_kib));
     connection_ = db;
+    cipher_ = std::move(cipher);
     return true;
 }
 
 bool SqliteDatabase::close() {
     if (connection_ == nullptr) return false;
+    clear_statement_cache();
     const int result = sqlite3_close_v2(connection_);
     connection_ = nullptr;
+    cipher_.reset();
     return result == SQLITE_OK;
 }
 
 bool SqliteDatabase::rekey(std::string_view key) {
-    return connection_ && sqlite3_rekey(connection_, key.data(), static_cast<int>(key.size())) == SQLITE_OK;
+    if (!connection_ || sqlite3_rekey(connection_, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
+        return false;
+    if (cipher_) cipher_->key = std::string(key);
+    return true;
 }
 
 int32_t SqliteDatabase::errcode() const { return connection_ ? sqlite3_errcode(connection_) : 0; }
@@ -178,10 +231,9 @@ Statement SqliteDatabase::prepare(std::string_view sql) {
     return statement;
 }
 
-Statement SqliteDatabase::prepare_bound(std::string_view sql, const std::vector<SqlValue>& values,
-                                        std::string* error) {
+Statement SqliteDatabase::prepare_one(std::string_view sql, std::string* error) {
     if (connection_ == nullptr) {
-        set_error(error, "database not open");
+        set_error(error, database_not_open_text());
         return nullptr;
     }
     const std::string text = to_utf8(sql);
@@ -198,6 +250,13 @@ Statement SqliteDatabase::prepare_bound(std::string_view sql, const std::vector<
         sqlite3_finalize(statement);
         return nullptr;
     }
+    return statement;
+}
+
+Statement SqliteDatabase::prepare_bound(std::string_view sql, const std::vector<SqlValue>& values,
+                                        std::string* error) {
+    sqlite3_stmt* statement = prepare_one(sql, error);
+    if (statement == nullptr) return nullptr;
     if (!bind_values(statement, values)) {
         set_error(error, "values do not match the statement's parameters");
         sqlite3_finalize(statement);
@@ -207,15 +266,33 @@ Statement SqliteDatabase::prepare_bound(std::string_view sql, const std::vector<
     return statement;
 }
 
+// A statement run again and again (one insert per song) is prepared once.
 bool SqliteDatabase::exec_bound(std::string_view sql, const std::vector<SqlValue>& values, std::string* error) {
-    sqlite3_stmt* statement = prepare_bound(sql, values, error);
-    if (statement == nullptr) return false;
+    auto cached = statement_cache_.find(std::string(sql));
+    sqlite3_stmt* statement = cached != statement_cache_.end() ? cached->second : nullptr;
+    if (statement == nullptr) {
+        statement = prepare_one(sql, error);
+        if (statement == nullptr) return false;
+        if (statement_cache_.size() >= max_cached_statements) clear_statement_cache();
+        statement_cache_.emplace(std::string(sql), statement);
+    }
+    if (!bind_values(statement, values)) {
+        set_error(error, "values do not match the statement's parameters");
+        sqlite3_clear_bindings(statement);
+        return false;
+    }
     int result = SQLITE_ROW;
     while (result == SQLITE_ROW) result = sqlite3_step(statement);
     const bool done = result == SQLITE_DONE;
     set_error(error, done ? std::string() : errmsg());
-    sqlite3_finalize(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
     return done;
+}
+
+void SqliteDatabase::clear_statement_cache() {
+    for (const auto& [sql, statement] : statement_cache_) sqlite3_finalize(statement);
+    statement_cache_.clear();
 }
 
 bool SqliteDatabase::bind_values(Statement statement, const std::vector<SqlValue>& values) {
@@ -269,7 +346,7 @@ int32_t SqliteDatabase::step_code(Statement statement) {
 
 bool SqliteDatabase::exec(std::string_view sql, std::string* error) {
     if (connection_ == nullptr) {
-        set_error(error, "database not open");
+        set_error(error, database_not_open_text());
         return false;
     }
     char* message = nullptr;
@@ -531,8 +608,16 @@ bool SqliteDatabase::drop_trigger(std::string_view trigger, std::string* error) 
 
 bool SqliteDatabase::exec_dropping_error(std::string_view sql) { return exec(sql, nullptr); }
 
-bool SqliteDatabase::begin() { return exec_dropping_error("BEGIN"); }
-bool SqliteDatabase::commit() { return exec_dropping_error("COMMIT"); }
+bool SqliteDatabase::begin() { return exec_dropping_error("BEGIN IMMEDIATE"); }
+
+bool SqliteDatabase::commit(std::string* error) {
+    if (exec("COMMIT", error)) return true;
+    // A refused COMMIT (a deferred constraint, a lock past the busy timeout)
+    // leaves the transaction open: end it, so no later statement joins it.
+    if (connection_ && sqlite3_get_autocommit(connection_) == 0) rollback();
+    return false;
+}
+
 bool SqliteDatabase::rollback() { return exec_dropping_error("ROLLBACK"); }
 
 void SqliteDatabase::interrupt() {
@@ -559,6 +644,7 @@ bool SqliteDatabase::backup_to_file(const std::filesystem::path& file, const Bac
         sqlite3_close(target);
         return false;
     }
+    if (cipher_) apply_key(target, cipher_->key, cipher_->page_size);
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", connection_, std::string(schema).c_str());
     if (backup == nullptr) {
         sqlite3_close(target);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -85,12 +86,15 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     sqlite3* handle() const { return connection_; }
-    // Takes ownership of an open connection; false for none.
+    // Takes ownership of an open connection; false for none. Its key is not
+    // known here, so backup_to_file copies it without one.
     bool attach_handle(sqlite3* connection);
 
     // No file opens ":memory:". With a key, one read proves the key before
     // true is returned; a file the key cannot read is closed untouched (and
     // traced), never recreated. Any connection already open is closed first.
+    // New encrypted files get 64 KiB pages; files made with SQLCipher 3's
+    // 1024-byte pages open as well and keep them.
     bool open(const std::optional<std::filesystem::path>& file, const std::optional<std::string>& key,
               OpenMode mode = OpenMode::Existing);
     bool close();  // false when nothing was open or the library refused
@@ -104,7 +108,8 @@ public:
     Statement prepare(std::string_view sql);
     // Prepares one statement and binds `values` to ?1, ?2, ...; nullptr on failure.
     Statement prepare_bound(std::string_view sql, const std::vector<SqlValue>& values, std::string* error = nullptr);
-    // Runs one statement with bound values to its end.
+    // Runs one statement with bound values to its end; the statement is
+    // prepared once and kept for the next call with the same text.
     bool exec_bound(std::string_view sql, const std::vector<SqlValue>& values, std::string* error = nullptr);
     static bool bind_values(Statement statement, const std::vector<SqlValue>& values);
     static std::string statement_sql(Statement statement);
@@ -166,10 +171,12 @@ public:
                         std::string* error = nullptr);
     bool drop_trigger(std::string_view trigger, std::string* error = nullptr);
 
-    // A deferred BEGIN: a transaction that writes before it reads waits for
-    // another connection's write instead of failing.
+    // BEGIN IMMEDIATE: the transaction takes the write lock at once, waiting
+    // (busy timeout) for another connection's write, so a read followed by a
+    // write can never meet a lock it would not wait for.
     bool begin();
-    bool commit();
+    // A commit that fails rolls the transaction back; `error` gets the reason.
+    bool commit(std::string* error = nullptr);
     bool rollback();
     void interrupt();
     bool vacuum(std::string* error = nullptr);
@@ -177,6 +184,7 @@ public:
     bool attach_database(std::string_view file, std::string_view alias, std::string* error = nullptr);
     bool detach_database(std::string_view alias, std::string* error = nullptr);
 
+    // The copy is encrypted with this connection's key and cipher settings.
     using BackupProgress = std::function<void(int32_t remaining, int32_t page_count)>;
     bool backup_to_file(const std::filesystem::path& file, const BackupProgress& progress = {},
                         std::string_view schema = "main");
@@ -200,10 +208,26 @@ public:
     static void result_null(sqlite3_context* context);
 
 private:
+    static constexpr size_t max_cached_statements = 32;
+
     bool exec_dropping_error(std::string_view sql);
+    Statement prepare_one(std::string_view sql, std::string* error);
+    void clear_statement_cache();
+
+    // What an encrypted connection was opened with, for copies made by backup_to_file.
+    struct Cipher {
+        std::string key;
+        int page_size = 0;
+    };
 
     sqlite3* connection_ = nullptr;
+    std::optional<Cipher> cipher_;
+    std::unordered_map<std::string, sqlite3_stmt*> statement_cache_;  // exec_bound's, by statement text
 };
+
+// The text every operation on a closed database reports, in the system's code
+// page: it reaches the user's message boxes.
+std::string database_not_open_text();
 
 // A name as it may stand in statement text: a plain identifier that is no
 // SQL keyword stays as it is; anything else is double-quoted with embedded

@@ -13,7 +13,11 @@ namespace platform {
 std::optional<std::string> read_file(const std::filesystem::path& file, size_t max_bytes = size_t{1} << 30);
 
 // Writes to a temporary file beside the target and renames it into place, so
-// a reader sees the old bytes or the new ones, never a mixture.
+// a reader sees the old bytes or the new ones, never a mixture; true only once
+// the new bytes and the rename are on the disk. The file keeps its mode; a
+// symbolic link is followed and the file it names is replaced. Writers of one
+// file take turns on its one temporary file "<name>.tmp", which a crashed
+// write leaves for the next write to reuse.
 bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace platform

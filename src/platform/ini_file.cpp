@@ -91,6 +91,17 @@ std::mutex& write_mutex() {
 
 }  // namespace
 
+bool ini_name_storable(std::string_view name) {
+    if (name.empty() || name != trim(name) || name.front() == ';') return false;
+    if (name.find_first_of("\r\n") != std::string_view::npos) return false;  // never trail bytes
+    return find_ascii(name, '=') == std::string_view::npos && find_ascii(name, '[') == std::string_view::npos &&
+           find_ascii(name, ']') == std::string_view::npos;
+}
+
+std::string_view ini_storable_value(std::string_view value) {
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
 std::optional<std::string> ini_lookup(std::string_view contents, std::string_view section, std::string_view key) {
     if (section.empty() || key.empty()) return std::nullopt;
     enum { Before, Inside, After } state = Before;
@@ -111,7 +122,8 @@ std::optional<std::string> ini_lookup(std::string_view contents, std::string_vie
 }
 
 std::string ini_updated(std::string_view contents, std::string_view section, std::string_view key, std::string_view value) {
-    std::string entry = std::string(key) + "=" + std::string(value);
+    if (!ini_name_storable(section) || !ini_name_storable(key)) return std::string(contents);
+    std::string entry = std::string(key) + "=" + std::string(ini_storable_value(value));
     enum { Before, Inside, After } state = Before;
     std::optional<Line> header, last_key, match;
     for_each_line(contents, [&](const Line& at, const ParsedLine& line) {
@@ -152,7 +164,7 @@ std::optional<std::string> ini_read(const std::filesystem::path& file, std::stri
 }
 
 bool ini_write(const std::filesystem::path& file, std::string_view section, std::string_view key, std::string_view value) {
-    if (section.empty() || key.empty()) return false;
+    if (!ini_name_storable(section) || !ini_name_storable(key)) return false;
     std::lock_guard lock(write_mutex());
     std::error_code error;
     std::optional<std::string> contents;

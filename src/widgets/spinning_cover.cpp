@@ -23,6 +23,7 @@ bool SpinningCover::create(Handle parent, const Rect& rect, ImagePtr&& picture, 
     interval_ = interval_ms;
     base_rect_ = rect;
     picture_ = std::move(picture);
+    disc_source_ = nullptr;
     shape_ = shape;
     repaint();
     return true;
@@ -30,6 +31,7 @@ bool SpinningCover::create(Handle parent, const Rect& rect, ImagePtr&& picture, 
 
 void SpinningCover::set_picture(ImagePtr picture, bool redraw) {
     picture_ = std::move(picture);
+    disc_source_ = nullptr;
     if (redraw) invalidate();
 }
 
@@ -46,35 +48,45 @@ void SpinningCover::set_rotating(bool stop, std::optional<int32_t> direction) {
     }
 }
 
+const Image& SpinningCover::disc_of(const Image& picture) {
+    if (disc_source_ == &picture) return disc_;
+    constexpr float size = static_cast<float>(disc_size);
+    // 1:1: a larger picture is cut at the disc, a smaller one leaves the rest clear.
+    Image part(disc_size, disc_size);
+    {
+        platform::Graphics g(part);
+        const platform::RectF area{0, 0, std::min(size, static_cast<float>(picture.width())),
+                                   std::min(size, static_cast<float>(picture.height()))};
+        g.draw_image(picture, area, area);
+        g.flush();
+    }
+    disc_ = Image(disc_size, disc_size);
+    {
+        platform::Graphics g(disc_);
+        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        g.fill_ellipse(texture_of(part), {0, 0, size, size});
+        g.flush();
+    }
+    disc_source_ = &picture;
+    return disc_;
+}
+
 void SpinningCover::render_rotated(platform::Graphics& graphics, int32_t angle, const Image* picture) {
     if (!picture || picture->empty()) return;
     constexpr float size = static_cast<float>(disc_size);
-    Image disc(disc_size, disc_size);
-    {
-        platform::Graphics g(disc);
-        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
-        // 1:1: a larger picture is cut at the disc, a smaller one leaves the rest clear.
-        const platform::RectF part{0, 0, std::min(size, static_cast<float>(picture->width())),
-                                   std::min(size, static_cast<float>(picture->height()))};
-        g.draw_image(*picture, part, part);
-        g.flush();
-    }
+    const Image& disc = disc_of(*picture);
     graphics.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
     if (angle <= 0) {
-        graphics.fill_ellipse(texture_of(disc), {0, 0, size, size});
+        graphics.draw_image(disc, platform::RectF{0, 0, size, size});
         return;
     }
-    Image turned(disc_size, disc_size);
-    {
-        platform::Graphics g(turned);
-        g.translate(size / 2, size / 2);
-        g.rotate(static_cast<float>(angle));
-        g.translate(-size / 2, -size / 2);
-        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
-        g.draw_image(disc, platform::RectF{0, 0, size, size});
-        g.flush();
-    }
-    graphics.fill_ellipse(texture_of(turned), {0, 0, size, size});
+    // A circle turned about its centre stays inside itself: the cut disc is
+    // simply drawn turned.
+    graphics.translate(size / 2, size / 2);
+    graphics.rotate(static_cast<float>(angle));
+    graphics.translate(-size / 2, -size / 2);
+    graphics.draw_image(disc, platform::RectF{0, 0, size, size});
+    graphics.reset_transform();
 }
 
 void SpinningCover::paint(platform::Graphics& graphics) {
@@ -102,6 +114,8 @@ void SpinningCover::on_timer(const TimerEvent& event) {
 
 void SpinningCover::on_destroy() {
     picture_.reset();
+    disc_source_ = nullptr;
+    disc_ = Image();
     stop_timer(timer_key);
     running_ = 0;
 }

@@ -33,7 +33,8 @@ public:
     // given) is stored and the timer starts.
     void set_rotating(bool stop, std::optional<int32_t> direction = std::nullopt);
     // The disc: the picture's top-left 220 x 220 pixels turned by `angle`
-    // degrees clockwise (not turned at 0 or below), cut to a circle.
+    // degrees clockwise (not turned at 0 or below), cut to a circle. The cut
+    // disc is kept until the picture changes, so a tick only turns it.
     virtual void render_rotated(platform::Graphics& graphics, int32_t angle, const Image* picture);
 
     int32_t angle() const { return angle_; }
@@ -48,7 +49,11 @@ protected:
     void on_mouse_leave() override;
 
 private:
+    const Image& disc_of(const Image& picture);
+
     ImagePtr picture_;
+    Image disc_;                           // the cut disc of disc_source_
+    const Image* disc_source_ = nullptr;   // reset whenever the picture changes
     CoverShape shape_ = CoverShape::Plain;
     Rect base_rect_;  // the circle keeps the size it was created with
     int32_t angle_ = 0;

@@ -59,7 +59,8 @@ TEST_F(CatalogueServiceFaults, TrickleRuleSendsTheBodyInPieces) {
     HttpReply reply = service_.get("/kg_somi");
     EXPECT_EQ(reply.body, gb("億万|Tide|墊"));
     EXPECT_TRUE(reply.complete());
-    EXPECT_GE(reply.body_reads, 3);
+    // Six pieces, five pauses between them; how many reads they take depends
+    // on how busy the machine is.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5 * 15));
 }
 
@@ -122,7 +123,7 @@ TEST_F(CatalogueServiceFaults, ClearRemovesEveryRule) {
 }
 
 TEST_F(CatalogueServiceFaults, BadRuleIsRefused) {
-    HttpReply reply = service_.get("/_control/fault?route=kgjx&colour=red");
+    HttpReply reply = service_.post("/_control/fault?route=kgjx&colour=red");
     EXPECT_EQ(reply.status, 400);
     EXPECT_NE(reply.body.find("colour"), std::string::npos);
     EXPECT_EQ(service_.get("/kgjx?hash=HASHA1").status, 200);

@@ -44,7 +44,8 @@ inline std::optional<int> wait_for_exit(pid_t pid, int timeout_ms) {
 }
 
 // Reads the service's first line (its port) from `fd`; 0 when none came in time.
-inline uint16_t read_port_line(int fd, int timeout_ms = 10000) {
+// Generous: a sanitizer build on a loaded machine takes seconds to start.
+inline uint16_t read_port_line(int fd, int timeout_ms = 60000) {
     std::string line;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (line.find('\n') == std::string::npos) {
@@ -126,11 +127,16 @@ public:
         return http_get(port_, target, headers);
     }
 
+    // The control routes take POST.
+    HttpReply post(const std::string& target, const std::vector<std::string>& headers = {}) const {
+        return http_request(port_, "POST", target, headers);
+    }
+
     // Adds a failure rule at run time: `fields` is a query ("route=kgjx&status=500").
-    bool add_fault(const std::string& fields) const { return get("/_control/fault?" + fields).status == 200; }
-    bool clear_faults() const { return get("/_control/clear").status == 200; }
+    bool add_fault(const std::string& fields) const { return post("/_control/fault?" + fields).status == 200; }
+    bool clear_faults() const { return post("/_control/clear").status == 200; }
     // One line per request: route, tab, parameters, tab, status.
-    std::string request_log() const { return get("/_control/log").body; }
+    std::string request_log() const { return post("/_control/log").body; }
 
     // Waits for the service to end by itself; its exit status, or nothing.
     std::optional<int> wait(int timeout_ms) {
@@ -140,12 +146,13 @@ public:
         return exit_status_;
     }
 
-    // SIGTERM, then SIGKILL when it has not ended within two seconds; the exit
+    // SIGTERM, then SIGKILL when it has not ended within half a minute (a
+    // sanitizer build on a loaded machine takes seconds to end); the exit
     // status of a service that ended by itself, nothing when it was killed.
     std::optional<int> stop() {
         if (pid_ <= 0) return exit_status_;
         kill(pid_, SIGTERM);
-        exit_status_ = wait_for_exit(pid_, 2000);
+        exit_status_ = wait_for_exit(pid_, 30000);
         if (!exit_status_) {
             kill(pid_, SIGKILL);
             wait_for_exit(pid_, 2000);

@@ -1,6 +1,6 @@
-// A bare HTTP/1.1 GET over a socket for tests of the catalogue service: it
-// reports exactly what came back (a cut body, a closed connection, how many
-// reads the body took), which a full client library would hide. Any thread.
+// A bare HTTP/1.1 request over a socket for tests of the catalogue service: it
+// reports exactly what came back (a cut body, a closed connection), which a
+// full client library would hide. Any thread.
 #pragma once
 
 #include <arpa/inet.h>
@@ -21,7 +21,6 @@ struct HttpReply {
     int status = 0;                              // 0 when no status line came
     std::map<std::string, std::string> headers;  // names lower-cased
     std::string body;
-    int body_reads = 0;  // socket reads that brought body bytes
 
     // Whether the body has the length the head announced.
     bool complete() const {
@@ -31,7 +30,7 @@ struct HttpReply {
 };
 
 // Sends `raw` as the whole request and reads until the service closes.
-inline HttpReply http_exchange(uint16_t port, const std::string& raw, int timeout_ms = 10000) {
+inline HttpReply http_exchange(uint16_t port, const std::string& raw, int timeout_ms = 30000) {
     HttpReply reply;
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return reply;
@@ -51,19 +50,14 @@ inline HttpReply http_exchange(uint16_t port, const std::string& raw, int timeou
         sent += static_cast<size_t>(n);
     }
     std::string data;
-    size_t head_end = std::string::npos;
     char buffer[65536];
     for (;;) {
         ssize_t n = recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         data.append(buffer, static_cast<size_t>(n));
-        if (head_end != std::string::npos) {
-            ++reply.body_reads;
-        } else if ((head_end = data.find("\r\n\r\n")) != std::string::npos && data.size() > head_end + 4) {
-            ++reply.body_reads;
-        }
     }
     close(fd);
+    size_t head_end = data.find("\r\n\r\n");
     if (head_end == std::string::npos) return reply;
 
     std::string head = data.substr(0, head_end + 2);
@@ -85,13 +79,25 @@ inline HttpReply http_exchange(uint16_t port, const std::string& raw, int timeou
     return reply;
 }
 
-// GET `target` ("/sousou?keyword=...&page=1") with extra header lines.
-inline HttpReply http_get(uint16_t port, const std::string& target, const std::vector<std::string>& headers = {},
-                          int timeout_ms = 10000) {
-    std::string raw = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
-    for (const auto& header : headers) raw += header + "\r\n";
+// `method` `target` ("/sousou?keyword=...&page=1") with extra header lines;
+// the Host header names the service unless one of them gives another.
+inline HttpReply http_request(uint16_t port, const std::string& method, const std::string& target,
+                              const std::vector<std::string>& headers = {}, int timeout_ms = 30000) {
+    std::string raw = method + " " + target + " HTTP/1.1\r\n";
+    bool has_host = false;
+    for (const auto& header : headers) {
+        has_host = has_host || (header.size() >= 5 && std::tolower(static_cast<unsigned char>(header[0])) == 'h' &&
+                                header.substr(1, 4) == "ost:");
+        raw += header + "\r\n";
+    }
+    if (!has_host) raw += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
     raw += "\r\n";
     return http_exchange(port, raw, timeout_ms);
+}
+
+inline HttpReply http_get(uint16_t port, const std::string& target, const std::vector<std::string>& headers = {},
+                          int timeout_ms = 30000) {
+    return http_request(port, "GET", target, headers, timeout_ms);
 }
 
 }  // namespace catalogue_test

@@ -10,6 +10,7 @@
 #include "catalogue_routes.h"
 #include "fault_rule.h"
 #include "http_request.h"
+#include "route_access.h"
 
 namespace catalogue {
 namespace {
@@ -25,7 +26,9 @@ TEST(CatalogueServiceRequest, RefusesBadRequestsWithClearStatus) {
     const RequestCase cases[] = {
         {"plain_get", "GET /sousou?keyword=a&page=1 HTTP/1.1\r\nHost: h\r\n\r\n", 0},
         {"head", "HEAD /media/a.mp3 HTTP/1.0\r\n\r\n", 0},
-        {"post", "POST /sousou HTTP/1.1\r\n\r\n", 405},
+        {"post", "POST /_control/clear HTTP/1.1\r\n\r\n", 0},
+        {"put", "PUT /sousou HTTP/1.1\r\n\r\n", 405},
+        {"two_hosts", "GET /kg_somi HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400},
         {"http2", "GET / HTTP/2.0\r\n\r\n", 505},
         {"no_path", "GET sousou HTTP/1.1\r\n\r\n", 400},
         {"garbage", "GARBAGE\r\n\r\n", 400},
@@ -43,6 +46,36 @@ TEST(CatalogueServiceRequest, RefusesBadRequestsWithClearStatus) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse_http_request(c.head).status, c.status) << c.name;
+    }
+}
+
+TEST(CatalogueServiceRequest, ControlRoutesTakeOnlyAPostThatNamesTheService) {
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+        const char* host;
+        int status;
+    };
+    const Case cases[] = {
+        {"control post", "POST", "/_control/fault", "127.0.0.1:8080", 0},
+        {"control get", "GET", "/_control/clear", "127.0.0.1:8080", 405},
+        {"control head", "HEAD", "/_control/log", "127.0.0.1:8080", 405},
+        {"another host", "POST", "/_control/clear", "rebound.example:8080", 403},
+        {"another port", "POST", "/_control/clear", "127.0.0.1:80", 403},
+        {"no host", "POST", "/_control/clear", "", 403},
+        {"data get, any host", "GET", "/sousou", "rebound.example", 0},
+        {"media head", "HEAD", "/media/a1.mp3", "", 0},
+        {"data post", "POST", "/kg_somi", "127.0.0.1:8080", 405},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request;
+        request.method = c.method;
+        request.path = c.path;
+        request.host = c.host;
+        RouteAccess access = check_route_access(request, "127.0.0.1:8080");
+        EXPECT_EQ(access.status, c.status) << c.name;
+        EXPECT_EQ(access.reason.empty(), c.status == 0) << c.name;
     }
 }
 

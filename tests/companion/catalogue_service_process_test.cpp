@@ -42,9 +42,11 @@ TEST(CatalogueServiceProcess, BadRequestsGetAClearStatusAndTheServiceGoesOn) {
         {"oversized_target", "GET /" + std::string(5000, 'a') + " HTTP/1.1\r\n\r\n", 414},
         {"oversized_head", "GET /kg_somi HTTP/1.1\r\nX: " + std::string(40000, 'y') + "\r\n\r\n", 431},
         {"post", "POST /kg_somi HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 405},
+        {"put", "PUT /kg_somi HTTP/1.1\r\n\r\n", 405},
         {"garbage", "\x01\x02\x03\r\n\r\n", 400},
         {"not_utf8", "GET /sousou?keyword=%FF&page=1 HTTP/1.1\r\n\r\n", 400},
-        {"unknown_control", "GET /_control/nope HTTP/1.1\r\n\r\n", 404},
+        {"unknown_control", "POST /_control/nope HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(service.port()) +
+                                "\r\n\r\n", 404},
         {"bad_picture_name", "GET /picture/..%2Fetc.png HTTP/1.1\r\n\r\n", 404},
     };
     for (const auto& c : cases) {
@@ -188,6 +190,73 @@ TEST(CatalogueServiceProcess, BoundsConnectionsAndIdleClients) {
     close(half);
     EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 408") << "a request left half-sent times out";
     EXPECT_EQ(service.get("/kg_somi").status, 200) << "a closed connection makes room at once";
+}
+
+TEST(CatalogueServiceProcess, ControlRoutesTakeOnlyAPostThatNamesTheService) {
+    CatalogueService service({.data_json = small_catalogue_json});
+    ASSERT_NE(service.port(), 0);
+    const std::string rule = "/_control/fault?route=kg_somi&status=500";
+    EXPECT_EQ(service.get(rule).status, 405);
+    EXPECT_EQ(service.post(rule, {"Host: rebound.example:" + std::to_string(service.port())}).status, 403);
+    EXPECT_EQ(service.post(rule, {"Host: 127.0.0.1:1"}).status, 403);
+    EXPECT_EQ(http_exchange(service.port(), "POST " + rule + " HTTP/1.0\r\n\r\n").status, 403) << "no Host";
+    EXPECT_EQ(service.get("/kg_somi").status, 200) << "no refused request added its rule";
+    EXPECT_EQ(service.post(rule).status, 200);
+    EXPECT_EQ(service.get("/kg_somi").status, 500);
+}
+
+TEST(CatalogueServiceProcess, UrlsInAnswersNameTheServiceWhateverTheHost) {
+    CatalogueService service({.data_json = small_catalogue_json});
+    ASSERT_NE(service.port(), 0);
+    for (const char* host : {"Host: rebound.example:80", "Host: a b/c@d", "X-No-Host: 1"}) {
+        HttpReply reply = service.get("/So_qqmusic?keyword=moon&page=1", {host});
+        ASSERT_EQ(reply.status, 200) << host;
+        EXPECT_NE(reply.body.find(service.base_url() + "/media/a1.mp3"), std::string::npos) << host;
+        EXPECT_EQ(reply.body.find("rebound"), std::string::npos) << host;
+        EXPECT_EQ(reply.body.find("a b"), std::string::npos) << host;
+    }
+}
+
+TEST(CatalogueServiceProcess, ASlowReaderLosesItsConnectionAtTheAnswerDeadline) {
+    // A minute of WAV (10 MB) read at 80 KB/s would hold the only connection
+    // for two minutes; the answer's deadline ends it after 300 ms.
+    CatalogueService service({.data_json = R"({"songs": [{"id": "long", "title": "t", "artist": "a", "album": "b",
+                                                          "audio": "wav", "seconds": 60}]})",
+                              .extra_arguments = {"--max-connections", "1", "--io-timeout-ms", "300"}});
+    ASSERT_NE(service.port(), 0);
+    ASSERT_EQ(service.get("/media/long.wav", {"Range: bytes=0-0"}).status, 206) << "the tone is made";
+    int slow = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int small_buffer = 4096;
+    setsockopt(slow, SOL_SOCKET, SO_RCVBUF, &small_buffer, sizeof small_buffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(service.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /media/long.wav HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(send(slow, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> received{0};
+    std::thread reader([&] {
+        char buffer[4096];
+        while (!stop) {
+            ssize_t got = recv(slow, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) break;
+            if (got > 0) received += static_cast<size_t>(got);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (received == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int status = 0;
+    while ((status = service.get("/kg_somi").status) != 200 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = true;
+    reader.join();
+    close(slow);
+    EXPECT_EQ(status, 200) << "the slow reader still held the only connection";
+    EXPECT_LT(received, size_t{44100 * 4 * 60 / 2}) << "the reader was slower than the answer";
 }
 
 // Whether /proc/net/tcp lists a listening socket on `port` at 127.0.0.1 only.

@@ -166,6 +166,7 @@ TEST_F(GroupOperation, ClosedDatabaseFailsEveryAdd) {
     EXPECT_TRUE(groups.empty());
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, gb("增加分组！"));
+    EXPECT_EQ(boxes[1].text, gb("增加分组失败，错误信息：数据库没有打开"));
 }
 
 TEST_F(GroupOperation, HostileNamesAndTitlesStayData) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <sqlcipher/sqlite3.h>
@@ -23,6 +25,14 @@ std::string stored_sql(SqliteDatabase& db, std::string_view table) {
     std::string sql = SqliteDatabase::next_row(statement) ? SqliteDatabase::column_text(statement, 0) : "";
     SqliteDatabase::finalize(statement);
     return sql;
+}
+
+// The one value `sql` selects, as text.
+std::string single_value(SqliteDatabase& db, std::string_view sql) {
+    Statement statement = db.prepare(sql);
+    std::string value = SqliteDatabase::next_row(statement) ? SqliteDatabase::column_text(statement, 0) : "";
+    SqliteDatabase::finalize(statement);
+    return value;
 }
 
 std::vector<std::string> table_names(SqliteDatabase& db) {
@@ -240,6 +250,26 @@ TEST(SqliteDatabase, BoundStatementsRefuseMismatches) {
     EXPECT_EQ(db.changes(), 1);
 }
 
+TEST(SqliteDatabase, AStatementRunAgainSeesNewValuesAndSchemaChanges) {
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
+    ASSERT_TRUE(db.exec("create table t (a unique)"));
+    const std::string insert = "insert into t (a) values (?)";
+    std::string error;
+    EXPECT_TRUE(db.exec_bound(insert, {1}, &error));
+    EXPECT_FALSE(db.exec_bound(insert, {1}, &error));
+    EXPECT_EQ(error, "UNIQUE constraint failed: t.a");
+    EXPECT_FALSE(db.exec_bound(insert, {1, 2}, &error)) << "a mismatch leaves no value bound";
+    EXPECT_TRUE(db.exec_bound(insert, {2}, &error));
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(db.exec("drop table t")) << "a kept statement holds no table";
+    EXPECT_FALSE(db.exec_bound(insert, {3}, &error));
+    ASSERT_TRUE(db.exec("create table t (a, b default 'x')"));
+    EXPECT_TRUE(db.exec_bound(insert, {4}, &error)) << error;
+    EXPECT_EQ(single_value(db, "select a || b from t"), "4x");
+    EXPECT_TRUE(db.vacuum()) << "no statement is left running";
+}
+
 TEST(SqliteDatabase, ExecWithBlobsStepsOnceAndHandsTheStatementOver) {
     SqliteDatabase db;
     ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
@@ -336,6 +366,31 @@ TEST(SqliteDatabase, TransactionsCommitAndRollBack) {
     int32_t rows = 0, columns = 0;
     ASSERT_TRUE(db.get_table("select a from t", cells, rows, columns));
     EXPECT_EQ(cells, (std::vector<std::string>{"a", "2"}));
+}
+
+TEST(SqliteDatabase, AFailedCommitSaysWhyAndRollsBack) {
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
+    // A deferred foreign key is only checked, and refused, at COMMIT.
+    ASSERT_TRUE(db.exec("PRAGMA foreign_keys = ON; create table parent (id integer primary key);"
+                        "create table child (parent references parent(id) deferrable initially deferred)"));
+    ASSERT_TRUE(db.begin());
+    ASSERT_TRUE(db.exec("insert into child values (7)"));
+    std::string error;
+    EXPECT_FALSE(db.commit(&error));
+    EXPECT_EQ(error, "FOREIGN KEY constraint failed");
+    EXPECT_TRUE(db.begin()) << "no transaction is left open";
+    EXPECT_TRUE(db.commit());
+    EXPECT_EQ(single_value(db, "select count(*) from child"), "0") << "the row was rolled back";
+}
+
+TEST(SqliteDatabase, AClosedDatabaseSaysSoInTheSystemLanguage) {
+    SqliteDatabase db;
+    std::string error;
+    EXPECT_FALSE(db.exec("create table t (a)", &error));
+    EXPECT_EQ(error, gb("数据库没有打开"));
+    EXPECT_EQ(db.prepare_bound("select ?", {1}, &error), nullptr);
+    EXPECT_EQ(error, gb("数据库没有打开"));
 }
 
 void reverse_text(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -450,6 +505,26 @@ TEST_F(EncryptedFile, RefusalIsTraced) {
         << log;
 }
 
+TEST_F(EncryptedFile, BackupIsEncryptedWithTheSameKey) {
+    const auto copy = folder.path() / "copy.db";
+    {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file, key));
+        ASSERT_TRUE(db.backup_to_file(copy));
+    }
+    const std::string bytes = platform::read_file(copy).value_or("");
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_NE(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    for (const std::optional<std::string>& wrong : {std::optional<std::string>("wrong"), std::optional<std::string>()}) {
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(copy, wrong));
+    }
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(copy, key));
+    EXPECT_EQ(single_value(db, "select a from t"), "secret");
+}
+
 TEST_F(EncryptedFile, RekeyChangesThePassword) {
     {
         SqliteDatabase db;
@@ -477,6 +552,50 @@ TEST(SqliteDatabaseEncryption, PlainFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(platform::read_file(file).value_or(""), before);
 }
 
+// A file as the program made it before: SQLCipher 3's 1024-byte pages.
+void make_file_of_earlier_page_size(const std::filesystem::path& file, int rows) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string setup = "PRAGMA key = '" + key + "'; PRAGMA cipher_page_size = 1024; create table t (a); begin";
+    ASSERT_EQ(sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int row = 0; row < rows; ++row)
+        sqlite3_exec(db, "insert into t values (hex(randomblob(40)))", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(SqliteDatabaseEncryption, FilesOfTheEarlierPageSizeOpenAndKeepIt) {
+    TempFolder folder;
+    for (int rows : {1, 2000}) {
+        SCOPED_TRACE(rows);
+        const auto file = folder.path() / ("earlier" + std::to_string(rows) + ".db");
+        make_file_of_earlier_page_size(file, rows);
+        const std::string before = platform::read_file(file).value_or("");
+        {
+            SqliteDatabase db;
+            EXPECT_FALSE(db.open(file, "wrong"));
+            ASSERT_TRUE(db.open(file, key));
+            EXPECT_EQ(single_value(db, "select count(*) from t"), std::to_string(rows));
+            EXPECT_EQ(platform::read_file(file).value_or(""), before) << "reading changes nothing";
+            EXPECT_TRUE(db.exec("insert into t values ('new')"));
+            EXPECT_EQ(single_value(db, "PRAGMA page_size"), "1024");
+            ASSERT_TRUE(db.backup_to_file(folder.path() / "copy.db"));
+        }
+        SqliteDatabase copy;
+        ASSERT_TRUE(copy.open(folder.path() / "copy.db", key));
+        EXPECT_EQ(single_value(copy, "select count(*) from t"), std::to_string(rows + 1));
+        std::filesystem::remove(folder.path() / "copy.db");
+    }
+}
+
+TEST(SqliteDatabaseEncryption, NewFilesHaveLargePages) {
+    TempFolder folder;
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(folder.path() / "new.db", key, OpenMode::Create));
+    ASSERT_TRUE(db.exec("create table t (a)"));
+    EXPECT_EQ(single_value(db, "PRAGMA page_size"), "65536");
+}
+
 TEST(ThreadedSqliteDatabase, ConnectionsOnTwoThreadsWaitForEachOther) {
     TempFolder folder;
     const auto file = folder.path() / "shared.db";
@@ -485,9 +604,14 @@ TEST(ThreadedSqliteDatabase, ConnectionsOnTwoThreadsWaitForEachOther) {
         ASSERT_TRUE(db.open(file, key, OpenMode::Create));
         ASSERT_TRUE(db.exec("create table t (writer, n)"));
     }
+    // Both open before either writes: opening reads a page, and derives the
+    // key meanwhile (seconds under sanitizers).
+    SqliteDatabase connections[2];
+    ASSERT_TRUE(connections[0].open(file, key));
+    ASSERT_TRUE(connections[1].open(file, key));
     auto write_rows = [&](int writer, bool* all_written) {
-        SqliteDatabase db;
-        *all_written = db.open(file, key);
+        SqliteDatabase& db = connections[writer - 1];
+        *all_written = true;
         for (int n = 0; n < 40 && *all_written; ++n) {
             *all_written = db.begin() && db.exec_bound("insert into t values (?, ?)", {writer, n}) &&
                            db.exec_bound("insert into t values (?, ?)", {writer, -n}) && db.commit();
@@ -501,10 +625,41 @@ TEST(ThreadedSqliteDatabase, ConnectionsOnTwoThreadsWaitForEachOther) {
     EXPECT_TRUE(second);
     SqliteDatabase db;
     ASSERT_TRUE(db.open(file, key));
-    std::vector<std::string> cells;
-    int32_t rows = 0, columns = 0;
-    ASSERT_TRUE(db.get_table("select count(*) from t", cells, rows, columns));
-    EXPECT_EQ(cells.back(), "160");
+    EXPECT_EQ(single_value(db, "select count(*) from t"), "160");
+}
+
+TEST(ThreadedSqliteDatabase, AReadThenWriteTransactionWaitsForTheOtherWriter) {
+    TempFolder folder;
+    const auto file = folder.path() / "shared.db";
+    SqliteDatabase first;
+    ASSERT_TRUE(first.open(file, key, OpenMode::Create));
+    ASSERT_TRUE(first.exec("create table t (n)"));
+    auto read_then_write = [](SqliteDatabase& db, std::string* error) {
+        return !single_value(db, "select count(*) from t").empty() && db.exec("insert into t values (1)", error);
+    };
+    // The second writer opens first: a connection reads its first page (and
+    // derives its key, seconds under sanitizers) while it opens.
+    SqliteDatabase other;
+    ASSERT_TRUE(other.open(file, key));
+    ASSERT_TRUE(first.begin());
+    ASSERT_TRUE(read_then_write(first, nullptr));
+
+    // The second writer reads, then writes, while the first holds its write:
+    // it must wait for the first to commit instead of failing at once.
+    std::atomic<bool> second_done{false};
+    bool second_written = false;
+    std::string second_error;
+    std::thread second([&] {
+        second_written = other.begin() && read_then_write(other, &second_error) && other.commit(&second_error);
+        second_done = true;
+    });
+    for (int waited_ms = 0; waited_ms < 200 && !second_done; waited_ms += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string first_error;
+    EXPECT_TRUE(first.commit(&first_error)) << first_error;
+    second.join();
+    EXPECT_TRUE(second_written) << second_error;
+    EXPECT_EQ(single_value(first, "select count(*) from t"), "2");
 }
 
 TEST(SqliteDatabaseEncryption, NewFileIsCreatedAndReadable) {

@@ -112,6 +112,65 @@ TEST(IniUpdated, ChangesOneValueAndKeepsEveryOtherByte) {
     }
 }
 
+struct StoredValue {
+    const char* name;
+    std::string written;
+    std::string line;    // the key's line in the file
+    std::string read;    // what reads back
+};
+
+TEST(IniUpdated, AValueIsOneLineAndReadsBackAsTheFormatSays) {
+    const StoredValue cases[] = {
+        {"injected section cut", "a\r\n[Evil]\r\nx=1", "k=a", "a"},
+        {"LF cut", "a\nb", "k=a", "a"},
+        {"lone CR cut", "a\rb", "k=a", "a"},
+        {"break first", "\r\nb", "k=", ""},
+        {"quotes are the format's", "\"quoted\"", "k=\"quoted\"", "quoted"},
+        {"blanks are the format's", "  padded  ", "k=  padded  ", "padded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string after = ini_updated("[S]\r\nk=old\r\n", "S", "k", c.written);
+        EXPECT_EQ(after, "[S]\r\n" + c.line + "\r\n");
+        EXPECT_EQ(ini_lookup(after, "S", "k"), c.read);
+        EXPECT_EQ(ini_lookup(after, "Evil", "x"), std::nullopt);
+    }
+}
+
+TEST(IniFile, NamesThatCannotReadBackAreRefusedAndTheFileKept) {
+    struct Names {
+        const char* section;
+        const char* key;
+        bool storable;
+    };
+    const Names cases[] = {
+        {"S", "a=b", false}, {"S", "[T]", false}, {"S", "a[b", false}, {"S", "a]b", false},
+        {"S", ";k", false}, {"S", " k", false}, {"S", "k\t", false}, {"S", "a\r\nb", false},
+        {"S", "a\nb", false}, {"S", "", false}, {"a]b", "k", false}, {"[S", "k", false},
+        {"S ", "k", false}, {"a\nb", "k", false}, {"", "k", false},
+        {"S", "\x81\x5B", true},  // 5B here is a trail byte, not '['
+        {"S", "k;", true},
+    };
+    TempFolder temp;
+    auto file = temp.path() / "Setting.ini";
+    ASSERT_TRUE(ini_write(file, "S", "k", "1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        const std::string before = read_file(file).value_or("");
+        EXPECT_EQ(ini_write(file, c.section, c.key, "v"), c.storable);
+        if (c.storable) {
+            EXPECT_EQ(ini_read(file, c.section, c.key), "v");
+            // Written again, the key is replaced and the file does not grow.
+            const std::string once = read_file(file).value_or("");
+            ASSERT_TRUE(ini_write(file, c.section, c.key, "v"));
+            EXPECT_EQ(read_file(file), once);
+        } else {
+            EXPECT_EQ(read_file(file), before);
+            EXPECT_EQ(ini_updated(before, c.section, c.key, "v"), before);
+        }
+    }
+}
+
 TEST(IniFile, ReadsWhatItWritesAndCreatesTheFile) {
     TempFolder temp;
     auto file = temp.path() / "Setting.ini";
