@@ -32,7 +32,7 @@ std::string text_of(std::string_view field) { return std::string(field); }
 // newer search started meanwhile. UI thread.
 void show_results(uint64_t number, std::vector<OnlineSongItem> items) {
     if (number != latest_number) return;
-    for (OnlineSongItem& item : items) search_results.add_item(std::move(item));
+    search_results.add_items(std::move(items));
     search_results.refresh();
     if (search_results.count() == 0) search_results.set_empty_text(no_result_text);
 }
@@ -106,8 +106,10 @@ std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vec
 }
 
 std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_view answer) {
+    const std::vector<std::string_view> rows = split_answer(answer, "\r\n");
     std::vector<OnlineSongItem> items;
-    for (const std::string_view row : split_answer(answer, "\r\n")) {
+    items.reserve(rows.size());
+    for (const std::string_view row : rows) {
         auto item = map_search_row(source, split_answer(row, "|"));
         if (item) items.push_back(std::move(*item));
     }
