@@ -74,8 +74,9 @@ protected:
     void SetUp() override {
         OnlineHost::SetUp();
         ASSERT_NE(service.port(), 0);
+        // Time enough for the 10 MB answers on a loaded machine under a sanitizer.
         std::ofstream(folder.path() / "lib/VidazAvavizi.ini")
-            << "[Service]\r\nBaseUrl=" << service.base_url() << "\r\nTimeoutMs=10000\r\n";
+            << "[Service]\r\nBaseUrl=" << service.base_url() << "\r\nTimeoutMs=60000\r\n";
         ui.install();
         ASSERT_TRUE(search_results.create(window.handle(), Rect{10, 10, 640, 200}, true, false, 40, ""));
         ASSERT_TRUE(search_page_bar.create(window.handle(), Rect{10, 215, 640, 30}));
