@@ -83,13 +83,17 @@ SkinWindowOptions main_window_options() {
 void create_the_window() {
     main_window.create(main_window_options());
     main_hwnd = main_window.hwnd();
+    // Layered before any widget exists: the change rebuilds the window's
+    // buffers, which costs little while they hold no widget yet.
+    main_window.set_layered(true);
 }
 
+// Every widget painted itself when made and every panel was composed when
+// shown; what is left is showing the composed window. A layered window shows
+// nothing until presented; an opening transition does that itself.
 void show_main_window() {
-    main_window.set_layered(true);
     main_window.visible(true);
-    // A layered window shows nothing until presented; an opening transition does that itself.
-    if (!main_window.transition_running()) main_window.refresh_all();
+    if (!main_window.transition_running()) main_window.redraw(true);
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ EventFunction callback_of(Widget& widget) {
 
 class MainWidgetSet : public MainWindowHost {
 protected:
+    static std::vector<uint32_t> composed_pixels() {
+        const platform::Surface& surface = *main_window.composed_buffer().surface;
+        return {surface.data(), surface.data() + size_t(surface.width()) * surface.height()};
+    }
     // The window as create_main_window makes it, then the widget set alone.
     void build(const std::string& settings) {
         write_settings(settings);
@@ -261,8 +265,12 @@ TEST_F(MainWidgetSet, MainWindowShowsTheLoadedGroups) {
     write_settings("[Setting]\r\nStartswo=0\r\n");
     create_main_window();
     ASSERT_TRUE(serve_until([] { return song_list.group_count() == 2 && song_list.loaded(); }));
-    main_window.refresh_all();
+    platform::pump_pending();
     EXPECT_TRUE(matches_golden("shell", "main_window", *main_window.composed_buffer().surface));
+    // Nothing was left stale: painting everything again changes no pixel.
+    const std::vector<uint32_t> shown = composed_pixels();
+    main_window.refresh_all();
+    EXPECT_TRUE(shown == composed_pixels());
 }
 
 TEST(LeftPanelLayout, SpectrumStripShownPutsTheSongListLower) {

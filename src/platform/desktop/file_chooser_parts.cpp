@@ -1,0 +1,98 @@
+#include "platform/desktop/file_chooser_parts.h"
+
+#include <cctype>
+
+namespace platform {
+
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string with_case(std::string_view text, int (*change)(int)) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> pattern_in_both_cases(std::string_view pattern) {
+    std::string lower = with_case(pattern, std::tolower);
+    std::string upper = with_case(pattern, std::toupper);
+    if (lower == upper) return {lower};
+    return {lower, upper};
+}
+
+std::optional<std::string> path_of_file_uri(std::string_view uri) {
+    constexpr std::string_view scheme = "file://";
+    if (uri.substr(0, scheme.size()) != scheme) return std::nullopt;
+    std::string_view rest = uri.substr(scheme.size());
+    size_t slash = rest.find('/');  // past an authority such as "localhost"
+    if (slash == std::string_view::npos) return std::nullopt;
+    rest = rest.substr(slash);
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size()) return std::nullopt;
+        int high = hex_value(rest[i + 1]), low = hex_value(rest[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return path;
+}
+
+std::vector<std::string> zenity_arguments(ChooserKind kind, const ChooserRequest& request) {
+    std::vector<std::string> args{"--file-selection", "--title=" + request.title};
+    if (kind == ChooserKind::Folder) {
+        args.push_back("--directory");
+    } else {
+        args.push_back("--multiple");
+        args.push_back("--separator=//");
+        for (const FileFilter& filter : request.filters) {
+            std::string line = filter.name + " |";
+            for (const std::string& pattern : filter.patterns)
+                for (const std::string& variant : pattern_in_both_cases(pattern)) line += " " + variant;
+            args.push_back("--file-filter=" + line);
+        }
+    }
+    if (!request.initial_folder.empty()) {
+        std::string folder = request.initial_folder.string();
+        if (folder.back() != '/') folder += '/';
+        args.push_back("--filename=" + folder);
+    }
+    if (request.parent_x11_window != 0) {
+        args.push_back("--modal");
+        args.push_back("--attach=" + std::to_string(request.parent_x11_window));
+    }
+    return args;
+}
+
+std::vector<std::string> split_zenity_output(std::string_view output) {
+    if (!output.empty() && output.back() == '\n') output.remove_suffix(1);
+    std::vector<std::string> paths;
+    while (!output.empty()) {
+        size_t cut = output.find("//");
+        paths.emplace_back(output.substr(0, cut));
+        if (cut == std::string_view::npos) break;
+        output.remove_prefix(cut + 2);
+    }
+    return paths;
+}
+
+std::string portal_request_path(std::string_view unique_name, std::string_view token) {
+    std::string sender(unique_name.substr(unique_name.starts_with(':') ? 1 : 0));
+    for (char& c : sender)
+        if (c == '.') c = '_';
+    return "/org/freedesktop/portal/desktop/request/" + sender + "/" + std::string(token);
+}
+
+}  // namespace platform
