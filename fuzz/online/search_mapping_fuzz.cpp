@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "online/chart_loaders.h"
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 #include "online/search.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view answer(reinterpret_cast<const char*>(data), size);
     const size_t rows = split_answer(answer, "\r\n").size();
-    for (const SearchSource source : {SearchSource::Kugou, SearchSource::DJkk, SearchSource::QQMusic,
-                                      SearchSource::Kuwo, SearchSource::Local}) {
+    for (const SearchSource source :
+         {SearchSource::Kugou, SearchSource::DJkk, SearchSource::QQMusic, SearchSource::Kuwo, SearchSource::Local}) {
         const auto items = map_search_answer(source, answer);
         if (items.size() > rows) std::abort();
         for (const OnlineSongItem& item : items)

@@ -4,7 +4,7 @@
 #include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 #include "online/page_bar.h"
 #include "online/replace_pairs.h"
 #include "online/search_hooks.h"
