@@ -10,3 +10,10 @@
 
 int32_t on_search_widget_event(int32_t host, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3,
                                int32_t a4, int32_t a5);
+
+// The search box's Enter (or its icon): its text in the selected source, page 1.
+void search_from_search_box();
+
+// Points the online subsystem's hooks at the main window's widgets and makes
+// "添加到列表" store through the default list. Once, after the widget set is built.
+void install_online_shell_hooks();
