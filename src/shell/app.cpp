@@ -6,12 +6,16 @@
 #include "library/anniversaries.h"
 #include "library/app_info.h"
 #include "library/library_hooks.h"
+#include "library/song_list_view.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
+#include "playback/album_panel_background.h"
+#include "playback/spectrum_panel.h"
 #include "shell/environment_check.h"
 #include "shell/exit_road.h"
 #include "shell/exit_signals.h"
+#include "shell/main_widgets.h"
 #include "shell/main_window.h"
 #include "widgets/message_loop.h"
 #include "widgets/msgbox.h"
@@ -98,6 +102,7 @@ void start_application() {
     write_trace("Start", "OK");
     write_trace("up", "", true);
     install_shell_library_hooks();
+    install_shell_background_hooks();
     load_marks(MarkLoadMode::StartUp);
     create_main_window();
     instance_guard.serve(activate_main_window);
@@ -110,14 +115,33 @@ void start_application() {
 
 void install_shell_library_hooks() {
     LibraryHooks hooks;
+    connect_song_list_hooks(hooks);
+    hooks.refresh_anniversary = [] { spectrum_panel.refresh_anniversary(); };
     hooks.show_message_box = [](const std::string& title, const std::string& text, int32_t icon, int32_t buttons) {
         return show_message_box(title, text, icon, buttons);
     };
-    hooks.post_to_ui_thread = [](std::function<void()> work) { platform::post_to_ui(std::move(work)); };
+    hooks.show_balloon = [](const std::string& title, const std::string& text, int32_t icon) {
+        tray_icon.show_balloon(title, text, static_cast<BalloonIcon>(icon));
+    };
+    hooks.post_to_ui_thread = post_to_ui_after_main_window;
     hooks.has_pending_input = [] {
         platform::Msg waiting;
         return platform::peek_message(waiting, platform::PeekMode::Keep) && is_input_message(waiting.message);
     };
     hooks.dispatch_pending_messages = [] { platform::pump_pending(); };
     install_library_hooks(std::move(hooks));
+}
+
+void install_shell_background_hooks() {
+    install_background_hooks({
+        .set_list_cover = [](const std::string& bytes) { song_list.set_cover(bytes); },
+        .set_list_scroll_bar_colour =
+            [](ColourValue colour) {
+                song_list.set_scroll_bar_colour(colour);
+                song_list.invalidate();
+            },
+        .set_seek_bar_colour = [](ARGB colour) { main_widgets.seek_bar.set_played_colour(colour); },
+        .redraw_source_tabs = [] { main_widgets.source_tabs.invalidate(); },
+        .main_window = []() -> SkinWindow* { return main_hwnd != 0 ? &main_window : nullptr; },
+    });
 }

@@ -35,3 +35,5 @@ int run_startup();
 void start_application();
 // Hands the song library the calls it makes upward.
 void install_shell_library_hooks();
+// Hands playback's background change the controls above it.
+void install_shell_background_hooks();

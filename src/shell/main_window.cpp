@@ -4,11 +4,15 @@
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "library/song_list_database.h"
+#include "library/song_list_loader.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
 #include "shell/exit_road.h"
+#include "shell/main_widgets.h"
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 SkinWindow main_window;
 int32_t main_hwnd = 0;
@@ -18,6 +22,31 @@ TaskbarButton taskbar_button;
 namespace {
 
 MessageHook main_window_message_handler;
+
+struct HeldPosts {
+    std::mutex lock;
+    bool holding = true;
+    std::vector<std::function<void()>> work;
+};
+
+HeldPosts& held_posts() {
+    static HeldPosts posts;
+    return posts;
+}
+
+void hold_ui_posts() {
+    std::lock_guard guard(held_posts().lock);
+    held_posts().holding = true;
+}
+
+// Queued under the lock, so work handed over meanwhile comes after.
+void release_held_ui_posts() {
+    HeldPosts& posts = held_posts();
+    std::lock_guard guard(posts.lock);
+    posts.holding = false;
+    for (auto& work : posts.work) platform::post_to_ui(std::move(work));
+    posts.work.clear();
+}
 
 void open_song_list_database() {
     // Not tested: without a database the song lists are simply empty.
@@ -31,10 +60,15 @@ void read_player_settings() {
     player_state.play_mode = read_setting_int("Player", "PlayMode");
 }
 
+void name_the_program() {
+    app_info.title = "Doumi music";
+    app_info.version = "5.1.3";
+}
+
 SkinWindowOptions main_window_options() {
     SkinWindowOptions options;
     options.title.set_ansi(app_info.title);
-    options.rect = Rect{0, 0, 1010, 630};
+    options.rect = Rect{0, 0, main_window_width, main_window_height};
     options.style = 15;  // centred; close, menu and minimise buttons
     options.background_style = 2;
     options.hide_title = true;
@@ -46,21 +80,47 @@ SkinWindowOptions main_window_options() {
     return options;
 }
 
+void create_the_window() {
+    main_window.create(main_window_options());
+    main_hwnd = main_window.hwnd();
+    // Layered before any widget exists: the change rebuilds the window's
+    // buffers, which costs little while they hold no widget yet.
+    main_window.set_layered(true);
+}
+
+// Every widget painted itself when made and every panel was composed when
+// shown; what is left is showing the composed window. A layered window shows
+// nothing until presented; an opening transition does that itself.
+void show_main_window() {
+    main_window.visible(true);
+    if (!main_window.transition_running()) main_window.redraw(true);
+}
+
 }  // namespace
 
 void create_main_window() {
+    hold_ui_posts();
     open_song_list_database();
     read_player_settings();
-    app_info.title = "Doumi music";
-    app_info.version = "5.1.3";
-    main_window.create(main_window_options());
-    main_hwnd = main_window.hwnd();
+    name_the_program();
+    create_the_window();
     main_window.set_opacity(read_setting_int("Player", "winAlpha"));
+    build_main_widgets(main_window_width, main_window_height);
+    start_song_list_loader();
     main_window.set_hooks(std::nullopt, main_window_procedure);
-    main_window.set_layered(true);
-    main_window.visible(true);
-    // A layered window shows nothing until presented; an opening transition does that itself.
-    if (!main_window.transition_running()) main_window.refresh_all();
+    show_main_panels_and_controls();
+    show_main_window();
+    release_held_ui_posts();
+}
+
+void post_to_ui_after_main_window(std::function<void()> work) {
+    HeldPosts& posts = held_posts();
+    std::lock_guard guard(posts.lock);
+    if (posts.holding) {
+        posts.work.push_back(std::move(work));
+    } else {
+        platform::post_to_ui(std::move(work));
+    }
 }
 
 int32_t main_window_procedure(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t& result) {

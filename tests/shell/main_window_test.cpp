@@ -13,7 +13,7 @@
 #include "shell/exit_signals.h"
 #include "shell/instance_window.h"
 #include "shell/main_window.h"
-#include "temp_folder.h"
+#include "main_window_host.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +25,7 @@
 
 namespace {
 
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::set_program_folder(folder.path());
-        std::filesystem::create_directories(folder.path() / "BIN/config");
-        screen = platform::start_headless_window_system({});
-        ASSERT_NE(screen, nullptr);
-        set_standard_toolkit_defaults();
-    }
-    void TearDown() override {
-        main_window.destroy();
-        main_hwnd = 0;
-        music_db.close();
-        platform::stop_window_system();
-        platform::set_program_folder({});
-    }
-
-    TempFolder folder;
-    platform::HeadlessBackend* screen = nullptr;
-};
+class MainWindow : public MainWindowHost {};
 
 }  // namespace
 
@@ -57,7 +38,7 @@ TEST_F(MainWindow, IsCreatedFromTheSettingsAndShown) {
     EXPECT_EQ(app_info.version, "5.1.3");
     EXPECT_EQ(app_info.background_colour, 255u);
     EXPECT_EQ(player_state.volume, 40);
-    EXPECT_EQ(player_state.play_mode, 0);   // stored empty: it says 0
+    EXPECT_EQ(player_state.play_mode, 1);   // stored empty: none chosen, so the first
     EXPECT_EQ(main_window.opacity(), 255);  // absent winAlpha: its default
     EXPECT_EQ(main_window.width(), 1010);
     EXPECT_EQ(main_window.height(), 630);

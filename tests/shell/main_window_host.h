@@ -1,0 +1,68 @@
+// The main window's tests, headless: a temporary program folder with the
+// built default skin, Chinese fonts, the shell's library hooks (so the
+// song-list loader hands its rows to the UI thread), and a song-list file
+// made of real group tables.
+#pragma once
+
+#include "framework/fonts.h"
+#include "framework/skin_resources.h"
+#include "framework/toolkit_defaults.h"
+#include "library/library_hooks.h"
+#include "library/song_list_database.h"
+#include "library/song_list_view.h"
+#include "platform/program_path.h"
+#include "platform/window/headless/headless_backend.h"
+#include "platform/window/window_system.h"
+#include "shell/app.h"
+#include "shell/main_window.h"
+#include "song_list_file.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+class MainWindowHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::set_program_folder(folder.path());
+        std::filesystem::create_directories(folder.path() / "BIN/config");
+        screen = platform::start_headless_window_system({});
+        ASSERT_NE(screen, nullptr);
+        set_standard_toolkit_defaults();
+        init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
+        load_shared_skin_images(std::string(PLAYER_PROGRAM_DIR) + "/BIN/res/index.skn");
+        install_shell_library_hooks();
+    }
+    void TearDown() override {
+        // The loader create_main_window started must not post into the next test's window system.
+        if (main_hwnd != 0) serve_until([] { return song_list.loaded(); });
+        main_window.destroy();
+        main_hwnd = 0;
+        music_db.close();
+        song_list.delete_all_groups();  // with the file closed only the list empties
+        install_library_hooks({});
+        platform::stop_window_system();
+        platform::set_program_folder({});
+    }
+
+    void write_settings(const std::string& text) {
+        std::ofstream(folder.path() / "BIN/config/Setting.ini", std::ios::binary) << text;
+    }
+    // Handles the UI thread's queue until `done` holds, for up to 30 s of real time.
+    static bool serve_until(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            platform::pump_pending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    TempFolder folder;
+    platform::HeadlessBackend* screen = nullptr;
+};

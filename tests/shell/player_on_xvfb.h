@@ -1,0 +1,138 @@
+// The real player under a private Xvfb, with the SDL dummy audio driver, a
+// runtime folder of its own and a fake browser: a program folder to copy the
+// built files into, starting the player, its exit code, and the windows
+// xdotool finds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/window/xvfb_session.h"
+#include "temp_folder.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+inline const fs::path built = PLAYER_PROGRAM_DIR;
+
+inline std::string read_text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits for `done` up to `seconds` of real time.
+inline bool wait_for(const std::function<bool()>& done, int seconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+class PlayerOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(x.start(1280, 800, false));
+        fs::copy_file(built / "player", program.path() / "player");
+        // A fake browser: it notes what it was asked to open.
+        fs::create_directories(tools.path() / "bin");
+        std::ofstream(tools.path() / "bin/xdg-open")
+            << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (tools.path() / "opened").string() << "'\n";
+        fs::permissions(tools.path() / "bin/xdg-open", fs::perms::owner_all);
+    }
+    void TearDown() override {
+        for (pid_t pid : started)
+            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+    }
+
+    void copy_in(const fs::path& relative) {
+        fs::create_directories((program.path() / relative).parent_path());
+        fs::copy_file(built / relative, program.path() / relative);
+    }
+
+    pid_t start_player() {
+        std::vector<std::string> environment = {
+            "DISPLAY=" + x.display(),
+            "XDG_RUNTIME_DIR=" + runtime.path().string(),
+            "SDL_AUDIODRIVER=dummy",
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (runtime.path() / "no-bus").string(),
+            "PATH=" + (tools.path() / "bin").string() + ":/usr/bin:/bin",
+            "HOME=" + tools.path().string(),
+        };
+        std::vector<char*> envp;
+        for (auto& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string path = (program.path() / "player").string();
+        char* argv[] = {path.data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+        started.push_back(pid);
+        return pid;
+    }
+
+    // The exit code, or nothing when the process did not end in time.
+    std::optional<int> exit_code(pid_t pid, int seconds = 15) {
+        int status = 0;
+        if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds)) return std::nullopt;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // The ids xdotool finds for a search on this display, one per line.
+    std::vector<std::string> windows(const std::string& search) {
+        std::vector<std::string> ids;
+        FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool search " + search + " 2>/dev/null").c_str(), "r");
+        char line[64];
+        while (pipe && std::fgets(line, sizeof line, pipe)) ids.push_back(std::string(line, strcspn(line, "\n")));
+        if (pipe) pclose(pipe);
+        return ids;
+    }
+    // The first shown window with exactly this title (xdotool's own search
+    // cannot match characters beyond ASCII).
+    std::string shown_window_titled(const std::string& title) {
+        for (const std::string& id : windows("--onlyvisible --name ''")) {
+            FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowname " + id).c_str(), "r");
+            char line[256] = {};
+            if (pipe) {
+                std::fgets(line, sizeof line, pipe);
+                pclose(pipe);
+            }
+            if (std::string(line, strcspn(line, "\n")) == title) return id;
+        }
+        return {};
+    }
+    std::string main_window_id() {
+        std::string id;
+        wait_for([&] {
+            auto found = windows("--onlyvisible --name 'Doumi music'");
+            if (!found.empty()) id = found.front();
+            return !id.empty();
+        });
+        return id;
+    }
+
+    platform::XvfbSession x;
+    TempFolder program, runtime, tools;
+    std::vector<pid_t> started;
+};
+
