@@ -157,6 +157,13 @@ Song load_song(const json& object, size_t index) {
 
 }  // namespace
 
+const Song* Catalogue::find_picture_of_artist(std::string_view artist) const {
+    for (const auto& song : songs) {
+        if (song.picture && song.artist == artist) return &song;
+    }
+    return nullptr;
+}
+
 const Song* Catalogue::find_by_id(std::string_view id) const {
     for (const auto& song : songs) {
         if (song.id == id) return &song;

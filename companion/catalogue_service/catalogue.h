@@ -46,6 +46,8 @@ struct Catalogue {
     const Song* find_by_id(std::string_view id) const;
     const Song* find_by_hash(std::string_view hash) const;
     const Song* find_by_djkk_id(std::string_view djkk_id) const;
+    // The first song of this artist (exactly) that has a picture.
+    const Song* find_picture_of_artist(std::string_view artist) const;
 };
 
 struct CatalogueError : std::runtime_error {

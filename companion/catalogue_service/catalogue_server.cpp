@@ -118,6 +118,11 @@ void abort_connection(int fd) {
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
+// Routes that answer a file rather than a routine's text.
+bool is_file_route(std::string_view route) {
+    return route == "media" || route == "picture" || route == "singer_picture";
+}
+
 // Splits "/media/s01.mp3" into ("s01", "mp3") under `prefix`.
 std::optional<std::pair<std::string, std::string>> media_name(const std::string& path, std::string_view prefix) {
     if (path.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
@@ -458,6 +463,11 @@ void CatalogueServer::State::serve(int fd) {
     } else if (auto picture_file = media_name(request.path, "/picture/")) {
         call = {"picture", "", picture_file->first, 0};
         extension = picture_file->second;
+    } else if (request.path == "/singer_picture") {
+        std::optional<std::string> singer = request.parameter("singer");
+        if (!singer) refusal = plain(400, "missing argument: singer");
+        call = {"singer_picture", "", singer.value_or(""), 0};
+        extension = "png";
     } else {
         refusal = plain(404, "no such route: " + request.path);
     }
@@ -479,16 +489,19 @@ void CatalogueServer::State::serve(int fd) {
     Response response;
     if (fault && fault->body) {
         response.body = *fault->body;
-    } else if (fault && fault->rows >= 0 && call.route != "media" && call.route != "picture") {
+    } else if (fault && fault->rows >= 0 && !is_file_route(call.route)) {
         response.body = generated_rows(call.route, fault->rows, base_url);
     } else if (fault && fault->status != 0) {
         response.body = "injected failure\n";
-    } else if (call.route == "media" || call.route == "picture") {
+    } else if (call.route == "singer_picture") {
+        const Song* song = catalogue.find_picture_of_artist(call.id);
+        response = song ? media(request, {"picture", "", song->id, 0}, extension) : plain(404, "no picture of this singer");
+    } else if (is_file_route(call.route)) {
         response = media(request, call, extension);
     } else {
         response.body = answer_routine(catalogue, call, base_url);
     }
-    if (call.route != "media" && call.route != "picture") response.content_type = "text/plain; charset=GB18030";
+    if (!is_file_route(call.route)) response.content_type = "text/plain; charset=GB18030";
     if (fault && fault->status != 0) response.status = fault->status;
 
     record({log_route, render_parameters(request), response.status});

@@ -7,9 +7,9 @@
 namespace catalogue {
 
 struct RouteCall {
-    std::string route;    // routine name, "media" or "picture"
+    std::string route;    // routine name, "media", "picture" or "singer_picture"
     std::string keyword;  // UTF-8; search routines only
-    std::string id;       // song hash, song id or media name
+    std::string id;       // song hash, song id or media name (the singer for singer_picture)
     int page = 0;         // 1-based; 0 when the route takes none
 };
 

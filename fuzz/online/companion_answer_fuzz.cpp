@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 #include "online/replace_pairs.h"
 
 namespace {

@@ -11,12 +11,14 @@
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
 #include "playback/album_panel_background.h"
+#include "playback/playback_control.h"
 #include "playback/spectrum_panel.h"
 #include "shell/environment_check.h"
 #include "shell/exit_road.h"
 #include "shell/exit_signals.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
+#include "shell/transport_hooks.h"
 #include "widgets/message_loop.h"
 #include "widgets/msgbox.h"
 
@@ -103,6 +105,7 @@ void start_application() {
     write_trace("up", "", true);
     install_shell_library_hooks();
     install_shell_background_hooks();
+    install_transport_hooks();
     load_marks(MarkLoadMode::StartUp);
     create_main_window();
     instance_guard.serve(activate_main_window);
@@ -116,6 +119,7 @@ void start_application() {
 void install_shell_library_hooks() {
     LibraryHooks hooks;
     connect_song_list_hooks(hooks);
+    hooks.stop_playback = [] { control_playback(PlaybackCommand::Stop); };
     hooks.refresh_anniversary = [] { spectrum_panel.refresh_anniversary(); };
     hooks.show_message_box = [](const std::string& title, const std::string& text, int32_t icon, int32_t buttons) {
         return show_message_box(title, text, icon, buttons);

@@ -1,3 +1,212 @@
 #include "shell/main_widget_events.h"
 
-int32_t on_main_widget_event(int32_t, Handle, NotifyCode, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "companion/loader/companion_routines.h"
+#include "framework/setting_defaults.h"
+#include "framework/settings.h"
+#include "library/app_info.h"
+#include "library/group_operation.h"
+#include "library/player_state.h"
+#include "library/song_list_view.h"
+#include "platform/code_page.h"
+#include "platform/program_path.h"
+#include "playback/audio_engine.h"
+#include "playback/lyric_places.h"
+#include "playback/playback_control.h"
+#include "shell/main_panels.h"
+#include "shell/main_widgets.h"
+#include "shell/main_window.h"
+#include "widgets/msgbox.h"
+
+namespace {
+
+constexpr int32_t activity_playing = 1, activity_paused = 3;
+
+AudioEngine::Channel channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
+bool channel_playing() { return audio_engine.activity(channel()) == activity_playing; }
+
+MainWidgetHandles current_handles() {
+    MainWidgetHandles handles;
+    for (int n = 1; n <= 5; ++n) handles.nav_buttons[n] = main_widgets.nav_buttons[n].handle();
+    handles.back_link = main_widgets.back_link.handle();
+    handles.list_name_confirm = main_widgets.text_buttons[1].handle();
+    handles.song_list = song_list.handle();
+    handles.list_name_box = main_widgets.edit_boxes[2].handle();
+    handles.seek_bar = main_widgets.seek_bar.handle();
+    handles.volume_control = main_widgets.volume_control.handle();
+    handles.segment_selector = main_widgets.segment_selector.handle();
+    handles.search_box = main_widgets.edit_boxes[1].handle();
+    return handles;
+}
+
+// Pages 6-10 are the left side's; page n + 5 shows.
+void show_left_page(int32_t n) {
+    for (int page = 6; page <= 10; ++page) main_panels[page].visible(page == n + 5);
+}
+
+void confirm_list_name() {
+    EditBox& box = main_widgets.edit_boxes[2];
+    const std::string name = box.text_ansi();
+    if (!name.empty() && creating_list == 1) group_operation(GroupOp::Add, std::nullopt, name);
+    const int32_t spared = read_setting_int("Setting", "Startswo") != 0 ? 200 : 144;
+    song_list.move_resize(std::nullopt, 0, std::nullopt, main_window.height() - spared);
+    song_list.invalidate();
+    box.set_text("");
+    box.visible(false);
+    main_widgets.text_buttons[1].visible(false);
+    creating_list = 0;
+}
+
+// Only the program's own copy of the lyric: the file beside the song is the user's.
+void remove_lyric_copy() {
+    const SongRecord& removed = song_list.removed_song();
+    std::error_code ignored;
+    std::filesystem::remove(lyric_places(removed.path, removed.kind, removed.title, lrc_folder()).program_copy,
+                            ignored);
+}
+
+void play_or_pause() {
+    const bool paused = audio_engine.activity(channel()) == activity_paused;
+    control_playback(paused ? PlaybackCommand::Play : PlaybackCommand::Pause);
+    song_list.set_play_state_icon(paused);
+}
+
+void song_list_action(int32_t action, int32_t group, int32_t song) {
+    switch (static_cast<SongListAction>(action)) {
+    case SongListAction::RowRemoved:
+        remove_lyric_copy();
+        return;
+    case SongListAction::PlayRow:
+        play_song_row(group, song);
+        return;
+    case SongListAction::PlayPause:
+        play_or_pause();
+        return;
+    case SongListAction::Download:
+        show_message_box(platform::utf8_to_gb18030("下载"), platform::utf8_to_gb18030("暂时不对外开放下载！"));
+        return;
+    default:
+        return;  // the menus and the searches answer these
+    }
+}
+
+void restart_progress() {
+    if (playback_hooks().start_progress_timer) playback_hooks().start_progress_timer(progress_seek_interval_ms);
+    main_widgets.seek_bar.loading_animation(seek_animation_ms, true);
+}
+
+void seek_bar_event(MainWidgetAction action) {
+    if (!channel_playing()) return;
+    if (action == MainWidgetAction::SeekBarEntered) {
+        if (playback_hooks().stop_progress_timer) playback_hooks().stop_progress_timer();
+        main_widgets.seek_bar.loading_animation(seek_animation_ms, false);
+        return;
+    }
+    if (action == MainWidgetAction::SeekBarReleased)
+        audio_engine.set_position(channel(), audio_engine.length_bytes(channel()) / 1000 * main_widgets.seek_bar.value());
+    restart_progress();
+}
+
+void segment_chosen(int32_t pill) {
+    if (pill == 1 && player_state.source_type == static_cast<int32_t>(SongSource::Local)) {
+        companion::MP3tag_Main(player_state.source, player_state.duration_text, player_state.bitrate_text);
+    } else if (pill == 3) {
+        show_left_page(1);
+        song_list.scroll_into_view(player_state.row, player_state.list_id);
+    }
+}
+
+void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3) {
+    switch (route.action) {
+    case MainWidgetAction::ShowLeftPage:
+        show_left_page(route.n);
+        return;
+    case MainWidgetAction::OpenDownloads:
+        companion::Download(app_info.skin_path, (platform::program_folder() / "song").string(),
+                            static_cast<int32_t>(app_info.background_colour));
+        return;
+    case MainWidgetAction::ConfirmListName:
+        confirm_list_name();
+        return;
+    case MainWidgetAction::SongListAction:
+        song_list_action(route.n, a2, a3);
+        return;
+    case MainWidgetAction::ListNameEdited:
+        main_widgets.text_buttons[1].set_text_ansi(platform::utf8_to_gb18030("确定"));
+        return;
+    case MainWidgetAction::ListNameLeft:
+        if (main_widgets.edit_boxes[2].text_ansi().empty())
+            main_widgets.text_buttons[1].set_text_ansi(platform::utf8_to_gb18030("取消"));
+        return;
+    case MainWidgetAction::SeekBarEntered:
+    case MainWidgetAction::SeekBarLeft:
+    case MainWidgetAction::SeekBarReleased:
+        seek_bar_event(route.action);
+        return;
+    case MainWidgetAction::VolumeDragged:
+        player_state.volume = a1;
+        audio_engine.set_volume(channel(), a1);
+        write_setting("Player", "Voice", std::to_string(a1));
+        write_setting("Player", "SVoice", std::to_string(a2));
+        return;
+    case MainWidgetAction::VolumeSet:
+        audio_engine.set_volume(channel(), a1);
+        return;
+    case MainWidgetAction::SegmentChosen:
+        segment_chosen(route.n);
+        return;
+    default:
+        return;  // the back link, the menus, the result list and searching come with their pages
+    }
+}
+
+}  // namespace
+
+MainWidgetRoute route_main_widget_event(const MainWidgetHandles& h, Handle widget, NotifyCode code, int32_t a1) {
+    using A = MainWidgetAction;
+    if (widget == 0) return {};
+    if (code == NotifyCode::Click) {
+        for (int32_t n = 1; n <= 5; ++n)
+            if (widget == h.nav_buttons[n]) return {n == 5 ? A::OpenDownloads : A::ShowLeftPage, n == 5 ? 0 : n};
+        if (widget == h.back_link) return {A::ToggleBackLink};
+        if (widget == h.list_name_confirm) return {A::ConfirmListName};
+        return {};
+    }
+    if (widget == h.search_results) return code == NotifyCode::ItemAction ? MainWidgetRoute{A::ResultListAction, a1}
+                                                                          : MainWidgetRoute{};
+    if (widget == h.song_list) {
+        if (code == NotifyCode::ItemAction) return {A::SongListAction, a1};
+        if (code == NotifyCode::RightClick) return {A::SongListMenu};
+        return {};
+    }
+    switch (code) {
+    case NotifyCode::TextEdited:
+        return widget == h.list_name_box ? MainWidgetRoute{A::ListNameEdited} : MainWidgetRoute{};
+    case NotifyCode::MouseLeave:
+        if (widget == h.list_name_box) return {A::ListNameLeft};
+        return widget == h.seek_bar ? MainWidgetRoute{A::SeekBarLeft} : MainWidgetRoute{};
+    case NotifyCode::LeftUp:
+        return widget == h.seek_bar ? MainWidgetRoute{A::SeekBarReleased} : MainWidgetRoute{};
+    case NotifyCode::MouseEnter:
+        return widget == h.seek_bar ? MainWidgetRoute{A::SeekBarEntered} : MainWidgetRoute{};
+    default:
+        break;
+    }
+    if (widget == h.volume_control) {
+        if (code == NotifyCode::VolumeDragged) return {A::VolumeDragged};
+        if (code == NotifyCode::VolumeSet) return {A::VolumeSet};
+        return {};
+    }
+    if (code == NotifyCode::SegmentChosen && widget == h.segment_selector) return {A::SegmentChosen, a1};
+    if (code == NotifyCode::Submit && widget == h.search_box) return {A::SearchSubmitted};
+    return {};
+}
+
+int32_t on_main_widget_event(int32_t, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3, int32_t,
+                             int32_t) {
+    carry_out(route_main_widget_event(current_handles(), widget, code, a1), a1, a2, a3);
+    return 0;
+}

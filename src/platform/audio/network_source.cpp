@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace platform {
-namespace {
 
 bool is_http_url(const std::string& url) {
     auto starts = [&](const char* scheme) {
@@ -22,6 +21,8 @@ bool is_http_url(const std::string& url) {
     };
     return starts("http://") || starts("https://");
 }
+
+namespace {
 
 // A file without a name, gone with its descriptor. /var/tmp before /tmp,
 // which is often held in memory.

@@ -20,6 +20,9 @@
 
 namespace platform {
 
+// The one check of a web address: http:// or https://, any case, with something after it.
+bool is_http_url(const std::string& url);
+
 class NetworkSource final : public ByteSource {
 public:
     struct Limits {

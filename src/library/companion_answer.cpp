@@ -1,4 +1,4 @@
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 
 #include "platform/code_page.h"
 

@@ -1,0 +1,173 @@
+#include "playback/playback_control.h"
+
+#include <algorithm>
+
+#include "framework/mmss.h"
+#include "library/app_info.h"
+#include "library/player_state.h"
+#include "library/song_list_view.h"
+#include "platform/random.h"
+#include "playback/album_panel.h"
+#include "playback/audio_engine.h"
+#include "playback/effects_settings.h"
+#include "playback/eq_config.h"
+#include "playback/lyric_file.h"
+#include "playback/lyric_view.h"
+#include "playback/play_song.h"
+#include "playback/spectrum_panel.h"
+
+int64_t current_length_bytes = 0;
+int32_t next_row = 0;
+int32_t previous_row = 0;
+
+namespace {
+
+PlaybackHooks& hooks_in_use() {
+    static PlaybackHooks hooks;
+    return hooks;
+}
+
+// Calls the hook when it is installed.
+template <class Hook, class... Args>
+void call(const Hook& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+AudioEngine::Channel current_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
+
+bool now_playing_shown() { return hooks_in_use().now_playing_shown && hooks_in_use().now_playing_shown(); }
+
+constexpr int32_t activity_stopped = static_cast<int32_t>(platform::Activity::Stopped),
+                  activity_paused = static_cast<int32_t>(platform::Activity::Paused);
+
+void play(bool restart) {
+    const PlaybackHooks& hooks = hooks_in_use();
+    const AudioEngine::Channel channel = current_channel();
+    audio_engine.set_volume(channel, player_state.volume);
+    call(hooks.seek_bar_buffered, 0);
+    call(hooks.show_title, player_state.title);
+    call(hooks.start_progress_timer, progress_interval_ms);
+    call(hooks.show_transport, true);
+    call(hooks.seek_bar_animation, true);
+    if (restart) {
+        audio_engine.play(channel, 1);
+    } else if (audio_engine.activity(channel) == activity_paused) {
+        audio_engine.play(channel, 0);
+    } else {
+        if (eq_switch_on(eq_master_key)) apply_effect_settings();
+        audio_engine.play(channel, 1);
+        fetch_album_picture(1);
+        const std::string window_title = player_state.title + " - " + app_info.title;
+        call(hooks.show_song, SongTexts{window_title, player_state.title, player_state.singer,
+                                        player_state.duration_text + "/"});
+    }
+    spectrum_panel.run_refresh(0);
+    if (now_playing_shown()) {
+        load_lyric_file();
+        if (album_panel.visible()) album_panel.set_playing(1);
+    }
+    song_list.set_play_state_icon(true);
+    call(hooks.taskbar_state, taskbar_normal);
+    call(hooks.seek_bar_enabled, true);
+}
+
+void pause_or_stop(PlaybackCommand command) {
+    const PlaybackHooks& hooks = hooks_in_use();
+    call(hooks.stop_progress_timer);
+    if (command == PlaybackCommand::Pause) {
+        audio_engine.pause(current_channel());
+        call(hooks.taskbar_state, taskbar_paused);
+    } else {
+        audio_engine.stop_and_free(current_channel());
+        if (now_playing_shown()) lyric_view.clear_lines();
+        call(hooks.seek_bar_value, 0);
+        call(hooks.taskbar_state, taskbar_no_progress);
+    }
+    call(hooks.show_transport, false);
+    song_list.set_play_state_icon(false);
+    spectrum_panel.run_refresh(1);
+    call(hooks.seek_bar_animation, false);
+    call(hooks.stop_title_scrolling);
+    if (now_playing_shown()) {
+        album_panel.set_playing(0);
+        lyric_view.run_poll(0);
+    }
+    call(hooks.seek_bar_enabled, false);
+}
+
+void carry_out(NextSong step, int32_t& chosen_row) {
+    switch (step.action) {
+    case NextSongAction::None:
+        return;
+    case NextSongAction::Stop:
+        control_playback(PlaybackCommand::Stop);
+        return;
+    case NextSongAction::Restart:
+        control_playback(PlaybackCommand::Play, true);
+        return;
+    case NextSongAction::PlayRow:
+        chosen_row = step.row;
+        play_song_row(player_state.list_id, step.row);
+        return;
+    }
+}
+
+void step_song(SongStep step, int32_t& chosen_row) {
+    const int32_t count = song_list.song_count(player_state.list_id);
+    const auto channel = current_channel();
+    // An ended stream still exists (its position is known); one freed by Stop does not.
+    const bool channel_open = channel != 0 && audio_engine.position_bytes(channel) >= 0;
+    const bool shuffle = player_state.play_mode == static_cast<int32_t>(PlayMode::Shuffle);
+    carry_out(next_song({player_state.play_mode, step, player_state.row, count, channel_open,
+                         shuffle && count > 0 ? platform::random_int(1, count) : 1}),
+              chosen_row);
+}
+
+}  // namespace
+
+void install_playback_hooks(PlaybackHooks hooks) { hooks_in_use() = std::move(hooks); }
+const PlaybackHooks& playback_hooks() { return hooks_in_use(); }
+
+bool control_playback(int32_t command, bool restart) {
+    switch (static_cast<PlaybackCommand>(command)) {
+    case PlaybackCommand::Play:
+        play(restart);
+        return true;
+    case PlaybackCommand::Pause:
+    case PlaybackCommand::Stop:
+        pause_or_stop(static_cast<PlaybackCommand>(command));
+        return true;
+    }
+    return false;
+}
+
+int32_t progress_per_mille(int64_t position_bytes, int64_t length_bytes) {
+    if (length_bytes <= 0 || position_bytes <= 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(position_bytes * 1000 / length_bytes, 1000));
+}
+
+int32_t buffered_per_mille(int64_t downloaded_bytes, int64_t file_bytes) {
+    return progress_per_mille(downloaded_bytes, file_bytes);
+}
+
+void on_progress_timer(int32_t timer_id) {
+    if (timer_id != progress_timer_id) return;
+    const PlaybackHooks& hooks = hooks_in_use();
+    const AudioEngine::Channel channel = current_channel();
+    if (player_state.source_type != static_cast<int32_t>(SongSource::Local) && hooks.seek_bar_buffered &&
+        hooks.seek_bar_buffered(std::nullopt) < 1000) {
+        const platform::AudioSystem& system = audio_engine.system();
+        hooks.seek_bar_buffered(buffered_per_mille(system.downloaded_bytes(channel), system.file_size(channel)));
+    }
+    const int64_t position = audio_engine.position_bytes(channel);
+    const int32_t per_mille = progress_per_mille(position, current_length_bytes);
+    call(hooks.seek_bar_value, per_mille);
+    call(hooks.show_elapsed, format_mmss(position > 0 ? audio_engine.bytes_to_seconds(channel, position) : 0));
+    call(hooks.taskbar_value, per_mille);
+    if (audio_engine.activity(channel) == activity_stopped) play_next_song();
+}
+
+void play_next_song() { step_song(SongStep::Next, next_row); }
+void play_previous_song() { step_song(SongStep::Previous, previous_row); }
+
+void play_song_row(int32_t group, int32_t row, bool with_time) { play_song(read_song_row(group, row, with_time)); }

@@ -1,0 +1,223 @@
+#include "playback/play_song.h"
+
+#include <gtest/gtest.h>
+
+#include "companion/catalogue_service_fixture.h"
+#include "platform/code_page.h"
+#include "platform/file_io.h"
+#include "playback/album_cache.h"
+#include "playback/album_picture_fetch.h"
+#include "transport_fixture.h"
+
+namespace {
+
+const char* catalogue_json = R"({
+  "page_size": 10,
+  "songs": [
+    {"id": "full", "title": "Full", "artist": "Ann", "album": "X", "hash": "H1", "audio": "wav", "seconds": 3,
+     "lyric": ["[00:01.00]one", "[00:02.00]two"]},
+    {"id": "bare", "title": "Bare", "artist": "Bob", "album": "X", "hash": "H2", "audio": "wav", "seconds": 3,
+     "picture": false, "kugou_url": false},
+    {"id": "dj", "title": "Dj", "artist": "Cy", "album": "X", "djkk_id": "77", "audio": "wav", "seconds": 3}
+  ]
+})";
+
+class PlaySong : public TransportFixture {
+protected:
+    void SetUp() override {
+        TransportFixture::SetUp();
+        ASSERT_NE(service.port(), 0);
+        PlaybackHooks hooks = recording_hooks();
+        auto route = [this](const std::string& routine, const std::string& key) {
+            return [this, routine, key](const std::string& value) {
+                log.push_back(routine + ":" + value);
+                return service.get("/" + routine + "?" + key + "=" + value).body;
+            };
+        };
+        hooks.kgjx = route("kgjx", "hash");
+        hooks.kg_hashurl = route("kg_hashurl", "hash");
+        hooks.djkk_jx = route("djkk_jx", "id");
+        hooks.kgso_tx = [this](const std::string& singer, const std::string& song, const std::string&) {
+            log.push_back("kgso_tx:" + singer + ":" + song);
+        };
+        install_playback_hooks(std::move(hooks));
+    }
+    void TearDown() override {
+        run_queue_until([] { return !album_picture_pending("Ann") && !album_picture_pending("Kw"); });
+        set_picture_fetch_limits({});
+        TransportFixture::TearDown();
+    }
+
+    // Plays the row and answers whether a stream opened.
+    bool play(int32_t row) {
+        play_song(read_song_row(group, row));
+        return audio_engine.activity(static_cast<AudioEngine::Channel>(player_state.channel)) == 1 &&
+               song_list.playing_song() == row;
+    }
+    bool failed(int32_t row) const { return song_list.song_number(group, "cw", row) != 0; }
+    std::string url(const std::string& path) const { return service.base_url() + path; }
+    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+    catalogue_test::CatalogueService service{{.data_json = catalogue_json}};
+    std::vector<std::string> log;
+};
+
+TEST_F(PlaySong, LocalFilePlays) {
+    const std::string path = wav_file("a.wav", 3);
+    EXPECT_TRUE(play(add_row("A", path, 1)));
+    EXPECT_EQ(player_state.source, path);
+    EXPECT_EQ(player_state.duration_text, "00:03");
+    EXPECT_EQ(current_length_bytes, 3 * 8000 * 2);
+    EXPECT_EQ(shown.badges[1], "wav");
+    EXPECT_EQ(shown.badges[2], "0c");
+    EXPECT_TRUE(shown.balloons.empty());
+}
+
+TEST_F(PlaySong, AMissingLocalFileFailsWithoutABalloon) {
+    const int32_t row = add_row("Gone", (temp.path() / "gone.wav").string(), 1);
+    EXPECT_FALSE(play(row));
+    EXPECT_TRUE(shown.balloons.empty());
+    EXPECT_FALSE(shown.playing);
+    EXPECT_EQ(shown.calls.back(), "timer off") << "stopped";
+    EXPECT_EQ(player_state.duration_text, "00:00");
+    EXPECT_EQ(player_state.bitrate_text, "0");
+    const auto log_file = platform::read_file(temp.path() / "Bin" / "config" / "BUG.log");
+    ASSERT_TRUE(log_file);
+    EXPECT_NE(log_file->find("Play=NO,ID:Gone"), std::string::npos);
+}
+
+TEST_F(PlaySong, AnUnknownSingerBecomesTheTagsArtist) {
+    std::string tag(128, '\0');
+    tag.replace(0, 3, "TAG");
+    tag.replace(33, 5, " Abc ");
+    tag.replace(63, 3, "Alb");
+    const int32_t row = add_row("T", wav_file("t.wav", 1, tag), 1, platform::utf8_to_gb18030("未知歌手"));
+    EXPECT_TRUE(play(row));
+    EXPECT_EQ(player_state.singer, "Abc");
+}
+
+TEST_F(PlaySong, BySource) {
+    struct Row {
+        const char* rule;
+        int32_t kind;
+        std::string source;
+        std::string note;
+        bool plays;
+        std::vector<std::string> asked;
+    };
+    const Row rows[] = {
+        {"kugou: picture, stream and lyric in one answer", 3, "H1", "", true, {"kgjx:H1"}},
+        {"kugou: stream field 0 asks kg_hashurl", 3, "H2", "", true, {"kgjx:H2", "kg_hashurl:H2"}},
+        {"kugou: an unknown hash answers 0|0|0", 3, "NOPE", "", false, {"kgjx:NOPE", "kg_hashurl:NOPE"}},
+        {"djkk: the id resolves", 4, "77", "", true, {"djkk_jx:77"}},
+        {"p2p: the URL as it is", 2, url("/media/full.wav"), "", true, {}},
+        {"qq music", 5, url("/media/bare.wav"), "", true, {}},
+        {"a file: URL opens nothing", 2, "file:///etc/passwd", "", false, {}},
+        {"a concat: URL opens nothing", 5, "concat:/etc/passwd|/etc/hosts", "", false, {}},
+        {"kind 9 opens nothing", 9, url("/media/full.wav"), "", false, {}},
+    };
+    for (const Row& r : rows) {
+        log.clear();
+        shown.balloons.clear();
+        const int32_t row = add_row(r.rule, r.source, r.kind, "Nobody", r.note);
+        EXPECT_EQ(play(row), r.plays) << r.rule;
+        EXPECT_EQ(failed(row), !r.plays) << r.rule;
+        EXPECT_EQ(shown.balloons.size(), r.plays ? 0u : 1u) << r.rule;
+        for (const std::string& line : r.asked) EXPECT_TRUE(logged(line)) << r.rule << ": " << line;
+    }
+    EXPECT_EQ(shown.balloons.empty(), false);
+}
+
+TEST_F(PlaySong, KugouStoresItsLyricAndPicture) {
+    EXPECT_TRUE(play(add_row("Full", "H1", 3, "Ann")));
+    const auto lyric = platform::read_file(temp.path() / "Lrc" / "Full.lrc");
+    ASSERT_TRUE(lyric);
+    EXPECT_EQ(*lyric, "[00:01.00]one\r\n[00:02.00]two");
+    EXPECT_TRUE(album_picture_pending("Ann"));
+    EXPECT_FALSE(logged("kgso_tx:Ann:")) << "no companion picture while the fetch is pending";
+    ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Ann"); }));
+    EXPECT_TRUE(read_album_picture("Ann"));
+    EXPECT_FALSE(logged("kgso_tx:Ann:"));
+}
+
+TEST_F(PlaySong, ABareKugouAnswerTouchesNoFolder) {
+    EXPECT_TRUE(play(add_row("Bare", "H2", 3, "Bob")));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "Lrc"));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "Album"));
+    EXPECT_TRUE(logged("kgso_tx:Bob:")) << "nothing cached, nothing fetched: the companion is asked";
+}
+
+TEST_F(PlaySong, KuwoStoresItsPictureThoughTheStreamFails) {
+    const int32_t row = add_row("Kw", url("/media/none.wav"), 6, "Kw", url("/picture/full.png"));
+    EXPECT_FALSE(play(row));
+    ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
+    EXPECT_TRUE(read_album_picture("Kw"));
+}
+
+TEST_F(PlaySong, PicturesThatFailStoreNothing) {
+    struct Row {
+        const char* rule;
+        std::string fault;  // for the picture route
+        PictureFetchLimits limits;
+        std::string url;
+    };
+    PictureFetchLimits quick;
+    quick.total = std::chrono::milliseconds(500);
+    PictureFetchLimits small;
+    small.max_bytes = 2000;
+    const Row rows[] = {
+        {"too slow", "route=picture&delay_ms=3000", quick, url("/picture/full.png")},
+        {"larger than allowed", "", small, url("/picture/full.png")},
+        {"an error status", "route=picture&status=500", {}, url("/picture/full.png")},
+        {"no picture", "", {}, url("/picture/bare.png")},
+        {"not http", "", {}, "file:///etc/passwd"},
+    };
+    for (const Row& r : rows) {
+        service.clear_faults();
+        if (!r.fault.empty()) {
+            ASSERT_TRUE(service.add_fault(r.fault)) << r.rule;
+        }
+        set_picture_fetch_limits(r.limits);
+        log.clear();
+        play(add_row(r.rule, url("/media/full.wav"), 6, "Kw", r.url));
+        ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); })) << r.rule;
+        EXPECT_FALSE(read_album_picture("Kw")) << r.rule;
+        EXPECT_TRUE(logged("kgso_tx:Kw:")) << r.rule << ": the companion is asked once nothing came";
+    }
+}
+
+TEST_F(PlaySong, ASlowPictureNeverHoldsTheLoop) {
+    ASSERT_TRUE(service.add_fault("route=picture&delay_ms=1500"));
+    const auto start = std::chrono::steady_clock::now();
+    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", url("/picture/full.png")));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+    EXPECT_FALSE(logged("kgso_tx:Kw:"));
+    ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
+    EXPECT_TRUE(read_album_picture("Kw"));
+}
+
+TEST_F(PlaySong, APictureForASingerNoLongerPlayingIsOnlyStored) {
+    ASSERT_TRUE(service.add_fault("route=picture&delay_ms=300"));
+    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", url("/picture/full.png")));
+    play(add_row("Other", wav_file("o.wav", 2), 1, "Other"));
+    log.clear();
+    ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
+    EXPECT_TRUE(read_album_picture("Kw"));
+    EXPECT_EQ(player_state.singer, "Other");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(DurationText, UnknownLengthsAreZero) { EXPECT_EQ(duration_mmss(0), "00:00"); }
+
+TEST(KugouAnswer, SplitsAtBarsOnly) {
+    const KugouAnswer full = read_kugou_answer("p|s|[00:01]a\r\n[00:02]b");
+    EXPECT_EQ(full.picture_url, "p");
+    EXPECT_EQ(full.stream_url, "s");
+    EXPECT_EQ(full.lyric, "[00:01]a\r\n[00:02]b");
+    const KugouAnswer one = read_kugou_answer("p");
+    EXPECT_EQ(one.stream_url, "0");
+    EXPECT_EQ(one.lyric, "0");
+    EXPECT_EQ(read_kugou_answer("").picture_url, "0");
+}
+
+}  // namespace
