@@ -58,14 +58,31 @@ bool OnlineSongList::create(Handle parent, const Rect& rect, bool visible, bool 
     return true;
 }
 
-bool OnlineSongList::add_item(OnlineSongItem item, DuplicatePath duplicates) {
-    if (duplicates == DuplicatePath::Skip && contains_path(item.path)) return false;
-    item.status = platform::utf8_to_gb18030("等待下载");
+namespace {
+
+void make_new(OnlineSongItem& item) {
+    static const std::string waiting = platform::utf8_to_gb18030("等待下载");
+    item.status = waiting;
     item.checked = 0;
     item.progress = 0;
     item.row_rect = {};
+}
+
+}  // namespace
+
+bool OnlineSongList::add_item(OnlineSongItem item, DuplicatePath duplicates) {
+    if (duplicates == DuplicatePath::Skip && contains_path(item.path)) return false;
+    make_new(item);
     items_.push_back(std::move(item));
     return true;
+}
+
+void OnlineSongList::add_items(std::vector<OnlineSongItem> items) {
+    for (OnlineSongItem& item : items) make_new(item);
+    if (items_.empty())
+        items_ = std::move(items);  // a whole answer changes hands without a copy
+    else
+        items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
 }
 
 bool OnlineSongList::contains_path(std::string_view path) const {

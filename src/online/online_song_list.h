@@ -53,6 +53,8 @@ public:
     // Appends the item with status "等待下载", unchecked, progress 0; neither
     // lays out nor redraws. False when skipped as a duplicate path.
     bool add_item(OnlineSongItem item, DuplicatePath duplicates = DuplicatePath::Add);
+    // add_item for each, without the duplicate test: a whole search answer.
+    void add_items(std::vector<OnlineSongItem> items);
     bool contains_path(std::string_view path) const;
     int32_t selected_index() const { return selected_row_; }
     void check_item(int32_t row, int32_t value = 1);

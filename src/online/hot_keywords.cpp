@@ -1,0 +1,37 @@
+#include "online/hot_keywords.h"
+
+#include "online/companion_answer.h"
+#include "online/search_hooks.h"
+#include "platform/random.h"
+
+std::vector<std::string> hot_keywords;
+
+namespace {
+
+void store_hot_keywords(std::string_view answer) {
+    const std::vector<std::string_view> words = split_answer(answer, "|");
+    if (words.empty()) return;
+    hot_keywords.assign(words.begin(), words.end());
+}
+
+void show_random_word() {
+    if (hot_keywords.empty()) return;
+    const int32_t n = platform::random_int(1, static_cast<int32_t>(hot_keywords.size()));
+    if (online_hooks().set_search_box_text) online_hooks().set_search_box_text(hot_keywords[n - 1]);
+}
+
+std::string search_box_text() {
+    return online_hooks().search_box_text ? online_hooks().search_box_text() : std::string();
+}
+
+}  // namespace
+
+void show_hot_keyword(int32_t refetch) {
+    if (refetch != 0 && online_hooks().catalogue.kg_sokeyword) store_hot_keywords(online_hooks().catalogue.kg_sokeyword());
+    show_random_word();
+}
+
+void show_fetched_hot_keyword(std::string_view answer, std::string_view box_text_before) {
+    store_hot_keywords(answer);
+    if (search_box_text() == box_text_before) show_random_word();
+}

@@ -1,0 +1,24 @@
+// The hot search words: the catalogue's kg_sokeyword list, one of which is
+// put into the search box at random (from the program's one random engine).
+// UI thread only; the ranking loader fetches the list on its own thread and
+// hands the answer over.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words last fetched (empty before any fetch gave some).
+extern std::vector<std::string> hot_keywords;
+
+// With refetch non-zero the list is asked for again first (on this thread)
+// and a non-empty answer replaces it. Then a random word becomes the search
+// box's text; with no words the box keeps its text.
+void show_hot_keyword(int32_t refetch);
+
+// The ranking loader's hand-over: a non-empty answer replaces the words; a
+// random one goes into the search box only while the box still holds
+// `box_text_before` (what it held when the loader started), so text the
+// user typed meanwhile stays.
+void show_fetched_hot_keyword(std::string_view answer, std::string_view box_text_before);

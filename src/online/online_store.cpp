@@ -1,0 +1,141 @@
+#include "online/online_store.h"
+
+#include "framework/settings.h"
+#include "library/group_name_cipher.h"
+#include "library/song_list_database.h"
+#include "library/song_list_view.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+int32_t group_being_renamed = 0;
+
+int32_t renaming_group(int32_t value, int32_t set) {
+    if (set != 0) group_being_renamed = value;
+    return group_being_renamed;
+}
+
+namespace {
+
+// The default group's index, created (table and group) when missing; 0 when it cannot be.
+int32_t default_group() {
+    int32_t group = song_list.find_group(default_list_name);
+    if (group != 0) return group;
+    const std::string table = encipher_group_name(default_list_name, group_name_key);
+    std::string error;
+    if (!create_group_table(table, &error)) {
+        write_trace("AddOnlineSong", "NO," + error);
+        return 0;
+    }
+    return song_list.add_group(table);
+}
+
+// The first ID from `next` on that no song of the group holds.
+class FreeIds {
+public:
+    explicit FreeIds(int32_t group) : next_(song_list.song_count(group)) {
+        for (int32_t song = 1; song <= song_list.song_count(group); ++song) {
+            const int32_t id = song_list.song_number(group, "id", song);
+            taken_.insert(id);
+            largest_ = std::max(largest_, id);
+        }
+    }
+    int32_t take() {
+        if (taken_.contains(next_)) next_ = largest_ + 1;
+        const int32_t id = next_++;
+        taken_.insert(id);
+        largest_ = std::max(largest_, id);
+        return id;
+    }
+
+private:
+    std::set<int32_t> taken_;
+    int32_t next_ = 0;
+    int32_t largest_ = -1;
+};
+
+bool insert_song(const std::string& table, int32_t id, const OnlineSong& song) {
+    std::string error;
+    const bool stored = music_db.exec_bound(
+        "INSERT INTO " + quote_identifier(table) + " values (?1, ?2, '', ?3, 0, 0, ?4, ?5, ?6, 0, '', ?7, ?8)",
+        {id, song.title, song.path, song.artist, song.kind, song.album, song.note, song.colour}, &error);
+    if (!stored) write_trace("AddOnlineSong", "NO," + error);
+    return stored;
+}
+
+NewSong new_song(int32_t id, const OnlineSong& song) {
+    NewSong record;
+    record.id = id;
+    record.colour = song.colour;
+    record.title = song.title;
+    record.artist = song.artist;
+    record.path = song.path;
+    record.album = song.album;
+    record.kind = song.kind;
+    record.note = song.note;
+    return record;
+}
+
+bool already_held(std::string_view path) {
+    int32_t group = 0, song = 0;
+    return song_list.find_song_by_path(path, group, song);
+}
+
+}  // namespace
+
+OnlineSong online_song_of(const OnlineSongItem& item) {
+    return {item.title, item.path, item.artist, item.album, item.note, item.colour, item.kind};
+}
+
+void add_to_default_list(const OnlineSong& song, int32_t& group, int32_t& row) {
+    const int32_t target = default_group();
+    if (song_list.find_song_by_path(song.path, group, row)) return;
+    group = 0;
+    row = -1;
+    if (target == 0) return;
+    const int32_t id = FreeIds(target).take();
+    if (!insert_song(song_list.group_table(target), id, song)) return;
+    group = target;
+    row = song_list.add_song(target, new_song(id, song));
+}
+
+bool add_songs_to_default_list(const std::vector<OnlineSong>& songs) {
+    const int32_t target = default_group();
+    if (target == 0) return false;
+    const std::string table = song_list.group_table(target);
+    FreeIds ids(target);
+    std::set<std::string_view> seen;
+    std::vector<NewSong> stored;
+    if (!music_db.begin()) return false;
+    for (const OnlineSong& song : songs) {
+        if (already_held(song.path) || !seen.insert(song.path).second) continue;
+        const int32_t id = ids.take();
+        if (!insert_song(table, id, song)) {
+            music_db.rollback();
+            return false;
+        }
+        stored.push_back(new_song(id, song));
+    }
+    if (!music_db.commit()) {
+        write_trace("AddOnlineSong", "NO," + music_db.errmsg());
+        music_db.rollback();
+        return false;
+    }
+    for (const NewSong& record : stored) song_list.add_song(target, record);
+    return !stored.empty();
+}
+
+void when_song_lists_loaded(std::function<void()> work) { song_list.when_loaded(std::move(work)); }
+
+void add_checked_to_default_list(std::vector<OnlineSongItem> checked) {
+    std::vector<OnlineSong> songs;
+    songs.reserve(checked.size());
+    for (const OnlineSongItem& item : checked) songs.push_back(online_song_of(item));
+    when_song_lists_loaded([songs = std::move(songs)] {
+        add_songs_to_default_list(songs);
+        song_list.refresh();
+    });
+}
+
+void connect_search_results_store() { search_results.on_add_checked = add_checked_to_default_list; }

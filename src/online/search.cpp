@@ -1,0 +1,153 @@
+#include "online/search.h"
+
+#include "framework/settings.h"
+#include "library/library_hooks.h"
+#include "library/player_state.h"
+#include "library/song_list_view.h"
+#include "online/companion_answer.h"
+#include "online/page_bar.h"
+#include "online/replace_pairs.h"
+#include "online/search_hooks.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+std::string search_keyword;
+int32_t has_searched = 0;
+
+namespace {
+
+uint64_t latest_number = 0;
+
+// Every highlight pair goes, in any letter case.
+std::string without_tags(std::string_view text) {
+    static constexpr std::array<TextPair, 2> tags{{{"<em>", ""}, {"</em>", ""}}};
+    return replace_pairs(text, tags);
+}
+
+std::string text_of(std::string_view field) { return std::string(field); }
+
+// Fills the list with the rows of the search numbered `number`, unless a
+// newer search started meanwhile. UI thread.
+void show_results(uint64_t number, std::vector<OnlineSongItem> items) {
+    if (number != latest_number) return;
+    search_results.add_items(std::move(items));
+    search_results.refresh();
+    if (search_results.count() == 0) search_results.set_empty_text(no_result_text);
+}
+
+using Routine = std::function<std::string(const std::string&, int32_t)>;
+
+void run_catalogue_search(const SearchJob& job, SearchSource source, const Routine& routine) {
+    const std::string answer = routine ? routine(job.keyword, job.page) : std::string();
+    auto items = std::make_shared<std::vector<OnlineSongItem>>(map_search_answer(source, answer));
+    run_on_ui_thread([number = job.number, items] { show_results(number, std::move(*items)); });
+}
+
+void start_search_worker(SearchSource source, SearchJob job) {
+    start_worker_thread([source, job = std::move(job)] {
+        switch (source) {
+        case SearchSource::Kugou: run_kugou_search(job); break;
+        case SearchSource::DJkk: run_djkk_search(job); break;
+        case SearchSource::QQMusic: run_qqmusic_search(job); break;
+        case SearchSource::Kuwo: run_kuwo_search(job); break;
+        case SearchSource::Local: break;
+        }
+    });
+}
+
+void search_local(std::string_view keyword) {
+    for (LocalSongMatch& match : song_list.search_local(keyword)) {
+        OnlineSongItem item;
+        item.title = std::move(match.title);
+        item.artist = std::move(match.artist);
+        item.path = std::move(match.path);
+        item.album = std::move(match.album);
+        item.note = std::move(match.note);
+        item.group = match.group;
+        item.id = match.song;
+        item.kind = match.kind;
+        item.local = 1;
+        search_results.add_item(std::move(item));
+    }
+    if (search_results.count() == 0) search_results.set_empty_text(no_result_text);
+    search_results.refresh();
+}
+
+}  // namespace
+
+std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vector<std::string_view>& f) {
+    OnlineSongItem item;
+    switch (source) {
+    case SearchSource::Kugou:
+        if (f.size() < 4) return std::nullopt;
+        item = {.title = without_tags(f[1]), .artist = without_tags(f[0]), .path = text_of(f[2]),
+                .album = without_tags(f[3]), .kind = static_cast<int32_t>(SongSource::Kugou)};
+        break;
+    case SearchSource::DJkk:
+        if (f.size() < 4) return std::nullopt;
+        item = {.title = text_of(f[1]), .artist = text_of(f[3]), .path = text_of(f[0]), .album = text_of(f[2]),
+                .kind = static_cast<int32_t>(SongSource::DJkk)};
+        break;
+    case SearchSource::QQMusic:
+        if (f.size() < 3) return std::nullopt;
+        item = {.title = text_of(f[0]), .artist = text_of(f[1]), .path = text_of(f[2]),
+                .kind = static_cast<int32_t>(SongSource::QQMusic)};
+        break;
+    case SearchSource::Kuwo:
+        if (f.size() < 5) return std::nullopt;
+        item = {.title = text_of(f[0]), .artist = text_of(f[1]), .path = text_of(f[3]), .album = text_of(f[2]),
+                .note = text_of(f[4]), .kind = static_cast<int32_t>(SongSource::Kuwo)};
+        break;
+    case SearchSource::Local: return std::nullopt;
+    }
+    return item;
+}
+
+std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_view answer) {
+    const std::vector<std::string_view> rows = split_answer(answer, "\r\n");
+    std::vector<OnlineSongItem> items;
+    items.reserve(rows.size());
+    for (const std::string_view row : rows) {
+        auto item = map_search_row(source, split_answer(row, "|"));
+        if (item) items.push_back(std::move(*item));
+    }
+    return items;
+}
+
+uint64_t latest_search_number() { return latest_number; }
+
+void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
+    if (keyword.empty()) return;
+    const std::string text(keyword);
+    const uint64_t number = ++latest_number;
+    const OnlineHooks& hooks = online_hooks();
+    if (hooks.show_search_panel) hooks.show_search_panel(text);
+    search_page_bar.current_page(page);
+    search_results.clear();
+    search_results.set_empty_text(searching_text);
+    has_searched = 1;
+    const bool local = source == SearchSource::Local;
+    if (hooks.show_check_labels) hooks.show_check_labels(!local);
+    search_page_bar.disabled(local);
+    if (local) {
+        search_local(text);
+        return;
+    }
+    search_keyword = text;
+    start_search_worker(source, {text, page, number});
+}
+
+void run_kugou_search(SearchJob job) {
+    run_catalogue_search(job, SearchSource::Kugou, online_hooks().catalogue.sousou);
+}
+void run_djkk_search(SearchJob job) {
+    run_catalogue_search(job, SearchSource::DJkk, online_hooks().catalogue.djkk_so);
+}
+void run_qqmusic_search(SearchJob job) {
+    run_catalogue_search(job, SearchSource::QQMusic, online_hooks().catalogue.So_qqmusic);
+}
+void run_kuwo_search(SearchJob job) {
+    run_catalogue_search(job, SearchSource::Kuwo, online_hooks().catalogue.kuwo_so);
+}

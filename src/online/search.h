@@ -1,0 +1,55 @@
+// Online search: search_songs shows the search panel and fills the result
+// list search_results from the user's own song lists at once, or from one of
+// four catalogues on a worker thread.
+//
+// Every search with a keyword takes a new search number. A catalogue worker
+// gets the source, keyword, page and number by value, calls the routine,
+// splits and maps the answer on its own thread and posts the items to the UI
+// thread in one closure, which fills the list only while its search is still
+// the latest: a newer search, local or catalogue, drops an older one's rows.
+#pragma once
+
+#include "online/online_song_list.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The tabs of the source strip, in order: "酷狗", "本地", "DJKK", "QQ音乐", "酷我".
+enum class SearchSource : int32_t { Kugou = 1, Local = 2, DJkk = 3, QQMusic = 4, Kuwo = 5 };
+
+inline constexpr std::string_view searching_text = "\xD5\xFD\xD4\xDA\xCB\xD1\xCB\xF7\xD6\xD0....";  // 正在搜索中....
+inline constexpr std::string_view no_result_text =
+    "\xD4\xDD\xCA\xB1\xC3\xBB\xD3\xD0\xB7\xFB\xBA\xCF\xB5\xC4\xCF\xE0\xB9\xD8\xB8\xE8\xC7\xFA\xA3\xA1";  // 暂时没有符合的相关歌曲！
+
+// The keyword of the latest catalogue search. UI thread.
+extern std::string search_keyword;
+// 1 once any search with a keyword ran (the back link reads it). UI thread.
+extern int32_t has_searched;
+
+// UI thread. An empty keyword changes nothing; a keyword of spaces is searched.
+void search_songs(std::string_view keyword, SearchSource source, int32_t page);
+
+// One catalogue search as its worker receives it.
+struct SearchJob {
+    std::string keyword;
+    int32_t page = 1;
+    uint64_t number = 0;
+};
+
+// The workers' bodies, one per catalogue: call, split, map, post.
+void run_kugou_search(SearchJob job);
+void run_djkk_search(SearchJob job);
+void run_qqmusic_search(SearchJob job);
+void run_kuwo_search(SearchJob job);
+
+// The item of one answer row of a catalogue source; none for a row with
+// fewer fields than the source needs (or for the local source). Pure.
+std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vector<std::string_view>& fields);
+// Every row of an answer, mapped in order. Pure; any thread.
+std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_view answer);
+
+// The number the latest search took (0 before any). UI thread.
+uint64_t latest_search_number();
