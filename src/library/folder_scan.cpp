@@ -38,7 +38,7 @@ bool glob(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-bool is_utf8_text(std::string_view text) {
+bool is_well_formed_utf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
@@ -104,7 +104,7 @@ public:
                 taken[i] = true;
                 ++n;
                 if (!options_.include_hidden && is_hidden(name)) continue;
-                if (!is_utf8_text((folder / name).native())) {
+                if (!is_well_formed_utf8((folder / name).native())) {
                     ++summary_.unreadable_names;
                     continue;
                 }

@@ -234,7 +234,7 @@ void ScanWorker::run() {
             for (const std::filesystem::path& file : job.files) {
                 if (shared->stop) break;
                 ++line;
-                if (!is_listed_file_there(file) || !is_utf8_text(file.native())) {
+                if (!is_listed_file_there(file) || !is_well_formed_utf8(file.native())) {
                     ++end.not_taken;
                     continue;
                 }

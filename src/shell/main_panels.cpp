@@ -18,9 +18,9 @@ void create_panel(int32_t panel, Handle parent, const Rect& rect, ARGB fill_colo
                                              .visible = false});
 }
 
-ARGB black_at_setting_alpha(const char* key) { return make_argb(0, read_setting_int("Player", key)); }
-
 }  // namespace
+
+ARGB black_at_setting_alpha(const char* key) { return make_argb(0, read_setting_int("Player", key)); }
 
 void create_main_panels(int32_t width, int32_t height) {
     const Rect right_page{299, 50, width - 300, height - 80};

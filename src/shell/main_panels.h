@@ -31,6 +31,9 @@ struct LeftPanelLayout {
 };
 LeftPanelLayout left_panel_layout(int32_t spectrum_mode, int32_t window_height);
 
+// Black at the alpha of a [Player] setting: the panels' fill.
+ARGB black_at_setting_alpha(const char* key);
+
 // Creates panels 1, 2, 4, 5, 6, 7, 8, 9 and 10 hidden, in this order, for a
 // window of width x height; the panel alphas come from the settings.
 void create_main_panels(int32_t width, int32_t height);

@@ -11,6 +11,7 @@
 #include "shell/main_panels.h"
 #include "shell/main_widget_events.h"
 #include "shell/main_window.h"
+#include "shell/popup_menus.h"
 #include "shell/search_panel.h"
 #include "shell/search_widget_events.h"
 
@@ -206,6 +207,7 @@ void build_main_widgets(int32_t width, int32_t height) {
     create_transport_buttons();
     create_time_and_title_labels(width);
     create_seek_bar(width, height);
+    build_popup_menus();
     create_segment_selector(width);
     create_volume_control(width, height);
     set_callbacks_by_array();

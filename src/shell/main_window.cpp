@@ -9,6 +9,7 @@
 #include "platform/window/window_system.h"
 #include "shell/exit_road.h"
 #include "shell/main_widgets.h"
+#include "shell/main_window_messages.h"
 
 #include <mutex>
 #include <string>
@@ -108,6 +109,7 @@ void create_main_window() {
     build_main_widgets(main_window_width, main_window_height);
     start_song_list_loader();
     main_window.set_hooks(std::nullopt, main_window_procedure);
+    install_main_window_messages();
     show_main_panels_and_controls();
     show_main_window();
     release_held_ui_posts();

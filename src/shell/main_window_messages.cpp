@@ -1,0 +1,24 @@
+#include "shell/main_window_messages.h"
+
+#include "platform/window/messages.h"
+#include "shell/main_window.h"
+#include "shell/popup_menus.h"
+#include "shell/settings_change.h"
+
+namespace {
+
+// What the window framework sends itself for the caption menu button.
+constexpr uint32_t caption_menu_message = 4;
+
+}  // namespace
+
+int32_t on_main_window_message(int32_t, uint32_t message, uintptr_t wparam, intptr_t, intptr_t&) {
+    switch (message) {
+        case platform::WM_CLOSE: main_window.show(platform::SW_HIDE); return 1;
+        case caption_menu_message: open_main_menu(); return 1;
+        case settings_changed_message: return apply_settings_change(static_cast<int32_t>(wparam));
+    }
+    return 0;
+}
+
+void install_main_window_messages() { set_main_window_message_handler(on_main_window_message); }

@@ -1,0 +1,120 @@
+#include "shell/startup_splash.h"
+
+#include "framework/draw.h"
+#include "framework/skin_resources.h"
+#include "library/app_info.h"
+#include "platform/code_page.h"
+#include "platform/graphics/gif_frames.h"
+#include "playback/greeting.h"
+#include "widgets/widget_drawing.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+constexpr ColourValue white = 0xFFFFFF;
+constexpr FontStyleBits centred_bold = FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter;
+
+WideText ansi_text(const std::string& gb) { return make_wide_text(gb); }
+
+std::span<const uint8_t> byte_span(std::string_view bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+int32_t splash_frame_interval_ms(int32_t first_delay_cs) { return std::max(10, first_delay_cs * 6); }
+
+bool StartupSplash::create(Handle parent, const Rect& rect) {
+    if (!attach(parent, rect, {}, false, true)) return false;
+    progress_ = frame_index_ = frame_count_ = 0;
+    delays_.clear();
+    FontSpec status_font = make_font_spec(centred_bold, std::nullopt, std::nullopt, make_argb(white, 180));
+    FontSpec caption_font = make_font_spec(centred_bold, std::nullopt, 25, make_argb(white, 180));
+    text_styles_[0] = make_text_style(status_font);
+    text_styles_[1] = make_text_style(caption_font);
+    status_text_ = platform::utf8_to_gb18030("正在配置文件...");
+    int32_t colour = 0;
+    caption_text_ = anniversary_text(1, colour);
+    caption_colour_ = colour != 0 ? static_cast<ColourValue>(colour) : white;
+    if (caption_text_.empty()) caption_text_ = app_info.title + "player v" + app_info.version;
+    repaint();
+    return true;
+}
+
+void StartupSplash::start() {
+    gif_bytes_ = fetch_skin_resource("\\win\\time.gif");
+    frame_count_ = load_gif(gif_bytes_, frame_dimension_time);
+    if (frame_count_ < 1) return;
+    frame_index_ = 0;
+    if (!frame_delays(delays_) || delays_.empty()) return;
+    start_timer(timer_key, splash_frame_interval_ms(delays_[0]));
+}
+
+void StartupSplash::advance(int32_t n) { progress_ = std::min(progress_ + n, width()); }
+
+void StartupSplash::set_status(std::string_view text) { status_text_ = std::string(text); }
+
+int32_t StartupSplash::load_gif(std::string_view bytes, std::string_view dimension) {
+    gif_frames_.clear();
+    active_frame_ = 0;
+    if (dimension != frame_dimension_time) return 0;
+    auto decoded = platform::decode_gif_frames(byte_span(bytes));
+    if (!decoded) return 0;
+    gif_frames_ = std::move(decoded->frames);
+    delays_ = std::move(decoded->delays_cs);
+    return static_cast<int32_t>(gif_frames_.size());
+}
+
+bool StartupSplash::frame_delays(std::vector<int32_t>& delays) {
+    PropertyItem item;
+    if (!property_item(frame_delay_property, item)) return false;
+    delays.assign(static_cast<size_t>(item.length / 4), 0);
+    for (size_t i = 0; i < delays.size(); ++i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(item.value.data()) + i * 4;
+        delays[i] = static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+    }
+    return true;
+}
+
+bool StartupSplash::select_frame(std::string_view dimension, int32_t index) {
+    if (dimension != frame_dimension_time || index < 0 || index >= static_cast<int32_t>(gif_frames_.size()))
+        return false;
+    active_frame_ = index;
+    return true;
+}
+
+bool StartupSplash::property_item(int32_t id, PropertyItem& item) {
+    if (id != frame_delay_property || gif_frames_.empty()) return false;
+    item = {id, static_cast<int32_t>(delays_.size() * 4), 4, {}};
+    for (const int32_t delay : delays_) {
+        for (int shift = 0; shift < 32; shift += 8) item.value += static_cast<char>((delay >> shift) & 0xFF);
+    }
+    return true;
+}
+
+void StartupSplash::paint(platform::Graphics& graphics) {
+    const auto w = static_cast<float>(width());
+    if (select_frame(frame_dimension_time, frame_index_)) {
+        draw_image_alpha(&gif_frames_[static_cast<size_t>(active_frame_)], &graphics,
+                         {.dst_x = 0, .dst_y = 0, .dst_w = w, .dst_h = static_cast<float>(gif_height)});
+    }
+    draw_text(&graphics, text_styles_[0], ansi_text(status_text_), RectF{5, 450, w - 5, 20}, false);
+    draw_text_coloured(&graphics, text_styles_[1], ansi_text(caption_text_), RectF{5, 370, w - 5, 30},
+                       make_argb(caption_colour_, 180));
+    fill_rect(&graphics, make_argb(caption_colour_, 150), 0, 495, progress_, 5);
+}
+
+void StartupSplash::on_timer(const TimerEvent& event) {
+    if (event.key != timer_key || frame_count_ < 1) return;
+    frame_index_ = (frame_index_ + 1) % frame_count_;
+    invalidate();
+}
+
+void StartupSplash::on_destroy() {
+    for (TextStyle& style : text_styles_) free_text_style(style);
+    gif_frames_.clear();
+    gif_bytes_.clear();
+    stop_timer(timer_key);
+}

@@ -1,0 +1,94 @@
+#include "shell/tray_panel.h"
+
+#include "companion/loader/companion_routines.h"
+#include "library/app_info.h"
+#include "platform/code_page.h"
+#include "platform/program_path.h"
+#include "platform/window/messages.h"
+#include "shell/exit_road.h"
+#include "shell/main_window.h"
+#include "shell/popup_menus.h"
+
+TrayMenu tray_menu;
+
+namespace {
+
+TrayCommands& commands() {
+    static TrayCommands installed = real_tray_commands();
+    return installed;
+}
+
+template <class Command, class... Args>
+void run(const Command& command, Args&&... args) {
+    if (command) command(std::forward<Args>(args)...);
+}
+
+std::string program_folder_text() { return platform::utf8_to_gb18030(platform::program_folder().string()); }
+
+}  // namespace
+
+TrayCommands real_tray_commands() {
+    return {
+        .open_settings =
+            [] {
+                companion::Setting(program_folder_text(), main_hwnd, app_info.skin_path,
+                                   static_cast<int32_t>(app_info.background_colour));
+            },
+        .open_about =
+            [] {
+                companion::guanyu_(program_folder_text(), main_hwnd, app_info.skin_path,
+                                   static_cast<int32_t>(app_info.background_colour), app_info.version,
+                                   app_info.title);
+            },
+        .exit = [] { exit_player(); },
+        .activate_main_window = [] { activate_main_window(); },
+        .hide_popup_menus = [] { hide_popup_menus(); },
+        .transport = {},
+    };
+}
+
+TrayCommands set_tray_commands(TrayCommands installed) {
+    std::swap(commands(), installed);
+    return installed;
+}
+
+void setup_tray_menu() {
+    tray_menu.create();
+    tray_menu.set_window_hook(hide_menus);
+    tray_menu.set_item_handler(on_tray_menu_item);
+}
+
+int32_t hide_menus(int32_t, uint32_t message, uintptr_t, intptr_t, intptr_t&) {
+    if (message == platform::WM_KILLFOCUS) {
+        tray_menu.hide();
+        run(commands().hide_popup_menus);
+    }
+    return 0;
+}
+
+void on_tray_icon(TrayEvent event) {
+    if (event == TrayEvent::LeftButtonUp)
+        run(commands().activate_main_window);
+    else if (event == TrayEvent::RightButtonUp)
+        tray_menu.popup_at_cursor();
+}
+
+int32_t on_tray_menu_item(int32_t, Handle widget, NotifyCode code, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    if (code != NotifyCode::Click || widget == 0) return 0;
+    auto is_item = [widget](TrayMenuItem item) { return widget == tray_menu.item_handle(static_cast<int32_t>(item)); };
+    if (is_item(TrayMenuItem::LyricsOn) || is_item(TrayMenuItem::LyricsLock)) {
+        tray_menu.hide();
+    } else if (is_item(TrayMenuItem::Options)) {
+        tray_menu.hide();
+        run(commands().open_settings);
+    } else if (is_item(TrayMenuItem::About)) {
+        tray_menu.hide();
+        run(commands().open_about);
+    } else if (is_item(TrayMenuItem::Exit)) {
+        run(commands().exit);
+    } else {
+        for (const TrayMenuButton button : {TrayMenuButton::Previous, TrayMenuButton::PlayPause, TrayMenuButton::Next})
+            if (widget == tray_menu.button_handle(static_cast<int32_t>(button))) run(commands().transport, button);
+    }
+    return 0;
+}
