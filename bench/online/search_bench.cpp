@@ -79,16 +79,16 @@ void BM_LargeAnswerToFirstPaint(benchmark::State& state) {
             search_songs("k", SearchSource::Kugou, 1);
             auto work = mailbox.take();
             const auto ui_start = Clock::now();
-            worker_ms += std::chrono::duration<double, std::milli>(
-                             ui_start - Clock::time_point(Clock::duration(arrived.load())))
-                             .count();
+            worker_ms +=
+                std::chrono::duration<double, std::milli>(ui_start - Clock::time_point(Clock::duration(arrived.load())))
+                    .count();
             work();  // fills, lays out and paints the list
             platform::pump_pending();
             const auto painted = Clock::now();
             ui_ms += std::chrono::duration<double, std::milli>(painted - ui_start).count();
-            total_ms += std::chrono::duration<double, std::milli>(
-                            painted - Clock::time_point(Clock::duration(arrived.load())))
-                            .count();
+            total_ms +=
+                std::chrono::duration<double, std::milli>(painted - Clock::time_point(Clock::duration(arrived.load())))
+                    .count();
         }
         if (search_results.count() < 125'000) state.SkipWithError("the rows did not arrive");
         state.counters["rows"] = search_results.count();

@@ -119,15 +119,16 @@ std::vector<ChartItem> map_rising_chart(std::string_view answer) { return map_ro
 
 void load_new_songs() {
     const auto& kgnew = online_hooks().catalogue.kgnew;
-    auto rows = std::make_shared<std::vector<ChartItem>>(map_new_songs(kgnew ? kgnew(1) : std::string(), platform::local_time_now()));
+    auto rows = std::make_shared<std::vector<ChartItem>>(
+        map_new_songs(kgnew ? kgnew(1) : std::string(), platform::local_time_now()));
     post_for_widget_set([rows] { show_new_songs(std::move(*rows)); });
 }
 
 void load_search_ranking(std::string box_text_before) {
     const auto& kg_somi = online_hooks().catalogue.kg_somi;
+    const std::string answer = kg_somi ? kg_somi() : std::string();
     RankingResult result;
-    for (const std::string_view word : split_answer(kg_somi ? kg_somi() : std::string(), "|"))
-        result.words.emplace_back(word);
+    for (const std::string_view word : split_answer(answer, "|")) result.words.emplace_back(word);
     load_rising_chart(std::move(result), std::move(box_text_before));
 }
 

@@ -27,7 +27,8 @@ std::string search_box_text() {
 }  // namespace
 
 void show_hot_keyword(int32_t refetch) {
-    if (refetch != 0 && online_hooks().catalogue.kg_sokeyword) store_hot_keywords(online_hooks().catalogue.kg_sokeyword());
+    if (refetch != 0 && online_hooks().catalogue.kg_sokeyword)
+        store_hot_keywords(online_hooks().catalogue.kg_sokeyword());
     show_random_word();
 }
 

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-inline constexpr std::string_view default_list_name = "\xC4\xAC\xC8\xCF\xB2\xA5\xB7\xC5\xC1\xD0\xB1\xED";  // 默认播放列表
+inline constexpr std::string_view default_list_name =
+    "\xC4\xAC\xC8\xCF\xB2\xA5\xB7\xC5\xC1\xD0\xB1\xED";  // 默认播放列表
 
 // The group index being renamed by the list-name box (0 none). UI thread.
 extern int32_t group_being_renamed;

@@ -48,11 +48,20 @@ void run_catalogue_search(const SearchJob& job, SearchSource source, const Routi
 void start_search_worker(SearchSource source, SearchJob job) {
     start_worker_thread([source, job = std::move(job)] {
         switch (source) {
-        case SearchSource::Kugou: run_kugou_search(job); break;
-        case SearchSource::DJkk: run_djkk_search(job); break;
-        case SearchSource::QQMusic: run_qqmusic_search(job); break;
-        case SearchSource::Kuwo: run_kuwo_search(job); break;
-        case SearchSource::Local: break;
+            case SearchSource::Kugou:
+                run_kugou_search(job);
+                break;
+            case SearchSource::DJkk:
+                run_djkk_search(job);
+                break;
+            case SearchSource::QQMusic:
+                run_qqmusic_search(job);
+                break;
+            case SearchSource::Kuwo:
+                run_kuwo_search(job);
+                break;
+            case SearchSource::Local:
+                break;
         }
     });
 }
@@ -80,27 +89,40 @@ void search_local(std::string_view keyword) {
 std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vector<std::string_view>& f) {
     OnlineSongItem item;
     switch (source) {
-    case SearchSource::Kugou:
-        if (f.size() < 4) return std::nullopt;
-        item = {.title = without_tags(f[1]), .artist = without_tags(f[0]), .path = text_of(f[2]),
-                .album = without_tags(f[3]), .kind = static_cast<int32_t>(SongSource::Kugou)};
-        break;
-    case SearchSource::DJkk:
-        if (f.size() < 4) return std::nullopt;
-        item = {.title = text_of(f[1]), .artist = text_of(f[3]), .path = text_of(f[0]), .album = text_of(f[2]),
-                .kind = static_cast<int32_t>(SongSource::DJkk)};
-        break;
-    case SearchSource::QQMusic:
-        if (f.size() < 3) return std::nullopt;
-        item = {.title = text_of(f[0]), .artist = text_of(f[1]), .path = text_of(f[2]),
-                .kind = static_cast<int32_t>(SongSource::QQMusic)};
-        break;
-    case SearchSource::Kuwo:
-        if (f.size() < 5) return std::nullopt;
-        item = {.title = text_of(f[0]), .artist = text_of(f[1]), .path = text_of(f[3]), .album = text_of(f[2]),
-                .note = text_of(f[4]), .kind = static_cast<int32_t>(SongSource::Kuwo)};
-        break;
-    case SearchSource::Local: return std::nullopt;
+        case SearchSource::Kugou:
+            if (f.size() < 4) return std::nullopt;
+            item = {.title = without_tags(f[1]),
+                    .artist = without_tags(f[0]),
+                    .path = text_of(f[2]),
+                    .album = without_tags(f[3]),
+                    .kind = static_cast<int32_t>(SongSource::Kugou)};
+            break;
+        case SearchSource::DJkk:
+            if (f.size() < 4) return std::nullopt;
+            item = {.title = text_of(f[1]),
+                    .artist = text_of(f[3]),
+                    .path = text_of(f[0]),
+                    .album = text_of(f[2]),
+                    .kind = static_cast<int32_t>(SongSource::DJkk)};
+            break;
+        case SearchSource::QQMusic:
+            if (f.size() < 3) return std::nullopt;
+            item = {.title = text_of(f[0]),
+                    .artist = text_of(f[1]),
+                    .path = text_of(f[2]),
+                    .kind = static_cast<int32_t>(SongSource::QQMusic)};
+            break;
+        case SearchSource::Kuwo:
+            if (f.size() < 5) return std::nullopt;
+            item = {.title = text_of(f[0]),
+                    .artist = text_of(f[1]),
+                    .path = text_of(f[3]),
+                    .album = text_of(f[2]),
+                    .note = text_of(f[4]),
+                    .kind = static_cast<int32_t>(SongSource::Kuwo)};
+            break;
+        case SearchSource::Local:
+            return std::nullopt;
     }
     return item;
 }
@@ -142,12 +164,8 @@ void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
 void run_kugou_search(SearchJob job) {
     run_catalogue_search(job, SearchSource::Kugou, online_hooks().catalogue.sousou);
 }
-void run_djkk_search(SearchJob job) {
-    run_catalogue_search(job, SearchSource::DJkk, online_hooks().catalogue.djkk_so);
-}
+void run_djkk_search(SearchJob job) { run_catalogue_search(job, SearchSource::DJkk, online_hooks().catalogue.djkk_so); }
 void run_qqmusic_search(SearchJob job) {
     run_catalogue_search(job, SearchSource::QQMusic, online_hooks().catalogue.So_qqmusic);
 }
-void run_kuwo_search(SearchJob job) {
-    run_catalogue_search(job, SearchSource::Kuwo, online_hooks().catalogue.kuwo_so);
-}
+void run_kuwo_search(SearchJob job) { run_catalogue_search(job, SearchSource::Kuwo, online_hooks().catalogue.kuwo_so); }

@@ -16,7 +16,7 @@ class SearchRankStrip;
 
 // The data routines of the catalogue library; answers are GB18030 copies.
 struct CatalogueRoutines {
-    std::function<std::string(const std::string& keyword, int32_t page)> sousou, djkk_so, So_qqmusic, kuwo_so;
+    std::function<std::string(const std::string&keyword, int32_t page)> sousou, djkk_so, So_qqmusic, kuwo_so;
     std::function<std::string()> kg_sokeyword, kg_somi;
     std::function<std::string(int32_t page)> kgnew, kg_bsp;
 };

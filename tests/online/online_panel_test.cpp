@@ -49,8 +49,8 @@ protected:
         hooks.catalogue.kg_somi = logged("kg_somi", &Answers::kg_somi);
         hooks.catalogue.kg_bsp = logged("kg_bsp", &Answers::kg_bsp);
         hooks.catalogue.kg_sokeyword = logged("kg_sokeyword", &Answers::kg_sokeyword);
-        for (auto* search : {&hooks.catalogue.sousou, &hooks.catalogue.djkk_so, &hooks.catalogue.So_qqmusic,
-                             &hooks.catalogue.kuwo_so})
+        for (auto* search :
+             {&hooks.catalogue.sousou, &hooks.catalogue.djkk_so, &hooks.catalogue.So_qqmusic, &hooks.catalogue.kuwo_so})
             *search = [](const std::string&, int32_t) { return std::string(); };
         hooks.rank_strip = [this] { return &strip; };
         hooks.search_box_text = [this] { return box; };

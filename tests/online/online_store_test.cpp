@@ -95,12 +95,15 @@ TEST_F(OnlineStore, APathAnyGroupHoldsNamesThatRowAndStoresNothing) {
 
 TEST_F(OnlineStore, HostileTextsAreStoredAsTheyAre) {
     song_list.mark_loaded();
-    const std::vector<std::string> texts = {"x');DROP TABLE t;--", "it's \"quoted\"", "\xD5\x5C'",  // 誠 then a quote
-                                            "\x96\x7C", "%s\\n", std::string("a\0b", 3)};
+    const std::vector<std::string> texts = {"x');DROP TABLE t;--",
+                                            "it's \"quoted\"",
+                                            "\xD5\x5C'",  // 誠 then a quote
+                                            "\x96\x7C",
+                                            "%s\\n",
+                                            std::string("a\0b", 3)};
     int32_t group = 0, row = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
-        add_to_default_list({texts[i], "path-" + std::to_string(i), texts[i], texts[i], texts[i], 0, 3}, group,
-                            row);
+        add_to_default_list({texts[i], "path-" + std::to_string(i), texts[i], texts[i], texts[i], 0, 3}, group, row);
         EXPECT_EQ(row, static_cast<int32_t>(i + 1));
     }
     const auto rows = stored(default_table());

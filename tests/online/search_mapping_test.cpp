@@ -107,11 +107,12 @@ std::tm noon_of_12_december() {
 }
 
 TEST(ChartMapping, NewSongsByTheirTable) {
-    const std::string answer = "a|t|hq|h|al|2026-12-10 08:00:00\r\n"  // a good row
-                               "a|t|hq|h|al|yesterday\r\n"            // a bad date: no side text
-                               "a|t|hq|h|al\r\n"                      // short: skipped
-                               "a|t|hq||al|2026-12-11\r\n"            // empty hash kept
-                               + east + "|" + east + "|" + east + "|" + east + "|" + east + "|2026-12-12 11:00\r\n";
+    const std::string answer =
+        "a|t|hq|h|al|2026-12-10 08:00:00\r\n"  // a good row
+        "a|t|hq|h|al|yesterday\r\n"            // a bad date: no side text
+        "a|t|hq|h|al\r\n"                      // short: skipped
+        "a|t|hq||al|2026-12-11\r\n"            // empty hash kept
+        + east + "|" + east + "|" + east + "|" + east + "|" + east + "|2026-12-12 11:00\r\n";
     const auto items = map_new_songs(answer, noon_of_12_december());
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].title, "t");
@@ -135,8 +136,8 @@ TEST(ChartMapping, NewSongsByTheirTable) {
 }
 
 TEST(ChartMapping, RisingChartByItsTable) {
-    const std::string answer = "a|t|side|h|al\r\na|t|side|h\r\n\r\na|t||||\r\n" + east + "|" + east + "|" + east +
-                               "|" + east + "|" + east;
+    const std::string answer =
+        "a|t|side|h|al\r\na|t|side|h\r\n\r\na|t||||\r\n" + east + "|" + east + "|" + east + "|" + east + "|" + east;
     const auto items = map_rising_chart(answer);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].title, "t");

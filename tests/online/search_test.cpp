@@ -50,7 +50,8 @@ protected:
     }
     std::vector<std::string> titles() {
         std::vector<std::string> all;
-        for (int32_t row = 1; row <= search_results.count(); ++row) all.push_back(search_results.item_text("title", row));
+        for (int32_t row = 1; row <= search_results.count(); ++row)
+            all.push_back(search_results.item_text("title", row));
         return all;
     }
 
