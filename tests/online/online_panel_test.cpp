@@ -190,6 +190,18 @@ TEST_F(OnlinePanel, AChartPlayStoresANewSongAndPlaysTheStoredRow) {
     EXPECT_EQ(played.size(), 3u);
 }
 
+TEST_F(OnlinePanel, APressOnAChartRowsPlayPictureThroughTheWindowPlaysIt) {
+    song_list.mark_loaded();
+    mark_widget_set_built();
+    build_and_load();
+    press_at(chart_lists[1], 298, 27 + 2 * 27 + 10);  // row 3 is past the end
+    press_at(chart_lists[1], 100, 37);                // the title
+    EXPECT_TRUE(played.empty());
+    press_at(chart_lists[1], 298, 27 + 27 + 10);  // row 2's play picture
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].title, east);
+}
+
 TEST_F(OnlinePanel, AFailedStorePlaysNothing) {
     song_list.mark_loaded();
     mark_widget_set_built();
