@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "online/chart_loaders.h"
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 #include "online/search.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include "framework/settings.h"
 #include "library/library_hooks.h"
 #include "library/player_state.h"
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 #include "online/hot_keywords.h"
 #include "online/search_hooks.h"
 #include "online/search_rank_strip.h"

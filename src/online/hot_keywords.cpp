@@ -1,6 +1,6 @@
 #include "online/hot_keywords.h"
 
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 #include "online/search_hooks.h"
 #include "platform/random.h"
 
