@@ -4,7 +4,7 @@
 #include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
-#include "online/companion_answer.h"
+#include "library/companion_answer.h"
 #include "online/page_bar.h"
 #include "online/replace_pairs.h"
 #include "online/search_hooks.h"
@@ -15,6 +15,7 @@
 
 std::string search_keyword;
 int32_t has_searched = 0;
+int32_t search_source = 0;
 
 namespace {
 
@@ -150,6 +151,7 @@ void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
     search_results.clear();
     search_results.set_empty_text(searching_text);
     has_searched = 1;
+    search_source = static_cast<int32_t>(source);
     const bool local = source == SearchSource::Local;
     if (hooks.show_check_labels) hooks.show_check_labels(!local);
     search_page_bar.disabled(local);

@@ -26,6 +26,9 @@ inline constexpr std::string_view no_result_text =
 
 // The keyword of the latest catalogue search. UI thread.
 extern std::string search_keyword;
+// The SearchSource of the latest search with a keyword, 0 before any: the
+// source of the results on screen. UI thread.
+extern int32_t search_source;
 // 1 once any search with a keyword ran (the back link reads it). UI thread.
 extern int32_t has_searched;
 
