@@ -9,10 +9,13 @@
 #include "framework/image_handle.h"
 #include "library/app_info.h"
 #include "library/player_state.h"
+#include "online/search.h"
+#include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "playback/album_cache.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
+#include "shell/main_widget_events.h"
 #include "shell/settings_change.h"
 #include "shell/view_switching.h"
 #include "view_world.h"
@@ -224,6 +227,36 @@ TEST_F(ViewSwitching, OnShowsTheViewPlayingAndOffGoesBackToTheOnlinePage) {
     EXPECT_FALSE(main_panels[search_panel].visible());
     EXPECT_TRUE(main_panels[online_panel].visible());
     EXPECT_EQ(main_widgets.segment_selector.flag(), 0);
+}
+
+TEST_F(ViewSwitching, SearchPageBackLinkAndFourthPill) {
+    const auto pill4 = [] {
+        on_main_widget_event(0, main_widgets.segment_selector.handle(), NotifyCode::SegmentChosen, 4, 0, 0, 0, 0);
+    };
+    const auto state = [] {
+        return std::string(main_panels[search_panel].visible() ? "search" : "") +
+               (main_panels[online_panel].visible() ? "online" : "") + (now_playing_view_built() ? "playing" : "") +
+               " link " + std::to_string(main_widgets.back_link.mode()) + " flag " +
+               std::to_string(main_widgets.segment_selector.flag());
+    };
+    switch_view(1);
+    show_search_page(platform::utf8_to_gb18030("风"));
+    has_searched = 1;
+    EXPECT_EQ(state(), "search link 1 flag 0");
+    EXPECT_EQ(main_widgets.labels[4].text_ansi(), platform::utf8_to_gb18030("搜索到[风]相关歌曲。"));
+    pill4();
+    EXPECT_EQ(state(), "playing link 0 flag 1");
+    on_main_widget_event(0, main_widgets.back_link.handle(), NotifyCode::Click, 0, 0, 0, 0, 0);
+    EXPECT_EQ(state(), "search link 1 flag 0");
+    pill4();
+    pill4();
+    EXPECT_EQ(state(), "online link 0 flag 0");
+    pill4();
+    on_main_widget_event(0, main_widgets.back_link.handle(), NotifyCode::Click, 0, 0, 0, 0, 0);
+    EXPECT_EQ(state(), "search link 1 flag 0");
+    on_main_widget_event(0, main_widgets.back_link.handle(), NotifyCode::Click, 0, 0, 0, 0, 0);
+    EXPECT_EQ(state(), "online link 0 flag 0");
+    has_searched = 0;
 }
 
 TEST_F(ViewSwitching, TheSingersCachedPictureShowsOnTheAlbumPanel) {
