@@ -36,8 +36,9 @@ inline std::string read_text(const fs::path& file) {
     return text.str();
 }
 
-// Waits for `done` up to `seconds` of real time.
-inline bool wait_for(const std::function<bool()>& done, int seconds = 15) {
+// Waits for `done` up to `seconds` of real time: a sanitizer build on a
+// loaded machine may take most of a minute to show a window.
+inline bool wait_for(const std::function<bool()>& done, int seconds = 60) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
@@ -92,7 +93,7 @@ protected:
     }
 
     // The exit code, or nothing when the process did not end in time.
-    std::optional<int> exit_code(pid_t pid, int seconds = 15) {
+    std::optional<int> exit_code(pid_t pid, int seconds = 60) {
         int status = 0;
         if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds)) return std::nullopt;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

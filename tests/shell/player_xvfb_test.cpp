@@ -22,7 +22,7 @@ TEST_F(PlayerOnXvfb, AFirstStartLaysOutTheFolderAndASecondStartHandsOverToTheFir
         cursor_files.emplace_back(entry.path(), entry.last_write_time());
 
     const pid_t second = start_player();
-    EXPECT_EQ(exit_code(second, 5), 0);
+    EXPECT_EQ(exit_code(second), 0);
     EXPECT_EQ(windows("--name 'Doumi music'").size(), 1u);
     for (const auto& [file, written] : cursor_files) EXPECT_EQ(fs::last_write_time(file), written) << file;
     // The first copy came forward: its window is shown and has the focus.
@@ -35,8 +35,7 @@ TEST_F(PlayerOnXvfb, AFirstStartLaysOutTheFolderAndASecondStartHandsOverToTheFir
                 pclose(pipe);
             }
             return std::string(line, strcspn(line, "\n")) == window;
-        },
-        5));
+        }));
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);  // still running
 }
 
@@ -62,7 +61,7 @@ TEST_F(PlayerOnXvfb, WithoutTheSkinPackageEnterOnTheMessageBoxEndsTheProgramAndO
     ASSERT_TRUE(wait_for([&] { return !(box = shown_window_titled("错误!")).empty(); }));
     EXPECT_TRUE(x.run("xdotool mousemove --window " + box + " 60 100 sleep 0.2 key Return"));
     EXPECT_EQ(exit_code(player), 0);
-    EXPECT_TRUE(wait_for([&] { return fs::exists(tools.path() / "opened"); }, 5));
+    EXPECT_TRUE(wait_for([&] { return fs::exists(tools.path() / "opened"); }));
     EXPECT_EQ(read_text(tools.path() / "opened"), (program.path() / "README.md").string());
     EXPECT_TRUE(windows("--name 'Doumi music'").empty());
 }

@@ -339,7 +339,12 @@ std::optional<double> AudioSystem::probe_duration(const std::filesystem::path& p
         for (const auto& plugin : plugins)
             if ((decoder = plugin->open(*source))) break;
     }
-    if (!decoder) decoder = open_ffmpeg_decoder(source);
+    if (!decoder) {
+        // A header that states the length answers without starting a decoder.
+        if (std::optional<double> seconds = ffmpeg_header_duration(source)) return seconds;
+        if (!source->seek(0)) return std::nullopt;
+        decoder = open_ffmpeg_decoder(source);
+    }
     if (!decoder || decoder->length_frames() < 0) return std::nullopt;
     return static_cast<double>(decoder->length_frames()) / decoder->rate();
 }

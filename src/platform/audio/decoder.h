@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audio/byte_source.h"
@@ -30,5 +31,9 @@ public:
 
 // Null when the bytes hold no audio FFmpeg can decode.
 std::unique_ptr<Decoder> open_ffmpeg_decoder(std::shared_ptr<ByteSource> source);
+// The length in seconds a container's header states (WAV, FLAC, OGG and MP3
+// with an info frame say it there), found without reading the audio; nothing
+// when only a full open can measure it.
+std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/decoder.h"
@@ -56,7 +57,32 @@ public:
         av_frame_free(&frame_);
     }
 
-    bool open() {
+    bool open() { return open_container() && open_codec(); }
+
+    // The length in frames the container's header states for its one audio
+    // stream, read before any of the audio; nothing when it must be measured.
+    std::optional<int64_t> header_length_frames() const {
+        if (format_->ctx_flags & AVFMTCTX_NOHEADER) return std::nullopt;
+        const AVStream* audio = nullptr;
+        for (unsigned i = 0; i < format_->nb_streams; ++i) {
+            if (format_->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+            if (audio) return std::nullopt;  // which one plays is decided by the full open
+            audio = format_->streams[i];
+        }
+        if (!audio || audio->codecpar->codec_id == AV_CODEC_ID_NONE || audio->duration == AV_NOPTS_VALUE ||
+            audio->duration <= 0)
+            return std::nullopt;
+        const int rate = audio->codecpar->sample_rate;
+        if (rate <= 0 || rate > max_rate) return std::nullopt;
+        return av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});
+    }
+    int header_rate() const {
+        for (unsigned i = 0; i < format_->nb_streams; ++i)
+            if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return format_->streams[i]->codecpar->sample_rate;
+        return 0;
+    }
+
+    bool open_container() {
         auto* buffer = static_cast<uint8_t*>(av_malloc(io_buffer_size));
         if (!buffer) return false;
         io_ = avio_alloc_context(buffer, io_buffer_size, 0, source_.get(), read_io, nullptr, seek_io);
@@ -74,7 +100,10 @@ public:
             format_->probesize = 64 * 1024;
             format_->max_analyze_duration = AV_TIME_BASE / 4;
         }
-        if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) return false;  // frees format_
+        return avformat_open_input(&format_, nullptr, nullptr, nullptr) >= 0;  // frees format_ on failure
+    }
+
+    bool open_codec() {
         if (avformat_find_stream_info(format_, nullptr) < 0) return false;
         const AVCodec* codec = nullptr;
         stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -248,6 +277,14 @@ private:
 };
 
 }  // namespace
+
+std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source) {
+    FfmpegDecoder decoder(std::move(source));
+    if (!decoder.open_container()) return std::nullopt;
+    const std::optional<int64_t> frames = decoder.header_length_frames();
+    if (!frames) return std::nullopt;
+    return static_cast<double>(*frames) / decoder.header_rate();
+}
 
 std::unique_ptr<Decoder> open_ffmpeg_decoder(std::shared_ptr<ByteSource> source) {
     static std::once_flag quiet;
