@@ -167,6 +167,26 @@ void on_progress_timer(int32_t timer_id) {
     if (audio_engine.activity(channel) == activity_stopped) play_next_song();
 }
 
+bool toggle_play_pause() {
+    const bool paused = audio_engine.activity(current_channel()) == activity_paused;
+    control_playback(paused ? PlaybackCommand::Play : PlaybackCommand::Pause);
+    return paused;
+}
+
+void press_transport_button(TransportButton button) {
+    switch (button) {
+    case TransportButton::Previous:
+        if (player_state.channel != 0) play_previous_song();
+        return;
+    case TransportButton::PlayPause:
+        toggle_play_pause();
+        return;
+    case TransportButton::Next:
+        if (player_state.channel != 0) play_next_song();
+        return;
+    }
+}
+
 void play_next_song() { step_song(SongStep::Next, next_row); }
 void play_previous_song() { step_song(SongStep::Previous, previous_row); }
 

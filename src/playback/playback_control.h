@@ -93,6 +93,14 @@ int32_t buffered_per_mille(int64_t downloaded_bytes, int64_t file_bytes);
 // By player_state.play_mode (next_song.h); the random draw from the program's engine.
 void play_next_song();
 void play_previous_song();
+// Resumes a paused channel, else pauses (also without a song); true when it resumed.
+bool toggle_play_pause();
+
+// The transport buttons of the tray panel. Previous and next act only when a
+// channel was ever opened.
+enum class TransportButton : int32_t { Previous = 1, PlayPause = 2, Next = 3 };
+void press_transport_button(TransportButton button);
+
 // Reads the row of player_state's group from song_list and plays it
 // (time text: the row's own, or empty).
 void play_song_row(int32_t group, int32_t row, bool with_time = true);

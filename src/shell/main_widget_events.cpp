@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int32_t activity_playing = 1, activity_paused = 3;
+constexpr int32_t activity_playing = 1;
 
 AudioEngine::Channel channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
 bool channel_playing() { return audio_engine.activity(channel()) == activity_playing; }
@@ -71,11 +71,6 @@ void remove_lyric_copy() {
                             ignored);
 }
 
-void play_or_pause() {
-    const bool paused = audio_engine.activity(channel()) == activity_paused;
-    control_playback(paused ? PlaybackCommand::Play : PlaybackCommand::Pause);
-    song_list.set_play_state_icon(paused);
-}
 
 void song_list_action(int32_t action, int32_t group, int32_t song) {
     switch (static_cast<SongListAction>(action)) {
@@ -86,7 +81,7 @@ void song_list_action(int32_t action, int32_t group, int32_t song) {
         play_song_row(group, song);
         return;
     case SongListAction::PlayPause:
-        play_or_pause();
+        song_list.set_play_state_icon(toggle_play_pause());
         return;
     case SongListAction::Download:
         show_message_box(platform::utf8_to_gb18030("下载"), platform::utf8_to_gb18030("暂时不对外开放下载！"));

@@ -128,7 +128,10 @@ TEST_F(PlaySong, BySource) {
     EXPECT_EQ(shown.balloons.empty(), false);
 }
 
-TEST_F(PlaySong, KugouStoresItsLyricAndPicture) {
+// The tests below wait for the picture workers.
+using ThreadedPictureFetch = PlaySong;
+
+TEST_F(ThreadedPictureFetch, KugouStoresItsLyricAndPicture) {
     EXPECT_TRUE(play(add_row("Full", "H1", 3, "Ann")));
     const auto lyric = platform::read_file(temp.path() / "Lrc" / "Full.lrc");
     ASSERT_TRUE(lyric);
@@ -147,14 +150,14 @@ TEST_F(PlaySong, ABareKugouAnswerTouchesNoFolder) {
     EXPECT_TRUE(logged("kgso_tx:Bob:")) << "nothing cached, nothing fetched: the companion is asked";
 }
 
-TEST_F(PlaySong, KuwoStoresItsPictureThoughTheStreamFails) {
+TEST_F(ThreadedPictureFetch, KuwoStoresItsPictureThoughTheStreamFails) {
     const int32_t row = add_row("Kw", url("/media/none.wav"), 6, "Kw", url("/picture/full.png"));
     EXPECT_FALSE(play(row));
     ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
     EXPECT_TRUE(read_album_picture("Kw"));
 }
 
-TEST_F(PlaySong, PicturesThatFailStoreNothing) {
+TEST_F(ThreadedPictureFetch, PicturesThatFailStoreNothing) {
     struct Row {
         const char* rule;
         std::string fault;  // for the picture route
@@ -186,7 +189,7 @@ TEST_F(PlaySong, PicturesThatFailStoreNothing) {
     }
 }
 
-TEST_F(PlaySong, ASlowPictureNeverHoldsTheLoop) {
+TEST_F(ThreadedPictureFetch, ASlowPictureNeverHoldsTheLoop) {
     ASSERT_TRUE(service.add_fault("route=picture&delay_ms=1500"));
     const auto start = std::chrono::steady_clock::now();
     play(add_row("Kw", url("/media/full.wav"), 6, "Kw", url("/picture/full.png")));
@@ -196,7 +199,7 @@ TEST_F(PlaySong, ASlowPictureNeverHoldsTheLoop) {
     EXPECT_TRUE(read_album_picture("Kw"));
 }
 
-TEST_F(PlaySong, APictureForASingerNoLongerPlayingIsOnlyStored) {
+TEST_F(ThreadedPictureFetch, APictureForASingerNoLongerPlayingIsOnlyStored) {
     ASSERT_TRUE(service.add_fault("route=picture&delay_ms=300"));
     play(add_row("Kw", url("/media/full.wav"), 6, "Kw", url("/picture/full.png")));
     play(add_row("Other", wav_file("o.wav", 2), 1, "Other"));

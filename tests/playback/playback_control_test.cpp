@@ -102,6 +102,26 @@ TEST_F(ControlPlayback, PreviousStopsAtRowOne) {
     EXPECT_EQ(player_state.row, first);
 }
 
+TEST_F(ControlPlayback, TransportButtons) {
+    press_transport_button(TransportButton::Next);
+    press_transport_button(TransportButton::Previous);
+    EXPECT_TRUE(shown.calls.empty()) << "no channel yet: previous and next do nothing";
+    press_transport_button(TransportButton::PlayPause);
+    EXPECT_EQ(shown.taskbar_states, std::vector<int32_t>{taskbar_paused}) << "no song: pause";
+
+    const int32_t first = add_row("One", wav_file("one.wav", 2), 1);
+    const int32_t second = add_row("Two", wav_file("two.wav", 2), 1);
+    play_song_row(group, first);
+    press_transport_button(TransportButton::PlayPause);
+    EXPECT_EQ(activity(), paused);
+    press_transport_button(TransportButton::PlayPause);
+    EXPECT_EQ(activity(), playing);
+    press_transport_button(TransportButton::Next);
+    EXPECT_EQ(player_state.row, second);
+    press_transport_button(TransportButton::Previous);
+    EXPECT_EQ(player_state.row, first);
+}
+
 TEST(ProgressScale, PerMille) {
     EXPECT_EQ(progress_per_mille(5'000'000, 10'000'000), 500);
     EXPECT_EQ(progress_per_mille(1, 0), 0);
