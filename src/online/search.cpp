@@ -10,6 +10,7 @@
 #include "online/search_hooks.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -140,6 +141,17 @@ std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_v
 }
 
 uint64_t latest_search_number() { return latest_number; }
+
+int32_t page_for_command(int32_t command, int32_t asked, int32_t current) {
+    switch (command) {
+        case 1:
+            return current > 1 ? current - 1 : 1;
+        case 2:
+            return current < std::numeric_limits<int32_t>::max() ? current + 1 : current;
+        default:
+            return asked;
+    }
+}
 
 void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
     if (keyword.empty()) return;

@@ -54,5 +54,10 @@ std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vec
 // Every row of an answer, mapped in order. Pure; any thread.
 std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_view answer);
 
+// The page a page-bar command asks for (PageBarCommand: 1 previous, 2 next,
+// 3 the page `asked`), from the page shown: previous from page 1 (or none
+// yet) searches page 1 again; next from the largest page stays there. Pure.
+int32_t page_for_command(int32_t command, int32_t asked, int32_t current);
+
 // The number the latest search took (0 before any). UI thread.
 uint64_t latest_search_number();

@@ -1,6 +1,5 @@
 #include "shell/search_widget_events.h"
 
-#include <limits>
 #include <utility>
 
 #include "companion/loader/companion_routines.h"
@@ -11,7 +10,9 @@
 #include "library/song_list_view.h"
 #include "online/online_song_list.h"
 #include "online/page_bar.h"
+#include "online/online_store.h"
 #include "online/search.h"
+#include "online/search_hooks.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/audio_engine.h"
@@ -21,6 +22,7 @@
 #include "shell/nav_tabs.h"
 #include "shell/now_playing_view.h"
 #include "shell/popup_menus.h"
+#include "shell/view_switching.h"
 
 namespace {
 
@@ -114,9 +116,7 @@ void carry_out(SearchWidgetAction action, int32_t a1, int32_t a2) {
     case A::FullHeightLyric: toggle_full_height_lyric(); return;
     case A::UserWindow: open_user_window(); return;
     case A::AlbumLyricMenu: open_album_lyric_menu(); return;
-    case A::SourceTabClicked:
-        installed_calls().search_songs(main_widgets.edit_boxes[1].text_ansi(), selected_tab(), 1);
-        return;
+    case A::SourceTabClicked: search_from_search_box(); return;
     case A::PageCommand: page(a1, a2); return;
     case A::None: return;
     }
@@ -149,13 +149,9 @@ SearchWidgetAction route_search_widget_event(const SearchWidgetHandles& h, Handl
 std::optional<int32_t> page_to_search(const PagingState& state, int32_t command, int32_t page) {
     if (state.selected_tab == static_cast<int32_t>(SearchSource::Local) || state.selected_tab != state.results_source)
         return std::nullopt;
-    const int32_t p = state.current_page;
-    switch (static_cast<PageBarCommand>(command)) {
-    case PageBarCommand::Previous: return p > 1 ? p - 1 : 1;
-    case PageBarCommand::Next: return p < std::numeric_limits<int32_t>::max() ? p + 1 : p;
-    case PageBarCommand::Page: return page >= 1 ? std::optional<int32_t>(page) : std::nullopt;
-    }
-    return std::nullopt;
+    if (command < 1 || command > 3 || (command == static_cast<int32_t>(PageBarCommand::Page) && page < 1))
+        return std::nullopt;
+    return page_for_command(command, page, state.current_page);
 }
 
 std::array<bool, 6> play_mode_marks(int32_t play_mode) {
@@ -173,6 +169,27 @@ std::optional<std::array<bool, 2>> album_menu_marks(int32_t album_min) {
 void mark_play_mode_menu() {
     const std::array<bool, 6> marks = play_mode_marks(player_state.play_mode);
     for (int32_t item = 1; item <= 5; ++item) set_mark(popup_menu(PopupMenuId::PlayMode), item, marks[item]);
+}
+
+void search_from_search_box() {
+    installed_calls().search_songs(main_widgets.edit_boxes[1].text_ansi(), selected_tab(), 1);
+}
+
+void install_online_shell_hooks() {
+    OnlineHooks hooks;
+    hooks.show_search_panel = show_search_page;
+    hooks.show_check_labels = [](bool visible) {
+        main_widgets.labels[5].visible(visible);
+        main_widgets.labels[6].visible(visible);
+    };
+    hooks.search_box_text = [] { return main_widgets.edit_boxes[1].text_ansi(); };
+    hooks.set_search_box_text = [](const std::string& text) { main_widgets.edit_boxes[1].set_text(text); };
+    hooks.selected_source_tab = [] { return main_widgets.source_tabs.selected(); };
+    hooks.rank_strip = []() -> SearchRankStrip* {
+        return main_widgets.search_rank_strip.handle() != 0 ? &main_widgets.search_rank_strip : nullptr;
+    };
+    install_online_hooks(std::move(hooks));
+    connect_search_results_store();
 }
 
 SearchWidgetCalls real_search_widget_calls() {

@@ -17,6 +17,13 @@
 int32_t on_search_widget_event(int32_t host, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3,
                                int32_t a4, int32_t a5);
 
+// The search box's Enter (or its icon): its text in the selected source, page 1.
+void search_from_search_box();
+
+// Points the online subsystem's hooks at the main window's widgets and makes
+// "添加到列表" store through the default list. Once, after the widget set is built.
+void install_online_shell_hooks();
+
 // The handles the routing compares (0 for a widget not built).
 struct SearchWidgetHandles {
     Handle select_all = 0;       // labels item 5
@@ -54,9 +61,9 @@ struct PagingState {
     int32_t current_page = 0;
 };
 // The page to search for a page-bar command (1 previous, 2 next, 3 page
-// `page`), or none: nothing on the local tab or on a tab that did not make
-// the results on screen; previous on page 1 asks for page 1 again; next
-// stops at the largest page number.
+// `page`, as page_for_command counts them), or none: nothing on the local
+// tab, on a tab that did not make the results on screen, for an unknown
+// command or a page below 1.
 std::optional<int32_t> page_to_search(const PagingState& state, int32_t command, int32_t page);
 
 // The items of the play-mode menu (1-5) that carry the mark: the mode's own, none for another value.

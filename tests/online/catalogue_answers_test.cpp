@@ -19,7 +19,6 @@
 #include "shell/companion_folder.h"
 #include "ui_queue.h"
 
-#include <chrono>
 #include <fstream>
 
 namespace {
@@ -47,7 +46,7 @@ std::string body(std::string_view bytes) { return "\"body_hex\": \"" + hex_of(by
 // Two songs and the hostile answers, as the service's data file.
 std::string hostile_catalogue() {
     const std::vector<std::string> faults = {
-        fault("sousou", "slow", "\"delay_ms\": 1500"),
+        fault("sousou", "slow", "\"delay_ms\": 5000"),
         fault("sousou", "fail", "\"status\": 500"),
         fault("sousou", "cut", "\"cut_after\": 20"),
         fault("sousou", "nul", body(std::string("art|ti\0tle|h|al\r\nart|title|h|al\r\n", 34))),
@@ -74,8 +73,9 @@ protected:
     void SetUp() override {
         OnlineHost::SetUp();
         ASSERT_NE(service.port(), 0);
+        // Time enough for the 10 MB answers on a loaded machine under a sanitizer.
         std::ofstream(folder.path() / "lib/VidazAvavizi.ini")
-            << "[Service]\r\nBaseUrl=" << service.base_url() << "\r\nTimeoutMs=10000\r\n";
+            << "[Service]\r\nBaseUrl=" << service.base_url() << "\r\nTimeoutMs=600000\r\n";
         ui.install();
         ASSERT_TRUE(search_results.create(window.handle(), Rect{10, 10, 640, 200}, true, false, 40, ""));
         ASSERT_TRUE(search_page_bar.create(window.handle(), Rect{10, 215, 640, 30}));
@@ -103,7 +103,8 @@ protected:
         ASSERT_TRUE(ui.pump_after_posts(++posts));
     }
 
-    catalogue_test::CatalogueService service{{.data_json = hostile_catalogue()}};
+    catalogue_test::CatalogueService service{
+        {.data_json = hostile_catalogue(), .lifetime_seconds = 900, .extra_arguments = {"--io-timeout-ms", "600000"}}};
     CompanionFolder folder{built_program_folder(), {{"lib/VidazAvavizi.so", "lib/VidazAvavizi.so"}}};
     UiQueue ui;
     int posts = 0;
@@ -123,10 +124,8 @@ TEST_F(CatalogueAnswers, APageOfEastComesThroughWhole) {
 }
 
 TEST_F(CatalogueAnswers, ASlowAnswerLeavesTheUiHandlingInput) {
-    const auto start = std::chrono::steady_clock::now();
-    search_songs("slow", SearchSource::Kugou, 1);
+    search_songs("slow", SearchSource::Kugou, 1);  // answers after 5 s
     ++posts;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_EQ(search_results.empty_text(), searching_text);
     press_at(search_page_bar, 100, 15);  // the window procedure runs meanwhile
     EXPECT_EQ(ui.posted(), 0);

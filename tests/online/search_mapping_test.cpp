@@ -154,3 +154,18 @@ TEST(ChartMapping, RisingChartByItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageForCommand, PreviousNextAndAsked) {
+    struct Case {
+        int32_t command, asked, current, page;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 0, 5, 4}, {1, 0, 1, 1}, {1, 0, 0, 1}, {2, 0, 9, 10}, {2, 0, 0, 1}, {3, 6, 9, 6}, {3, 2, 1, 2}}) {
+        EXPECT_EQ(page_for_command(c.command, c.asked, c.current), c.page)
+            << c.command << " " << c.asked << " " << c.current;
+    }
+}
+
+}  // namespace
