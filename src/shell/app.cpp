@@ -19,6 +19,7 @@
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
 #include "shell/transport_hooks.h"
+#include "shell/tray_panel.h"
 #include "widgets/message_loop.h"
 #include "widgets/msgbox.h"
 
@@ -113,6 +114,7 @@ void start_application() {
     tray_icon.set_window_link(window_system_tray_link());
     tray_icon.init();
     tray_icon.add(main_hwnd, {}, app_info.title);
+    tray_icon.attach_window(on_tray_icon);
     taskbar_button.init(main_hwnd);
 }
 

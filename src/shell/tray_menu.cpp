@@ -53,6 +53,7 @@ const SkinButton* TrayMenu::item_button(int32_t n) const { return button(n); }
 
 bool TrayMenu::create() {
     if (window_.hwnd() != 0) return false;
+    on_destroy();  // what a window system that went away left behind
     SkinWindowOptions options;
     options.rect = Rect{0, 0, 110, 100};
     options.style = 16;

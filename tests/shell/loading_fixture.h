@@ -36,6 +36,7 @@ protected:
         options.style = 0;
         options.hide_title = true;
         options.frame = 1;
+        startup_splash.release();  // left by an earlier start-up
         ASSERT_TRUE(main_window.create(options));
         main_hwnd = main_window.hwnd();
         main_window.visible(true);

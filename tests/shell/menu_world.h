@@ -8,6 +8,7 @@
 #include "main_window_host.h"
 #include "platform/code_page.h"
 #include "playback/audio_engine.h"
+#include "shell/delayed_loading.h"
 #include "shell/popup_menu_commands.h"
 #include "shell/popup_menus.h"
 
@@ -23,8 +24,18 @@ protected:
         audio_engine.init(0, 44100);  // false when an earlier test of this process did it
         ASSERT_TRUE(write_song_list_file(folder.path(), {{"默认播放列表", 3}, {"我喜欢", 2}}));
         write_settings(settings_text());
+        previous_steps = set_loading_steps({.init_engine = [] {}, .load_plugin = [](const std::string&) {},
+                                            .show_main_panels = [] {}});
         create_main_window();
+        // Without the splash the window takes the pointer, and its fade-in starts no loading.
+        startup_splash.release();
         ASSERT_TRUE(serve_until([] { return song_list.loaded() && song_list.group_count() == 2; }));
+        // The fade-in runs on the window system's clock.
+        for (int tick = 0; tick < 200 && main_window.transition_running(); ++tick) {
+            screen->advance_clock(16);
+            platform::pump_pending();
+        }
+        ASSERT_FALSE(main_window.transition_running());
         previous_calls = set_menu_command_calls(recording_calls());
     }
     void TearDown() override {
@@ -32,6 +43,8 @@ protected:
         for (int32_t n = 1; n <= popup_menu_count; ++n) popup_menus[n].window().destroy();
         if (player_state.channel) audio_engine.free_stream(static_cast<AudioEngine::Channel>(player_state.channel));
         player_state = {};
+        reset_loading();
+        set_loading_steps(std::move(previous_steps));
         MainWindowHost::TearDown();
     }
     virtual std::string settings_text() { return "[Player]\r\nm_Path=/home/music\r\n"; }
@@ -118,4 +131,5 @@ protected:
     std::vector<std::string> chosen_files;
     std::string chooser_filter;
     MenuCommandCalls previous_calls;
+    LoadingSteps previous_steps;
 };

@@ -120,7 +120,7 @@ TEST_F(Splash, GoldenFrameWithProgress) {
     startup_splash.advance(600);
     startup_splash.set_status(platform::utf8_to_gb18030("正在加载音效...10"));
     screen->run_for(60);
-    EXPECT_TRUE(matches_golden("shell", "startup_splash", *main_window.composed_buffer().surface));
+    EXPECT_TRUE(matches_golden("shell", "startup_splash", *startup_splash.back_buffer_dc()));
 }
 
 }  // namespace
