@@ -21,5 +21,8 @@ struct BackBuffer {
 
 // Transparent pixels of w x h; a buffer without a surface for a size of 0 or below.
 BackBuffer make_back_buffer(int32_t width, int32_t height);
+// The same in place: a buffer of that size already keeps its memory and is
+// cleared, with a fresh drawing object and no blit clip.
+void remake_back_buffer(BackBuffer& buffer, int32_t width, int32_t height);
 // Frees the surface and the drawing object; harmless twice.
 void free_back_buffer(BackBuffer& buffer);

@@ -60,7 +60,8 @@ Rect caption_buttons_rect(const std::vector<CaptionButton>& buttons, int32_t win
 }
 
 CaptionMouseOutcome caption_button_mouse(std::vector<CaptionButton>& buttons, const Rect& caption_area,
-                                         int32_t& pointer_outside, Point point, CaptionMessage message) {
+                                         int32_t& pointer_outside, Point point, CaptionMessage message,
+                                         const CaptionAction& act) {
     CaptionMouseOutcome outcome;
     if (message == CaptionMessage::MouseLeave) {
         for (CaptionButton& b : buttons) reset_button(b);
@@ -72,7 +73,9 @@ CaptionMouseOutcome caption_button_mouse(std::vector<CaptionButton>& buttons, co
     } else {
         pointer_outside = 0;
         outcome.hand_cursor = message == CaptionMessage::MouseMove;
-        for (CaptionButton& b : buttons) {
+        // By index: an action may empty the list, and then handling stops.
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            CaptionButton& b = buttons[i];
             bool on = point_in_rect(b.rect, point);
             if (!on) {
                 if (b.state != caption_normal) change_state(b, caption_normal);
@@ -99,6 +102,10 @@ CaptionMouseOutcome caption_button_mouse(std::vector<CaptionButton>& buttons, co
                 if (b.pressed) {
                     b.pressed = 0;
                     outcome.clicked = b.type;
+                    if (act && !act(b.type)) {
+                        outcome.stopped = true;
+                        return outcome;
+                    }
                 }
                 break;
             case CaptionMessage::MouseLeave:
@@ -107,9 +114,16 @@ CaptionMouseOutcome caption_button_mouse(std::vector<CaptionButton>& buttons, co
         }
     }
     for (size_t i = 0; i < buttons.size(); ++i) {
-        if (!buttons[i].changed) continue;
-        buttons[i].changed = 0;
-        buttons[i].fade = 100;
+        CaptionButton& b = buttons[i];
+        if (!b.changed) continue;
+        b.changed = 0;
+        if (b.state == caption_pressed) {
+            b.shown_state = b.state;
+            b.fade = 0;
+            outcome.show_now.push_back(static_cast<int32_t>(i + 1));
+            continue;
+        }
+        b.fade = 100;
         outcome.repaint.push_back(static_cast<int32_t>(i + 1));
     }
     return outcome;

@@ -46,16 +46,26 @@ Rect caption_buttons_rect(const std::vector<CaptionButton>& buttons, int32_t win
 enum class CaptionMessage : uint32_t { MouseMove = 512, LeftDown = 513, LeftUp = 514, MouseLeave = 675 };
 
 struct CaptionMouseOutcome {
-    std::optional<CaptionButtonType> clicked;  // act on this after the states are settled
+    std::optional<CaptionButtonType> clicked;  // the button whose action ran
+    bool stopped = false;                      // the action ended the handling (the buttons may be gone)
     bool hand_cursor = false;                  // the pointer moves over the caption area
     std::vector<int32_t> repaint;              // 1-based numbers of buttons to fade to their new state
+    std::vector<int32_t> show_now;             // 1-based numbers of pressed buttons, shown without a fade
 };
+
+// Performs a clicked button's action; false when the handling must stop
+// there, because the action closed the window and took its buttons.
+using CaptionAction = std::function<bool(CaptionButtonType)>;
 
 // Feeds one mouse message. `pointer_outside` is the window's caption pointer
 // state: 1 once the buttons were reset after the pointer left the area.
-// A click is a release on the button the press began on, never left since.
+// A click is a release on the button the press began on, never left since;
+// its action runs at once, before the buttons after it in the list are
+// handled, so the action sees them unchanged. A press shows at once: a fade
+// would keep a quick click looking hot throughout.
 CaptionMouseOutcome caption_button_mouse(std::vector<CaptionButton>& buttons, const Rect& caption_area,
-                                         int32_t& pointer_outside, Point point, CaptionMessage message);
+                                         int32_t& pointer_outside, Point point, CaptionMessage message,
+                                         const CaptionAction& act = {});
 
 // One 5 ms fade step: 8 percent less of the old picture. True when the fade
 // has ended and the button shows its state alone.

@@ -64,6 +64,8 @@ std::string rescale_image(std::string_view bytes, int32_t n) {
     return image_to_bytes(source.get());
 }
 
+ARGB centre_colour(const Image& picture) { return picture.straight_pixel(picture.width() / 2, picture.height() / 2); }
+
 ARGB average_colour(std::string& bytes, const std::optional<std::string>& path) {
     if (path && !path->empty()) bytes = platform::read_file(system_path_to_native(*path)).value_or(std::string());
     ImageHandle image;

@@ -36,3 +36,5 @@ std::string rescale_image(std::string_view bytes, int32_t n);
 // The picture's theme colour: its centre pixel, straight ARGB; 0 for bytes
 // that are no picture. With a path, the file's bytes first replace `bytes`.
 ARGB average_colour(std::string& bytes, const std::optional<std::string>& path = std::nullopt);
+// The same of a picture already decoded, without decoding it again.
+ARGB centre_colour(const Image& picture);

@@ -97,8 +97,7 @@ bool SkinWindow::create(const SkinWindowOptions& o) {
     if (!o.picture_bytes.empty()) {
         background_colour_ = 0;
         background_picture_ = decode_image(o.picture_bytes);
-        std::string bytes = o.picture_bytes;
-        theme_colour_ = colour_value_of(average_colour(bytes));
+        theme_colour_ = background_picture_ ? colour_value_of(centre_colour(*background_picture_)) : 0;
     }
     background_style_ = o.background_style;
     min_width_ = o.min_width == 0 ? rect.w : o.min_width;
@@ -172,7 +171,7 @@ bool SkinWindow::set_background_image(std::string bytes, std::optional<int32_t> 
     if (!picture) return false;
     background_picture_ = std::move(picture);
     background_colour_ = 0;
-    theme_colour_ = colour_value_of(average_colour(bytes));
+    theme_colour_ = colour_value_of(centre_colour(*background_picture_));
     rebuild_and_redraw();
     return true;
 }

@@ -168,6 +168,9 @@ public:
     int32_t frame_inset() const { return frame_inset_; }
     bool is_window_enabled() const override;
     SkinWindow* self() { return this; }
+    // What the chrome under the pointer asks the cursor to be, as found by
+    // the latest mouse move: a border zone's, a caption button's, or none.
+    std::optional<CursorKind> chrome_cursor() const { return chrome_cursor_; }
 
 private:
     intptr_t own_handling(uint32_t message, uintptr_t wparam, intptr_t lparam, bool& answered);
@@ -223,6 +226,7 @@ private:
     int32_t hide_title_ = 0;
     TransitionDone transition_done_;
     ColourValue theme_colour_ = 0;
+    std::optional<CursorKind> chrome_cursor_;
     bool closing_ = false;
     Rect restore_rect_;
 };

@@ -51,14 +51,17 @@ intptr_t SkinWindow::handle_message(uint32_t message, uintptr_t wparam, intptr_t
     if (!window_) return 0;
     const int32_t window = window_;
     intptr_t result = 0;
-    if (call_message_hook(pre_hook_, window, message, wparam, lparam, result) != 0) return result;
+    // Copies: a hook may destroy the window, which clears them while they run.
+    const MessageHook pre_hook = pre_hook_;
+    if (call_message_hook(pre_hook, window, message, wparam, lparam, result) != 0) return result;
 
     bool answered = false;
     intptr_t own = own_handling(message, wparam, lparam, answered);
     if (answered) return own;
 
     // A destroy during the handling has cleared the post-hook already.
-    if (call_message_hook(post_hook_, window, message, wparam, lparam, result) != 0) return result;
+    const MessageHook post_hook = post_hook_;
+    if (call_message_hook(post_hook, window, message, wparam, lparam, result) != 0) return result;
     return default_window_proc(window, message, wparam, lparam);
 }
 
@@ -103,13 +106,19 @@ intptr_t SkinWindow::own_handling(uint32_t message, uintptr_t wparam, intptr_t l
     case WM_LBUTTONUP:
         caption_button_mouse(point_of(lparam), message);
         break;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
         if (!leave_tracking_armed_) {
             track_mouse_leave();
             leave_tracking_armed_ = 1;
         }
-        if (border_hit_test(point_of(lparam).x, point_of(lparam).y) == 0) caption_button_mouse(point_of(lparam), message);
+        const Point p = point_of(lparam);
+        chrome_cursor_.reset();
+        if (const int32_t zone = border_hit_test(p.x, p.y); zone != 0)
+            chrome_cursor_ = cursor_of_zone(static_cast<BorderZone>(zone));
+        else
+            caption_button_mouse(p, message);
         break;
+    }
     case WM_MOUSELEAVE:
         caption_button_mouse(std::nullopt, message);
         leave_tracking_armed_ = 0;

@@ -26,17 +26,21 @@ Size caption_picture_size(CaptionButtonType type) {
 
 PixelRect pixel(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
+// Restores `r` whole. The blit clip keeps widgets inside the frame, but the
+// caption buttons reach into the border, and what they drew there must go too.
 void copy_area(BackBuffer& to, const BackBuffer& from, const Rect& r) {
-    if (to.surface && from.surface) platform::copy_pixels(*to.surface, r.x, r.y, r.w, r.h, *from.surface, r.x, r.y);
+    if (!to.surface || !from.surface) return;
+    const std::optional<PixelRect> clip = to.surface->blit_clip();
+    to.surface->set_blit_clip(std::nullopt);
+    platform::copy_pixels(*to.surface, r.x, r.y, r.w, r.h, *from.surface, r.x, r.y);
+    to.surface->set_blit_clip(clip);
 }
 
 }  // namespace
 
 void SkinWindow::make_buffers() {
-    free_back_buffer(composed_);
-    free_back_buffer(background_);
-    composed_ = make_back_buffer(window_rect_.w, window_rect_.h);
-    background_ = make_back_buffer(window_rect_.w, window_rect_.h);
+    remake_back_buffer(composed_, window_rect_.w, window_rect_.h);
+    remake_back_buffer(background_, window_rect_.w, window_rect_.h);
     // The composed buffer is the chrome plus the caption buttons: paint the
     // chrome once and copy it rather than painting it twice.
     paint_chrome(background_);
@@ -211,15 +215,24 @@ void SkinWindow::fade_caption_button(int32_t number, uint32_t timer_id) {
 }
 
 void SkinWindow::caption_button_mouse(std::optional<Point> point, uint32_t message) {
+    const int32_t window = window_;
+    const auto act = [this, window](CaptionButtonType type) {
+        caption_button_action(type);
+        // Closing may have destroyed the window: nothing left to handle.
+        return window_ == window;
+    };
     CaptionMouseOutcome outcome = ::caption_button_mouse(caption_buttons_, caption_area_, caption_pointer_state_,
                                                          point.value_or(cursor_client_pos()),
-                                                         static_cast<CaptionMessage>(message));
-    if (outcome.hand_cursor) set_cursor_kind(window_, CursorKind::Hand);
-    if (outcome.clicked) {
-        const int32_t window = window_;
-        caption_button_action(*outcome.clicked);
-        // Closing may have destroyed the window: nothing left to repaint.
-        if (window_ != window) return;
+                                                         static_cast<CaptionMessage>(message), act);
+    if (outcome.stopped) return;
+    if (outcome.hand_cursor) {
+        chrome_cursor_ = CursorKind::Hand;
+        set_cursor_kind(window_, CursorKind::Hand);
+    }
+    for (int32_t number : outcome.show_now) {
+        platform::kill_timer(window_, caption_fade_timer | static_cast<uint32_t>(number) << 16);
+        paint_caption_buttons(composed_.graphics.get(), number, true, false);
+        present(caption_buttons_[static_cast<size_t>(number - 1)].rect);
     }
     for (int32_t number : outcome.repaint) paint_caption_buttons(composed_.graphics.get(), number, true, true);
 }

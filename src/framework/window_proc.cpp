@@ -102,6 +102,14 @@ void mouse_move(int32_t window, Point point) {
     if (hit != 0) send_point(hit, WidgetEvent::MouseMove, point);
 }
 
+// Shown now rather than at the next move, which would leave it one step behind.
+void show_cursor_for_move(int32_t window) {
+    SkinWindow* skin_window = SkinWindow::from_window(window);  // the handling may have closed it
+    if (!skin_window) return;
+    if (std::optional<CursorKind> chrome = skin_window->chrome_cursor()) set_cursor_kind(window, *chrome);
+    set_cursor(class_cursor(window));
+}
+
 void to_focus(int32_t window, WidgetEvent event, int32_t argument) {
     send_widget_event(get_window_prop(window, WindowProp::FocusWidget), event, argument, 0);
 }
@@ -154,7 +162,11 @@ intptr_t toolkit_window_proc(int32_t window, uint32_t message, uintptr_t wparam,
     if (message == WM_DESTROY) pressed_widgets().erase(window);
     SkinWindow* skin_window = SkinWindow::from_window(window);
     if (!skin_window) return default_window_proc(window, message, wparam, lparam);
+    // Every move chooses the cursor afresh: the arrow unless a widget under
+    // the pointer asks for its own, and a border zone or caption button over all.
+    if (message == WM_MOUSEMOVE) set_cursor_kind(window, CursorKind::Arrow);
     const intptr_t result = skin_window->handle_message(message, wparam, lparam);
     translate(window, message, wparam, lparam);
+    if (message == WM_MOUSEMOVE) show_cursor_for_move(window);
     return result;
 }

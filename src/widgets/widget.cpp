@@ -13,6 +13,7 @@
 #include "widgets/widget_tree.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace {
@@ -63,6 +64,7 @@ Widget::Widget() {
 }
 
 Widget::~Widget() {
+    assert(firing_ == 0 && "a widget was deleted by its own event callback");
     destroy();
     unregister_handle(handle_);
 }
@@ -277,6 +279,7 @@ EventCallback Widget::set_event_callback(std::optional<EventCallback> callback) 
 
 int32_t Widget::fire_event(NotifyCode code, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const EventBlock block{code, a1, a2, a3, a4, a5};
+    ++firing_;
     if (widget.listener != 0) {
         const EventBlock* outer = current_child_block;
         current_child_block = &block;
@@ -285,8 +288,9 @@ int32_t Widget::fire_event(NotifyCode code, int32_t a1, int32_t a2, int32_t a3, 
     }
     // A copy: the callback may destroy this widget, which clears its own.
     EventCallback callback = widget.event_callback;
-    if (!callback || !widget.created) return 0;
-    return callback(node.host, handle_, code, a1, a2, a3, a4, a5);
+    const int32_t answer = callback && widget.created ? callback(node.host, handle_, code, a1, a2, a3, a4, a5) : 0;
+    --firing_;
+    return answer;
 }
 
 bool Widget::start_timer(int32_t key, int32_t interval_ms, int32_t value) {

@@ -153,7 +153,9 @@ public:
     EventCallback set_event_callback(std::optional<EventCallback> callback = std::nullopt);
     void set_listener(Handle listener) { widget.listener = listener; }
     // Listener first (ChildEvent with the block), then the callback, whose
-    // answer is returned (0 without one).
+    // answer is returned (0 without one). Either may destroy() the widget but
+    // must not delete the object: the code that fired goes on using it (debug
+    // builds assert this). Delete it later, from a posted task.
     int32_t fire_event(NotifyCode code, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0,
                        int32_t a5 = 0);
 
@@ -231,6 +233,7 @@ private:
     void forget_in_window(int32_t window, const std::vector<Handle>& descendants);
 
     Handle handle_ = 0;  // registered once; node.self holds it while attached
+    int32_t firing_ = 0;  // fire_event calls under way
 };
 
 // The widget behind a handle; null for 0, a window or a destroyed widget.

@@ -100,6 +100,50 @@ TEST_F(MainWindowButtons, ClickNeedsPressAndReleaseOnTheSameButton) {
     }
 }
 
+// The system acts in the middle of its walk over the buttons: the action
+// sees the ones after the clicked button as they were.
+TEST_F(MainWindowButtons, TheActionRunsBeforeTheLaterButtonsAreHandled) {
+    feed(CaptionMessage::LeftDown, on_close);
+    buttons[1].state = caption_hot;  // left hot by a message that never came
+    buttons[1].hovered = 1;
+    int32_t menu_state_seen = 0, close_state_seen = 0;
+    const CaptionMouseOutcome o =
+        caption_button_mouse(buttons, area, pointer_outside, on_close, CaptionMessage::LeftUp, [&](CaptionButtonType) {
+            close_state_seen = buttons[0].state;
+            menu_state_seen = buttons[1].state;
+            return true;
+        });
+    EXPECT_EQ(o.clicked, CaptionButtonType::Close);
+    EXPECT_EQ(close_state_seen, caption_hot);
+    EXPECT_EQ(menu_state_seen, caption_hot);
+    EXPECT_EQ(buttons[1].state, caption_normal);
+    EXPECT_EQ(o.repaint, (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(MainWindowButtons, AnActionThatTakesTheButtonsEndsTheHandling) {
+    feed(CaptionMessage::LeftDown, on_close);
+    const CaptionMouseOutcome o =
+        caption_button_mouse(buttons, area, pointer_outside, on_close, CaptionMessage::LeftUp, [&](CaptionButtonType) {
+            buttons.clear();  // the window closed
+            return false;
+        });
+    EXPECT_TRUE(o.stopped);
+    EXPECT_TRUE(o.repaint.empty());
+}
+
+TEST_F(MainWindowButtons, APressShowsAtOnceAndEverythingElseFades) {
+    const CaptionMouseOutcome hover = feed(CaptionMessage::MouseMove, on_close);
+    EXPECT_EQ(hover.repaint, std::vector<int32_t>{1});
+    const CaptionMouseOutcome press = feed(CaptionMessage::LeftDown, on_close);
+    EXPECT_EQ(press.show_now, std::vector<int32_t>{1});
+    EXPECT_TRUE(press.repaint.empty());
+    EXPECT_EQ(buttons[0].shown_state, caption_pressed);
+    EXPECT_EQ(buttons[0].fade, 0);
+    const CaptionMouseOutcome release = feed(CaptionMessage::LeftUp, on_close);
+    EXPECT_EQ(release.repaint, std::vector<int32_t>{1});
+    EXPECT_EQ(buttons[0].shown_state, caption_pressed);
+}
+
 TEST_F(MainWindowButtons, EdgesOfAButtonAreOutsideIt) {
     feed(CaptionMessage::MouseMove, {980, 15});  // left edge of close, inside the area
     EXPECT_EQ(buttons[0].state, caption_normal);

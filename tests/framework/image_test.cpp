@@ -139,6 +139,7 @@ TEST(Image, AverageColourIsTheCentrePixel) {
     s.set_pixel(4, 3, 0xFFFFFFFF);
     std::string bytes = image_to_bytes(&s);
     EXPECT_EQ(average_colour(bytes), 0xFFFFFFFFu);
+    EXPECT_EQ(centre_colour(*decode_image(bytes)), 0xFFFFFFFFu);  // the decoded picture gives the same
 }
 
 }  // namespace

@@ -258,6 +258,85 @@ TEST_F(SkinWindowTest, BorderHitTestSetsTheZonesCursor) {
     EXPECT_EQ(screen->shown_cursor(), cursor_for_kind(static_cast<int32_t>(CursorKind::SizeWE)));
 }
 
+// The buttons reach into the glow border, outside the frame's blit clip:
+// what the hover drew there must go with the fade back.
+TEST_F(SkinWindowTest, AFadedOutHoverLeavesNothingBehind) {
+    skin_resources.caption_images[1][1] = solid(30, 20, 0);  // at rest only the glyph shows, here none
+    open({.frame = 1});
+    const Surface never_hovered = *screen->window_picture(window.hwnd());
+    move_to(385, 15);
+    screen->run_for(200);
+    screen->move_pointer(50, 50);  // off the window
+    pump_pending();
+    screen->run_for(200);
+    const Surface& shown = *screen->window_picture(window.hwnd());
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 300; x < 400; ++x) differing += shown.pixel(x, y) != never_hovered.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SkinWindowTest, ThePointerShowsTheCursorOfWhatIsUnderItAtEveryMove) {
+    open();
+    window.resizable(1);
+    auto cursor = [](CursorKind kind) { return cursor_for_kind(static_cast<int32_t>(kind)); };
+    struct Step {
+        const char* what;
+        int x, y;
+        CursorKind kind;
+    } steps[] = {
+        {"a caption button", 385, 15, CursorKind::Hand},
+        {"the middle", 200, 100, CursorKind::Arrow},
+        {"the right border", 398, 100, CursorKind::SizeWE},
+        {"the bottom right corner", 398, 198, CursorKind::SizeNWSE},
+        {"a caption button again", 355, 15, CursorKind::Hand},
+        {"the top border beside the buttons", 200, 1, CursorKind::SizeNS},
+        {"the middle again", 150, 120, CursorKind::Arrow},
+    };
+    for (const Step& step : steps) {
+        move_to(step.x, step.y);
+        EXPECT_EQ(screen->shown_cursor(), cursor(step.kind)) << step.what;
+    }
+    screen->move_pointer(50, 50);  // leave, and come back into the middle
+    pump_pending();
+    move_to(385, 15);
+    move_to(200, 100);
+    EXPECT_EQ(screen->shown_cursor(), cursor(CursorKind::Arrow)) << "after leaving and coming back";
+}
+
+TEST_F(SkinWindowTest, APressShowsThePressedPictureAtOnce) {
+    open();
+    move_to(385, 15);
+    screen->run_for(200);
+    ASSERT_EQ(shown_pixel(385, 15), hot_colour);
+    screen->press();
+    pump_pending();
+    EXPECT_EQ(shown_pixel(385, 15), pressed_colour);
+    window.set_hooks([](int32_t, CaptionButtonType) { return 1; });  // keep the window open
+    screen->release();
+    pump_pending();
+    screen->run_for(200);
+    EXPECT_EQ(shown_pixel(385, 15), hot_colour);  // the release fades back to hot
+}
+
+// Enter in a message box answers and closes it: the hook destroys the
+// window, which clears the hooks, while it runs.
+TEST_F(SkinWindowTest, AHookThatDestroysItsWindowRunsToItsEnd) {
+    open();
+    auto answers = std::make_shared<std::vector<int>>();
+    const std::vector<int> seen_by_hook{1, 2, 3};
+    window.set_hooks(std::nullopt, [this, answers, seen_by_hook](int32_t, uint32_t message, uintptr_t, intptr_t,
+                                                                 intptr_t&) -> int32_t {
+        if (message != WM_USER) return 0;
+        window.destroy();
+        *answers = seen_by_hook;  // the hook's own captures are still there
+        return 1;
+    });
+    send_message(window.hwnd(), WM_USER);
+    EXPECT_EQ(*answers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(window.hwnd(), 0);
+}
+
 TEST_F(SkinWindowTest, PreHookCanTakeAMessageWhole) {
     open();
     int seen = 0;

@@ -287,3 +287,54 @@ TEST_F(InputRoad, APressThatDragsTheWindowStillReachesTheWidgetAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+// A widget that shows the hand, as links and buttons do.
+class Link : public Probe {
+public:
+    using Probe::Probe;
+
+protected:
+    void on_mouse_move(const MouseEvent& e) override {
+        Probe::on_mouse_move(e);
+        set_cursor_kind(host(), CursorKind::Hand);
+    }
+};
+
+TEST_F(InputRoad, TheCursorIsTheWidgetsOverItAndTheArrowElsewhere) {
+    Link link{"L", log};
+    ASSERT_TRUE(link.attach_to(window.handle(), {50, 150, 100, 40}));
+    auto cursor = [](CursorKind kind) { return cursor_for_kind(static_cast<int32_t>(kind)); };
+    move_to(60, 160);
+    EXPECT_EQ(screen->shown_cursor(), cursor(CursorKind::Hand)) << "over the link";
+    move_to(60, 60);
+    EXPECT_EQ(screen->shown_cursor(), cursor(CursorKind::Arrow)) << "over a plain widget";
+    move_to(70, 170);
+    move_to(350, 250);
+    EXPECT_EQ(screen->shown_cursor(), cursor(CursorKind::Arrow)) << "over no widget";
+}
+
+#ifndef NDEBUG
+void delete_a_widget_from_its_own_callback() {
+    start_headless_window_system();
+    set_standard_toolkit_defaults();
+    SkinWindow window;
+    window.create({.rect = Rect{0, 0, 200, 100}, .style = 0});
+    std::vector<std::string> log;
+    auto* doomed = new Probe{"D", log};
+    doomed->attach_to(window.handle(), {0, 0, 50, 50});
+    doomed->set_event_callback([doomed](int32_t, Handle, NotifyCode, int32_t, int32_t, int32_t, int32_t, int32_t) {
+        delete doomed;
+        return 0;
+    });
+    doomed->fire_event(NotifyCode::Click);
+}
+
+TEST(WidgetCallbacks, DeletingTheWidgetFromItsOwnCallbackIsCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(delete_a_widget_from_its_own_callback(), "deleted by its own event callback");
+}
+#endif
+
+}  // namespace

@@ -3,10 +3,72 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/graphics/cairo_wrap.h"
 
 namespace platform {
 namespace {
+
+// Premultiplied OVER of one row, rounded as Cairo rounds: d = s + d * (255 - sa) / 255.
+void over_row_plain(uint32_t* d, const uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t p = s[i], q = d[i];
+        const uint32_t ia = 255 - (p >> 24);
+        uint32_t rb = (q & 0x00FF00FFu) * ia + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t ag = ((q >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        d[i] = p + rb + ag;
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) __m256i over_eight(__m256i src, __m256i dst) {
+    const __m256i low_bytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i ia = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(src, 24));
+    ia = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
+    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(dst, low_bytes), ia), half);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+    __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(dst, 8), low_bytes), ia), half);
+    ag = _mm256_andnot_si256(low_bytes, _mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)));
+    return _mm256_add_epi8(src, _mm256_or_si256(rb, ag));
+}
+
+// The same, eight pixels at a time; runs of opaque pixels are stored and
+// runs of transparent ones skipped without reading the destination.
+__attribute__((target("avx2"))) void over_row_avx2(uint32_t* d, const uint32_t* s, int n) {
+    const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alpha_bits), alpha_bits)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
+            continue;
+        }
+        if (_mm256_testz_si256(src, src)) continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), over_eight(src, dst));
+    }
+    if (i == n) return;
+    // The last one to seven pixels, through a mask.
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask);
+    const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, over_eight(src, dst));
+}
+#endif
+
+void over_row(uint32_t* d, const uint32_t* s, int n) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return over_row_avx2(d, s, n);
+#endif
+    over_row_plain(d, s, n);
+}
 
 // Runs a Cairo transfer from s (in src) to d (in dst) under the blit clip.
 template <typename Paint>
@@ -66,12 +128,8 @@ bool alpha_blend(Surface& dst, const PixelRect& d, const Surface& src, const Pix
         const PixelRect from = intersect(src.bounds(), s);
         const PixelRect area = intersect(dst.writable_area(), {d.x + (from.x - s.x), d.y + (from.y - s.y), from.w, from.h});
         if (area.empty()) return true;
-        auto target = wrap_surface(dst);
-        auto source = wrap_surface(src);
-        CairoPtr cr(cairo_create(target.get()));
-        cairo_set_source_surface(cr.get(), source.get(), d.x - s.x, d.y - s.y);
-        cairo_rectangle(cr.get(), area.x, area.y, area.w, area.h);
-        cairo_fill(cr.get());
+        const int sx = area.x - (d.x - s.x), sy = area.y - (d.y - s.y);
+        for (int y = 0; y < area.h; ++y) over_row(dst.row(area.y + y) + area.x, src.row(sy + y) + sx, area.w);
         return true;
     }
     return cairo_transfer(dst, d, src, s, [&](cairo_t* cr) {

@@ -1,6 +1,10 @@
 #include "platform/graphics/surface.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace platform {
 
@@ -30,10 +34,37 @@ uint32_t unpremultiply(uint32_t pm) {
            scale(pm & 255);
 }
 
-Surface::Surface(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_, 0u) {
+void Surface::FreePixels::operator()(uint32_t* pixels) const { std::free(pixels); }
+
+Surface::Surface(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    if (count() == 0) return;
+    pixels_.reset(static_cast<uint32_t*>(std::calloc(count(), sizeof(uint32_t))));
+    if (!pixels_) throw std::bad_alloc();
+}
+
+Surface::Surface(const Surface& other) : width_(other.width_), height_(other.height_), blit_clip_(other.blit_clip_) {
+    if (count() == 0) return;
+    pixels_.reset(static_cast<uint32_t*>(std::malloc(count() * sizeof(uint32_t))));
+    if (!pixels_) throw std::bad_alloc();
+    std::memcpy(pixels_.get(), other.pixels_.get(), count() * sizeof(uint32_t));
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)), blit_clip_(std::move(other.blit_clip_)) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    pixels_ = std::move(other.pixels_);
+    blit_clip_ = std::move(other.blit_clip_);
+    return *this;
 }
 
 uint32_t Surface::pixel(int x, int y) const {
@@ -51,7 +82,11 @@ uint32_t Surface::straight_pixel(int x, int y) const { return unpremultiply(pixe
 void Surface::set_straight_pixel(int x, int y, uint32_t argb) { set_pixel(x, y, premultiply(argb)); }
 
 void Surface::clear(uint32_t premultiplied_argb) {
-    std::fill(pixels_.begin(), pixels_.end(), premultiplied_argb);
+    if (count() == 0) return;
+    if (premultiplied_argb == 0)
+        std::memset(pixels_.get(), 0, count() * sizeof(uint32_t));
+    else
+        std::fill(pixels_.get(), pixels_.get() + count(), premultiplied_argb);
 }
 
 PixelRect Surface::writable_area() const {

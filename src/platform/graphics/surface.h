@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/graphics/geometry.h"
 
@@ -16,7 +16,13 @@ namespace platform {
 class Surface {
 public:
     Surface() = default;
-    Surface(int width, int height);  // transparent black; negative sizes count as 0
+    // Transparent black; negative sizes count as 0. The pixels come zeroed
+    // from the allocator: a large surface's memory is touched only when drawn.
+    Surface(int width, int height);
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -24,10 +30,10 @@ public:
     bool empty() const { return width_ == 0 || height_ == 0; }
     PixelRect bounds() const { return {0, 0, width_, height_}; }
 
-    uint32_t* data() { return pixels_.data(); }
-    const uint32_t* data() const { return pixels_.data(); }
-    uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t* data() { return pixels_.get(); }
+    const uint32_t* data() const { return pixels_.get(); }
+    uint32_t* row(int y) { return pixels_.get() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const { return pixels_.get() + static_cast<size_t>(y) * width_; }
 
     // Premultiplied pixel as stored; 0 outside the surface.
     uint32_t pixel(int x, int y) const;
@@ -48,7 +54,12 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    struct FreePixels {
+        void operator()(uint32_t* pixels) const;
+    };
+    size_t count() const { return static_cast<size_t>(width_) * height_; }
+
+    std::unique_ptr<uint32_t[], FreePixels> pixels_;
     std::optional<PixelRect> blit_clip_;
 };
 

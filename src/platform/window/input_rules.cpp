@@ -13,6 +13,11 @@ bool is_double_click(const PressMemory& last, int32_t window, int button, int64_
     return std::abs(x - last.x) <= kDoubleClickSlop && std::abs(y - last.y) <= kDoubleClickSlop;
 }
 
+bool text_types_with(uint32_t modifiers) {
+    const bool control = modifiers & MOD_CONTROL, alt = modifiers & MOD_ALT;
+    return control == alt;
+}
+
 std::optional<char16_t> control_char_for_key(uint32_t virtual_key, uint32_t modifiers) {
     switch (virtual_key) {
         case VK_BACK: return u'\b';

@@ -30,6 +30,11 @@ bool is_double_click(const PressMemory& last, int32_t window, int button, int64_
 // Esc 27 and Ctrl+A..Z 1..26 (not with Alt).
 std::optional<char16_t> control_char_for_key(uint32_t virtual_key, uint32_t modifiers);
 
+// Whether typed text becomes characters under these modifiers: with Ctrl or
+// Alt alone held the keys are shortcuts and type nothing; Ctrl and Alt
+// together stand for AltGr and type.
+bool text_types_with(uint32_t modifiers);
+
 // The window rect while a size drag on `zone` (1..8) has moved the pointer
 // by (dx, dy); the moving edges stop at the minimum size.
 PixelRect size_drag_rect(const PixelRect& start, int zone, int dx, int dy, int min_w, int min_h);

@@ -171,7 +171,7 @@ void key_up(WindowSystemState& s, const InputEvent& e) {
 
 void text(WindowSystemState& s, const InputEvent& e) {
     auto target = keyboard_target(s);
-    if (!target) return;
+    if (!target || !text_types_with(s.modifiers)) return;
     for (char16_t unit : utf8_to_utf16(e.text)) queue(s, target->id, WM_CHAR, unit, 1);
 }
 
@@ -219,6 +219,11 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
             break;
         case InputKind::CloseRequested:
             if (find_window(e.window)) queue(s, e.window, WM_CLOSE, 0, 0);
+            break;
+        case InputKind::DisplayLost:
+            if (s.display_lost) break;
+            s.display_lost = true;
+            if (auto on_lost = s.on_display_lost) on_lost();
             break;
     }
 }

@@ -125,6 +125,11 @@ Fetched wait_message(WindowSystemState& s, Msg& out, int level, const std::funct
         if (s.shared->stopping) return Fetched::Quit;
         Fetched got = fetch(s, out, PeekMode::Remove, level, no_cutoff(), done);
         if (got != Fetched::Nothing) return got;
+        if (s.display_lost) {
+            // No input will ever come: the loop ends rather than wait for it.
+            if (LoopFrame* frame = frame_of(s, level); frame && !frame->quit) frame->quit = 1;
+            return Fetched::Quit;
+        }
         {
             // A backend coalesces wake-ups: one it already handed over may
             // have stood for a send or post that came in after the checks above.

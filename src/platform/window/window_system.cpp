@@ -94,6 +94,12 @@ void stop_window_system() {
     g_state = nullptr;
 }
 
+void set_display_lost_handler(std::function<void()> on_lost) {
+    if (g_state) g_state->on_display_lost = std::move(on_lost);
+}
+
+bool display_lost() { return g_state && g_state->display_lost; }
+
 bool window_system_running() {
     std::lock_guard lock(g_mutex);
     return g_shared != nullptr;
@@ -418,6 +424,13 @@ CursorId current_cursor() { return g_state ? g_state->shown_cursor : 0; }
 void set_class_cursor(WindowId id, CursorId cursor) {
     auto w = find_window(id);
     if (w) g_state->class_cursors[w->class_name] = cursor;
+}
+
+CursorId class_cursor(WindowId id) {
+    auto w = find_window(id);
+    if (!w) return 0;
+    auto it = g_state->class_cursors.find(w->class_name);
+    return it == g_state->class_cursors.end() ? 0 : it->second;
 }
 
 void set_clipboard_text(std::u16string_view text) {

@@ -69,6 +69,12 @@ bool start_default_window_system();
 void stop_window_system();
 bool window_system_running();  // any thread
 bool is_ui_thread();           // any thread
+// When the connection to the display breaks (the X server went away),
+// `on_lost` runs once on the UI thread; from then on the windows show
+// nothing and every loop level ends, with exit code 1, as soon as it has
+// nothing left to handle. Replaces the previous handler; empty: none.
+void set_display_lost_handler(std::function<void()> on_lost);
+bool display_lost();
 
 // ---- classes, windows and their state -------------------------------------
 bool register_class(const WindowClass& window_class);  // false when the name exists
@@ -212,6 +218,7 @@ CursorId current_cursor();
 // The cursor of the window's class; shown whenever the pointer moves over a
 // window of that class.
 void set_class_cursor(WindowId window, CursorId cursor);
+CursorId class_cursor(WindowId window);              // 0 for a closed window
 
 void set_clipboard_text(std::u16string_view text);
 std::optional<std::u16string> clipboard_text();

@@ -146,6 +146,8 @@ struct WindowSystemState {
     CursorId shown_cursor = 0;
 
     WindowId text_input_window = 0;
+    bool display_lost = false;
+    std::function<void()> on_display_lost;
     std::map<int, std::shared_ptr<FdWatch>> fd_watches;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/graphics/blit.h"
+#include "platform/graphics/graphics.h"
 #include "platform/graphics/surface.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,32 @@ TEST(Blit, BlitClipBlocksTransfersButNotOtherWrites) {
     dst.set_blit_clip(std::nullopt);
     copy_pixels(dst, 0, 0, 10, 10, src, 0, 0);
     EXPECT_EQ(dst.pixel(8, 8), 0xFFFF0000u);
+}
+
+// The composition step blends rows of any length itself: it must give what
+// drawing the same picture with Cairo gives, to the last bit.
+TEST(Blit, UnscaledBlendMatchesCairoOverForEveryRowLength) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int width = 1; width <= 19; ++width) {
+        Surface src(width, 3), by_blit(width + 2, 3), by_cairo(width + 2, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t a = x % 5 == 0 ? 255 : x % 7 == 0 ? 0 : next() >> 24;
+                src.set_straight_pixel(x, y, a << 24 | (next() >> 8 & 0xFFFFFF));
+            }
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width + 2; ++x) by_blit.set_straight_pixel(x, y, next() | 0x40000000u);
+        by_cairo = by_blit;
+        alpha_blend(by_blit, {1, 0, width, 3}, src, src.bounds(), 255, BlendAlpha::PerPixel);
+        {
+            Graphics g(by_cairo);
+            g.draw_image(src, 1, 0);
+        }
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width + 2; ++x)
+                ASSERT_EQ(by_blit.pixel(x, y), by_cairo.pixel(x, y)) << "width " << width << " at " << x << "," << y;
+    }
 }
 
 struct BlendCase {

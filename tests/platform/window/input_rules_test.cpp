@@ -45,6 +45,22 @@ TEST(InputRules, ControlCharactersAsTranslateMakesThem) {
     for (const auto& c : cases) EXPECT_EQ(control_char_for_key(c.key, c.modifiers), c.expected) << c.key;
 }
 
+TEST(InputRules, TextTypesWithoutShortcutModifiers) {
+    struct Case {
+        const char* rule;
+        uint32_t modifiers;
+        bool types;
+    } cases[] = {
+        {"no modifier", 0, true},
+        {"Shift", MOD_SHIFT, true},
+        {"Ctrl is a shortcut", MOD_CONTROL, false},
+        {"Alt is a shortcut", MOD_ALT, false},
+        {"Ctrl+Shift is a shortcut", MOD_CONTROL | MOD_SHIFT, false},
+        {"Ctrl+Alt is AltGr", MOD_CONTROL | MOD_ALT, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text_types_with(c.modifiers), c.types) << c.rule;
+}
+
 TEST(InputRules, SizeDragMovesTheGrabbedEdgesAndStopsAtTheMinimum) {
     const PixelRect start{100, 100, 300, 200};
     struct Case {

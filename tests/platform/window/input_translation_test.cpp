@@ -139,6 +139,14 @@ TEST_F(Input, KeysMakeCharactersAsTranslateWould) {
         {"Esc", [&] { screen->key_press(VK_ESCAPE); }, {27}},
         {"Ctrl+C", [&] { screen->key_press(VK_A + 2, MOD_CONTROL); }, {3}},
         {"a letter makes none by itself", [&] { screen->key_press(VK_A); }, {}},
+        {"Alt+letter types nothing", [&] { screen->key_down(VK_MENU, MOD_ALT); screen->key_down(VK_A, MOD_ALT);
+                                           screen->type_text("a"); screen->key_up(VK_A, MOD_ALT);
+                                           screen->key_up(VK_MENU); }, {}},
+        {"Ctrl+digit types nothing", [&] { screen->key_down(VK_CONTROL, MOD_CONTROL);
+                                           screen->key_down(VK_0 + 1, MOD_CONTROL); screen->type_text("1");
+                                           screen->key_up(VK_0 + 1, MOD_CONTROL); screen->key_up(VK_CONTROL); }, {}},
+        {"Ctrl+Alt types, as AltGr", [&] { screen->key_down(VK_A + 16, MOD_CONTROL | MOD_ALT); screen->type_text("@");
+                                           screen->key_up(VK_A + 16); }, {'@'}},
         {"typed text", [&] { screen->type_text("a\xE4\xB8\xAD"); }, {'a', 0x4E2D}},
         {"a surrogate pair", [&] { screen->type_text("\xF0\x9F\x8E\xB5"); }, {0xD83C, 0xDFB5}},
     };

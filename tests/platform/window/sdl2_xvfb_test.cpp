@@ -40,8 +40,9 @@ WindowId open_window(Scene& scene, PixelRect rect, bool layered, bool popup) {
 }
 
 // An opaque red window, and over it a layered one: opaque blue on the left,
-// half-transparent blue on the right, shown at opacity 200.
-void build_scene(Scene& scene) {
+// half-transparent blue on the right, shown at opacity 200. `layered_later`:
+// the front window is made layered only after its creation.
+void build_scene(Scene& scene, bool layered_later = false) {
     WindowClass scene_class;
     scene_class.name = "scene";
     register_class(scene_class);
@@ -50,7 +51,8 @@ void build_scene(Scene& scene) {
     Surface red(160, 120);
     red.clear(0xFFFF0000u);
     present_area(scene.back, red, {0, 0, 160, 120});
-    scene.front = open_window(scene, {100, 60, 120, 100}, true, false);
+    scene.front = open_window(scene, {100, 60, 120, 100}, !layered_later, false);
+    if (layered_later) set_layered(scene.front, true);
     Surface blue(120, 100);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 120; ++x) blue.set_pixel(x, y, x < 60 ? 0xFF0000FFu : 0x80000080u);
@@ -228,6 +230,108 @@ TEST(Sdl2OnXvfb, TheMoveLoopFollowsRealPointerMotion) {
 
 namespace platform {
 namespace {
+
+TEST(Sdl2OnXvfb, AWindowMadeLayeredAfterCreationBlendsAsComposedHeadless) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, true));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(x.run("xdotool mousemove 318 238"));
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    Scene real;
+    build_scene(real, true);
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    const bool appeared = pump_until([&] {
+        shown = x.screen(w, h);
+        return w == kScreenW && !shown.empty() && (shown[100 * w + 130] & 0xFF) > 0x40;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pump_pending();
+    shown = x.screen(w, h);
+    stop_window_system();
+    ASSERT_TRUE(appeared) << "the window never appeared";
+
+    HeadlessOptions options;
+    options.screen = {0, 0, kScreenW, kScreenH};
+    HeadlessBackend* headless = start_headless_window_system(options);
+    ASSERT_NE(headless, nullptr);
+    Scene expected;
+    build_scene(expected, true);
+    const Surface composed = headless->compose_screen(shown[5 * w + 5]);
+    stop_window_system();
+    // Half-transparent blue at 200 over the red window and over the desktop.
+    for (const auto& [px, py] : {std::pair{200, 100}, std::pair{200, 150}, std::pair{130, 100}})
+        EXPECT_TRUE(near(shown[static_cast<size_t>(py) * w + px], composed.pixel(px, py), 4))
+            << px << "," << py << std::hex << " shown " << shown[static_cast<size_t>(py) * w + px] << " composed "
+            << composed.pixel(px, py);
+}
+
+// Alt+letter and Ctrl+digit reach the window as keys only: SDL hands their
+// text over as typed, and the system makes no character of them.
+TEST(Sdl2OnXvfb, AltAndCtrlWithPrintableKeysTypeNothing) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    Scene scene;
+    build_scene(scene);
+    ASSERT_TRUE(x.run("xdotool mousemove 40 40 click 1"));
+    ASSERT_TRUE(pump_until([&] { return focus_window() == scene.back; }));
+    scene.log.clear();
+    ASSERT_TRUE(x.run("xdotool key alt+a ctrl+1 alt+5 ctrl+shift+x type b"));
+    std::vector<uintptr_t> chars;
+    int key_downs = 0;
+    pump_until([&] {
+        chars.clear();
+        key_downs = 0;
+        for (const Msg& m : scene.log) {
+            if (m.message == WM_CHAR) chars.push_back(m.wparam);
+            if (m.message == WM_KEYDOWN && m.wparam >= VK_0) ++key_downs;
+        }
+        return !chars.empty() && chars.back() == 'b';
+    });
+    stop_window_system();
+    EXPECT_EQ(chars, (std::vector<uintptr_t>{24, 'b'}));  // Ctrl+Shift+X is Ctrl+X's control character
+    EXPECT_GE(key_downs, 5);
+}
+
+// The X server going away ends the loops and leaves the process running its
+// own exit road. In a child process: SDL cannot be shut down over a broken
+// connection, so the video subsystem stays unusable for later tests.
+TEST(Sdl2OnXvfb, ALostDisplayEndsTheLoopsAndTellsTheProgram) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (!start_window_system(make_sdl2_backend())) _exit(2);
+        Scene scene;
+        build_scene(scene);
+        int rounds = 0;
+        pump_until([&] { return ++rounds > 20; });  // shown and settled
+        int told = 0;
+        set_display_lost_handler([&] { ++told; });
+        set_timer(scene.back, 1, 50);
+        scene.react = [&](const Msg& m) {
+            if (m.message == WM_TIMER && m.wparam == 1) {
+                kill_timer(scene.back, 1);
+                x.stop_server();
+            }
+        };
+        const int code = run_message_loop();
+        stop_window_system();
+        _exit(code == 1 && told == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 // Every send wakes the waiting UI thread, however the wake-ups interleave.
 TEST(Sdl2OnXvfb, ManySendsFromAWorkerAllComeThrough) {

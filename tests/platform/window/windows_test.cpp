@@ -92,6 +92,43 @@ TEST_F(Windows, TheScreenBlendsAHalfTransparentWindowOverWhatLiesBehind) {
     EXPECT_NEAR(static_cast<int>((over_white >> 8) & 0xFF), 127, 2);
 }
 
+// The visual is fixed when the native window is made; being layered later
+// must still blend.
+TEST_F(Windows, AWindowMadeLayeredAfterCreationBlendsToo) {
+    const WindowId back = open({0, 0, 20, 20});
+    Surface red(20, 20);
+    red.clear(0xFFFF0000u);
+    present_area(back, red, {0, 0, 20, 20});
+    const WindowId front = open({0, 0, 20, 20});
+    set_layered(front, true);
+    Surface half_blue(20, 20);
+    half_blue.clear(0x80000080u);
+    present_layered(front, half_blue, {0, 0, 20, 20}, 255);
+    const uint32_t mixed = screen->compose_screen(0xFFFFFFFFu).pixel(5, 5);
+    EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 127, 2);
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 128, 2);
+}
+
+TEST_F(Windows, ALostDisplayRunsTheHandlerOnceAndEndsEveryLoopLevel) {
+    const WindowId w = open();
+    int lost = 0;
+    set_display_lost_handler([&] { ++lost; });
+    set_timer(w, 1, 50);
+    bool inner_ended = false;
+    handlers[WM_TIMER] = [&](const Msg&) -> intptr_t {
+        kill_timer(w, 1);
+        screen->lose_display();
+        screen->lose_display();
+        run_message_loop();  // a nested level, say a message box
+        inner_ended = true;
+        return 0;
+    };
+    EXPECT_EQ(run_message_loop(), 1);
+    EXPECT_TRUE(inner_ended);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(display_lost());
+}
+
 TEST_F(Windows, PaintComesWhenIdleAfterInvalidateAndUpdateSendsItAtOnce) {
     const WindowId w = open();
     invalidate_window(w);
@@ -179,7 +216,7 @@ TEST(DefaultWindowSystem, RunsHeadlessWithoutAnyDisplayAndSdl2FailsCleanly) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     unsetenv("DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("SDL_VIDEODRIVER");  // SDL must not settle for a driver without a screen
     setenv("PLAYER_WINDOW_BACKEND", "sdl2", 1);
     EXPECT_FALSE(start_default_window_system());
     EXPECT_FALSE(window_system_running());

@@ -72,6 +72,12 @@ public:
 
     const std::string& display() const { return display_; }
 
+    // Ends the X server under the running program.
+    void stop_server() {
+        stop(xvfb_);
+        xvfb_ = 0;
+    }
+
     // Runs a command against this display (xdotool and the like).
     bool run(const std::string& command) const { return command_ok("DISPLAY=" + display_ + " " + command); }
 

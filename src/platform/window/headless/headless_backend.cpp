@@ -166,6 +166,12 @@ void HeadlessBackend::request_close(WindowId window) {
     state_.pending.push_back(e);
 }
 
+void HeadlessBackend::lose_display() {
+    InputEvent e;
+    e.kind = InputKind::DisplayLost;
+    state_.pending.push_back(e);
+}
+
 void HeadlessBackend::desktop_focus(WindowId window, bool gained) {
     InputEvent e;
     e.kind = gained ? InputKind::FocusGained : InputKind::FocusLost;
@@ -238,8 +244,10 @@ void HeadlessBackend::present(WindowId id, const Surface& picture, const PixelRe
     if (it == state_.windows.end()) return;
     NativeWindow& w = it->second;
     if (w.picture.width() != w.rect.w || w.picture.height() != w.rect.h) w.picture = Surface(w.rect.w, w.rect.h);
+    w.layered = layered;
     if (layered) {
-        w.picture.clear();
+        // What the picture does not cover shows nothing.
+        if (area.x > 0 || area.y > 0 || area.w < w.rect.w || area.h < w.rect.h) w.picture.clear();
         w.alpha = alpha;
     }
     copy_pixels(w.picture, area.x, area.y, area.w, area.h, picture, area.x, area.y);
@@ -297,7 +305,7 @@ Surface HeadlessBackend::compose_screen(uint32_t background_argb) const {
         if (!w.shown || w.minimized || w.picture.empty()) continue;
         const PixelRect at{w.rect.x - state_.options.screen.x, w.rect.y - state_.options.screen.y, w.picture.width(),
                            w.picture.height()};
-        if (w.window_spec.layered) {
+        if (w.layered) {
             alpha_blend(screen, at, w.picture, w.picture.bounds(), w.alpha, BlendAlpha::PerPixel);
         } else {
             // A window that is not layered shows its picture opaque.

@@ -11,6 +11,9 @@
 //      timer when the UI thread would otherwise wait (jump_to_timers)
 //  [x] pointer grab for pop-ups: a press on no window reaches the grabbing pop-up
 //  [x] cursors, clipboard and text-input rectangle recorded for reading back
+//  [x] every window can blend (the depth-32 visual of the real backend): a
+//      window shows with per-pixel alpha while its latest present was layered
+//  [x] the display connection breaking (lose_display)
 //  [ ] nothing reaches a real screen
 //
 // Threads: injection and read-back on the UI thread; now_ms() and wake() any thread.
@@ -61,6 +64,7 @@ public:
     void type_text(std::string_view utf8);
     void request_close(WindowId window);
     void desktop_focus(WindowId window, bool gained);
+    void lose_display();
 
     // ---- clock ----
     void advance_clock(int64_t ms);  // moves time only
@@ -117,6 +121,7 @@ private:
         bool shown = false;
         bool minimized = false;
         bool topmost = false;
+        bool layered = false;
         uint8_t alpha = 255;
         Surface picture;
         uint64_t raised = 0;

@@ -7,10 +7,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/clock.h"
 
@@ -45,7 +49,34 @@ struct Sdl2State {
     bool mouse_captured = false;
     ScreenPoint last_pointer{INT_MIN, INT_MIN};
     uint32_t last_pointer_window = 0;
+    // Set from inside Xlib when a connection to the X server breaks. From
+    // then on no SDL video call is made: some wait for replies forever.
+    bool display_lost = false;
+    bool display_lost_reported = false;
+    Display* sdl_display = nullptr;  // SDL's own connection, once a window shows it
 };
+
+// Where libdbus would find a session bus without launching one.
+bool session_bus_reachable() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// Xlib's default handlers print and end the process; a lost server is
+// reported as an event instead, and the program ends its own way.
+int quiet_io_error(Display*) { return 0; }
+
+// Called inside whichever Xlib call found the connection broken, often deep
+// in SDL's wait, which would otherwise go on waiting: an event ends it.
+void note_display_lost(Display*, void* state) {
+    auto* s = static_cast<Sdl2State*>(state);
+    s->display_lost = true;
+    SDL_Event e{};
+    e.type = s->wake_event;
+    SDL_PushEvent(&e);
+}
 
 uint32_t modifiers_of(uint16_t mod) {
     uint32_t m = 0;
@@ -85,11 +116,23 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM keep ending the program
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // Without an X display SDL would settle for an off-screen driver and
+        // run with no window at all: X11 or nothing, unless asked otherwise.
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        XSetIOErrorHandler(quiet_io_error);
+        const bool no_bus = !session_bus_reachable();
+        // SDL looks for an input method on the session bus while it starts;
+        // without one libdbus would launch a bus daemon of its own (slow,
+        // and it outlives us). Only for SDL's start: the tray looks again later.
+        if (no_bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!video) return false;
         state_.started = true;
         state_.wake_event = SDL_RegisterEvents(1);
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
+            if (state_.display) XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
             XVisualInfo info;
             if (state_.display &&
                 XMatchVisualInfo(state_.display, DefaultScreen(state_.display), 32, TrueColor, &info))
@@ -101,6 +144,9 @@ public:
 
     void stop() override {
         if (!state_.started) return;
+        state_.started = false;
+        // Nothing can be closed over a broken connection; the process ends soon.
+        if (state_.display_lost) return;
         for (auto& [id, w] : state_.windows) SDL_DestroyWindow(w.window);
         state_.windows.clear();
         for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
@@ -108,12 +154,12 @@ public:
         if (state_.display) XCloseDisplay(state_.display);
         state_.display = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        state_.started = false;
     }
 
     int64_t now_ms() override { return monotonic_ms(); }
 
     void wait(int64_t deadline_ms) override {
+        if (state_.display_lost) return;
         // A wake-up event that something else took must not silence wake() for good.
         if (state_.wake_pending && !SDL_HasEvent(state_.wake_event)) state_.wake_pending = false;
         if (deadline_ms < 0 && !state_.grab_active && !state_.mouse_captured) {
@@ -128,7 +174,7 @@ public:
     }
 
     void wake() override {
-        if (state_.wake_pending.exchange(true)) return;
+        if (state_.display_lost || state_.wake_pending.exchange(true)) return;
         SDL_Event e{};
         e.type = state_.wake_event;
         if (SDL_PushEvent(&e) != 1) state_.wake_pending = false;
@@ -136,30 +182,40 @@ public:
 
     void poll(std::vector<InputEvent>& out) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (!state_.display_lost && SDL_PollEvent(&e)) {
             if (state_.mouse_captured && e.type == SDL_MOUSEBUTTONUP) catch_up_pointer(out);
             translate(e, out);
         }
-        if (state_.mouse_captured) catch_up_pointer(out);
-        while (state_.display && XPending(state_.display)) {
+        if (state_.mouse_captured && !state_.display_lost) catch_up_pointer(out);
+        while (state_.display && !state_.display_lost && XPending(state_.display)) {
             XEvent xe;
             XNextEvent(state_.display, &xe);
             if (state_.grab_active) translate_grabbed(xe, out);
         }
+        if (state_.display_lost && !state_.display_lost_reported) {
+            state_.display_lost_reported = true;
+            InputEvent lost;
+            lost.kind = InputKind::DisplayLost;
+            out.push_back(lost);
+        }
     }
 
     bool create_window(WindowId id, const NativeWindowSpec& window_spec) override {
+        if (state_.display_lost) return false;
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
         if (window_spec.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
         if (window_spec.skip_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
         if (window_spec.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        // Every window gets the depth-32 visual: one made layered after its
+        // creation can only blend if it has it, and the visual is fixed then.
         char visual[32] = "";
-        if (window_spec.layered && state_.argb_visual) std::snprintf(visual, sizeof visual, "0x%lx", state_.argb_visual);
+        if (state_.argb_visual) std::snprintf(visual, sizeof visual, "0x%lx", state_.argb_visual);
         SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual);
         SDL_Window* window = SDL_CreateWindow(window_spec.title_utf8.c_str(), window_spec.rect.x, window_spec.rect.y,
                                               std::max(window_spec.rect.w, 1), std::max(window_spec.rect.h, 1), flags);
         SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
         if (!window) return false;
+        watch_sdl_display(window);
         if (window_spec.icon) {
             if (SDL_Surface* icon = straight_surface(*window_spec.icon)) {
                 SDL_SetWindowIcon(window, icon);
@@ -173,7 +229,7 @@ public:
 
     void destroy_window(WindowId id) override {
         auto it = state_.windows.find(id);
-        if (it == state_.windows.end()) return;
+        if (it == state_.windows.end() || state_.display_lost) return;
         if (state_.grab_window == id) grab_pointer(0);
         state_.by_sdl_id.erase(SDL_GetWindowID(it->second.window));
         SDL_DestroyWindow(it->second.window);
@@ -233,14 +289,16 @@ public:
         const int x1 = std::min({area.x + area.w, target->w, picture.width()});
         const int y1 = std::min({area.y + area.h, target->h, picture.height()});
         if (layered && (x1 - x0 < target->w || y1 - y0 < target->h)) clear_surface(target);
+        const bool scale = layered && fade && alpha != 255;
         for (int y = y0; y < y1; ++y) {
             auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
             const uint32_t* src = picture.row(y);
-            for (int x = x0; x < x1; ++x) {
-                uint32_t p = src[x];
-                if (!layered) p |= 0xFF000000u;
-                else if (fade && alpha != 255) p = scale_pixel(p, alpha);
-                dst[x] = p;
+            if (layered && !scale) {
+                if (x1 > x0) std::memcpy(dst + x0, src + x0, static_cast<size_t>(x1 - x0) * 4);
+            } else if (scale) {
+                for (int x = x0; x < x1; ++x) dst[x] = scale_pixel(src[x], alpha);
+            } else {
+                for (int x = x0; x < x1; ++x) dst[x] = src[x] | 0xFF000000u;
             }
         }
         SDL_UnlockSurface(target);
@@ -256,7 +314,7 @@ public:
     // one as the pointer crosses windows. While it holds, pointer events come
     // to us, and poll() routes them to the program's windows itself.
     void grab_pointer(WindowId popup) override {
-        Display* display = state_.display;
+        Display* display = state_.display_lost ? nullptr : state_.display;
         if (state_.grab_active && display) {
             XUngrabPointer(display, CurrentTime);
             XFlush(display);
@@ -274,6 +332,7 @@ public:
 
     void capture_mouse(bool on) override {
         state_.mouse_captured = on;
+        if (state_.display_lost) return;
         SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
     }
 
@@ -303,6 +362,7 @@ public:
     }
 
     ScreenPoint pointer() override {
+        if (state_.display_lost) return state_.last_pointer;
         if (state_.display) {
             Window root = 0, child = 0;
             int rx = 0, ry = 0, wx = 0, wy = 0;
@@ -317,6 +377,7 @@ public:
     }
 
     bool make_cursor(CursorId id, const Surface* picture, int hot_x, int hot_y, SystemCursor kind) override {
+        if (state_.display_lost) return false;
         SDL_Cursor* cursor = nullptr;
         if (!picture) {
             cursor = SDL_CreateSystemCursor(sdl_cursor_of(kind));
@@ -331,20 +392,22 @@ public:
 
     void free_cursor(CursorId id) override {
         auto it = state_.cursors.find(id);
-        if (it == state_.cursors.end()) return;
+        if (it == state_.cursors.end() || state_.display_lost) return;
         SDL_FreeCursor(it->second);
         state_.cursors.erase(it);
     }
 
     void show_cursor(CursorId id) override {
         auto it = state_.cursors.find(id);
-        if (it != state_.cursors.end()) SDL_SetCursor(it->second);
+        if (it != state_.cursors.end() && !state_.display_lost) SDL_SetCursor(it->second);
     }
 
-    void set_clipboard(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    void set_clipboard(const std::string& utf8) override {
+        if (!state_.display_lost) SDL_SetClipboardText(utf8.c_str());
+    }
 
     std::optional<std::string> clipboard() override {
-        if (!SDL_HasClipboardText()) return std::nullopt;
+        if (state_.display_lost || !SDL_HasClipboardText()) return std::nullopt;
         char* text = SDL_GetClipboardText();
         if (!text) return std::nullopt;
         std::string result(text);
@@ -353,13 +416,14 @@ public:
     }
 
     void set_text_input(WindowId id, const PixelRect* caret) override {
-        if (id == 0 || !caret) return;  // typed text keeps flowing: every window takes characters
+        if (id == 0 || !caret || state_.display_lost) return;  // typed text keeps flowing: every window takes characters
         SDL_Rect r{caret->x, caret->y, caret->w, caret->h};
         SDL_SetTextInputRect(&r);
     }
 
 private:
     NativeWindow* find(WindowId id) {
+        if (state_.display_lost) return nullptr;
         auto it = state_.windows.find(id);
         return it == state_.windows.end() ? nullptr : &it->second;
     }
@@ -367,6 +431,16 @@ private:
     WindowId id_of(uint32_t sdl_id) const {
         auto it = state_.by_sdl_id.find(sdl_id);
         return it == state_.by_sdl_id.end() ? 0 : it->second;
+    }
+
+    // SDL's connection is only reachable through a window.
+    void watch_sdl_display(SDL_Window* window) {
+        if (state_.sdl_display || !state_.display) return;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        state_.sdl_display = info.info.x11.display;
+        XSetIOErrorExitHandler(state_.sdl_display, note_display_lost, &state_);
     }
 
     static Window x11_window(SDL_Window* window) {
