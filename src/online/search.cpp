@@ -25,6 +25,7 @@ uint64_t latest_number = 0;
 // Every highlight pair goes, in any letter case.
 std::string without_tags(std::string_view text) {
     static constexpr std::array<TextPair, 2> tags{{{"<em>", ""}, {"</em>", ""}}};
+    if (text.find('<') == std::string_view::npos) return std::string(text);  // most fields: no tag at all
     return replace_pairs(text, tags);
 }
 

@@ -40,11 +40,12 @@ public:
             platform::pump_pending();
         }
     }
-    // Waits (generously) until `count` closures were posted in all, then runs them.
+    // Waits (generously: 10 MB answers under a sanitizer on a loaded machine)
+    // until `count` closures were posted in all, then runs them.
     bool pump_after_posts(int count) {
         {
             std::unique_lock lock(mutex_);
-            if (!posted_changed_.wait_for(lock, std::chrono::seconds(60), [&] { return posted_ >= count; }))
+            if (!posted_changed_.wait_for(lock, std::chrono::seconds(600), [&] { return posted_ >= count; }))
                 return false;
         }
         pump();
