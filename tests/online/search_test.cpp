@@ -19,15 +19,11 @@ std::string answer_for(const std::string& keyword, int32_t page) {
     return "artist|" + keyword + "-" + std::to_string(page) + "|hash|album\r\n";
 }
 
-// search_results and search_page_bar on the host window, the main window's
-// hooks recorded, catalogue doubles answering through a posting UI queue.
-class SearchTest : public OnlineHost {
-protected:
-    void SetUp() override {
-        OnlineHost::SetUp();
+// The main window's hooks recorded and catalogue doubles answering through
+// a posting UI queue.
+struct FakeSearchWorld {
+    void install() {
         ui.install();
-        ASSERT_TRUE(search_results.create(window.handle(), Rect{10, 10, 640, 360}, true, false, 40, ""));
-        ASSERT_TRUE(search_page_bar.create(window.handle(), Rect{10, 380, 640, 30}));
         OnlineHooks hooks;
         hooks.catalogue.sousou = [this](const std::string& keyword, int32_t page) {
             if (keyword == "slow") gate.wait();
@@ -39,20 +35,11 @@ protected:
         hooks.show_check_labels = [this](bool visible) { labels_visible = visible; };
         install_online_hooks(std::move(hooks));
     }
-    void TearDown() override {
+    void uninstall() {
         gate.release();
         install_online_hooks({});
-        search_results.release();
-        search_page_bar.release();
         song_list.delete_all_groups();
         install_library_hooks({});
-        OnlineHost::TearDown();
-    }
-    std::vector<std::string> titles() {
-        std::vector<std::string> all;
-        for (int32_t row = 1; row <= search_results.count(); ++row)
-            all.push_back(search_results.item_text("title", row));
-        return all;
     }
 
     UiQueue ui;
@@ -60,6 +47,29 @@ protected:
     std::atomic<int> calls{0};
     std::vector<std::string> panel_keywords;
     std::optional<bool> labels_visible;
+};
+
+std::vector<std::string> titles() {
+    std::vector<std::string> all;
+    for (int32_t row = 1; row <= search_results.count(); ++row) all.push_back(search_results.item_text("title", row));
+    return all;
+}
+
+// search_results and search_page_bar on the host window.
+class SearchTest : public OnlineHost, public FakeSearchWorld {
+protected:
+    void SetUp() override {
+        OnlineHost::SetUp();
+        install();
+        ASSERT_TRUE(search_results.create(window.handle(), Rect{10, 10, 640, 360}, true, false, 40, ""));
+        ASSERT_TRUE(search_page_bar.create(window.handle(), Rect{10, 380, 640, 30}));
+    }
+    void TearDown() override {
+        uninstall();
+        search_results.release();
+        search_page_bar.release();
+        OnlineHost::TearDown();
+    }
 };
 
 TEST_F(SearchTest, AnEmptyKeywordChangesNothing) {
@@ -137,7 +147,16 @@ TEST_F(SearchTest, TheLocalSearchRunsAtOnceHidesTheCheckLabelsAndDisablesTheBar)
     EXPECT_EQ(titles(), std::vector<std::string>{"k"});
 }
 
-class ThreadedSearch : public SearchTest {};
+// The widgets uncreated: only the threads' hand-over is under test (the
+// text engine's own font threads are not instrumented).
+class ThreadedSearch : public ::testing::Test, public FakeSearchWorld {
+protected:
+    void SetUp() override { install(); }
+    void TearDown() override {
+        uninstall();
+        search_results.clear();
+    }
+};
 
 TEST_F(ThreadedSearch, ANewerSearchDropsTheRowsOfAnOlderOne) {
     search_songs("slow", SearchSource::Kugou, 1);  // A blocks
