@@ -20,6 +20,7 @@
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
 #include "shell/nav_tabs.h"
+#include "shell/popup_menus.h"
 #include "shell/view_switching.h"
 #include "widgets/msgbox.h"
 
@@ -74,6 +75,9 @@ void remove_lyric_copy() {
 
 void song_list_action(int32_t action, int32_t group, int32_t song) {
     switch (static_cast<SongListAction>(action)) {
+    case SongListAction::GroupMenu:
+        open_group_menu();
+        return;
     case SongListAction::RowRemoved:
         remove_lyric_copy();
         return;
@@ -161,8 +165,11 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3)
     case MainWidgetAction::SegmentChosen:
         segment_chosen(route.n);
         return;
+    case MainWidgetAction::SongListMenu:
+        open_song_list_menu();
+        return;
     default:
-        return;  // the menus, the result list and searching come with their pages
+        return;  // the result list and searching come with their pages
     }
 }
 

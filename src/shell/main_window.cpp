@@ -7,7 +7,6 @@
 #include "library/song_list_loader.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
-#include "shell/delayed_loading.h"
 #include "shell/exit_road.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window_messages.h"
@@ -108,13 +107,11 @@ void create_main_window() {
     name_the_program();
     create_the_window();
     main_window.set_opacity(read_setting_int("Player", "winAlpha"));
-    startup_splash.create(main_window.handle(), Rect{0, 0, main_window_width, main_window_height});
     setup_tray_menu();
     build_main_widgets(main_window_width, main_window_height);
     start_song_list_loader();
     main_window.set_hooks(std::nullopt, main_window_procedure);
     install_main_window_messages();
-    main_window.set_transition(TransitionKind::Fade, 0, on_main_window_shown);
     show_main_panels_and_controls();
     show_main_window();
     release_held_ui_posts();

@@ -25,6 +25,8 @@
 #include "playback/lyric_file.h"
 #include "playback/lyric_places.h"
 #include "playback/lyric_view.h"
+#include "playback/play_song.h"
+#include "playback/playback_control.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
@@ -299,8 +301,8 @@ bool closes_after_command(PopupMenuId menu, int32_t item) {
 
 }  // namespace
 
-// Not on main yet: playing a row, restarting and the renamed group come with
-// playback's transport and the online list; until then these do nothing.
+// Not on main yet: the renamed group comes with the online list; until then
+// the list-name box renames nothing.
 MenuCommandCalls real_menu_command_calls() {
     return {
         .show_message_box =
@@ -311,9 +313,9 @@ MenuCommandCalls real_menu_command_calls() {
             [](const std::string& title, const std::string& text, BalloonIcon icon) {
                 run(library_hooks().show_balloon, title, text, static_cast<int32_t>(icon));
             },
-        .play_row = {},         // MERGE: play_song of the row (playing branch)
-        .restart_playing = {},  // MERGE: control_playback(Play, restart 1) (playing branch)
-        .stop_playback = [] { run(library_hooks().stop_playback); },
+        .play_row = [](int32_t group, int32_t song) { play_song(read_song_row(group, song)); },
+        .restart_playing = [] { control_playback(PlaybackCommand::Play, true); },
+        .stop_playback = [] { control_playback(PlaybackCommand::Stop); },
         .renaming_group = {},  // MERGE: renaming_group(group, set) (search branch)
         .file_manager = {.show_items = show_items_over_bus, .open_folder = open_with_desktop},
         .choose_files =

@@ -4,11 +4,12 @@
 #include "framework/settings.h"
 #include "library/anniversaries.h"
 #include "library/app_info.h"
-#include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
 #include "playback/audio_engine.h"
 #include "playback/lyric_file.h"
+#include "playback/play_song.h"
+#include "playback/playback_control.h"
 #include "shell/delayed_loading.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
@@ -79,11 +80,10 @@ void fill_panel_from_setting(int32_t panel, const char* key) {
 
 }  // namespace
 
-// Not on main yet: the album picture fetch comes with playback's now-playing code.
 SettingsChangeCalls real_settings_change_calls() {
     return {
-        .fetch_album_picture = {},  // MERGE: fetch_album_picture() without the flag (playing branch)
-        .stop_playback = [] { run(library_hooks().stop_playback); },
+        .fetch_album_picture = [] { fetch_album_picture(0); },
+        .stop_playback = [] { control_playback(PlaybackCommand::Stop); },
     };
 }
 

@@ -8,6 +8,7 @@
 #include "menu_world.h"
 #include "playback/silent_wav.h"
 #include "playback/lyric_view.h"
+#include "shell/main_widget_events.h"
 #include "shell/main_widgets.h"
 #include "shell/popup_menu_commands.h"
 
@@ -283,6 +284,21 @@ TEST_F(PopupMenus, AlbumModeItemsWriteTheSetting) {
     EXPECT_EQ(read_setting("Setting", "AlbumMin"), "0");
     click(PopupMenuId::AlbumLyrics, 2);
     EXPECT_EQ(read_setting("Setting", "AlbumMin"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupMenus, SongListRightClickAndGroupButtonReachTheirMenus) {
+    screen->move_pointer(main_window.x() + 500, main_window.y() + 300);
+    platform::pump_pending();
+    on_main_widget_event(0, song_list.handle(), NotifyCode::RightClick, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(popup_menu(PopupMenuId::Lists).window().visible());
+    popup_menu(PopupMenuId::Lists).hide();
+    on_main_widget_event(0, song_list.handle(), NotifyCode::ItemAction,
+                         static_cast<int32_t>(SongListAction::GroupMenu), 2, 0, 0, 0);
+    EXPECT_TRUE(popup_menu(PopupMenuId::Group).window().visible());
 }
 
 }  // namespace
