@@ -10,11 +10,13 @@
 #include "online/search_hooks.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <utility>
 
 std::string search_keyword;
 int32_t has_searched = 0;
+int32_t search_source = 0;
 
 namespace {
 
@@ -146,7 +148,7 @@ int32_t page_for_command(int32_t command, int32_t asked, int32_t current) {
         case 1:
             return current > 1 ? current - 1 : 1;
         case 2:
-            return current + 1;
+            return current < std::numeric_limits<int32_t>::max() ? current + 1 : current;
         default:
             return asked;
     }
@@ -162,6 +164,7 @@ void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
     search_results.clear();
     search_results.set_empty_text(searching_text);
     has_searched = 1;
+    search_source = static_cast<int32_t>(source);
     const bool local = source == SearchSource::Local;
     if (hooks.show_check_labels) hooks.show_check_labels(!local);
     search_page_bar.disabled(local);

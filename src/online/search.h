@@ -26,6 +26,9 @@ inline constexpr std::string_view no_result_text =
 
 // The keyword of the latest catalogue search. UI thread.
 extern std::string search_keyword;
+// The SearchSource of the latest search with a keyword, 0 before any: the
+// source of the results on screen. UI thread.
+extern int32_t search_source;
 // 1 once any search with a keyword ran (the back link reads it). UI thread.
 extern int32_t has_searched;
 
@@ -53,7 +56,7 @@ std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_v
 
 // The page a page-bar command asks for (PageBarCommand: 1 previous, 2 next,
 // 3 the page `asked`), from the page shown: previous from page 1 (or none
-// yet) searches page 1 again. Pure.
+// yet) searches page 1 again; next from the largest page stays there. Pure.
 int32_t page_for_command(int32_t command, int32_t asked, int32_t current);
 
 // The number the latest search took (0 before any). UI thread.

@@ -19,7 +19,9 @@
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
+#include "shell/nav_tabs.h"
 #include "shell/popup_menus.h"
+#include "shell/view_switching.h"
 #include "widgets/msgbox.h"
 
 namespace {
@@ -46,6 +48,7 @@ MainWidgetHandles current_handles() {
 // Pages 6-10 are the left side's; page n + 5 shows.
 void show_left_page(int32_t n) {
     for (int page = 6; page <= 10; ++page) main_panels[page].visible(page == n + 5);
+    select_nav_tab(n);
 }
 
 void confirm_list_name() {
@@ -115,6 +118,8 @@ void segment_chosen(int32_t pill) {
     } else if (pill == 3) {
         show_left_page(1);
         song_list.scroll_into_view(player_state.row, player_state.list_id);
+    } else if (pill == 4) {
+        toggle_now_playing_pill();
     }
 }
 
@@ -122,6 +127,9 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3)
     switch (route.action) {
     case MainWidgetAction::ShowLeftPage:
         show_left_page(route.n);
+        return;
+    case MainWidgetAction::ToggleBackLink:
+        toggle_back_link();
         return;
     case MainWidgetAction::OpenDownloads:
         companion::Download(app_info.skin_path, (platform::program_folder() / "song").string(),
@@ -161,7 +169,7 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3)
         open_song_list_menu();
         return;
     default:
-        return;  // the back link, the menus, the result list and searching come with their pages
+        return;  // the result list and searching come with their pages
     }
 }
 

@@ -14,6 +14,7 @@
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
+#include "shell/now_playing_view.h"
 
 namespace {
 
@@ -126,9 +127,8 @@ void set_spectrum_layout(int32_t shown) {
 
 void relayout_album_panel() {
     fill_panel_from_setting(content_panel, "sknAlpha");
-    if (main_widgets.album_panel.handle() != 0) main_widgets.album_panel.visible(true);
-    if (main_widgets.lyric_view.handle() != 0)
-        main_widgets.lyric_view.move_resize(std::nullopt, 250, std::nullopt, main_window.height() - 400);
-    for (int32_t i = 1; i <= 9; ++i)
-        if (main_widgets.album_pictures[i].handle() != 0) main_widgets.album_pictures[i].visible(i == 5);
+    if (!now_playing_view_built()) return;
+    main_widgets.album_panel.visible(true);
+    main_widgets.lyric_view.move_resize(std::nullopt, 250, std::nullopt, main_window.height() - 400);
+    for (int32_t i = 1; i <= 9; ++i) main_widgets.album_pictures[i].visible(i == 5);
 }

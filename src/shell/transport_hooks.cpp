@@ -6,9 +6,9 @@
 #include "framework/wide_text.h"
 #include "platform/window/window_system.h"
 #include "playback/playback_control.h"
-#include "shell/main_panels.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
+#include "shell/now_playing_view.h"
 
 namespace {
 
@@ -65,6 +65,6 @@ void install_transport_hooks() {
     hooks.show_badges = [](const std::array<std::string, 3>& badges) {
         main_widgets.segment_selector.set_labels(badges[0], badges[1], badges[2]);
     };
-    hooks.now_playing_shown = [] { return main_panels[3].handle() != 0; };
+    hooks.now_playing_shown = now_playing_view_built;
     install_playback_hooks(std::move(hooks));
 }

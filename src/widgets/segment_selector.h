@@ -22,6 +22,7 @@ public:
     // ANSI texts of badges 1 to 3.
     void set_labels(std::string_view label1, std::string_view label2, std::string_view label3);
     void set_flag(int32_t flag);
+    int32_t flag() const { return flag_; }
     void notify(NotifyCode code, int32_t a1);
 
 protected:
