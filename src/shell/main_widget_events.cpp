@@ -1,5 +1,7 @@
 #include "shell/main_widget_events.h"
 
+#include "shell/search_widget_events.h"
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -167,6 +169,9 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3)
         return;
     case MainWidgetAction::SongListMenu:
         open_song_list_menu();
+        return;
+    case MainWidgetAction::SearchSubmitted:
+        search_from_search_box();
         return;
     default:
         return;  // the result list and searching come with their pages

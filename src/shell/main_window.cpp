@@ -10,6 +10,10 @@
 #include "shell/exit_road.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window_messages.h"
+#include "shell/main_panels.h"
+#include "shell/search_widget_events.h"
+#include "online/search_hooks.h"
+#include "online/online_panel.h"
 
 #include <mutex>
 #include <string>
@@ -108,6 +112,9 @@ void create_main_window() {
     main_window.set_opacity(read_setting_int("Player", "winAlpha"));
     startup_splash.create(main_window.handle(), Rect{0, 0, main_window_width, main_window_height});
     build_main_widgets(main_window_width, main_window_height);
+    install_online_shell_hooks();
+    build_online_panel(main_window_width, main_panels[online_panel].handle());
+    mark_widget_set_built();
     start_song_list_loader();
     main_window.set_hooks(std::nullopt, main_window_procedure);
     install_main_window_messages();

@@ -1,5 +1,7 @@
 #include "shell/search_widget_events.h"
 
+#include "playback/play_song.h"
+
 #include <utility>
 
 #include "companion/loader/companion_routines.h"
@@ -187,6 +189,18 @@ void install_online_shell_hooks() {
     hooks.selected_source_tab = [] { return main_widgets.source_tabs.selected(); };
     hooks.rank_strip = []() -> SearchRankStrip* {
         return main_widgets.search_rank_strip.handle() != 0 ? &main_widgets.search_rank_strip : nullptr;
+    };
+    hooks.play_song = [](const SongToPlay& song) {
+        play_song(SongRow{.title = song.title,
+                          .singer = song.singer,
+                          .source = song.path,
+                          .time = song.duration,
+                          .list_id = song.group,
+                          .row = song.row,
+                          .play_count = song.play_count,
+                          .source_type = song.kind,
+                          .album = song.album,
+                          .note = song.note});
     };
     install_online_hooks(std::move(hooks));
     connect_search_results_store();

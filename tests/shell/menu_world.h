@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "playback/audio_engine.h"
 #include "shell/delayed_loading.h"
+#include "shell/main_widgets.h"
 #include "shell/popup_menu_commands.h"
 #include "shell/popup_menus.h"
 
@@ -27,8 +28,10 @@ protected:
         previous_steps = set_loading_steps({.init_engine = [] {}, .load_plugin = [](const std::string&) {},
                                             .show_main_panels = [] {}});
         create_main_window();
-        // Without the splash the window takes the pointer, and its fade-in starts no loading.
+        // Without the splash the window takes the pointer, and its fade-in starts no loading:
+        // the panels the loading would show are shown here.
         startup_splash.release();
+        show_main_panels_and_controls();
         ASSERT_TRUE(serve_until([] { return song_list.loaded() && song_list.group_count() == 2; }));
         // The fade-in runs on the window system's clock.
         for (int tick = 0; tick < 200 && main_window.transition_running(); ++tick) {
