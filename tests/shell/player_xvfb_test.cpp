@@ -21,9 +21,14 @@ TEST_F(PlayerOnXvfb, AFirstStartLaysOutTheFolderAndASecondStartHandsOverToTheFir
     for (const auto& entry : fs::directory_iterator(program.path() / "BIN/res"))
         cursor_files.emplace_back(entry.path(), entry.last_write_time());
 
+    // Another program hides the first copy's window: it is mapped again (by the
+    // second start at the latest), never left hidden while counted as shown.
+    ASSERT_EQ(std::system(("DISPLAY=" + x.display() + " xdotool windowunmap --sync " + window).c_str()), 0);
+
     const pid_t second = start_player();
     EXPECT_EQ(exit_code(second), 0);
     EXPECT_EQ(windows("--name 'Doumi music'").size(), 1u);
+    EXPECT_TRUE(wait_for([&] { return windows("--onlyvisible --name 'Doumi music'").size() == 1u; }));
     for (const auto& [file, written] : cursor_files) EXPECT_EQ(fs::last_write_time(file), written) << file;
     // The first copy came forward: its window is shown and has the focus.
     EXPECT_TRUE(wait_for(

@@ -220,6 +220,10 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
         case InputKind::CloseRequested:
             if (find_window(e.window)) queue(s, e.window, WM_CLOSE, 0, 0);
             break;
+        case InputKind::Unmapped:
+            // The program still counts the window as shown; its next show maps it again.
+            if (auto w = find_window(e.window)) w->native_shown = false;
+            break;
         case InputKind::DisplayLost:
             if (s.display_lost) break;
             s.display_lost = true;

@@ -31,6 +31,7 @@ enum class InputKind {
     FocusGained,     // the desktop gave `window` the keyboard focus
     FocusLost,
     CloseRequested,  // the desktop asks `window` to close
+    Unmapped,        // something outside the program hid `window`
     DisplayLost,     // the connection to the display broke; reported once
 };
 

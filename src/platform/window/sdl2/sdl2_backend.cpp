@@ -627,6 +627,13 @@ private:
             case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = InputKind::FocusGained; break;
             case SDL_WINDOWEVENT_FOCUS_LOST: ev.kind = InputKind::FocusLost; break;
             case SDL_WINDOWEVENT_CLOSE: ev.kind = InputKind::CloseRequested; break;
+            case SDL_WINDOWEVENT_HIDDEN: {
+                NativeWindow* w = find(ev.window);
+                if (!w || !w->shown) return;  // our own hide
+                w->shown = false;
+                ev.kind = InputKind::Unmapped;
+                break;
+            }
             case SDL_WINDOWEVENT_EXPOSED:
                 if (NativeWindow* w = find(ev.window)) SDL_UpdateWindowSurface(w->window);
                 return;
