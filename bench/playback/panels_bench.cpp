@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "../../tests/playback/test_tones.h"
 #include "framework/fonts.h"
 #include "framework/image.h"
 #include "framework/skin_package.h"
@@ -32,26 +33,6 @@ std::string solid_png(int w, int h, uint32_t argb) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) picture.set_straight_pixel(x, y, argb ^ static_cast<uint32_t>(x * 7 + y * 131));
     return image_to_bytes(&picture);
-}
-
-// A 16-bit stereo WAV of a 440 Hz tone.
-std::string tone_wav(int seconds) {
-    const int frames = 44100 * seconds;
-    auto put = [](std::string& out, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    std::string out = "RIFF";
-    put(out, 36 + frames * 4, 4);
-    out += "WAVEfmt ";
-    put(out, 16, 4), put(out, 1, 2), put(out, 2, 2), put(out, 44100, 4), put(out, 176400, 4), put(out, 4, 2);
-    put(out, 16, 2);
-    out += "data";
-    put(out, frames * 4, 4);
-    for (int i = 0; i < frames; ++i) {
-        auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(16000 * std::sin(2 * M_PI * 440 * i / 44100))));
-        put(out, v, 2), put(out, v, 2);
-    }
-    return out;
 }
 
 double cpu_seconds() {
@@ -78,7 +59,7 @@ struct NowPlaying {
 
         audio_engine.use_manual_clock(true);
         audio_engine.init(0, 44100);
-        player_state.channel = static_cast<int32_t>(audio_engine.open_stream({}, tone_wav(30)));
+        player_state.channel = static_cast<int32_t>(audio_engine.open_stream({}, tone_wav(44100 * 30, 16000.0 / 32767, 440)));
         player_state.source_type = static_cast<int32_t>(SongSource::P2P);  // 30 ms spectrum ticks
         audio_engine.play(static_cast<AudioEngine::Channel>(player_state.channel));
         audio_engine.system().advance_ms(100);

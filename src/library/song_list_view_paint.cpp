@@ -65,8 +65,8 @@ bool SongListView::create(Handle parent, int32_t x, int32_t y, int32_t width, in
     scroll_bar_.set_listener(handle());
     create_rect_ = Rect{x, y, width, height};
     for (int32_t i = 1; i <= 7; ++i) {
-        FontSpec spec = make_font_spec(style_specs[i].bits, std::nullopt, style_specs[i].size, style_specs[i].colour);
-        styles_[static_cast<size_t>(i)] = make_text_style(spec);
+        FontSpec font = make_font_spec(style_specs[i].bits, std::nullopt, style_specs[i].size, style_specs[i].colour);
+        styles_[static_cast<size_t>(i)] = make_text_style(font);
     }
     pictures_.menu = skin_picture("\\list\\m.png");
     pictures_.download = skin_picture("\\list\\x.png");

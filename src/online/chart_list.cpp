@@ -33,8 +33,8 @@ ARGB badge_colour(int32_t row) {
 }
 
 TextStyle style_of(FontStyleBits bits, ARGB colour) {
-    FontSpec spec = make_font_spec(bits, std::nullopt, 15, colour);
-    return make_text_style(spec, true);
+    FontSpec font = make_font_spec(bits, std::nullopt, 15, colour);
+    return make_text_style(font, true);
 }
 
 RectF text_box(float x, float y, float w, float h) { return {x, y, w, h}; }

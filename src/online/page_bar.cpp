@@ -29,9 +29,9 @@ PageBar::~PageBar() { release(); }
 
 bool PageBar::create(Handle parent, const Rect& rect) {
     if (!attach(parent, rect, {}, false, true)) return false;
-    FontSpec spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
+    FontSpec font = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
                                    std::nullopt, std::nullopt, 0xFF000000);
-    text_style_ = make_text_style(spec, true);
+    text_style_ = make_text_style(font, true);
     repaint();
     return true;
 }

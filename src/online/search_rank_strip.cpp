@@ -22,9 +22,9 @@ SearchRankStrip::~SearchRankStrip() { release(); }
 
 bool SearchRankStrip::create(Handle parent, const Rect& rect, bool visible, bool disabled) {
     if (!attach(parent, rect, {}, true, visible, disabled)) return false;
-    FontSpec spec = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
+    FontSpec font = make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
                                    std::nullopt, std::nullopt, 0xB4FFFFFF);
-    text_style_ = make_text_style(spec, true);
+    text_style_ = make_text_style(font, true);
     scroll_bar_.create(
         handle(), Rect{5, rect.h - 11, rect.w - 10, 4},
         {.minimum = 0, .maximum = 0, .position = 0, .orientation = 2, .thumb_colour = 128, .hover_thumb_colour = 0});
