@@ -16,14 +16,8 @@ struct ListOnScreen {
 class MainWindowOnXvfb : public PlayerOnXvfb {
 protected:
     ListOnScreen song_list_of(const std::string& window) {
-        FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowgeometry --shell " + window).c_str(), "r");
-        ListOnScreen list;
-        char line[64];
-        while (pipe && std::fgets(line, sizeof line, pipe)) {
-            if (std::sscanf(line, "X=%d", &list.x) == 1 || std::sscanf(line, "Y=%d", &list.y) == 1) continue;
-        }
-        if (pipe) pclose(pipe);
-        return {list.x + 5, list.y + 120};
+        const auto [left, top] = window_origin(window);
+        return {left + 5, top + 120};
     }
     // Pixels of the 260 x `height` band of the list from list y `top` whose
     // brightest channel passes 0xB0: text and glyphs on the dark list.
@@ -54,7 +48,7 @@ TEST_F(MainWindowOnXvfb, TheFileGroupsShowAndAClickOnAHeaderOpensItsRows) {
     EXPECT_GT(bright_pixels(list, 0, 40), 20);
     EXPECT_EQ(bright_pixels(list, 80, 100), 0);
 
-    ASSERT_TRUE(x.run("xdotool mousemove --window " + window + " 100 140 click 1"));
+    ASSERT_TRUE(click_in(window, 100, 140));
     // Open: three rows of 25 px push the second header down to y 115.
     EXPECT_TRUE(wait_for([&] { return bright_pixels(list, 120, 30) > 20; })) << "the rows never opened";
     EXPECT_GT(bright_pixels(list, 45, 65), 20);

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -81,6 +82,12 @@ protected:
             "PATH=" + (tools.path() / "bin").string() + ":/usr/bin:/bin",
             "HOME=" + tools.path().string(),
         };
+        // A test's own entries replace the defaults of the same name.
+        for (const std::string& entry : environment_overrides) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
+            environment.push_back(entry);
+        }
         std::vector<char*> envp;
         for (auto& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
@@ -122,6 +129,22 @@ protected:
         }
         return {};
     }
+    // The top-left corner of a window on the screen.
+    std::pair<int, int> window_origin(const std::string& window) {
+        FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowgeometry --shell " + window).c_str(), "r");
+        int left = 0, top = 0;
+        char line[64];
+        while (pipe && std::fgets(line, sizeof line, pipe)) {
+            if (std::sscanf(line, "X=%d", &left) == 1 || std::sscanf(line, "Y=%d", &top) == 1) continue;
+        }
+        if (pipe) pclose(pipe);
+        return {left, top};
+    }
+    // A click with `button` at (x, y) of a window's client area.
+    bool click_in(const std::string& window, int left, int top, int button = 1) {
+        return x.run("xdotool mousemove --window " + window + " " + std::to_string(left) + " " + std::to_string(top) +
+                     " click " + std::to_string(button));
+    }
     std::string main_window_id() {
         std::string id;
         wait_for([&] {
@@ -134,6 +157,8 @@ protected:
 
     platform::XvfbSession x;
     TempFolder program, runtime, tools;
+    // "NAME=value" entries for the player's environment, set before start_player.
+    std::vector<std::string> environment_overrides;
     std::vector<pid_t> started;
 };
 
