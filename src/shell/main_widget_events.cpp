@@ -13,6 +13,7 @@
 #include "library/group_operation.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "online/online_store.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/audio_engine.h"
@@ -56,7 +57,12 @@ void show_left_page(int32_t n) {
 void confirm_list_name() {
     EditBox& box = main_widgets.edit_boxes[2];
     const std::string name = box.text_ansi();
-    if (!name.empty() && creating_list == 1) group_operation(GroupOp::Add, std::nullopt, name);
+    if (!name.empty()) {
+        if (creating_list == 1)
+            group_operation(GroupOp::Add, std::nullopt, name);
+        else
+            group_operation(GroupOp::Rename, renaming_group(0, 0), name);
+    }
     const int32_t spared = read_setting_int("Setting", "Startswo") != 0 ? 200 : 144;
     song_list.move_resize(std::nullopt, 0, std::nullopt, main_window.height() - spared);
     song_list.invalidate();

@@ -17,6 +17,7 @@
 #include "library/player_state.h"
 #include "library/scan_window.h"
 #include "library/song_list_view.h"
+#include "online/online_store.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/album_panel.h"
@@ -301,8 +302,6 @@ bool closes_after_command(PopupMenuId menu, int32_t item) {
 
 }  // namespace
 
-// Not on main yet: the renamed group comes with the online list; until then
-// the list-name box renames nothing.
 MenuCommandCalls real_menu_command_calls() {
     return {
         .show_message_box =
@@ -316,7 +315,7 @@ MenuCommandCalls real_menu_command_calls() {
         .play_row = [](int32_t group, int32_t song) { play_song(read_song_row(group, song)); },
         .restart_playing = [] { control_playback(PlaybackCommand::Play, true); },
         .stop_playback = [] { control_playback(PlaybackCommand::Stop); },
-        .renaming_group = {},  // MERGE: renaming_group(group, set) (search branch)
+        .renaming_group = [](int32_t group) { renaming_group(group, 1); },
         .file_manager = {.show_items = show_items_over_bus, .open_folder = open_with_desktop},
         .choose_files =
             [](const std::string& title, const std::string& filter, const std::string& folder) {
