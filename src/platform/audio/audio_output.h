@@ -1,6 +1,9 @@
 // Where mixed frames go: a sound device through SDL2, or the null output
 // that consumes them in real time (its own thread) or only when a test
 // advances its manual clock. The render callback runs on the output's thread.
+// A real-time output can be parked while nothing plays: its thread (and the
+// device) stop, so an idle program takes no CPU, and resuming opens them again
+// at the same rate.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,9 @@ public:
     virtual int latency_frames() const { return 0; }
     // Manual clock only: renders `ms` milliseconds now, on the caller's thread.
     virtual void advance_ms(uint32_t /*ms*/) {}
+    // Parks (false) or resumes (true); parking waits for a render in progress.
+    // False when the device could not be opened again. Not from the render callback.
+    virtual bool set_running(bool running) = 0;
 };
 
 enum class NullClock { RealTime, Manual };

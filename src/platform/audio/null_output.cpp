@@ -12,22 +12,32 @@ namespace {
 
 class NullOutput final : public AudioOutput {
 public:
-    NullOutput(int rate, NullClock clock, RenderFrames render) : rate_(rate), render_(std::move(render)) {
-        if (clock == NullClock::RealTime) thread_ = std::thread([this] { run(); });
+    NullOutput(int rate, NullClock clock, RenderFrames render)
+        : rate_(rate), real_time_(clock == NullClock::RealTime), render_(std::move(render)) {
+        set_running(true);
     }
-    ~NullOutput() override {
+    ~NullOutput() override { set_running(false); }
+    int rate() const override { return rate_; }
+    bool is_null() const override { return true; }
+
+    bool set_running(bool running) override {
+        if (!real_time_ || running == thread_.joinable()) return true;
+        if (running) {
+            stopping_ = false;
+            thread_ = std::thread([this] { run(); });
+            return true;
+        }
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        thread_.join();
+        return true;
     }
-    int rate() const override { return rate_; }
-    bool is_null() const override { return true; }
 
     void advance_ms(uint32_t ms) override {
-        if (thread_.joinable()) return;
+        if (real_time_) return;
         // Carry the remainder so many short steps add up to exact frame counts.
         remainder_ += int64_t{ms} * rate_;
         render(remainder_ / 1000);
@@ -62,6 +72,7 @@ private:
     }
 
     int rate_;
+    bool real_time_;
     RenderFrames render_;
     std::vector<float> buffer_;
     int64_t remainder_ = 0;
