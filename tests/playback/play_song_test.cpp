@@ -56,6 +56,10 @@ protected:
     }
     bool failed(int32_t row) const { return song_list.song_number(group, "cw", row) != 0; }
     std::string url(const std::string& path) const { return service.base_url() + path; }
+    // `hops` redirects in a row on the service, the last to `to` (no "&", "=" or "%" in it).
+    std::string redirect(int hops, const std::string& to) const {
+        return url("/redirect?hops=" + std::to_string(hops) + "&to=" + to);
+    }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 
     catalogue_test::CatalogueService service{{.data_json = catalogue_json}};
@@ -174,6 +178,9 @@ TEST_F(ThreadedPictureFetch, PicturesThatFailStoreNothing) {
         {"an error status", "route=picture&status=500", {}, url("/picture/full.png")},
         {"no picture", "", {}, url("/picture/bare.png")},
         {"not http", "", {}, "file:///etc/passwd"},
+        {"six redirects", "", {}, redirect(6, url("/picture/full.png"))},
+        {"a redirect to file:", "", {}, redirect(1, "file:///etc/passwd")},
+        {"a redirect to ftp:", "", {}, redirect(2, "ftp://127.0.0.1/full.png")},
     };
     for (const Row& r : rows) {
         service.clear_faults();
@@ -187,6 +194,15 @@ TEST_F(ThreadedPictureFetch, PicturesThatFailStoreNothing) {
         EXPECT_FALSE(read_album_picture("Kw")) << r.rule;
         EXPECT_TRUE(logged("kgso_tx:Kw:")) << r.rule << ": the companion is asked once nothing came";
     }
+}
+
+TEST_F(ThreadedPictureFetch, FiveRedirectsAreFollowedToThePicture) {
+    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", redirect(5, url("/picture/full.png"))));
+    ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
+    const std::optional<std::string> stored = read_album_picture("Kw");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, service.get("/picture/full.png").body);
+    EXPECT_FALSE(logged("kgso_tx:Kw:"));
 }
 
 TEST_F(ThreadedPictureFetch, ASlowPictureNeverHoldsTheLoop) {

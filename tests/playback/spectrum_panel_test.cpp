@@ -131,6 +131,26 @@ TEST_F(SpectrumPanelTest, RunningDrawsBarsAndPausingShowsTheGreeting) {
     EXPECT_NE(lit_pixels(), bars);
 }
 
+TEST_F(SpectrumPanelTest, RefreshIntervalBySource) {
+    struct Row {
+        SongSource source;
+        int32_t ticks_in_600_ms;
+    };
+    const Row rows[] = {
+        {SongSource::Local, 6},  {SongSource::P2P, 20},  {SongSource::Kugou, 20},
+        {SongSource::DJkk, 20},  {SongSource::QQMusic, 20}, {SongSource::Kuwo, 20},
+        {static_cast<SongSource>(9), 20},
+    };
+    for (const Row& row : rows) {
+        player_state.source_type = static_cast<int32_t>(row.source);
+        panel.run_refresh(0);
+        spectrum_colour_ticks = 0;  // counts the ticks in Spectrum mode
+        screen->run_for(600);
+        EXPECT_EQ(spectrum_colour_ticks, row.ticks_in_600_ms) << static_cast<int32_t>(row.source);
+        panel.run_refresh(1);
+    }
+}
+
 TEST_F(SpectrumPanelTest, TheBarsTakeANewRandomColourEvery300Ticks) {
     player_state.source_type = static_cast<int32_t>(SongSource::P2P);  // 30 ms ticks
     platform::seed_random(7);

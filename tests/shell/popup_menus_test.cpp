@@ -6,7 +6,7 @@
 #include "library/player_state.h"
 #include "framework/settings.h"
 #include "menu_world.h"
-#include "playback/silent_wav.h"
+#include "playback/test_tones.h"
 #include "playback/lyric_view.h"
 #include "shell/main_widget_events.h"
 #include "shell/main_widgets.h"
