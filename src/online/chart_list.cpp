@@ -102,6 +102,14 @@ void ChartList::add_item(ChartItem item) {
     items_.push_back(std::move(item));
 }
 
+void ChartList::add_items(std::vector<ChartItem> items) {
+    for (ChartItem& item : items) item.badge_rect = item.text_rect = item.row_rect = {};
+    if (items_.empty())
+        items_ = std::move(items);
+    else
+        items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+}
+
 void ChartList::clear() {
     items_.clear();
     hovered_row_ = 0;

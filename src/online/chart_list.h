@@ -53,6 +53,8 @@ public:
     void layout_rows();
     // Appends the row with zeroed rectangles; no layout, no redraw.
     void add_item(ChartItem item);
+    // add_item for each: a whole loader result changes hands without a copy.
+    void add_items(std::vector<ChartItem> items);
     void clear();
     // Brings the offset into -maximum..0; Move also moves the bar.
     int32_t scroll_to(int32_t offset, KeepBar keep_bar = KeepBar::Move);

@@ -137,15 +137,14 @@ void load_rising_chart(RankingResult result, std::string box_text_before) {
 }
 
 void show_new_songs(std::vector<ChartItem> rows) {
-    for (ChartItem& row : rows) chart_lists[2].add_item(std::move(row));
+    chart_lists[2].add_items(std::move(rows));
     chart_lists[2].layout_rows();
 }
 
 void show_ranking(RankingResult result, std::string_view box_text_before) {
     SearchRankStrip* strip = online_hooks().rank_strip ? online_hooks().rank_strip() : nullptr;
-    if (strip)
-        for (const std::string& word : result.words) strip->add_keyword(word);
-    for (ChartItem& row : result.rising) chart_lists[1].add_item(std::move(row));
+    if (strip) strip->add_keywords(std::move(result.words));
+    chart_lists[1].add_items(std::move(result.rising));
     show_fetched_hot_keyword(result.hot_answer, box_text_before);
     chart_lists[1].layout_rows();
     if (strip) strip->refresh();

@@ -16,6 +16,13 @@ constexpr int32_t timer_interval_ms = 50;
 
 int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
 
+ARGB new_pill_colour() {
+    const int32_t red = platform::random_int(10, 200);
+    const int32_t green = platform::random_int(10, 200);
+    const int32_t blue = platform::random_int(10, 200);
+    return pack_argb(255, red, green, blue);
+}
+
 }  // namespace
 
 SearchRankStrip::~SearchRankStrip() { release(); }
@@ -56,11 +63,11 @@ int32_t SearchRankStrip::set_scroll_offset(int32_t offset, bool query_only) {
     return offset;
 }
 
-void SearchRankStrip::add_keyword(std::string_view text) {
-    const int32_t red = platform::random_int(10, 200);
-    const int32_t green = platform::random_int(10, 200);
-    const int32_t blue = platform::random_int(10, 200);
-    pills_.push_back({std::string(text), {}, pack_argb(255, red, green, blue)});
+void SearchRankStrip::add_keyword(std::string_view text) { pills_.push_back({std::string(text), {}, new_pill_colour()}); }
+
+void SearchRankStrip::add_keywords(std::vector<std::string> words) {
+    pills_.reserve(pills_.size() + words.size());
+    for (std::string& word : words) pills_.push_back({std::move(word), {}, new_pill_colour()});
 }
 
 void SearchRankStrip::refresh() {

@@ -37,6 +37,8 @@ public:
     int32_t set_scroll_offset(int32_t offset, bool query_only = false);
     // Appends a pill in a new random colour; no layout, no redraw.
     void add_keyword(std::string_view text);
+    // add_keyword for each, in order: a loader's words change hands without a copy.
+    void add_keywords(std::vector<std::string> words);
     void refresh();
     // The text of pill `index` (1-based); empty outside the pills.
     std::string keyword(int32_t index) const;
