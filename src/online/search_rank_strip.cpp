@@ -55,12 +55,8 @@ void SearchRankStrip::layout_pills() {
     }
 }
 
-int32_t SearchRankStrip::set_scroll_offset(int32_t offset, bool query_only) {
-    const int32_t maximum = scroll_bar_.maximum();
-    if (-static_cast<int64_t>(offset) > maximum) offset = -maximum;
-    if (offset > 0) offset = 0;
-    if (!query_only) scroll_bar_.position(-offset);
-    return offset;
+int32_t SearchRankStrip::set_scroll_offset(int32_t offset, BarMove move) {
+    return ScrollOffset::clamp(scroll_bar_, offset, move);
 }
 
 void SearchRankStrip::add_keyword(std::string_view text) { pills_.push_back({std::string(text), {}, new_pill_colour()}); }
@@ -128,20 +124,11 @@ void SearchRankStrip::on_left_down(const MouseEvent& event) {
 }
 
 void SearchRankStrip::on_wheel(const WheelEvent& event) {
-    const int32_t moved = set_scroll_offset(scroll_offset_ + event.notches * wheel_step);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        invalidate();
-    }
+    if (scroll_offset_.wheel(scroll_bar_, event.notches, wheel_step)) invalidate();
 }
 
 void SearchRankStrip::on_child_event(const ChildEventArgs& args) {
-    if (args.source != scroll_bar_.handle() || args.block.code != NotifyCode::ValueChanged) return;
-    const int32_t moved = set_scroll_offset(-args.block.a1, true);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        refresh();
-    }
+    if (scroll_offset_.follow(scroll_bar_, args)) refresh();
 }
 
 void SearchRankStrip::on_mouse_enter() {

@@ -165,7 +165,7 @@ TEST_F(ChartListTest, WheelStepsOfThirtyClampedAndTheHeaderGoes) {
     wheel(chart, 5);
     EXPECT_EQ(chart.scroll_offset(), 0);
     EXPECT_EQ(chart.scroll_to(10), 0);
-    EXPECT_EQ(chart.scroll_to(-80, KeepBar::Keep), -50);
+    EXPECT_EQ(chart.scroll_to(-80, BarMove::QueryOnly), -50);
     EXPECT_EQ(chart.scroll_bar().position(), 0);
 }
 
