@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/desktop/window_loop_service.h"
 
 namespace platform {
 
@@ -103,6 +104,10 @@ std::shared_ptr<DesktopBus> session_bus() {
         tried = true;
         bus = DesktopBus::connect();
     }
+    // Without this nothing reads what the desktop sends: the tray host's
+    // clicks, notification replies, a dock's queries. Does nothing while the
+    // window system does not run or already watches the connection.
+    if (bus) serve_on_window_loop(bus);
     return bus;
 }
 

@@ -78,8 +78,9 @@ private:
 };
 
 // The process's own session-bus connection, opened by the first call and
-// kept; nullptr (for good) when there is no session bus. The window
-// system's loop serves this connection.
+// kept; nullptr (for good) when there is no session bus. Every call made
+// while the window system runs has its loop serve the connection (once), so
+// the first use after the window system started is enough. UI thread only.
 std::shared_ptr<DesktopBus> session_bus();
 
 }  // namespace platform

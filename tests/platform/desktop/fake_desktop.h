@@ -108,24 +108,28 @@ inline bool pump_until(platform::DesktopBus* bus, const std::function<bool()>& d
     return done();
 }
 
-// Runs the window loop until `done` holds; a watchdog ends it after 5 s.
+// Runs the window loop until `done` holds; a watchdog ends it after 5 s (a
+// quit would pass this nested level by: the watchdog wakes it instead).
 inline bool run_window_loop_until(const std::function<bool()>& done) {
     std::mutex mutex;
     std::condition_variable finished;
     bool over = false;
+    std::atomic<bool> expired{false};
     std::thread watchdog([&] {
         std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::seconds(5), [&] { return over; }))
-            platform::post_to_ui([] { platform::post_quit(); });
+        if (!finished.wait_for(lock, std::chrono::seconds(5), [&] { return over; })) {
+            expired = true;
+            platform::post_to_ui([] {});
+        }
     });
-    bool result = platform::run_until(done);
+    platform::run_until([&] { return expired || done(); });
     {
         std::lock_guard lock(mutex);
         over = true;
     }
     finished.notify_all();
     watchdog.join();
-    return result;
+    return done();
 }
 
 struct Notification {
