@@ -14,6 +14,11 @@
 
 namespace platform {
 
+// Frames an output takes per wake-up of its thread (46 ms at 44.1 kHz): each
+// wake-up costs more than the mixing it does, and the positions reported
+// allow for the frames a device still holds.
+inline constexpr int output_block_frames = 2048;
+
 // Fills `frames` interleaved stereo float frames at `rate` (the buffer arrives zeroed).
 using RenderFrames = std::function<void(float* out, int frames, int rate)>;
 
@@ -29,6 +34,8 @@ public:
     // Parks (false) or resumes (true); parking waits for a render in progress.
     // False when the device could not be opened again. Not from the render callback.
     virtual bool set_running(bool running) = 0;
+    // A stream started: an output that can renders its next block now.
+    virtual void render_soon() {}
 };
 
 enum class NullClock { RealTime, Manual };

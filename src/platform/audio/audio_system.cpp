@@ -212,6 +212,7 @@ struct AudioSystem::State {
     void started_playing() {
         last_played = std::chrono::steady_clock::now();
         if (!output_running) keeper_wake.notify_one();
+        else if (output) output->render_soon();
     }
 
     // The keeper's loop: opens and closes the output outside `mutex`, since

@@ -36,6 +36,9 @@ public:
         return true;
     }
 
+    // Renders what is due so far, so a stream just started is heard from at once.
+    void render_soon() override { wake_.notify_all(); }
+
     void advance_ms(uint32_t ms) override {
         if (real_time_) return;
         // Carry the remainder so many short steps add up to exact frame counts.
@@ -58,9 +61,10 @@ private:
         using clock = std::chrono::steady_clock;
         auto start = clock::now();
         int64_t rendered = 0;
+        const auto block = std::chrono::microseconds(int64_t{output_block_frames} * 1000000 / rate_);
         std::unique_lock lock(mutex_);
         while (!stopping_) {
-            wake_.wait_for(lock, std::chrono::milliseconds(10));
+            wake_.wait_for(lock, block);
             if (stopping_) break;
             auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start).count();
             int64_t due = elapsed * rate_ / 1000000;
