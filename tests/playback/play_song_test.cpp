@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/catalogue_service_fixture.h"
+#include "platform/audio/loopback_http_server.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "playback/album_cache.h"
@@ -205,14 +206,16 @@ TEST_F(ThreadedPictureFetch, FiveRedirectsAreFollowedToThePicture) {
     EXPECT_FALSE(logged("kgso_tx:Kw:"));
 }
 
-TEST_F(ThreadedPictureFetch, ASlowPictureNeverHoldsTheLoop) {
-    ASSERT_TRUE(service.add_fault("route=picture&delay_ms=1500"));
-    const auto start = std::chrono::steady_clock::now();
-    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", url("/picture/full.png")));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+TEST_F(ThreadedPictureFetch, APictureHeldOnTheWireNeverHoldsTheLoop) {
+    // The picture's body waits until the test lets it go, after play_song has returned.
+    audio_test::LoopbackHttpServer held(service.get("/picture/full.png").body, 0);
+    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", held.url("/full.png")));
+    EXPECT_TRUE(album_picture_pending("Kw"));
     EXPECT_FALSE(logged("kgso_tx:Kw:"));
+    held.release();
     ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
     EXPECT_TRUE(read_album_picture("Kw"));
+    EXPECT_FALSE(logged("kgso_tx:Kw:"));
 }
 
 TEST_F(ThreadedPictureFetch, APictureForASingerNoLongerPlayingIsOnlyStored) {
