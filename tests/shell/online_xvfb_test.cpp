@@ -52,14 +52,14 @@ TEST_F(OnlinePlayerOnXvfb, AKeywordSearchShowsItsRowsThePageBarAsksForPageTwoAnd
     const std::string window = start_with_catalogue();
     ASSERT_FALSE(window.empty());
     park_pointer();
-    const RegionPixels online = capture(result_rows);
+    const RegionPixels online = settled(result_rows);
 
     ASSERT_TRUE(search_for(window, "风", "sousou"))
         << "the search for the typed keyword was never asked: " << service->request_log();
     park_pointer();
     ASSERT_TRUE(wait_until([&] { return result_rows_shown() && difference(capture(result_rows), online) > 0.05; }))
         << "the result rows never showed";
-    const RegionPixels first_page = capture(result_rows);
+    const RegionPixels first_page = settled(result_rows);
 
     ASSERT_TRUE(click_in(window, page_box_x(2), page_bar_y));
     EXPECT_TRUE(wait_for_request("sousou", "keyword=风&page=2"));
@@ -110,7 +110,7 @@ TEST_F(OnlinePlayerOnXvfb, TabsPagesAPlayedResultAndTheFourthPillSwitchTheRightH
     const std::string window = start_with_catalogue();
     ASSERT_FALSE(window.empty());
     park_pointer();
-    const RegionPixels online = capture(right_page);
+    const RegionPixels online = settled(right_page);
 
     ASSERT_TRUE(search_for(window, "风", "sousou"));
     ASSERT_TRUE(click_in(window, source_tab_x(4), source_tab_y));  // "QQ音乐"
@@ -122,8 +122,7 @@ TEST_F(OnlinePlayerOnXvfb, TabsPagesAPlayedResultAndTheFourthPillSwitchTheRightH
     const auto second_page = answer_rows(service->get(std::string("/So_qqmusic?keyword=") + wind + "&page=2").body);
     ASSERT_FALSE(second_page.empty());
     ASSERT_TRUE(wait_until([&] { return result_rows_shown(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last rows' paint
-    const RegionPixels results = capture(right_page);
+    const RegionPixels results = settled(right_page);
 
     // The first result's play button: its stream is asked for.
     ASSERT_TRUE(move_and_click(window, 400, 163, 309 + 259, 163));

@@ -95,14 +95,14 @@ protected:
         return wait_until([&] { return count_requests(route, parameters) >= times; });
     }
 
-    // Polls every 100 ms (a screen read costs a few milliseconds) for up to `seconds`.
+    // wait_for, polling every 100 ms: a screen read costs a few milliseconds.
     static bool wait_until(const std::function<bool()>& done, int seconds = 60) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return done();
+        return wait_for(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));
+                return done();
+            },
+            seconds);
     }
 
     // The pointer off the window, so that no hover changes what is read back.
@@ -173,6 +173,17 @@ protected:
                     break;
                 }
         return double(differing) / double(a.pixels.size());
+    }
+    // The region once two reads in a row agree: nothing is being painted there.
+    RegionPixels settled(const WindowRegion& region) {
+        RegionPixels last = capture(region);
+        wait_until([&] {
+            RegionPixels now = capture(region);
+            const bool same = difference(now, last, 0) == 0.0;
+            last = std::move(now);
+            return same;
+        });
+        return last;
     }
     // Waits until the region looks like `earlier` again (2 % of its pixels may differ).
     bool wait_for_look(const RegionPixels& earlier) {
