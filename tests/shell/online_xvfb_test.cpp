@@ -44,6 +44,17 @@ protected:
             if (text_pixels(capture(shown, result_row(row))) < 30) return false;
         return true;
     }
+    // Whether page box `page` of the page bar is lit (filled black: the current page).
+    bool page_box_lit(const Screenshot& shown, int page) {
+        const RegionPixels inside = capture(shown, {page_box_x(page) - 6, page_bar_y - 2, 3, 4});
+        return std::all_of(inside.pixels.begin(), inside.pixels.end(), [](uint32_t p) { return (p & 0xE0E0E0) == 0; });
+    }
+    bool only_page_lit(int page) {
+        const Screenshot shown = screenshot();
+        for (int box = 1; box <= 6; ++box)
+            if (page_box_lit(shown, box) != (box == page)) return false;
+        return true;
+    }
 };
 
 }  // namespace
@@ -59,6 +70,7 @@ TEST_F(OnlinePlayerOnXvfb, AKeywordSearchShowsItsRowsThePageBarAsksForPageTwoAnd
     park_pointer();
     ASSERT_TRUE(wait_until([&] { return result_rows_shown() && difference(capture(result_rows), online) > 0.05; }))
         << "the result rows never showed";
+    EXPECT_TRUE(only_page_lit(1));
     const RegionPixels first_page = settled(result_rows);
 
     ASSERT_TRUE(click_in(window, page_box_x(2), page_bar_y));
@@ -66,6 +78,7 @@ TEST_F(OnlinePlayerOnXvfb, AKeywordSearchShowsItsRowsThePageBarAsksForPageTwoAnd
     park_pointer();
     EXPECT_TRUE(wait_until([&] { return result_rows_shown() && difference(capture(result_rows), first_page) > 0.02; }))
         << "the second page never replaced the first";
+    EXPECT_TRUE(only_page_lit(2));
 
     // The first row of page 2: its add button stores it in the default list.
     const auto second_page = answer_rows(service->get(std::string("/sousou?keyword=") + wind + "&page=2").body);
