@@ -133,8 +133,7 @@ TEST_F(OnlineWiring, ClicksOnThePlayingRowsTextsSearchTheirFieldAndFillTheSearch
     click_tab(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword);
-        on_main_widget_event(0, song_list.handle(), NotifyCode::ItemAction, static_cast<int32_t>(c.action), 1, 2, 0,
-                             0);
+        on_main_widget_event(0, song_list.handle(), NotifyCode::ItemAction, static_cast<int32_t>(c.action), 1, 2, 0, 0);
         EXPECT_EQ(utf8(search_keyword), c.keyword);
         EXPECT_EQ(search_source, 3);
         EXPECT_EQ(utf8(main_widgets.edit_boxes[1].text_ansi()), c.keyword);
