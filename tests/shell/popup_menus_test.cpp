@@ -245,6 +245,19 @@ TEST_F(PopupMenus, RenameOpensTheBoxWithTheGroupsName) {
     EXPECT_TRUE(main_widgets.edit_boxes[2].visible());
     EXPECT_EQ(song_list.y(), 40);
     EXPECT_EQ(log, (Lines{"renaming 2"}));
+    // Where the list's first header lay, the box shows over the panel alone,
+    // as a redraw of the whole window draws it.
+    const Rect box = main_widgets.edit_boxes[2].abs_rect();
+    const auto shown = [&] {
+        std::vector<uint32_t> pixels;
+        const platform::Surface& window = *main_window.composed_buffer().surface;
+        for (int32_t y = box.y; y < box.y + box.h; ++y)
+            for (int32_t x = box.x; x < box.x + box.w; ++x) pixels.push_back(window.pixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> opened = shown();
+    main_window.rebuild_and_redraw();
+    EXPECT_TRUE(opened == shown());
 }
 
 // Through the pointer and the keyboard, with the real group operation.
