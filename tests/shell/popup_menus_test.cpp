@@ -26,6 +26,15 @@ using Lines = std::vector<std::string>;
 
 class PopupMenus : public MenuWorld {};
 
+// The main window's composed pixels in a rectangle.
+std::vector<uint32_t> window_pixels(const Rect& r) {
+    std::vector<uint32_t> pixels;
+    const platform::Surface& window = *main_window.composed_buffer().surface;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x) pixels.push_back(window.pixel(x, y));
+    return pixels;
+}
+
 // Whether item n of a shown menu draws `icon` in its 16 x 16 square (8
 // pixels into the item's button, which starts at x 7) over the item's own
 // background, or only the background when `icon` is empty.
@@ -245,6 +254,12 @@ TEST_F(PopupMenus, RenameOpensTheBoxWithTheGroupsName) {
     EXPECT_TRUE(main_widgets.edit_boxes[2].visible());
     EXPECT_EQ(song_list.y(), 40);
     EXPECT_EQ(log, (Lines{"renaming 2"}));
+    // Where the list's first header lay, the box shows over the panel alone,
+    // as a redraw of the whole window draws it.
+    const Rect box = main_widgets.edit_boxes[2].abs_rect();
+    const std::vector<uint32_t> opened = window_pixels(box);
+    main_window.rebuild_and_redraw();
+    EXPECT_TRUE(opened == window_pixels(box));
 }
 
 // Through the pointer and the keyboard, with the real group operation.
@@ -356,13 +371,7 @@ TEST_F(PopupMenus, SingleRepeatSetsTheModeItsButtonPicturesAndItsMarkAtTheMenusN
     const Rect button = main_widgets.picture_buttons[1].abs_rect();
     const int32_t middle_x = main_window.x() + button.x + button.w / 2;
     const int32_t middle_y = main_window.y() + button.y + button.h / 2;
-    const auto shown = [&] {
-        std::vector<uint32_t> pixels;
-        const platform::Surface& window = *main_window.composed_buffer().surface;
-        for (int32_t y = button.y; y < button.y + button.h; ++y)
-            for (int32_t x = button.x; x < button.x + button.w; ++x) pixels.push_back(window.pixel(x, y));
-        return pixels;
-    };
+    const auto shown = [&] { return window_pixels(button); };
     const auto hovered = [&] {
         screen->move_pointer(middle_x, middle_y);
         platform::pump_pending();
