@@ -37,9 +37,9 @@ protected:
         MenuWorld::TearDown();
     }
 
-    int ticks_in_a_second() {
+    int ticks_in_600_ms() {
         ticks = 0;
-        screen->run_for(1000);
+        screen->run_for(600);
         return ticks;
     }
     void point_at_seek_bar() {
@@ -70,28 +70,28 @@ TEST_F(ProgressTimer, IntervalBySituation) {
     struct Row {
         const char* situation;
         std::function<void()> act;
-        int ticks_per_second;
+        int ticks_in_600_ms;
     };
     const Row rows[] = {
-        {"Play", [] { control_playback(PlaybackCommand::Play); }, 5},
+        {"Play", [] { control_playback(PlaybackCommand::Play); }, 3},
         {"the pointer on the seek bar", [this] { point_at_seek_bar(); }, 0},
-        {"the pointer off the seek bar", [this] { point_away(); }, 10},
-        {"Play again", [] { control_playback(PlaybackCommand::Play); }, 5},
+        {"the pointer off the seek bar", [this] { point_away(); }, 6},
+        {"Play again", [] { control_playback(PlaybackCommand::Play); }, 3},
         {"a seek: the thumb let go",
          [this] {
              seek_at_the_middle();
              EXPECT_NEAR(played_part(), 0.5, 0.05);
          },
-         10},
-        {"then off the seek bar", [this] { point_away(); }, 10},
+         6},
+        {"then off the seek bar", [this] { point_away(); }, 6},
         {"Pause", [] { control_playback(PlaybackCommand::Pause); }, 0},
         {"the seek bar while paused", [this] { seek_at_the_middle(), point_away(); }, 0},
-        {"Play resumes", [] { control_playback(PlaybackCommand::Play); }, 5},
+        {"Play resumes", [] { control_playback(PlaybackCommand::Play); }, 3},
         {"Stop", [] { control_playback(PlaybackCommand::Stop); }, 0},
     };
     for (const Row& row : rows) {
         row.act();
-        EXPECT_EQ(ticks_in_a_second(), row.ticks_per_second) << row.situation;
+        EXPECT_EQ(ticks_in_600_ms(), row.ticks_in_600_ms) << row.situation;
     }
 }
 
