@@ -118,7 +118,7 @@ void song_list_action(int32_t action, int32_t group, int32_t song) {
         search_song_field(group, song, "gs");
         return;
     default:
-        return;  // the menus answer these
+        return;
     }
 }
 

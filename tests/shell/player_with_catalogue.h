@@ -34,7 +34,9 @@ protected:
     void SetUp() override {
         PlayerOnXvfb::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        service.emplace();
+        catalogue_test::CatalogueService::Options options;
+        options.lifetime_seconds = 900;  // a sanitizer build on a loaded machine runs for minutes
+        service.emplace(std::move(options));
         ASSERT_NE(service->port(), 0) << "the catalogue service did not start";
         for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so", "lib/VidazAvavizi.so"}) copy_in(file);
         std::ofstream(program.path() / "lib/VidazAvavizi.ini", std::ios::binary)
@@ -49,7 +51,15 @@ protected:
     // have asked their last routine (empty when it never showed).
     std::string start_with_catalogue() {
         start_player();
-        const std::string window = main_window_id();
+        // A sanitizer build among many others can take minutes to show its window.
+        std::string window;
+        wait_until(
+            [&] {
+                const auto found = windows("--onlyvisible --name 'Doumi music'");
+                if (!found.empty()) window = found.front();
+                return !window.empty();
+            },
+            300);
         if (window.empty()) return {};
         origin = window_origin(window);  // the frameless window stays where it was placed
         if (!wait_for_request("kg_sokeyword", "") || !wait_until([&] { return charts_shown(); })) return {};
@@ -95,8 +105,9 @@ protected:
         return wait_until([&] { return count_requests(route, parameters) >= times; });
     }
 
-    // wait_for, polling every 100 ms: a screen read costs a few milliseconds.
-    static bool wait_until(const std::function<bool()>& done, int seconds = 60) {
+    // wait_for, polling every 100 ms (a screen read costs a few milliseconds),
+    // with room for a sanitizer build on a loaded machine.
+    static bool wait_until(const std::function<bool()>& done, int seconds = 180) {
         return wait_for(
             [&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(80));
