@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/image.h"
 #include "library/app_info.h"
 #include "platform/random.h"
+#include "widgets/widget_drawing.h"
 #include "test_tones.h"
 #include "panel_host.h"
 
@@ -98,6 +100,24 @@ protected:
 
     SpectrumPanel panel;
 };
+
+TEST_F(SpectrumPanelTest, PeakCapsAreTheRoundRectanglesOfTheirPlaces) {
+    for (const Point place : {Point{0, 0}, Point{10, 39}, Point{290, 17}}) {
+        SCOPED_TRACE(place.x);
+        Image drawn(299, 45), expected(299, 45);
+        platform::Graphics g(drawn), reference(expected);
+        for (platform::Graphics* graphics : {&g, &reference}) {
+            graphics->set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+            fill_rect(graphics, pack_argb(255, 40, 80, 120), 0, 0, 299, 45);
+        }
+        panel.draw_peak_cap(g, place);
+        fill_round_rect(&reference, pack_argb(100, 255, 255, 255), place.x, place.y, 6, 6, 3);
+        g.flush();
+        reference.flush();
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 299; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+    }
+}
 
 TEST_F(SpectrumPanelTest, AToneLightsItsBar) {
     open(tone_wav(44100, 0.5, 1000));  // 1 kHz: FFT bin 24, inside bar 2's bins 22..27
