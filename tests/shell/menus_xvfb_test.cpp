@@ -42,13 +42,15 @@ protected:
         ASSERT_TRUE(write_song_list_file(program.path(), {{"默认播放列表", 3}, {"我喜欢", 2}}));
     }
 
-    // Started, with its two group headers drawn.
+    // Started, with its two group headers drawn: the loading behind the
+    // splash may take minutes in a sanitizer build on a busy machine.
     std::string start_with_list() {
         start_player();
         const std::string window = main_window_id();
         if (window.empty()) return {};
         origin = window_origin(window);
-        const bool drawn = wait_for([&] { return pixels(list_left, list_top + 40, list_width, 40, bright) > 20; });
+        const bool drawn =
+            wait_for([&] { return pixels(list_left, list_top + 40, list_width, 40, bright) > 20; }, 180);
         return drawn ? window : std::string();
     }
 
@@ -149,16 +151,18 @@ TEST_F(MenusOnXvfb, TheCaptionMenuButtonOpensTheMainMenuAndAboutOpensTheAboutWin
 TEST_F(MenusOnXvfb, SingleRepeatFromThePlayModeMenuShowsItsPictureOnTheButton) {
     const std::string window = start_with_list();
     ASSERT_FALSE(window.empty());
-    // The stored mode of a first start is single repeat.
-    const std::vector<uint32_t> repeat_one = picture(play_mode_button_x - 13, play_mode_button_y - 13, 26, 26);
+    const int left = play_mode_button_x - 13, top = play_mode_button_y - 13;
+    const auto button = [&] { return picture(left, top, 26, 26); };
+    // The stored mode of a first start is single repeat; its white picture
+    // shows once the bottom bar does.
+    ASSERT_TRUE(wait_for([&] { return pixels(left, top, 26, 26, bright) > 10; }));
+    const std::vector<uint32_t> repeat_one = button();
     const auto choose = [&](int item) {
-        x.run("xdotool mousemove --window " + window + " 500 400");  // off the button: its normal picture
         if (!click_in(window, play_mode_button_x, play_mode_button_y)) return false;
         const std::string menu = shown_menu(play_mode_menu_height);
         return !menu.empty() && click_in(menu, 85, item_middle(item - 1, 0)) && menu_closed(play_mode_menu_height) &&
-               x.run("xdotool mousemove --window " + window + " 500 400");
+               x.run("xdotool mousemove --window " + window + " 500 400");  // off the button: its normal picture
     };
-    const auto button = [&] { return picture(play_mode_button_x - 13, play_mode_button_y - 13, 26, 26); };
     ASSERT_TRUE(choose(1));  // "歌单循环"
     EXPECT_TRUE(wait_for([&] { return button() != repeat_one; })) << "the list-loop picture never showed";
     ASSERT_TRUE(choose(3));  // "单曲循环"
