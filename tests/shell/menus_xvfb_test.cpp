@@ -50,36 +50,18 @@ protected:
         if (window.empty()) return {};
         origin = window_origin(window);
         const bool drawn =
-            wait_for([&] { return pixels(list_left, list_top + 40, list_width, 40, bright) > 20; }, 180);
+            wait_for([&] { return pixels(list_left, list_top + 40, list_width, 40, bright) > 20; });
         return drawn ? window : std::string();
     }
 
-    std::pair<int, int> window_size(const std::string& window) {
-        FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowgeometry --shell " + window).c_str(), "r");
-        int width = 0, height = 0;
-        char line[64];
-        while (pipe && std::fgets(line, sizeof line, pipe)) {
-            if (std::sscanf(line, "WIDTH=%d", &width) == 1 || std::sscanf(line, "HEIGHT=%d", &height) == 1) continue;
-        }
-        if (pipe) pclose(pipe);
-        return {width, height};
-    }
     // The shown menu of this height, waited for.
     std::string shown_menu(int height) {
         std::string menu;
-        wait_for([&] {
-            for (const std::string& id : windows("--onlyvisible --name ''"))
-                if (window_size(id) == std::pair{menu_width, height}) menu = id;
-            return !menu.empty();
-        });
+        wait_for([&] { return !(menu = shown_window_sized(menu_width, height)).empty(); });
         return menu;
     }
     bool menu_closed(int height) {
-        return wait_for([&] {
-            for (const std::string& id : windows("--onlyvisible --name ''"))
-                if (window_size(id) == std::pair{menu_width, height}) return false;
-            return true;
-        });
+        return wait_for([&] { return shown_window_sized(menu_width, height).empty(); });
     }
 
     // Pixels passing `test` in a rectangle of the main window's client area.

@@ -68,7 +68,7 @@ TEST_F(OnlinePlayerOnXvfb, AKeywordSearchShowsItsRowsThePageBarAsksForPageTwoAnd
     ASSERT_TRUE(search_for(window, "风", "sousou"))
         << "the search for the typed keyword was never asked: " << service->request_log();
     park_pointer();
-    ASSERT_TRUE(wait_until([&] { return result_rows_shown() && difference(capture(result_rows), online) > 0.05; }))
+    ASSERT_TRUE(wait_for([&] { return result_rows_shown() && difference(capture(result_rows), online) > 0.05; }))
         << "the result rows never showed";
     EXPECT_TRUE(only_page_lit(1));
     const RegionPixels first_page = settled(result_rows);
@@ -76,7 +76,7 @@ TEST_F(OnlinePlayerOnXvfb, AKeywordSearchShowsItsRowsThePageBarAsksForPageTwoAnd
     ASSERT_TRUE(click_in(window, page_box_x(2), page_bar_y));
     EXPECT_TRUE(wait_for_request("sousou", "keyword=风&page=2"));
     park_pointer();
-    EXPECT_TRUE(wait_until([&] { return result_rows_shown() && difference(capture(result_rows), first_page) > 0.02; }))
+    EXPECT_TRUE(wait_for([&] { return result_rows_shown() && difference(capture(result_rows), first_page) > 0.02; }))
         << "the second page never replaced the first";
     EXPECT_TRUE(only_page_lit(2));
 
@@ -85,7 +85,7 @@ TEST_F(OnlinePlayerOnXvfb, AKeywordSearchShowsItsRowsThePageBarAsksForPageTwoAnd
     ASSERT_FALSE(second_page.empty());
     ASSERT_EQ(second_page[0].size(), 4u);
     ASSERT_TRUE(move_and_click(window, 400, 163, 309 + 289, 163));
-    ASSERT_TRUE(wait_until([&] { return !stored_in_default_list().empty(); })) << "nothing was stored";
+    ASSERT_TRUE(wait_for([&] { return !stored_in_default_list().empty(); })) << "nothing was stored";
     const auto stored = stored_in_default_list();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].first, without_highlights(second_page[0][1]));
@@ -107,7 +107,7 @@ TEST_F(OnlinePlayerOnXvfb, TheOnlinePageShowsBothChartsAChartPlayStoresItsSongAn
     ASSERT_FALSE(new_songs_answer.empty());
     ASSERT_TRUE(
         move_and_click(window, new_songs.x + 100, new_songs.y + 37, new_songs.x + new_songs.w - 32, new_songs.y + 37));
-    ASSERT_TRUE(wait_until([&] { return !stored_in_default_list().empty(); })) << "nothing was stored";
+    ASSERT_TRUE(wait_for([&] { return !stored_in_default_list().empty(); })) << "nothing was stored";
     EXPECT_EQ(stored_in_default_list(),
               (std::vector<std::pair<std::string, std::string>>{{new_songs_answer[0][1], new_songs_answer[0][3]}}));
     EXPECT_TRUE(wait_for_request("kgjx", "hash=" + new_songs_answer[0][3])) << "the stored song was not played";
@@ -134,14 +134,14 @@ TEST_F(OnlinePlayerOnXvfb, TabsPagesAPlayedResultAndTheFourthPillSwitchTheRightH
     park_pointer();
     const auto second_page = answer_rows(service->get(std::string("/So_qqmusic?keyword=") + wind + "&page=2").body);
     ASSERT_FALSE(second_page.empty());
-    ASSERT_TRUE(wait_until([&] { return result_rows_shown(); }));
+    ASSERT_TRUE(wait_for([&] { return result_rows_shown(); }));
     const RegionPixels results = settled(right_page);
 
     // The first result's play button: its stream is asked for.
     ASSERT_TRUE(move_and_click(window, 400, 163, 309 + 259, 163));
     const std::string stream = second_page[0][2];
     const std::string media = stream.substr(stream.find("/media/") + 7);
-    EXPECT_TRUE(wait_until([&] { return count_requests("media/") > 0; })) << "nothing played";
+    EXPECT_TRUE(wait_for([&] { return count_requests("media/") > 0; })) << "nothing played";
     EXPECT_NE(service->request_log().find(media), std::string::npos) << service->request_log();
     park_pointer();
 
@@ -151,14 +151,14 @@ TEST_F(OnlinePlayerOnXvfb, TabsPagesAPlayedResultAndTheFourthPillSwitchTheRightH
         return difference(shown, results) > 0.05 && difference(shown, online) > 0.05;
     };
     ASSERT_TRUE(click_in(window, fourth_pill_x, fourth_pill_y));
-    EXPECT_TRUE(wait_until(now_playing_shown)) << "the now-playing view never showed";
+    EXPECT_TRUE(wait_for(now_playing_shown)) << "the now-playing view never showed";
     ASSERT_TRUE(click_in(window, back_link_x, back_link_y));
     park_pointer();
     EXPECT_TRUE(wait_for_look(results)) << "the back link did not bring the results back";
 
     // From the results the fourth pill shows the view again; a second press goes to the online page.
     ASSERT_TRUE(click_in(window, fourth_pill_x, fourth_pill_y));
-    EXPECT_TRUE(wait_until(now_playing_shown));
+    EXPECT_TRUE(wait_for(now_playing_shown));
     // 8 px aside: two presses in one place within half a second make a double click.
     ASSERT_TRUE(click_in(window, fourth_pill_x + 8, fourth_pill_y));
     park_pointer();

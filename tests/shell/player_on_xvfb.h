@@ -37,13 +37,14 @@ inline std::string read_text(const fs::path& file) {
     return text.str();
 }
 
-// Waits for `done` up to `seconds` of real time: a sanitizer build on a
-// loaded machine may take most of a minute to show a window.
-inline bool wait_for(const std::function<bool()>& done, int seconds = 60) {
+// Waits for `done` up to `seconds` of real time, asking ten times a second
+// (a screen read costs milliseconds): a sanitizer build on a loaded machine
+// may take minutes to show a window.
+inline bool wait_for(const std::function<bool()>& done, int seconds = 180) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return done();
 }
@@ -129,29 +130,52 @@ protected:
         }
         return {};
     }
-    // The top-left corner of a window on the screen.
-    std::pair<int, int> window_origin(const std::string& window) {
+    // Where a window lies on the screen and its size.
+    struct WindowGeometry {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    WindowGeometry window_geometry(const std::string& window) {
         FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowgeometry --shell " + window).c_str(), "r");
-        int left = 0, top = 0;
+        WindowGeometry geometry;
         char line[64];
         while (pipe && std::fgets(line, sizeof line, pipe)) {
-            if (std::sscanf(line, "X=%d", &left) == 1 || std::sscanf(line, "Y=%d", &top) == 1) continue;
+            std::sscanf(line, "X=%d", &geometry.left);
+            std::sscanf(line, "Y=%d", &geometry.top);
+            std::sscanf(line, "WIDTH=%d", &geometry.width);
+            std::sscanf(line, "HEIGHT=%d", &geometry.height);
         }
         if (pipe) pclose(pipe);
-        return {left, top};
+        return geometry;
+    }
+    // The top-left corner of a window on the screen.
+    std::pair<int, int> window_origin(const std::string& window) {
+        const WindowGeometry geometry = window_geometry(window);
+        return {geometry.left, geometry.top};
+    }
+    // The first shown window of this size, or empty.
+    std::string shown_window_sized(int width, int height) {
+        for (const std::string& id : windows("--onlyvisible --name ''")) {
+            const WindowGeometry geometry = window_geometry(id);
+            if (geometry.width == width && geometry.height == height) return id;
+        }
+        return {};
     }
     // A click with `button` at (x, y) of a window's client area.
     bool click_in(const std::string& window, int left, int top, int button = 1) {
         return x.run("xdotool mousemove --window " + window + " " + std::to_string(left) + " " + std::to_string(top) +
                      " click " + std::to_string(button));
     }
+    // The shown main window, waited for: a sanitizer build among many others
+    // can take minutes to show it.
     std::string main_window_id() {
         std::string id;
-        wait_for([&] {
-            auto found = windows("--onlyvisible --name 'Doumi music'");
-            if (!found.empty()) id = found.front();
-            return !id.empty();
-        });
+        wait_for(
+            [&] {
+                auto found = windows("--onlyvisible --name 'Doumi music'");
+                if (!found.empty()) id = found.front();
+                return !id.empty();
+            },
+            300);
         return id;
     }
 

@@ -51,18 +51,10 @@ protected:
     // have asked their last routine (empty when it never showed).
     std::string start_with_catalogue() {
         start_player();
-        // A sanitizer build among many others can take minutes to show its window.
-        std::string window;
-        wait_until(
-            [&] {
-                const auto found = windows("--onlyvisible --name 'Doumi music'");
-                if (!found.empty()) window = found.front();
-                return !window.empty();
-            },
-            300);
+        const std::string window = main_window_id();
         if (window.empty()) return {};
         origin = window_origin(window);  // the frameless window stays where it was placed
-        if (!wait_for_request("kg_sokeyword", "") || !wait_until([&] { return charts_shown(); })) return {};
+        if (!wait_for_request("kg_sokeyword", "") || !wait_for([&] { return charts_shown(); })) return {};
         return window;
     }
     // The first eight rows of both charts show their texts: the loading has
@@ -102,18 +94,7 @@ protected:
             std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(head); }));
     }
     bool wait_for_request(const std::string& route, const std::string& parameters, int times = 1) {
-        return wait_until([&] { return count_requests(route, parameters) >= times; });
-    }
-
-    // wait_for, polling every 100 ms (a screen read costs a few milliseconds),
-    // with room for a sanitizer build on a loaded machine.
-    static bool wait_until(const std::function<bool()>& done, int seconds = 180) {
-        return wait_for(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(80));
-                return done();
-            },
-            seconds);
+        return wait_for([&] { return count_requests(route, parameters) >= times; });
     }
 
     // The pointer off the window, so that no hover changes what is read back.
@@ -140,8 +121,8 @@ protected:
                 !x.run("xdotool sleep 0.2 key ctrl+a sleep 0.1 type --delay 50 '" + keyword +
                        "' && DISPLAY=" + x.display() + " xdotool sleep 0.2 key Return"))
                 return false;
-            if (!wait_until([&] { return count_requests(route) > asked; })) return false;
-            if (wait_until([&] { return count_requests(route, parameters) > before; }, 2)) return true;
+            if (!wait_for([&] { return count_requests(route) > asked; })) return false;
+            if (wait_for([&] { return count_requests(route, parameters) > before; }, 2)) return true;
         }
         return false;
     }
@@ -188,7 +169,7 @@ protected:
     // The region once two reads in a row agree: nothing is being painted there.
     RegionPixels settled(const WindowRegion& region) {
         RegionPixels last = capture(region);
-        wait_until([&] {
+        wait_for([&] {
             RegionPixels now = capture(region);
             const bool same = difference(now, last, 0) == 0.0;
             last = std::move(now);
@@ -198,7 +179,7 @@ protected:
     }
     // Waits until the region looks like `earlier` again (2 % of its pixels may differ).
     bool wait_for_look(const RegionPixels& earlier) {
-        return wait_until([&] { return difference(capture(earlier.region), earlier) < 0.02; });
+        return wait_for([&] { return difference(capture(earlier.region), earlier) < 0.02; });
     }
 
     // Titles and paths (UTF-8) of the group "默认播放列表" in the song-list file.

@@ -82,63 +82,17 @@ protected:
             }
         return all ? double(green) / double(all) : 0;
     }
-    // Waits for a state whose check is costly (reading the whole framebuffer,
-    // starting xdotool): it checks four times a second, leaving the player
-    // under test the CPU; a sanitizer build among many tests may take minutes
-    // to load.
-    bool wait_for_costly(const std::function<bool()>& done, int seconds = 120) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-        return done();
-    }
-    // Waits for the main window to show (as main_window_id, more patiently);
-    // its id, or empty.
-    std::string shown_main_window() {
-        std::string window;
-        wait_for_costly([&] {
-            const auto found = windows("--onlyvisible --name 'Doumi music'");
-            if (!found.empty()) window = found.front();
-            return !window.empty();
-        });
-        return window;
-    }
     // Waits for the main window and its panels (the start-up loading done);
     // its id, or empty.
     std::string main_window_with_panels() {
-        const std::string window = shown_main_window();
-        if (window.empty() || !wait_for_costly([&] { return panels_shown(window); })) return {};
+        const std::string window = main_window_id();
+        if (window.empty() || !wait_for([&] { return panels_shown(window); })) return {};
         return window;
     }
     // The close button of the main window's caption, clicked.
     bool close_main_window(const std::string& window) { return click_in(window, main_width - 16, 17); }
     bool main_window_visible() { return !windows("--onlyvisible --name 'Doumi music'").empty(); }
     bool running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
-
-    // The first shown window of this size and its top-left corner; empty
-    // when there is none.
-    struct ShownWindow {
-        std::string id;
-        int left = 0, top = 0;
-    };
-    ShownWindow shown_window_sized(int width, int height) {
-        for (const std::string& id : windows("--onlyvisible --name ''")) {
-            FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowgeometry --shell " + id).c_str(), "r");
-            int left = 0, top = 0, w = 0, h = 0;
-            char line[64];
-            while (pipe && std::fgets(line, sizeof line, pipe)) {
-                std::sscanf(line, "X=%d", &left);
-                std::sscanf(line, "Y=%d", &top);
-                std::sscanf(line, "WIDTH=%d", &w);
-                std::sscanf(line, "HEIGHT=%d", &h);
-            }
-            if (pipe) pclose(pipe);
-            if (w == width && h == height) return {id, left, top};
-        }
-        return {};
-    }
 
     static constexpr int main_width = 1010;
     static constexpr int main_height = 630;

@@ -40,15 +40,15 @@ protected:
 TEST_F(StartupOnXvfb, TheSplashShowsFirstThenTheMainPanels) {
     for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so"}) copy_in(file);
     start_player();
-    const std::string window = shown_main_window();
+    const std::string window = main_window_id();
     ASSERT_FALSE(window.empty());
     EXPECT_FALSE(panels_shown(window));
     ASSERT_TRUE(x.run("xdotool mousemove 1275 795"));  // the pointer off the window
-    ASSERT_TRUE(wait_for_costly([&] { return splash_shown(window); })) << "no splash";
-    ASSERT_TRUE(wait_for_costly([&] { return panels_shown(window); })) << "the panels never showed";
+    ASSERT_TRUE(wait_for([&] { return splash_shown(window); })) << "no splash";
+    ASSERT_TRUE(wait_for([&] { return panels_shown(window); })) << "the panels never showed";
     EXPECT_FALSE(splash_shown(window));
     // The panels as drawn once they settled: the song list's empty text, the
     // search row, the transport bar. Only the date line changes by day.
-    EXPECT_TRUE(wait_for_costly([&] { return matches_golden("shell", "player_panels", main_window_picture(window)); }))
+    EXPECT_TRUE(wait_for([&] { return matches_golden("shell", "player_panels", main_window_picture(window)); }))
         << matches_golden("shell", "player_panels", main_window_picture(window));
 }

@@ -37,15 +37,15 @@ TEST_F(TrayOnXvfb, ClosingHidesTheWindowAndActivateBringsItBackAfterAnUnmapAndAW
     ASSERT_FALSE(tray_item().empty());
 
     ASSERT_TRUE(close_main_window(window));
-    ASSERT_TRUE(wait_for_costly([&] { return !main_window_visible(); })) << "closing did not hide the window";
+    ASSERT_TRUE(wait_for([&] { return !main_window_visible(); })) << "closing did not hide the window";
     EXPECT_TRUE(running(player));
     click_tray_icon(20, 790);
-    EXPECT_TRUE(wait_for_costly([&] { return main_window_visible(); })) << "Activate did not bring the window back";
+    EXPECT_TRUE(wait_for([&] { return main_window_visible(); })) << "Activate did not bring the window back";
 
     // Another program unmaps the window: the player still counts it as shown.
     ASSERT_TRUE(x.run("xdotool windowunmap --sync " + window));
     click_tray_icon(20, 790);
-    EXPECT_TRUE(wait_for_costly([&] { return main_window_visible(); })) << "Activate did not map the window again";
+    EXPECT_TRUE(wait_for([&] { return main_window_visible(); })) << "Activate did not map the window again";
 
     // The desktop's panel restarts: the icon registers with the new watcher
     // and its clicks go on reaching the player.
@@ -54,7 +54,7 @@ TEST_F(TrayOnXvfb, ClosingHidesTheWindowAndActivateBringsItBackAfterAnUnmapAndAW
     ASSERT_FALSE(tray_item().empty()) << "the icon did not come back";
     ASSERT_TRUE(x.run("xdotool windowunmap --sync " + window));
     click_tray_icon(20, 790);
-    EXPECT_TRUE(wait_for_costly([&] { return main_window_visible(); }));
+    EXPECT_TRUE(wait_for([&] { return main_window_visible(); }));
     EXPECT_TRUE(running(player));
 }
 
@@ -67,14 +67,13 @@ TEST_F(TrayOnXvfb, ContextMenuOpensThePanelAtThePointerAndItsExitItemEndsTheProg
     ASSERT_FALSE(settings.empty());
 
     right_click_tray_icon(600, 400);
-    ShownWindow panel;
-    ASSERT_TRUE(wait_for_costly([&] { return !(panel = shown_window_sized(panel_width, panel_height)).id.empty(); }))
+    std::string panel;
+    ASSERT_TRUE(wait_for([&] { return !(panel = shown_window_sized(panel_width, panel_height)).empty(); }))
         << "ContextMenu opened no panel";
-    EXPECT_EQ(panel.left, 606);
-    EXPECT_EQ(panel.top, 394);
+    EXPECT_EQ(window_origin(panel), std::pair(606, 394));
     EXPECT_TRUE(bus_has_owner(tray_item()));  // the icon stays while the panel is open
 
-    ASSERT_TRUE(click_in(panel.id, exit_item_x, exit_item_y));
+    ASSERT_TRUE(click_in(panel, exit_item_x, exit_item_y));
     EXPECT_EQ(exit_code(player, 120), 0);
     EXPECT_NE(read_text(settings).find("PlayMode=3"), std::string::npos);
 }
@@ -85,12 +84,12 @@ TEST_F(TrayOnXvfb, ThePanelsPlayButtonReachesThePlayerWhichPausesAndSaysSoToTheD
     ASSERT_FALSE(window.empty());
     ASSERT_FALSE(tray_item().empty());
     right_click_tray_icon(600, 400);
-    ShownWindow panel;
-    ASSERT_TRUE(wait_for_costly([&] { return !(panel = shown_window_sized(panel_width, panel_height)).id.empty(); }));
+    std::string panel;
+    ASSERT_TRUE(wait_for([&] { return !(panel = shown_window_sized(panel_width, panel_height)).empty(); }));
     const size_t updates_before = desktop->observed().launcher_updates.size();
 
     // Nothing plays: the button pauses, and the taskbar shows a paused bar.
-    ASSERT_TRUE(click_in(panel.id, play_button_x, play_button_y));
+    ASSERT_TRUE(click_in(panel, play_button_x, play_button_y));
     EXPECT_TRUE(wait_for([&] {
         const auto updates = desktop->observed().launcher_updates;
         return updates.size() > updates_before && updates.back().progress_visible == 1;
