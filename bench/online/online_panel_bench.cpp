@@ -1,13 +1,15 @@
 // The online page's widgets under large loader results, through the window
-// procedure: applying 10,000 chart rows and 10,000 ranking words on the UI
-// thread (fill, layout, first paint; goal: under 50 ms), and one scroll step
-// of a strip holding 10,000 words (goal: under 2 ms).
+// procedure: the UI thread's part of a ranking result of 10,000 chart rows
+// and 10,000 ranking words (fill, layout, first paint; goal: under 50 ms),
+// and one scroll step of a strip holding 10,000 words (goal: under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include "framework/skin_window.h"
 #include "framework/toolkit_defaults.h"
 #include "framework/window_proc.h"
 #include "online/chart_list.h"
+#include "online/chart_loaders.h"
+#include "online/search_hooks.h"
 #include "online/search_rank_strip.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
@@ -28,14 +30,15 @@ struct MainWindow {
     SkinWindow window;
 };
 
-void apply(ChartList& chart, SearchRankStrip& strip) {
+// What the ranking loader hands to the UI thread, as it maps it.
+RankingResult ranking_result() {
+    RankingResult result;
     for (int i = 0; i < rows; ++i) {
         const std::string n = std::to_string(i);
-        chart.add_item({.title = "title " + n, .path = n, .artist = "artist " + n, .kind = 3});
-        strip.add_keyword("word " + n);
+        result.words.push_back("word " + n);
+        result.rising.push_back({.title = "title " + n, .path = n, .artist = "artist " + n, .kind = 3});
     }
-    chart.layout_rows();
-    strip.refresh();
+    return result;
 }
 
 void BM_ApplyChartRowsAndWords(benchmark::State& state) {
@@ -43,26 +46,33 @@ void BM_ApplyChartRowsAndWords(benchmark::State& state) {
     set_standard_toolkit_defaults();
     {
         MainWindow main;
-        const auto make = [&](std::unique_ptr<ChartList>& chart, std::unique_ptr<SearchRankStrip>& strip) {
-            chart = std::make_unique<ChartList>();
-            strip = std::make_unique<SearchRankStrip>();
-            chart->create(main.window.handle(), Rect{360, 80, 330, 240}, ChartKind::RisingChart);
-            strip->create(main.window.handle(), Rect{685, 4, 310, 35});
-        };
-        std::unique_ptr<ChartList> chart;
         std::unique_ptr<SearchRankStrip> strip;
-        make(chart, strip);
-        apply(*chart, *strip);  // the program has its fonts loaded long before
+        OnlineHooks hooks;
+        hooks.rank_strip = [&] { return strip.get(); };
+        install_online_hooks(std::move(hooks));
+        const auto make = [&] {
+            strip = std::make_unique<SearchRankStrip>();
+            chart_lists[1].create(main.window.handle(), Rect{360, 80, 330, 240}, ChartKind::RisingChart);
+            strip->create(main.window.handle(), Rect{685, 4, 310, 35});
+            platform::pump_pending();
+        };
+        const RankingResult result = ranking_result();
+        make();
+        show_ranking(result, "");  // the program has its fonts loaded long before
         for (auto _ : state) {
             state.PauseTiming();
-            make(chart, strip);
-            state.ResumeTiming();
-            apply(*chart, *strip);
-            state.PauseTiming();
-            chart.reset();
+            chart_lists[1].release();
             strip.reset();
+            make();
+            RankingResult copy = result;
             state.ResumeTiming();
+            show_ranking(std::move(copy), "");
+            platform::pump_pending();
         }
+        if (chart_lists[1].count() != rows || strip->count() != rows) state.SkipWithError("the result was not shown");
+        chart_lists[1].release();
+        strip.reset();
+        install_online_hooks({});
     }
     platform::stop_window_system();
 }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../../tests/playback/silent_wav.h"
+#include "../../tests/playback/test_tones.h"
 #include "framework/fonts.h"
 #include "framework/skin_window.h"
 #include "platform/code_page.h"

@@ -1,31 +1,25 @@
 // The real program at rest once the loading behind the splash has ended
-// (about 5 s after start), nothing playing: its proportional memory (PSS)
-// and the share of one core it takes with the window shown and minimised.
-// Needs DISPLAY, e.g. under xvfb-run. Goals: PSS at most 29.7 MiB; CPU under
-// 0.1% of a core either way.
-#include "platform/program_path.h"
+// (about 5 s after start) and the idle audio output has parked (2 s later),
+// nothing playing: its proportional memory (PSS) and the share of one core
+// it takes with the window shown and minimised. Needs DISPLAY, e.g. under
+// xvfb-run. Goals: PSS at most 29.7 MiB; CPU under 0.1% of a core either way.
+#include "shell_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path built_program = platform::program_folder().parent_path() / "bin";
 
 double pss_mib(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
@@ -38,25 +32,24 @@ double pss_mib(pid_t pid) {
     return -1;
 }
 
-// User plus system clock ticks the process has used.
-long cpu_ticks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) stime = std::stol(field);
+// Nanoseconds the process's threads have run, to the scheduler's own count
+// (clock ticks would be too coarse for a tenth of a percent).
+double cpu_ns(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns) total += ns;
     }
-    return utime + stime;
+    return total;
 }
 
 // Percent of one core over `seconds` of rest.
 double idle_cpu_percent(pid_t pid, int seconds) {
-    const long before = cpu_ticks(pid);
+    const double before = cpu_ns(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    return 100.0 * static_cast<double>(cpu_ticks(pid) - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    return 100.0 * (cpu_ns(pid) - before) / (seconds * 1e9);
 }
 
 void PlayerIdleAfterLoading(benchmark::State& state) {
@@ -65,35 +58,21 @@ void PlayerIdleAfterLoading(benchmark::State& state) {
         state.SkipWithError("no X display: run under xvfb-run");
         return;
     }
-    const fs::path folder = fs::temp_directory_path() / ("player-bench-idle-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    for (const char* file : {"player", "BIN/res/index.skn", "Player.so", "Audio.so"}) {
-        fs::create_directories((folder / file).parent_path());
-        fs::copy_file(built_program / file, folder / file);
-    }
+    const fs::path folder = shell_bench::fresh_folder("player-bench-idle");
+    shell_bench::copy_built_program(folder);
     fs::create_directories(folder / "runtime");
-    std::vector<std::string> environment = {std::string("DISPLAY=") + display,
-                                            "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
-                                            "SDL_AUDIODRIVER=dummy",
-                                            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder / "no-bus").string(),
-                                            "HOME=" + folder.string(), "PATH=/usr/bin:/bin"};
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = (folder / "player").string();
-    char* argv[] = {path.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+    const pid_t pid = shell_bench::spawn_player(folder, folder / "runtime");
+    if (pid <= 0) {
         state.SkipWithError("the player did not start");
         return;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(6));  // fade-in, three waits, panels
+    std::this_thread::sleep_for(std::chrono::seconds(9));  // fade-in, three waits, panels, the output parked
     for (auto _ : state) {
         state.counters["pss_mib"] = pss_mib(pid);
-        state.counters["cpu_shown_percent"] = idle_cpu_percent(pid, 5);
+        state.counters["cpu_shown_percent"] = idle_cpu_percent(pid, 10);
         std::system("xdotool search --name 'Doumi music' windowminimize >/dev/null 2>&1");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        state.counters["cpu_minimised_percent"] = idle_cpu_percent(pid, 5);
+        state.counters["cpu_minimised_percent"] = idle_cpu_percent(pid, 10);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);

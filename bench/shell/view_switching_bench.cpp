@@ -3,20 +3,15 @@
 // window system over the main window as create_main_window builds it. Each
 // round goes back to the online page untimed, so every showing builds the
 // view afresh.
-#include "framework/fonts.h"
 #include "framework/image.h"
-#include "framework/skin_resources.h"
-#include "framework/toolkit_defaults.h"
 #include "library/player_state.h"
 #include "library/song_list_database.h"
-#include "platform/program_path.h"
-#include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "playback/album_cache.h"
-#include "shell/app.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
 #include "shell/view_switching.h"
+#include "shell_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path built_program = platform::program_folder().parent_path() / "bin";
 
 // A 500 x 500 noisy picture, as large as a real cover.
 std::string cover_picture() {
@@ -45,22 +38,13 @@ std::string cover_picture() {
 }
 
 void SwitchViewToNowPlaying(benchmark::State& state) {
-    const fs::path skin = built_program / "BIN/res/index.skn";
-    if (!fs::exists(skin)) {
+    const fs::path folder = shell_bench::fresh_folder("player-bench-views");
+    fs::create_directories(folder / "BIN/config");
+    platform::set_program_folder(folder);
+    if (!shell_bench::start_headless_shell()) {
         state.SkipWithError("build the skin_package target first");
         return;
     }
-    const fs::path folder = fs::temp_directory_path() / ("player-bench-views-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "BIN/config");
-    platform::set_program_folder(folder);
-    platform::HeadlessOptions options;
-    options.capture_pictures = false;
-    platform::start_headless_window_system(options);
-    set_standard_toolkit_defaults();
-    init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
-    load_shared_skin_images(skin.string());
-    install_shell_library_hooks();
     create_main_window();
     show_main_panels_and_controls();
     platform::pump_pending();

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -114,11 +115,21 @@ std::string percent_encoded(std::string_view text) {
     return result;
 }
 
+struct Transfer {
+    CURL* curl = nullptr;
+    std::string body;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string& body = transfer->body;
     const size_t bytes = size * count;
-    if (body->size() + bytes > max_answer_bytes) return 0;  // aborts the transfer
-    body->append(data, bytes);
+    if (body.size() + bytes > max_answer_bytes) return 0;  // aborts the transfer
+    curl_off_t announced = -1;
+    if (body.empty() && curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0)  // one buffer for a large answer instead of copies at every doubling
+        body.reserve(static_cast<size_t>(std::min<curl_off_t>(announced, max_answer_bytes)));
+    body.append(data, bytes);
     return bytes;
 }
 
@@ -145,7 +156,7 @@ std::optional<std::string> fetch(std::string_view routine, const Arguments& argu
     std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();
     if (!curl) return std::nullopt;
-    std::string body;
+    Transfer transfer{curl, {}};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -153,7 +164,7 @@ std::optional<std::string> fetch(std::string_view routine, const Arguments& argu
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connect_timeout_ms);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, settings.timeout_ms);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -166,7 +177,9 @@ std::optional<std::string> fetch(std::string_view routine, const Arguments& argu
         trace_failure(routine, "HTTP " + std::to_string(status));
         return std::nullopt;
     }
-    return body.substr(0, body.find('\0'));
+    std::string& body = transfer.body;
+    if (const size_t nul = body.find('\0'); nul != std::string::npos) body.resize(nul);
+    return std::move(body);
 }
 
 // The routine's answer, kept for this thread until the routine's next call.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -43,6 +44,8 @@ const char* reason_phrase(int status) {
             return "OK";
         case 206:
             return "Partial Content";
+        case 302:
+            return "Found";
         case 400:
             return "Bad Request";
         case 403:
@@ -130,6 +133,33 @@ std::optional<std::pair<std::string, std::string>> media_name(const std::string&
     size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return std::nullopt;
     return std::make_pair(name.substr(0, dot), name.substr(dot + 1));
+}
+
+// "/redirect?to=URL&hops=N": N redirects in a row, the last one to URL as
+// given (any scheme), for clients that must follow a few and refuse others.
+constexpr int max_redirect_hops = 20;
+
+std::optional<Response> read_redirect(const HttpRequest& request, RouteCall& call) {
+    std::optional<std::string> to = request.parameter("to");
+    if (!to || to->empty()) return plain(400, "missing argument: to");
+    int hops = 1;
+    if (std::optional<std::string> text = request.parameter("hops")) {
+        const char* end = text->data() + text->size();
+        const auto [stop, error] = std::from_chars(text->data(), end, hops);
+        if (error != std::errc{} || stop != end || hops < 1 || hops > max_redirect_hops)
+            return plain(400, "hops is a whole number from 1 to 20");
+    }
+    call = {"redirect", "", *to, hops};
+    return std::nullopt;
+}
+
+Response redirect(const RouteCall& call) {
+    Response response = plain(302, "redirect");
+    const std::string location = call.page > 1 ? "/redirect?hops=" + std::to_string(call.page - 1) +
+                                                     "&to=" + percent_encode(call.id)
+                                               : call.id;
+    response.headers.emplace_back("Location", location);
+    return response;
 }
 
 }  // namespace
@@ -468,6 +498,8 @@ void CatalogueServer::State::serve(int fd) {
         if (!singer) refusal = plain(400, "missing argument: singer");
         call = {"singer_picture", "", singer.value_or(""), 0};
         extension = "png";
+    } else if (request.path == "/redirect") {
+        refusal = read_redirect(request, call);
     } else {
         refusal = plain(404, "no such route: " + request.path);
     }
@@ -496,6 +528,8 @@ void CatalogueServer::State::serve(int fd) {
     } else if (call.route == "singer_picture") {
         const Song* song = catalogue.find_picture_of_artist(call.id);
         response = song ? media(request, {"picture", "", song->id, 0}, extension) : plain(404, "no picture of this singer");
+    } else if (call.route == "redirect") {
+        response = redirect(call);
     } else if (is_file_route(call.route)) {
         response = media(request, call, extension);
     } else {

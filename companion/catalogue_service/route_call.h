@@ -7,10 +7,10 @@
 namespace catalogue {
 
 struct RouteCall {
-    std::string route;    // routine name, "media", "picture" or "singer_picture"
+    std::string route;    // routine name, "media", "picture", "singer_picture" or "redirect"
     std::string keyword;  // UTF-8; search routines only
-    std::string id;       // song hash, song id or media name (the singer for singer_picture)
-    int page = 0;         // 1-based; 0 when the route takes none
+    std::string id;       // song hash, song id or media name (the singer for singer_picture, the target for redirect)
+    int page = 0;         // 1-based; 0 when the route takes none (the hops left for redirect)
 };
 
 }  // namespace catalogue

@@ -1,6 +1,7 @@
 // Companion answers come from outside: splitting any bytes must stay in
 // bounds, and joining the pieces again must give back the answer (less a
-// last separator). Removing highlight tags must never grow a text.
+// last separator); the one-pass row reader must give the fields of rows
+// split first and fields after. Removing highlight tags must never grow a text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_split(text, "\r\n");
     check_split(text, "|");
     size_t fields = 0;
-    for (const auto& row : answer_rows(text)) fields += row.size();
+    const auto rows = answer_rows(text);
+    const auto row_texts = split_answer(text, "\r\n");
+    if (rows.size() != row_texts.size() || AnswerRowReader(text).rows_with_fields(0) != rows.size()) std::abort();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] != split_answer(row_texts[i], "|")) std::abort();
+        fields += rows[i].size();
+    }
     if (fields > size + 1) std::abort();
     const TextPair tags[] = {{"<em>", ""}, {"</em>", ""}};
     if (replace_pairs(text, tags).size() > size) std::abort();

@@ -130,6 +130,7 @@ public:
     void stop_transition(bool present_now = false);
     void notify_transition_done();
     bool transition_running() const { return transition_running_ != 0; }
+    const WindowTransition& transition() const { return transition_; }
     int32_t background_transparency(std::optional<int32_t> set = std::nullopt);
     void apply_round_region(int32_t radius, bool with_region);
 

@@ -197,6 +197,7 @@ void SkinWindow::step_transition(bool showing, uint32_t timer_id) {
     if (!transition_.step(transition_kind_, showing, transition_step_, transition_zoom_phase_)) return;
     kill_timer(window_, timer_id);
     transition_running_ = 0;
+    transition_.discard();  // the window's picture copy is as large as the window
     apply_round_region(corner_radius_, true);
     notify_transition_done();
 }

@@ -5,7 +5,12 @@
 // there. Every answer of every routine goes through these. Pure; any thread.
 #pragma once
 
+#include "platform/memory_pages.h"
+
+#include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The pieces of `text` between separators: an empty text gives none, two
@@ -13,8 +18,42 @@
 // with the separator) is dropped. The pieces point into `text`.
 std::vector<std::string_view> split_answer(std::string_view text, std::string_view separator);
 
+// Reads an answer's rows one at a time, each split into its fields, in one
+// pass and without keeping the rows: the fields are those split_answer gives
+// for each piece of split_answer(answer, "\r\n") split at "|".
+class AnswerRowReader {
+public:
+    explicit AnswerRowReader(std::string_view answer) : answer_(answer) {}
+    // Replaces `fields` with the next row's; false after the last row.
+    bool next(std::vector<std::string_view>& fields);
+    // How many of the rows still to come have at least `fields` fields.
+    size_t rows_with_fields(size_t fields) const;
+
+private:
+    std::string_view answer_;
+    size_t at_ = 0;
+};
+
 // The answer's rows, each split into its fields.
 std::vector<std::vector<std::string_view>> answer_rows(std::string_view answer);
+
+// Every row of `answer` through `map` (its fields to an optional item), in
+// the answer's order; the rows `map` refuses are left out. `fields_needed`
+// is the fewest fields of a row `map` takes: the list is sized for those
+// rows beforehand, and its memory backed in one go, as filling a large
+// fresh list page by page costs more than the mapping itself.
+template <class Map>
+auto map_answer_rows(std::string_view answer, size_t fields_needed, Map map) {
+    using Item = typename std::invoke_result_t<Map&, const std::vector<std::string_view>&>::value_type;
+    std::vector<Item> items;
+    AnswerRowReader reader(answer);
+    items.reserve(reader.rows_with_fields(fields_needed));
+    platform::back_pages_now(items.data(), items.capacity() * sizeof(Item));
+    std::vector<std::string_view> fields;
+    while (reader.next(fields))
+        if (std::optional<Item> item = map(fields)) items.push_back(std::move(*item));
+    return items;
+}
 
 // "0" stands for a value the catalogue does not have.
 bool absent_field(std::string_view field);

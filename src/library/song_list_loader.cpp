@@ -63,20 +63,24 @@ void load_song_lists() {
     // Refreshing after every group would repaint the whole list each time; a
     // group shows with the next refresh at most refresh_interval later.
     auto last_refresh = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-    SqliteDatabase reader;
-    const bool readable =
-        reader.open(platform::native_path(song_list_database_file), std::string(database_password), OpenMode::Existing);
-    for (const std::string& table : readable ? table_names(reader) : std::vector<std::string>{}) {
-        auto group = std::make_shared<uint64_t>(0);
-        run_on_ui_thread([group, table] { *group = song_list.group_serial(song_list.add_group(table)); });
-        load_group_rows(reader, group, table);
-        run_on_ui_thread([last_refresh] {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - *last_refresh < refresh_interval) return;
-            *last_refresh = now;
-            song_list.refresh();
-        });
+    {
+        SqliteDatabase reader;
+        const bool readable = reader.open(platform::native_path(song_list_database_file),
+                                          std::string(database_password), OpenMode::Existing);
+        for (const std::string& table : readable ? table_names(reader) : std::vector<std::string>{}) {
+            auto group = std::make_shared<uint64_t>(0);
+            run_on_ui_thread([group, table] { *group = song_list.group_serial(song_list.add_group(table)); });
+            load_group_rows(reader, group, table);
+            run_on_ui_thread([last_refresh] {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - *last_refresh < refresh_interval) return;
+                *last_refresh = now;
+                song_list.refresh();
+            });
+        }
     }
+    // The connection is closed first: once the list says it is loaded, the
+    // program may exit, and nothing of this thread may still be running then.
     run_on_ui_thread([] {
         song_list.refresh();
         song_list.mark_loaded();

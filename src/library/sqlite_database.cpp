@@ -46,6 +46,14 @@ constexpr int earlier_page_size = 1024;
 // loading it again decrypts nothing. Only pages read take memory.
 constexpr int cache_kib = 32 * 1024;
 
+// SQLite reserves room for a batch of pages with each page cache; at 64 KiB
+// a page that is megabytes before anything is read. Pages then come one at a
+// time as they are read. Only possible before the library's first use.
+void allocate_pages_as_read() {
+    static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    (void)configured;
+}
+
 void run_pragma(sqlite3* db, const std::string& pragma) {
     sqlite3_exec(db, ("PRAGMA " + pragma).c_str(), nullptr, nullptr, nullptr);
 }
@@ -166,6 +174,7 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
     const std::string name = file ? file->string() : std::string(":memory:");
     const int flags = mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
+    allocate_pages_as_read();
     if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return false;

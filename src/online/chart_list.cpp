@@ -102,19 +102,21 @@ void ChartList::add_item(ChartItem item) {
     items_.push_back(std::move(item));
 }
 
+void ChartList::add_items(std::vector<ChartItem> items) {
+    for (ChartItem& item : items) item.badge_rect = item.text_rect = item.row_rect = {};
+    if (items_.empty())
+        items_ = std::move(items);
+    else
+        items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+}
+
 void ChartList::clear() {
     items_.clear();
     hovered_row_ = 0;
     layout_rows();
 }
 
-int32_t ChartList::scroll_to(int32_t offset, KeepBar keep_bar) {
-    const int32_t maximum = scroll_bar_.maximum();
-    if (-static_cast<int64_t>(offset) > maximum) offset = -maximum;
-    if (offset > 0) offset = 0;
-    if (keep_bar == KeepBar::Move) scroll_bar_.position(-offset);
-    return offset;
-}
+int32_t ChartList::scroll_to(int32_t offset, BarMove move) { return ScrollOffset::clamp(scroll_bar_, offset, move); }
 
 std::string ChartList::item_text(std::string_view key, int32_t row) const {
     const ChartItem* i = item(row);
@@ -195,20 +197,11 @@ void ChartList::on_mouse_leave() {
 }
 
 void ChartList::on_wheel(const WheelEvent& event) {
-    const int32_t moved = scroll_to(scroll_offset_ + event.notches * wheel_step);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        layout_rows();
-    }
+    if (scroll_offset_.wheel(scroll_bar_, event.notches, wheel_step)) layout_rows();
 }
 
 void ChartList::on_child_event(const ChildEventArgs& args) {
-    if (args.source != scroll_bar_.handle() || args.block.code != NotifyCode::ValueChanged) return;
-    const int32_t moved = scroll_to(-args.block.a1, KeepBar::Keep);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        layout_rows();
-    }
+    if (scroll_offset_.follow(scroll_bar_, args)) layout_rows();
 }
 
 void ChartList::paint(platform::Graphics& g) {

@@ -12,6 +12,7 @@
 #include "framework/text_style.h"
 #include "online/row_span.h"
 #include "widgets/scroll_bar.h"
+#include "widgets/scroll_offset.h"
 #include "widgets/widget.h"
 
 #include <array>
@@ -22,7 +23,6 @@
 #include <vector>
 
 enum class ChartKind : int32_t { RisingChart = 1, NewSongs = 2 };
-enum class KeepBar { Move, Keep };
 
 // One chart row. Texts are GB18030; the rectangles are in widget
 // coordinates, set by layout_rows.
@@ -53,9 +53,11 @@ public:
     void layout_rows();
     // Appends the row with zeroed rectangles; no layout, no redraw.
     void add_item(ChartItem item);
+    // add_item for each: a whole loader result changes hands without a copy.
+    void add_items(std::vector<ChartItem> items);
     void clear();
     // Brings the offset into -maximum..0; Move also moves the bar.
-    int32_t scroll_to(int32_t offset, KeepBar keep_bar = KeepBar::Move);
+    int32_t scroll_to(int32_t offset, BarMove move = BarMove::Move);
     // Keys in any case: "title", "path", "gs", "hq", "sq", "zj", "bz"; empty
     // for any other key or a row outside 1..count.
     std::string item_text(std::string_view key, int32_t row) const;
@@ -68,7 +70,7 @@ public:
     const ChartItem* item(int32_t row) const { return row >= 1 && row <= count() ? &items_[row - 1] : nullptr; }
     ChartKind kind() const { return kind_; }
     int32_t hovered_row() const { return hovered_row_; }
-    int32_t scroll_offset() const { return scroll_offset_; }
+    int32_t scroll_offset() const { return scroll_offset_.value(); }
     ScrollBar& scroll_bar() { return scroll_bar_; }
     const ScrollBar& scroll_bar() const { return scroll_bar_; }
 
@@ -94,7 +96,7 @@ private:
     ScrollBar scroll_bar_;
     ChartKind kind_ = ChartKind::RisingChart;
     ImagePtr play_picture_;
-    int32_t scroll_offset_ = 0;
+    ScrollOffset scroll_offset_;
 };
 
 // Entries 1-5 (index 0 stays unused); the main window creates 1 and 2.

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The fields the loaders read of a kgnew and of a kg_bsp row.
+constexpr size_t new_song_fields = 6;
+constexpr size_t rising_fields = 5;
+
 // Reads an unsigned decimal of 1 to `max_digits` digits at `at`, moving it.
 std::optional<int> number_at(std::string_view text, size_t& at, size_t max_digits) {
     size_t end = at;
@@ -40,16 +44,6 @@ ChartItem chart_item(const std::vector<std::string_view>& f) {
     item.album = f[4];
     item.kind = static_cast<int32_t>(SongSource::Kugou);
     return item;
-}
-
-template <class Map>
-std::vector<ChartItem> map_rows(std::string_view answer, Map map) {
-    std::vector<ChartItem> items;
-    for (const std::string_view row : split_answer(answer, "\r\n")) {
-        auto item = map(split_answer(row, "|"));
-        if (item) items.push_back(std::move(*item));
-    }
-    return items;
 }
 
 // Hands `work` to the UI thread, where it runs once the widget set is built.
@@ -97,7 +91,7 @@ std::optional<std::tm> release_time(std::string_view text) {
 }
 
 std::optional<ChartItem> map_new_song_row(const std::vector<std::string_view>& fields, const std::tm& now) {
-    if (fields.size() < 6) return std::nullopt;
+    if (fields.size() < new_song_fields) return std::nullopt;
     ChartItem item = chart_item(fields);
     item.hq = fields[2];
     if (const auto released = release_time(fields[5])) item.side_text = format_time_ago(*released, now);
@@ -105,17 +99,19 @@ std::optional<ChartItem> map_new_song_row(const std::vector<std::string_view>& f
 }
 
 std::optional<ChartItem> map_rising_row(const std::vector<std::string_view>& fields) {
-    if (fields.size() < 5) return std::nullopt;
+    if (fields.size() < rising_fields) return std::nullopt;
     ChartItem item = chart_item(fields);
     item.side_text = fields[2];
     return item;
 }
 
 std::vector<ChartItem> map_new_songs(std::string_view answer, const std::tm& now) {
-    return map_rows(answer, [&](const auto& fields) { return map_new_song_row(fields, now); });
+    return map_answer_rows(answer, new_song_fields, [&](const auto& fields) { return map_new_song_row(fields, now); });
 }
 
-std::vector<ChartItem> map_rising_chart(std::string_view answer) { return map_rows(answer, map_rising_row); }
+std::vector<ChartItem> map_rising_chart(std::string_view answer) {
+    return map_answer_rows(answer, rising_fields, map_rising_row);
+}
 
 void load_new_songs() {
     const auto& kgnew = online_hooks().catalogue.kgnew;
@@ -141,15 +137,14 @@ void load_rising_chart(RankingResult result, std::string box_text_before) {
 }
 
 void show_new_songs(std::vector<ChartItem> rows) {
-    for (ChartItem& row : rows) chart_lists[2].add_item(std::move(row));
+    chart_lists[2].add_items(std::move(rows));
     chart_lists[2].layout_rows();
 }
 
 void show_ranking(RankingResult result, std::string_view box_text_before) {
     SearchRankStrip* strip = online_hooks().rank_strip ? online_hooks().rank_strip() : nullptr;
-    if (strip)
-        for (const std::string& word : result.words) strip->add_keyword(word);
-    for (ChartItem& row : result.rising) chart_lists[1].add_item(std::move(row));
+    if (strip) strip->add_keywords(std::move(result.words));
+    chart_lists[1].add_items(std::move(result.rising));
     show_fetched_hot_keyword(result.hot_answer, box_text_before);
     chart_lists[1].layout_rows();
     if (strip) strip->refresh();

@@ -1,7 +1,6 @@
 #include "online/online_panel.h"
 
 #include "framework/settings.h"
-#include "library/song_list_view.h"
 #include "online/chart_list.h"
 #include "online/chart_loaders.h"
 #include "online/online_store.h"
@@ -15,26 +14,6 @@ ChartList* chart_of(Handle widget) {
     for (int32_t i = 1; i <= 5; ++i)
         if (widget != 0 && chart_lists[i].handle() == widget) return &chart_lists[i];
     return nullptr;
-}
-
-// Stores the row's song and plays the row that holds it; refreshes the list either way.
-void play_chart_song(const OnlineSong& song) {
-    int32_t group = 0, row = -1;
-    add_to_default_list(song, group, row);
-    const auto& play = online_hooks().play_song;
-    if (row > 0 && play) {
-        play({.title = song_list.song_text(group, "title", row),
-              .singer = song_list.song_text(group, "gs", row),
-              .path = song_list.song_text(group, "Path", row),
-              .duration = "",
-              .group = group,
-              .row = row,
-              .play_count = song_list.song_number(group, "cs", row),
-              .kind = song_list.song_number(group, "lx", row),
-              .album = song_list.song_text(group, "zj", row),
-              .note = song_list.song_text(group, "bz", row)});
-    }
-    song_list.refresh();
 }
 
 }  // namespace
@@ -56,7 +35,7 @@ int32_t on_online_panel_event(int32_t, Handle widget, NotifyCode code, int32_t a
         const OnlineSong song{chart->item_text("title", a2), chart->item_text("path", a2), chart->item_text("gs", a2),
                               chart->item_text("zj", a2),    chart->item_text("bz", a2),   chart->item_int("ys", a2),
                               chart->item_int("lx", a2)};
-        when_song_lists_loaded([song] { play_chart_song(song); });
+        when_song_lists_loaded([song] { store_and_play(song); });
         return 0;
     }
     SearchRankStrip* strip = online_hooks().rank_strip ? online_hooks().rank_strip() : nullptr;

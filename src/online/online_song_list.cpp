@@ -127,7 +127,7 @@ void OnlineSongList::remove_item(int32_t row) {
             --*kept;
     }
     scroll_bar_.maximum(0);
-    scroll_offset_ = 0;
+    scroll_offset_.reset();
     refresh();
 }
 
@@ -135,7 +135,7 @@ void OnlineSongList::clear() {
     selected_row_ = checked_row_ = 0;
     items_.clear();
     scroll_bar_.maximum(0);
-    scroll_offset_ = 0;
+    scroll_offset_.reset();
     refresh();
 }
 
@@ -195,12 +195,8 @@ std::string OnlineSongList::item_text(std::string_view key, int32_t row) const {
     return {};
 }
 
-int32_t OnlineSongList::scroll_to(int32_t offset, ScrollApply apply) {
-    const int32_t maximum = scroll_bar_.maximum();
-    if (-static_cast<int64_t>(offset) > maximum) offset = -maximum;
-    if (offset > 0) offset = 0;
-    if (apply == ScrollApply::MoveBar) scroll_bar_.position(-offset);
-    return offset;
+int32_t OnlineSongList::scroll_to(int32_t offset, BarMove move) {
+    return ScrollOffset::clamp(scroll_bar_, offset, move);
 }
 
 RowSpan OnlineSongList::rows_near(int32_t from, int32_t to) const {
@@ -266,20 +262,11 @@ void OnlineSongList::on_mouse_leave() {
 }
 
 void OnlineSongList::on_wheel(const WheelEvent& event) {
-    const int32_t moved = scroll_to(scroll_offset_ + event.notches * wheel_step);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        invalidate();
-    }
+    if (scroll_offset_.wheel(scroll_bar_, event.notches, wheel_step)) invalidate();
 }
 
 void OnlineSongList::on_child_event(const ChildEventArgs& args) {
-    if (args.source != scroll_bar_.handle() || args.block.code != NotifyCode::ValueChanged) return;
-    const int32_t moved = scroll_to(-args.block.a1, ScrollApply::QueryOnly);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        refresh();
-    }
+    if (scroll_offset_.follow(scroll_bar_, args)) refresh();
 }
 
 void OnlineSongList::on_resized() {
@@ -328,7 +315,7 @@ void OnlineSongList::draw_items(platform::Graphics& g) {
 void OnlineSongList::on_destroy() {
     items_.clear();
     selected_row_ = checked_row_ = 0;
-    scroll_offset_ = 0;
+    scroll_offset_.reset();
     play_image_.reset();
     add_image_.reset();
     free_text_style(row_style_);

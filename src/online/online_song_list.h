@@ -12,6 +12,7 @@
 #include "framework/text_style.h"
 #include "online/row_span.h"
 #include "widgets/scroll_bar.h"
+#include "widgets/scroll_offset.h"
 #include "widgets/widget.h"
 
 #include <cstdint>
@@ -42,7 +43,6 @@ struct OnlineSongItem {
 };
 
 enum class DuplicatePath { Add, Skip };
-enum class ScrollApply { MoveBar, QueryOnly };
 
 class OnlineSongList : public Widget {
 public:
@@ -77,12 +77,12 @@ public:
     int32_t item_int(std::string_view key, int32_t row) const;
     // Keys in any case: "title", "path", "zj", "gs", "bz"; empty otherwise.
     std::string item_text(std::string_view key, int32_t row) const;
-    // Brings the offset into -maximum..0; MoveBar also moves the bar.
-    int32_t scroll_to(int32_t offset, ScrollApply apply = ScrollApply::MoveBar);
+    // Brings the offset into -maximum..0; Move also moves the bar.
+    int32_t scroll_to(int32_t offset, BarMove move = BarMove::Move);
 
     const OnlineSongItem* item(int32_t row) const { return is_valid_index(row) ? &items_[row - 1] : nullptr; }
     const std::string& empty_text() const { return empty_text_; }
-    int32_t scroll_offset() const { return scroll_offset_; }
+    int32_t scroll_offset() const { return scroll_offset_.value(); }
     ScrollBar& scroll_bar() { return scroll_bar_; }
 
     // Stores the checked songs ("添加到列表"); installed by whoever owns storing.
@@ -112,7 +112,7 @@ private:
     TextStyle row_style_;
     TextStyle empty_style_;
     TextStyle album_style_;
-    int32_t scroll_offset_ = 0;
+    ScrollOffset scroll_offset_;
     Rect creation_rect_{};
     ImagePtr play_image_;
     ImagePtr add_image_;

@@ -4,6 +4,7 @@
 #include "library/group_name_cipher.h"
 #include "library/song_list_database.h"
 #include "library/song_list_view.h"
+#include "online/search_hooks.h"
 
 #include <algorithm>
 #include <set>
@@ -98,6 +99,31 @@ void add_to_default_list(const OnlineSong& song, int32_t& group, int32_t& row) {
     if (!insert_song(song_list.group_table(target), id, song)) return;
     group = target;
     row = song_list.add_song(target, new_song(id, song));
+}
+
+void store_and_play(const OnlineSong& song) {
+    int32_t group = 0, row = -1;
+    add_to_default_list(song, group, row);
+    const auto& play = online_hooks().play_song;
+    if (row > 0 && play) {
+        play({.title = song_list.song_text(group, "title", row),
+              .singer = song_list.song_text(group, "gs", row),
+              .path = song_list.song_text(group, "Path", row),
+              .duration = "",
+              .group = group,
+              .row = row,
+              .play_count = song_list.song_number(group, "cs", row),
+              .kind = song_list.song_number(group, "lx", row),
+              .album = song_list.song_text(group, "zj", row),
+              .note = song_list.song_text(group, "bz", row)});
+    }
+    song_list.refresh();
+}
+
+void store_and_show(const OnlineSong& song) {
+    int32_t group = 0, row = -1;
+    add_to_default_list(song, group, row);
+    song_list.refresh();
 }
 
 bool add_songs_to_default_list(const std::vector<OnlineSong>& songs) {

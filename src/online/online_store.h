@@ -44,6 +44,13 @@ OnlineSong online_song_of(const OnlineSongItem& item);
 // could not be stored. Runs now; call it once the song lists are loaded.
 void add_to_default_list(const OnlineSong& song, int32_t& group, int32_t& row);
 
+// Stores the song and plays the row that holds it (an existing row when the
+// path is held already); refreshes song_list whether or not a row came back.
+// Runs now; call it once the song lists are loaded.
+void store_and_play(const OnlineSong& song);
+// Stores the song and refreshes song_list; nothing plays. Runs now, as above.
+void store_and_show(const OnlineSong& song);
+
 // Stores the songs in one transaction; rows join song_list only after the
 // commit, and a failed commit stores and adds none. False when nothing was
 // stored. Paths already held (or twice in `songs`) are skipped.

@@ -24,26 +24,26 @@ bool matches_at(std::string_view text, size_t at, std::string_view find, bool ca
 }
 
 std::string replace_one(std::string_view text, const TextPair& pair, const ReplaceOptions& options) {
-    std::string out;
-    out.reserve(text.size());
     size_t at = 0;
     for (int32_t character = 1; character < options.start && at < text.size(); ++character)
         at += platform::gb18030_char_length(text, at);
-    out.append(text.substr(0, at));
+    if (pair.find.empty() || options.max_count == 0) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;  // text[0, copied) is in `out`
     int32_t replaced = 0;
+    const char first = fold(pair.find[0]);  // folding leaves lead bytes alone
     while (at < text.size()) {
-        const bool room = options.max_count < 0 || replaced < options.max_count;
-        if (room && !pair.find.empty() && matches_at(text, at, pair.find, options.case_sensitive)) {
-            out.append(pair.replacement);
+        if (fold(text[at]) == first && matches_at(text, at, pair.find, options.case_sensitive)) {
+            out.append(text.substr(copied, at - copied)).append(pair.replacement);
             at += pair.find.size();
-            ++replaced;
+            copied = at;
+            if (++replaced == options.max_count) break;
             continue;
         }
-        const size_t length = platform::gb18030_char_length(text, at);
-        out.append(text.substr(at, length));
-        at += length;
+        at += platform::gb18030_char_length(text, at);
     }
-    return out;
+    return out.append(text.substr(copied));
 }
 
 }  // namespace

@@ -31,6 +31,22 @@ std::string without_tags(std::string_view text) {
 
 std::string text_of(std::string_view field) { return std::string(field); }
 
+// The fields a row of the source's answer must have; the local source has no answer.
+size_t fields_needed(SearchSource source) {
+    switch (source) {
+        case SearchSource::Kugou:
+        case SearchSource::DJkk:
+            return 4;
+        case SearchSource::QQMusic:
+            return 3;
+        case SearchSource::Kuwo:
+            return 5;
+        case SearchSource::Local:
+            break;
+    }
+    return std::numeric_limits<size_t>::max();
+}
+
 // Fills the list with the rows of the search numbered `number`, unless a
 // newer search started meanwhile. UI thread.
 void show_results(uint64_t number, std::vector<OnlineSongItem> items) {
@@ -90,10 +106,10 @@ void search_local(std::string_view keyword) {
 }  // namespace
 
 std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vector<std::string_view>& f) {
+    if (f.size() < fields_needed(source)) return std::nullopt;
     OnlineSongItem item;
     switch (source) {
         case SearchSource::Kugou:
-            if (f.size() < 4) return std::nullopt;
             item = {.title = without_tags(f[1]),
                     .artist = without_tags(f[0]),
                     .path = text_of(f[2]),
@@ -101,7 +117,6 @@ std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vec
                     .kind = static_cast<int32_t>(SongSource::Kugou)};
             break;
         case SearchSource::DJkk:
-            if (f.size() < 4) return std::nullopt;
             item = {.title = text_of(f[1]),
                     .artist = text_of(f[3]),
                     .path = text_of(f[0]),
@@ -109,14 +124,12 @@ std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vec
                     .kind = static_cast<int32_t>(SongSource::DJkk)};
             break;
         case SearchSource::QQMusic:
-            if (f.size() < 3) return std::nullopt;
             item = {.title = text_of(f[0]),
                     .artist = text_of(f[1]),
                     .path = text_of(f[2]),
                     .kind = static_cast<int32_t>(SongSource::QQMusic)};
             break;
         case SearchSource::Kuwo:
-            if (f.size() < 5) return std::nullopt;
             item = {.title = text_of(f[0]),
                     .artist = text_of(f[1]),
                     .path = text_of(f[3]),
@@ -131,14 +144,8 @@ std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vec
 }
 
 std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_view answer) {
-    const std::vector<std::string_view> rows = split_answer(answer, "\r\n");
-    std::vector<OnlineSongItem> items;
-    items.reserve(rows.size());
-    for (const std::string_view row : rows) {
-        auto item = map_search_row(source, split_answer(row, "|"));
-        if (item) items.push_back(std::move(*item));
-    }
-    return items;
+    return map_answer_rows(answer, fields_needed(source),
+                           [source](const auto& fields) { return map_search_row(source, fields); });
 }
 
 uint64_t latest_search_number() { return latest_number; }

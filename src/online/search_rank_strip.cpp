@@ -16,6 +16,13 @@ constexpr int32_t timer_interval_ms = 50;
 
 int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
 
+ARGB new_pill_colour() {
+    const int32_t red = platform::random_int(10, 200);
+    const int32_t green = platform::random_int(10, 200);
+    const int32_t blue = platform::random_int(10, 200);
+    return pack_argb(255, red, green, blue);
+}
+
 }  // namespace
 
 SearchRankStrip::~SearchRankStrip() { release(); }
@@ -48,19 +55,15 @@ void SearchRankStrip::layout_pills() {
     }
 }
 
-int32_t SearchRankStrip::set_scroll_offset(int32_t offset, bool query_only) {
-    const int32_t maximum = scroll_bar_.maximum();
-    if (-static_cast<int64_t>(offset) > maximum) offset = -maximum;
-    if (offset > 0) offset = 0;
-    if (!query_only) scroll_bar_.position(-offset);
-    return offset;
+int32_t SearchRankStrip::set_scroll_offset(int32_t offset, BarMove move) {
+    return ScrollOffset::clamp(scroll_bar_, offset, move);
 }
 
-void SearchRankStrip::add_keyword(std::string_view text) {
-    const int32_t red = platform::random_int(10, 200);
-    const int32_t green = platform::random_int(10, 200);
-    const int32_t blue = platform::random_int(10, 200);
-    pills_.push_back({std::string(text), {}, pack_argb(255, red, green, blue)});
+void SearchRankStrip::add_keyword(std::string_view text) { pills_.push_back({std::string(text), {}, new_pill_colour()}); }
+
+void SearchRankStrip::add_keywords(std::vector<std::string> words) {
+    pills_.reserve(pills_.size() + words.size());
+    for (std::string& word : words) pills_.push_back({std::move(word), {}, new_pill_colour()});
 }
 
 void SearchRankStrip::refresh() {
@@ -121,20 +124,11 @@ void SearchRankStrip::on_left_down(const MouseEvent& event) {
 }
 
 void SearchRankStrip::on_wheel(const WheelEvent& event) {
-    const int32_t moved = set_scroll_offset(scroll_offset_ + event.notches * wheel_step);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        invalidate();
-    }
+    if (scroll_offset_.wheel(scroll_bar_, event.notches, wheel_step)) invalidate();
 }
 
 void SearchRankStrip::on_child_event(const ChildEventArgs& args) {
-    if (args.source != scroll_bar_.handle() || args.block.code != NotifyCode::ValueChanged) return;
-    const int32_t moved = set_scroll_offset(-args.block.a1, true);
-    if (moved != scroll_offset_) {
-        scroll_offset_ = moved;
-        refresh();
-    }
+    if (scroll_offset_.follow(scroll_bar_, args)) refresh();
 }
 
 void SearchRankStrip::on_mouse_enter() {

@@ -11,6 +11,7 @@
 #include "framework/text_style.h"
 #include "online/row_span.h"
 #include "widgets/scroll_bar.h"
+#include "widgets/scroll_offset.h"
 #include "widgets/widget.h"
 
 #include <cstdint>
@@ -33,10 +34,12 @@ public:
 
     void layout_pills();
     bool create(Handle parent, const Rect& rect, bool visible = true, bool disabled = false);
-    // Brings the offset into -maximum..0; unless only asked, also moves the bar.
-    int32_t set_scroll_offset(int32_t offset, bool query_only = false);
+    // Brings the offset into -maximum..0; Move also moves the bar.
+    int32_t set_scroll_offset(int32_t offset, BarMove move = BarMove::Move);
     // Appends a pill in a new random colour; no layout, no redraw.
     void add_keyword(std::string_view text);
+    // add_keyword for each, in order: a loader's words change hands without a copy.
+    void add_keywords(std::vector<std::string> words);
     void refresh();
     // The text of pill `index` (1-based); empty outside the pills.
     std::string keyword(int32_t index) const;
@@ -45,7 +48,7 @@ public:
     const RankPill* pill(int32_t index) const { return index >= 1 && index <= count() ? &pills_[index - 1] : nullptr; }
     int32_t hover_pill() const { return hover_pill_; }
     bool mouse_inside() const { return mouse_inside_; }
-    int32_t scroll_offset() const { return scroll_offset_; }
+    int32_t scroll_offset() const { return scroll_offset_.value(); }
     ScrollBar& scroll_bar() { return scroll_bar_; }
 
 protected:
@@ -72,7 +75,7 @@ private:
     ScrollBar scroll_bar_;
     TextStyle text_style_;
     int32_t hover_pill_ = 0;
-    int32_t scroll_offset_ = 0;
+    ScrollOffset scroll_offset_;
     int32_t pill_width_ = 80;
     bool mouse_inside_ = false;
     int32_t scroll_direction_ = 2;  // 1 toward the first pill, 2 toward the last

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/image.h"
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "platform/code_page.h"
@@ -34,6 +35,23 @@ WideText utf8_text(std::string_view utf8) { return ansi_text(platform::utf8_to_g
 
 int16_t packed_low16(int32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
 int16_t packed_high16(int32_t v) { return static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF); }
+
+// The cap drawn once, a 6 x 6 round rectangle as the panel's antialiased
+// paths draw it (its edge pixels around it included), then copied onto each
+// bar: some 37 paths a frame otherwise took most of the panel's painting.
+constexpr int32_t cap_margin = 2;
+
+const Image& peak_cap_picture() {
+    static const Image picture = [] {
+        Image cap(6 + 2 * cap_margin, 6 + 2 * cap_margin);
+        platform::Graphics g(cap);
+        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        fill_round_rect(&g, pack_argb(100, 255, 255, 255), cap_margin, cap_margin, 6, 6, 3);
+        g.flush();
+        return cap;
+    }();
+    return picture;
+}
 
 AudioEngine::Channel playing_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
 
@@ -161,7 +179,7 @@ void SpectrumPanel::on_destroy() {
 
 void SpectrumPanel::draw_peak_cap(platform::Graphics& g, Point point) {
     if (mode_ != static_cast<int32_t>(SpectrumMode::Spectrum)) return;
-    fill_round_rect(&g, pack_argb(100, 255, 255, 255), point.x, point.y, 6, 6, 3);
+    g.draw_image(peak_cap_picture(), static_cast<float>(point.x - cap_margin), static_cast<float>(point.y - cap_margin));
 }
 
 void SpectrumPanel::draw_spectrum(platform::Graphics& g, const Rect& rect) {

@@ -5,6 +5,7 @@
 #include "library/app_info.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
+#include "platform/free_memory.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
 #include "playback/album_panel_background.h"
@@ -86,6 +87,7 @@ void end_loading() {
     call(loading().steps.show_main_panels);
     loading().stage = LoadingStage::Done;
     apply_startup_background(main_window);
+    platform::release_free_memory();  // what start-up and the splash used for a moment
 }
 
 void continue_loading() {

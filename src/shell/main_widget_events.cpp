@@ -13,7 +13,9 @@
 #include "library/group_operation.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "online/online_song_list.h"
 #include "online/online_store.h"
+#include "online/search.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/audio_engine.h"
@@ -39,6 +41,7 @@ MainWidgetHandles current_handles() {
     for (int n = 1; n <= 5; ++n) handles.nav_buttons[n] = main_widgets.nav_buttons[n].handle();
     handles.back_link = main_widgets.back_link.handle();
     handles.list_name_confirm = main_widgets.text_buttons[1].handle();
+    handles.search_results = search_results.handle();
     handles.song_list = song_list.handle();
     handles.list_name_box = main_widgets.edit_boxes[2].handle();
     handles.seek_bar = main_widgets.seek_bar.handle();
@@ -80,6 +83,13 @@ void remove_lyric_copy() {
                             ignored);
 }
 
+// The playing row's title, album or artist searched in the selected source,
+// and put in the search box.
+void search_song_field(int32_t group, int32_t song, std::string_view key) {
+    const std::string keyword = song_list.song_text(group, key, song);
+    search_songs(keyword, static_cast<SearchSource>(main_widgets.source_tabs.selected()), 1);
+    main_widgets.edit_boxes[1].set_text(keyword);
+}
 
 void song_list_action(int32_t action, int32_t group, int32_t song) {
     switch (static_cast<SongListAction>(action)) {
@@ -98,8 +108,38 @@ void song_list_action(int32_t action, int32_t group, int32_t song) {
     case SongListAction::Download:
         show_message_box(platform::utf8_to_gb18030("下载"), platform::utf8_to_gb18030("暂时不对外开放下载！"));
         return;
+    case SongListAction::TitleClicked:
+        search_song_field(group, song, "title");
+        return;
+    case SongListAction::AlbumClicked:
+        search_song_field(group, song, "zj");
+        return;
+    case SongListAction::ArtistClicked:
+        search_song_field(group, song, "gs");
+        return;
     default:
-        return;  // the menus and the searches answer these
+        return;
+    }
+}
+
+// A search result's play and add buttons store the song once the song lists
+// are loaded (an earlier add would create the stored default group again); a
+// local result plays its own row.
+void result_list_action(int32_t action, int32_t row, int32_t kind, int32_t group, int32_t song) {
+    const OnlineSongItem* item = search_results.item(row);
+    if (!item) return;
+    OnlineSong stored = online_song_of(*item);
+    stored.kind = kind;
+    switch (static_cast<OnlineListAction>(action)) {
+    case OnlineListAction::Play:
+        when_song_lists_loaded([stored] { store_and_play(stored); });
+        return;
+    case OnlineListAction::Add:
+        when_song_lists_loaded([stored] { store_and_show(stored); });
+        return;
+    case OnlineListAction::PlayLocal:
+        play_song_row(group, song, false);
+        return;
     }
 }
 
@@ -131,7 +171,7 @@ void segment_chosen(int32_t pill) {
     }
 }
 
-void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3) {
+void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     switch (route.action) {
     case MainWidgetAction::ShowLeftPage:
         show_left_page(route.n);
@@ -173,6 +213,9 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3)
     case MainWidgetAction::SegmentChosen:
         segment_chosen(route.n);
         return;
+    case MainWidgetAction::ResultListAction:
+        result_list_action(route.n, a2, a3, a4, a5);
+        return;
     case MainWidgetAction::SongListMenu:
         open_song_list_menu();
         return;
@@ -180,7 +223,7 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3)
         search_from_search_box();
         return;
     default:
-        return;  // the result list and searching come with their pages
+        return;
     }
 }
 
@@ -226,8 +269,8 @@ MainWidgetRoute route_main_widget_event(const MainWidgetHandles& h, Handle widge
     return {};
 }
 
-int32_t on_main_widget_event(int32_t, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3, int32_t,
-                             int32_t) {
-    carry_out(route_main_widget_event(current_handles(), widget, code, a1), a1, a2, a3);
+int32_t on_main_widget_event(int32_t, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                             int32_t a5) {
+    carry_out(route_main_widget_event(current_handles(), widget, code, a1), a1, a2, a3, a4, a5);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "online/online_panel.h"
 #include "platform/code_page.h"
 #include "shell/main_panels.h"
 #include "shell/main_widget_events.h"
@@ -97,6 +98,7 @@ void create_list_name_box() {
 
 void create_rank_strip(int32_t width) {
     main_widgets.search_rank_strip.create(panel(content_panel), {685, 4, width - 700, 35});
+    main_widgets.search_rank_strip.set_event_callback(on_online_panel_event);
 }
 
 void create_back_link() {

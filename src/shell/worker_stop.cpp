@@ -1,6 +1,9 @@
 #include "shell/worker_stop.h"
 
 #include "platform/clock.h"
+#include "platform/worker_thread.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -21,5 +24,7 @@ bool stop_workers(int32_t timeout_ms) {
     const int64_t deadline_ms = platform::monotonic_ms() + timeout_ms;
     bool all_ended = true;
     for (const WorkerStop& stop : worker_stops()) all_ended = stop(deadline_ms) && all_ended;
-    return all_ended;
+    // Loaders and searches cannot be asked; they are waited for in the time left.
+    const int64_t left_ms = std::max<int64_t>(0, deadline_ms - platform::monotonic_ms());
+    return platform::wait_for_detached_threads(std::chrono::milliseconds(left_ms)) && all_ended;
 }

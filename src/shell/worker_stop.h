@@ -11,5 +11,6 @@
 using WorkerStop = std::function<bool(int64_t deadline_ms)>;
 
 void add_worker_stop(WorkerStop stop);
-// Runs every registered stop with one shared deadline; true when all ended.
+// Runs every registered stop with one shared deadline, then waits for the
+// detached workers in the time left; true when all ended.
 bool stop_workers(int32_t timeout_ms);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/graphics/blit.h"
 #include "widgets/cover_angle.h"
 
 namespace {
@@ -81,12 +82,11 @@ void SpinningCover::render_rotated(platform::Graphics& graphics, int32_t angle, 
         return;
     }
     // A circle turned about its centre stays inside itself: the cut disc is
-    // simply drawn turned.
-    graphics.translate(size / 2, size / 2);
-    graphics.rotate(static_cast<float>(angle));
-    graphics.translate(-size / 2, -size / 2);
-    graphics.draw_image(disc, platform::RectF{0, 0, size, size});
-    graphics.reset_transform();
+    // turned pixel by pixel (cairo's turned drawing took several times as
+    // long, most of a playing program's time) and drawn unturned.
+    if (turned_.width() != disc_size) turned_ = Image(disc_size, disc_size);
+    platform::turn_pixels(turned_, disc, angle);
+    graphics.draw_image(turned_, 0, 0);
 }
 
 void SpinningCover::paint(platform::Graphics& graphics) {
@@ -116,6 +116,7 @@ void SpinningCover::on_destroy() {
     picture_.reset();
     disc_source_ = nullptr;
     disc_ = Image();
+    turned_ = Image();
     stop_timer(timer_key);
     running_ = 0;
 }

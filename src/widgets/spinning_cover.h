@@ -53,6 +53,7 @@ private:
 
     ImagePtr picture_;
     Image disc_;                           // the cut disc of disc_source_
+    Image turned_;                         // the disc at the angle painted last
     const Image* disc_source_ = nullptr;   // reset whenever the picture changes
     CoverShape shape_ = CoverShape::Plain;
     Rect base_rect_;  // the circle keeps the size it was created with

@@ -114,23 +114,24 @@ bool Widget::move_resize(std::optional<int32_t> x, std::optional<int32_t> y, std
         widget.rect = next;
         return true;
     }
-    // The old area without this widget's subtree: its children move with it.
+    const int32_t host = node.host;
     const Rect old_area = node.visible_rect;
     const bool was_shown = is_visible();
-    if (was_shown) compose_area(node.host, old_area, handle_);
     if (resized) {
         free_back_buffer(widget.back_buffer);
         widget.back_buffer = make_back_buffer(next.w, next.h);
         widget.source = widget.back_buffer.surface.get();
     }
     widget.rect = next;
-    if (resized) dispatch(WidgetEvent::Resized, 0, 0);
-    if (moved && widget.created) dispatch(WidgetEvent::Moved, 0, 0);
-    if (!widget.created) return true;
+    // The subtree's new places before the handlers: what they show lands there.
     dispatch(WidgetEvent::LayoutChanged, 0, 0);
     broadcast_to_subtree(handle_, WidgetEvent::LayoutChanged, 0, 0);
-    repaint(false, false);
-    if (was_shown) defer_host_repaint(node.host, old_area);
+    if (resized) dispatch(WidgetEvent::Resized, 0, 0);
+    if (moved && widget.created) dispatch(WidgetEvent::Moved, 0, 0);
+    if (widget.created) repaint(false, false);
+    // The old area as it lies now, this widget at its new place (or gone) included.
+    if (was_shown) restore_area(host, old_area);
+    if (!widget.created) return true;
     if (is_visible()) defer_host_repaint(node.host, node.visible_rect);
     return true;
 }

@@ -167,6 +167,18 @@ TEST_F(CatalogueServiceRoutes, PicturesDecode) {
     EXPECT_EQ(service_->get("/picture/a2.png").status, 404) << "a song without a picture";
 }
 
+TEST_F(CatalogueServiceRoutes, RedirectsCountDownToTheirTarget) {
+    HttpReply last = service_->get("/redirect?to=file%3A%2F%2F%2Fetc%2Fpasswd");
+    EXPECT_EQ(last.status, 302);
+    EXPECT_EQ(last.headers["location"], "file:///etc/passwd") << "the target as given, whatever its scheme";
+    HttpReply first = service_->get("/redirect?hops=3&to=http%3A%2F%2Fx%2Fa%20b");
+    EXPECT_EQ(first.status, 302);
+    EXPECT_EQ(first.headers["location"], "/redirect?hops=2&to=http%3A%2F%2Fx%2Fa%20b");
+    for (const char* bad : {"/redirect", "/redirect?to=", "/redirect?to=x&hops=0", "/redirect?to=x&hops=21",
+                            "/redirect?to=x&hops=2x"})
+        EXPECT_EQ(service_->get(bad).status, 400) << bad;
+}
+
 TEST_F(CatalogueServiceRoutes, RequestLogNamesRouteParametersAndStatus) {
     service_->get("/sousou?keyword=%E6%9D%B1%E9%A2%A8&page=1");
     service_->get("/kgjx");

@@ -362,6 +362,7 @@ TEST_F(SkinWindowTest, FadeShowsStepByStepAndReportsTheEnd) {
     window.present();  // presenting waits while the transition runs
     screen->run_for(16 * 30);
     EXPECT_FALSE(window.transition_running());
+    EXPECT_TRUE(window.transition().snapshot().empty()) << "the window's picture copy goes with the end";
     EXPECT_EQ(done_for, window.hwnd());
     std::vector<int> alphas;
     for (const auto& c : screen->captures()) alphas.push_back(c.alpha);

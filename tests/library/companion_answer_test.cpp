@@ -63,4 +63,18 @@ TEST(SplitAnswer, RowsThenFields) {
     EXPECT_FALSE(absent_field(""));
 }
 
+TEST(SplitAnswer, ReaderCountsTheRowsWithEnoughFieldsStillToCome) {
+    AnswerRowReader reader("a|b|c\r\n\r\nd|e\r\nf|g|h|i");
+    EXPECT_EQ(reader.rows_with_fields(0), 4u);
+    EXPECT_EQ(reader.rows_with_fields(3), 2u);
+    std::vector<std::string_view> fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(reader.rows_with_fields(3), 1u);
+    EXPECT_EQ(reader.rows_with_fields(5), 0u);
+    while (reader.next(fields)) {
+    }
+    EXPECT_TRUE(fields.empty());
+    EXPECT_EQ(reader.rows_with_fields(0), 0u);
+}
+
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "library/scan_rows.h"
 #include "library/song_list_database.h"
-#include "playback/silent_wav.h"
+#include "playback/test_tones.h"
 #include "platform/code_page.h"
 #include "temp_folder.h"
 

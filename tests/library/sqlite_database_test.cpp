@@ -491,6 +491,13 @@ TEST_F(EncryptedFile, ReopensWithTheKeyOnly) {
     EXPECT_EQ(table_names(db), std::vector<std::string>{"t"});
 }
 
+TEST_F(EncryptedFile, OpeningReservesNoRoomForPagesNotRead) {
+    const sqlite3_int64 before = sqlite3_memory_used();
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(file, key));
+    EXPECT_LT(sqlite3_memory_used() - before, 1 << 20) << "a batch of 64 KiB pages would be megabytes";
+}
+
 TEST_F(EncryptedFile, RefusalIsTraced) {
     TempFolder program;
     std::filesystem::create_directories(program.path() / "BIN" / "config");

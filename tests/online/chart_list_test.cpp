@@ -47,6 +47,19 @@ TEST_F(ChartListTest, AnEmptyListShowsItsHeaderOnly) {
     EXPECT_EQ(chart.scroll_bar().position(), 0);
 }
 
+TEST_F(ChartListTest, WholeResultsAppendInOrderWithZeroedRectangles) {
+    make(ChartKind::RisingChart, 1);
+    std::vector<ChartItem> more{chart_song(2), chart_song(3)};
+    more[0].row_rect = more[1].badge_rect = more[1].text_rect = Rect{1, 2, 3, 4};
+    chart.add_items(std::move(more));
+    ASSERT_EQ(chart.count(), 3);
+    EXPECT_EQ(chart.item_text("title", 3), "title 3");
+    EXPECT_NE(chart.item(1)->row_rect, Rect{});
+    for (const int row : {2, 3})
+        EXPECT_TRUE(chart.item(row)->row_rect == Rect{} && chart.item(row)->badge_rect == Rect{} &&
+                    chart.item(row)->text_rect == Rect{});
+}
+
 TEST_F(ChartListTest, TenRowsIn240PixelsScrollFifty) {
     make(ChartKind::NewSongs, 10);
     EXPECT_TRUE(chart.scroll_bar().visible());
@@ -152,7 +165,7 @@ TEST_F(ChartListTest, WheelStepsOfThirtyClampedAndTheHeaderGoes) {
     wheel(chart, 5);
     EXPECT_EQ(chart.scroll_offset(), 0);
     EXPECT_EQ(chart.scroll_to(10), 0);
-    EXPECT_EQ(chart.scroll_to(-80, KeepBar::Keep), -50);
+    EXPECT_EQ(chart.scroll_to(-80, BarMove::QueryOnly), -50);
     EXPECT_EQ(chart.scroll_bar().position(), 0);
 }
 

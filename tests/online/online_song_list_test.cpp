@@ -323,8 +323,8 @@ TEST_F(OnlineSongListTest, WheelAndScrollBarClampTheOffset) {
     EXPECT_EQ(list.scroll_offset(), -340);
     for (int i = 0; i < 20; ++i) wheel(list, 1);
     EXPECT_EQ(list.scroll_offset(), 0);
-    EXPECT_EQ(list.scroll_to(50, ScrollApply::QueryOnly), 0);
-    EXPECT_EQ(list.scroll_to(-1000, ScrollApply::QueryOnly), -400);
+    EXPECT_EQ(list.scroll_to(50, BarMove::QueryOnly), 0);
+    EXPECT_EQ(list.scroll_to(-1000, BarMove::QueryOnly), -400);
     EXPECT_EQ(list.scroll_bar().position(), 0);
     list.scroll_bar().position(120);  // as a drag would
     EXPECT_EQ(list.scroll_offset(), -120);

@@ -141,6 +141,21 @@ TEST_F(SearchRankStripTest, EveryWordGetsItsOwnColourWithinTenTo200) {
     EXPECT_EQ(again.pill(1)->colour, strip.pill(1)->colour) << "seeded, the colours repeat";
 }
 
+TEST_F(SearchRankStripTest, WordsAddedTogetherGetTheColoursOfWordsAddedOneByOne) {
+    strip.add_keyword("first");
+    platform::seed_random(11);
+    strip.add_keywords({"a", "b", "c"});
+    platform::seed_random(11);
+    SearchRankStrip one_by_one;
+    for (const char* word : {"a", "b", "c"}) one_by_one.add_keyword(word);
+    ASSERT_EQ(strip.count(), 4);
+    EXPECT_EQ(strip.keyword(1), "first");
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(strip.keyword(i + 1), one_by_one.keyword(i));
+        EXPECT_EQ(strip.pill(i + 1)->colour, one_by_one.pill(i)->colour);
+    }
+}
+
 TEST_F(SearchRankStripTest, Looks) {
     strip.add_keyword("one");
     strip.add_keyword("<b>two</b>");

@@ -9,7 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/lyric_file.h"
-#include "playback/silent_wav.h"
+#include "playback/test_tones.h"
 #include "temp_folder.h"
 #include "widgets/control_host.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/catalogue_service_fixture.h"
+#include "platform/audio/loopback_http_server.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "playback/album_cache.h"
@@ -56,6 +57,10 @@ protected:
     }
     bool failed(int32_t row) const { return song_list.song_number(group, "cw", row) != 0; }
     std::string url(const std::string& path) const { return service.base_url() + path; }
+    // `hops` redirects in a row on the service, the last to `to` (no "&", "=" or "%" in it).
+    std::string redirect(int hops, const std::string& to) const {
+        return url("/redirect?hops=" + std::to_string(hops) + "&to=" + to);
+    }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 
     catalogue_test::CatalogueService service{{.data_json = catalogue_json}};
@@ -174,6 +179,9 @@ TEST_F(ThreadedPictureFetch, PicturesThatFailStoreNothing) {
         {"an error status", "route=picture&status=500", {}, url("/picture/full.png")},
         {"no picture", "", {}, url("/picture/bare.png")},
         {"not http", "", {}, "file:///etc/passwd"},
+        {"six redirects", "", {}, redirect(6, url("/picture/full.png"))},
+        {"a redirect to file:", "", {}, redirect(1, "file:///etc/passwd")},
+        {"a redirect to ftp:", "", {}, redirect(2, "ftp://127.0.0.1/full.png")},
     };
     for (const Row& r : rows) {
         service.clear_faults();
@@ -189,14 +197,25 @@ TEST_F(ThreadedPictureFetch, PicturesThatFailStoreNothing) {
     }
 }
 
-TEST_F(ThreadedPictureFetch, ASlowPictureNeverHoldsTheLoop) {
-    ASSERT_TRUE(service.add_fault("route=picture&delay_ms=1500"));
-    const auto start = std::chrono::steady_clock::now();
-    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", url("/picture/full.png")));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+TEST_F(ThreadedPictureFetch, FiveRedirectsAreFollowedToThePicture) {
+    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", redirect(5, url("/picture/full.png"))));
+    ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
+    const std::optional<std::string> stored = read_album_picture("Kw");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, service.get("/picture/full.png").body);
     EXPECT_FALSE(logged("kgso_tx:Kw:"));
+}
+
+TEST_F(ThreadedPictureFetch, APictureHeldOnTheWireNeverHoldsTheLoop) {
+    // The picture's body waits until the test lets it go, after play_song has returned.
+    audio_test::LoopbackHttpServer held(service.get("/picture/full.png").body, 0);
+    play(add_row("Kw", url("/media/full.wav"), 6, "Kw", held.url("/full.png")));
+    EXPECT_TRUE(album_picture_pending("Kw"));
+    EXPECT_FALSE(logged("kgso_tx:Kw:"));
+    held.release();
     ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
     EXPECT_TRUE(read_album_picture("Kw"));
+    EXPECT_FALSE(logged("kgso_tx:Kw:"));
 }
 
 TEST_F(ThreadedPictureFetch, APictureForASingerNoLongerPlayingIsOnlyStored) {

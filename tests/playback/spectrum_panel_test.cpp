@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/image.h"
 #include "library/app_info.h"
 #include "platform/random.h"
+#include "widgets/widget_drawing.h"
 #include "test_tones.h"
 #include "panel_host.h"
 
@@ -99,6 +101,24 @@ protected:
     SpectrumPanel panel;
 };
 
+TEST_F(SpectrumPanelTest, PeakCapsAreTheRoundRectanglesOfTheirPlaces) {
+    for (const Point place : {Point{0, 0}, Point{10, 39}, Point{290, 17}}) {
+        SCOPED_TRACE(place.x);
+        Image drawn(299, 45), expected(299, 45);
+        platform::Graphics g(drawn), reference(expected);
+        for (platform::Graphics* graphics : {&g, &reference}) {
+            graphics->set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+            fill_rect(graphics, pack_argb(255, 40, 80, 120), 0, 0, 299, 45);
+        }
+        panel.draw_peak_cap(g, place);
+        fill_round_rect(&reference, pack_argb(100, 255, 255, 255), place.x, place.y, 6, 6, 3);
+        g.flush();
+        reference.flush();
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 299; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(SpectrumPanelTest, AToneLightsItsBar) {
     open(tone_wav(44100, 0.5, 1000));  // 1 kHz: FFT bin 24, inside bar 2's bins 22..27
     play_and_record(200);
@@ -129,6 +149,26 @@ TEST_F(SpectrumPanelTest, RunningDrawsBarsAndPausingShowsTheGreeting) {
     EXPECT_FALSE(panel.running());
     EXPECT_GT(lit_pixels(), 50);
     EXPECT_NE(lit_pixels(), bars);
+}
+
+TEST_F(SpectrumPanelTest, RefreshIntervalBySource) {
+    struct Row {
+        SongSource source;
+        int32_t ticks_in_600_ms;
+    };
+    const Row rows[] = {
+        {SongSource::Local, 6},  {SongSource::P2P, 20},  {SongSource::Kugou, 20},
+        {SongSource::DJkk, 20},  {SongSource::QQMusic, 20}, {SongSource::Kuwo, 20},
+        {static_cast<SongSource>(9), 20},
+    };
+    for (const Row& row : rows) {
+        player_state.source_type = static_cast<int32_t>(row.source);
+        panel.run_refresh(0);
+        spectrum_colour_ticks = 0;  // counts the ticks in Spectrum mode
+        screen->run_for(600);
+        EXPECT_EQ(spectrum_colour_ticks, row.ticks_in_600_ms) << static_cast<int32_t>(row.source);
+        panel.run_refresh(1);
+    }
 }
 
 TEST_F(SpectrumPanelTest, TheBarsTakeANewRandomColourEvery300Ticks) {

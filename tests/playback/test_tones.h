@@ -1,5 +1,6 @@
-// WAV files made in memory for the playback tests: 16-bit stereo at 44.1 kHz,
-// the same signal on both sides.
+// WAV files made in memory for the tests: 16-bit PCM, either a silent mono
+// song of any length (for the null output's manual clock) or a stereo
+// 44.1 kHz signal, the same on both sides (for what listens to the sound).
 #pragma once
 
 #include <cmath>
@@ -7,20 +8,35 @@
 #include <functional>
 #include <string>
 
-inline std::string stereo_wav(int frames, const std::function<double(int frame)>& signal) {
+// The 44-byte header of `data_bytes` of 16-bit PCM.
+inline std::string wav_header(int channels, int rate, uint32_t data_bytes) {
     auto put = [](std::string& out, uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
+    const auto frame_bytes = static_cast<uint32_t>(channels * 2);
     std::string out = "RIFF";
-    put(out, 36 + frames * 4, 4);
+    put(out, 36 + data_bytes, 4);
     out += "WAVEfmt ";
-    put(out, 16, 4), put(out, 1, 2), put(out, 2, 2), put(out, 44100, 4), put(out, 176400, 4), put(out, 4, 2);
-    put(out, 16, 2);
+    put(out, 16, 4), put(out, 1, 2), put(out, static_cast<uint32_t>(channels), 2);
+    put(out, static_cast<uint32_t>(rate), 4), put(out, static_cast<uint32_t>(rate) * frame_bytes, 4);
+    put(out, frame_bytes, 2), put(out, 16, 2);
     out += "data";
-    put(out, frames * 4, 4);
+    put(out, data_bytes, 4);
+    return out;
+}
+
+inline std::string silent_wav(int seconds, int rate = 8000) {
+    const auto data = static_cast<uint32_t>(seconds * rate * 2);
+    return wav_header(1, rate, data) + std::string(data, '\0');
+}
+
+inline std::string stereo_wav(int frames, const std::function<double(int frame)>& signal) {
+    std::string out = wav_header(2, 44100, static_cast<uint32_t>(frames) * 4);
+    out.reserve(out.size() + static_cast<size_t>(frames) * 4);
     for (int i = 0; i < frames; ++i) {
-        auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(signal(i) * 32767)));
-        put(out, v, 2), put(out, v, 2);
+        const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(signal(i) * 32767)));
+        const char sample[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        out.append(sample, 2).append(sample, 2);
     }
     return out;
 }

@@ -16,7 +16,7 @@
 #include "library/library_hooks.h"
 #include "library/song_list_view.h"
 #include "playback/playback_control.h"
-#include "silent_wav.h"
+#include "test_tones.h"
 #include "playing_fixture.h"
 
 struct ShownTransport {

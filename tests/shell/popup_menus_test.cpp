@@ -2,11 +2,13 @@
 // with every outside call recorded.
 #include "shell/popup_menus.h"
 
+#include "framework/draw.h"
 #include "framework/skin_resources.h"
+#include "library/group_name_cipher.h"
 #include "library/player_state.h"
 #include "framework/settings.h"
 #include "menu_world.h"
-#include "playback/silent_wav.h"
+#include "playback/test_tones.h"
 #include "playback/lyric_view.h"
 #include "shell/main_widget_events.h"
 #include "shell/main_widgets.h"
@@ -23,6 +25,45 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 class PopupMenus : public MenuWorld {};
+
+// The main window's composed pixels in a rectangle.
+std::vector<uint32_t> window_pixels(const Rect& r) {
+    std::vector<uint32_t> pixels;
+    const platform::Surface& window = *main_window.composed_buffer().surface;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x) pixels.push_back(window.pixel(x, y));
+    return pixels;
+}
+
+// Whether item n of a shown menu draws `icon` in its 16 x 16 square (8
+// pixels into the item's button, which starts at x 7) over the item's own
+// background, or only the background when `icon` is empty.
+testing::AssertionResult icon_square_shows(PopupMenu& menu, int32_t n, std::string_view icon) {
+    const platform::Surface& shown = *menu.window().composed_buffer().surface;
+    const int left = 15, top = static_cast<int>(menu.items()[static_cast<size_t>(n - 1)].rect.y) + 7;
+    platform::Surface expected(16, 16);
+    const uint32_t background = shown.pixel(11, top - 5);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) expected.set_pixel(x, y, background);
+    if (!icon.empty()) {
+        const ImagePtr picture = decode_image(icon);
+        if (!picture) return testing::AssertionFailure() << "the icon does not decode";
+        platform::Graphics graphics(expected);
+        draw_image_alpha(picture.get(), &graphics, {.dst_x = 0, .dst_y = 0, .dst_w = 16, .dst_h = 16});
+    }
+    int differing = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t a = shown.pixel(left + x, top + y), b = expected.pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > 24) {
+                    ++differing;
+                    break;
+                }
+        }
+    if (differing > 0) return testing::AssertionFailure() << "item " << n << ": " << differing << " pixels differ";
+    return testing::AssertionSuccess();
+}
 
 // "-" is a separator, "*" after a text an item with an icon.
 TEST_F(PopupMenus, HoldTheirItemsSeparatorsAndIcons) {
@@ -42,18 +83,23 @@ TEST_F(PopupMenus, HoldTheirItemsSeparatorsAndIcons) {
         SCOPED_TRACE(static_cast<int>(id));
         PopupMenu& menu = popup_menu(id);
         const auto specs = popup_menu_items(id);
+        menu.popup();
         Lines shown;
         int32_t height = 10;
         for (int32_t n = 1; n <= menu.item_count(); ++n) {
             const bool separator = menu.item_style(n) == MenuItemStyle::Separator;
             const std::string icon = specs[static_cast<size_t>(n - 1)].icon;
             EXPECT_TRUE(icon.empty() || !fetch_skin_resource(icon).empty()) << icon;
+            if (!separator) {
+                EXPECT_TRUE(icon_square_shows(menu, n, icon.empty() ? "" : fetch_skin_resource(icon)));
+            }
             shown.push_back(separator ? "-" : utf8(menu.item_text(n)) + (icon.empty() ? "" : "*"));
             EXPECT_EQ(menu.items()[static_cast<size_t>(n - 1)].rect.h, separator ? 3 : 30);
             height += separator ? 3 : 30;
         }
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(menu.menu_height(), height);
+        menu.hide();
     }
 }
 
@@ -208,6 +254,52 @@ TEST_F(PopupMenus, RenameOpensTheBoxWithTheGroupsName) {
     EXPECT_TRUE(main_widgets.edit_boxes[2].visible());
     EXPECT_EQ(song_list.y(), 40);
     EXPECT_EQ(log, (Lines{"renaming 2"}));
+    // Where the list's first header lay, the box shows over the panel alone,
+    // as a redraw of the whole window draws it.
+    const Rect box = main_widgets.edit_boxes[2].abs_rect();
+    const std::vector<uint32_t> opened = window_pixels(box);
+    main_window.rebuild_and_redraw();
+    EXPECT_TRUE(opened == window_pixels(box));
+}
+
+// Through the pointer and the keyboard, with the real group operation.
+TEST_F(PopupMenus, RenameThenATypedNameAndTheConfirmButtonRenameTheGroupAndItsTable) {
+    MenuCommandCalls with_real_renaming = recording_calls();
+    with_real_renaming.renaming_group = real_menu_command_calls().renaming_group;
+    set_menu_command_calls(std::move(with_real_renaming));
+    const auto click_middle = [&](Widget& widget) {
+        const Rect r = widget.abs_rect();
+        screen->click(main_window.x() + r.x + r.w / 2, main_window.y() + r.y + r.h / 2);
+        platform::pump_pending();
+    };
+    point_at(2, 1);
+    click(PopupMenuId::Group, 3);
+    EditBox& box = main_widgets.edit_boxes[2];
+    click_middle(box);
+    // The box opens holding the old name: the user selects it and types over it.
+    screen->key_down(platform::VK_CONTROL, platform::MOD_CONTROL);
+    screen->key_press(platform::VK_A, platform::MOD_CONTROL);
+    screen->key_up(platform::VK_CONTROL);
+    screen->type_text("新歌单");
+    platform::pump_pending();
+    ASSERT_EQ(utf8(box.text_ansi()), "新歌单");
+    EXPECT_EQ(utf8(main_widgets.text_buttons[1].text_ansi()), "确定");
+    click_middle(main_widgets.text_buttons[1]);
+
+    EXPECT_EQ(utf8(song_list.group_name(2)), "新歌单");
+    EXPECT_EQ(utf8(song_list.group_name(1)), "默认播放列表");
+    EXPECT_EQ(song_list.song_count(2), 2);
+    EXPECT_FALSE(box.visible());
+    EXPECT_EQ(song_list.y(), 0);
+    // The tables by the names they decipher to.
+    std::vector<std::string> cells;
+    int32_t rows = 0, columns = 0;
+    ASSERT_TRUE(music_db.get_table("select tbl_name from sqlite_master where type='table'", cells, rows, columns));
+    Lines groups;
+    for (size_t row = 1; row < cells.size(); ++row)  // after the column's name
+        groups.push_back(utf8(decipher_group_name(cells[row], group_name_key)));
+    EXPECT_NE(std::find(groups.begin(), groups.end(), "新歌单"), groups.end());
+    EXPECT_EQ(std::find(groups.begin(), groups.end(), "我喜欢"), groups.end());
 }
 
 TEST_F(PopupMenus, DeletingAGroupBeforeThePlayingOneKeepsThePlayingSongNamed) {
@@ -272,11 +364,42 @@ TEST_F(PopupMenus, LyricDeleteTakesThePlayingSongsFilesNotThePointedRows) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(PopupMenus, PlayModeItemSetsTheMode) {
-    popup_menu(PopupMenuId::PlayMode).popup();
-    click(PopupMenuId::PlayMode, 3);
+// The window starts in single repeat (the stored default) with the button's
+// pictures for it: the command must bring back exactly those.
+TEST_F(PopupMenus, SingleRepeatSetsTheModeItsButtonPicturesAndItsMarkAtTheMenusNextOpening) {
+    ASSERT_EQ(player_state.play_mode, 3);
+    const Rect button = main_widgets.picture_buttons[1].abs_rect();
+    const int32_t middle_x = main_window.x() + button.x + button.w / 2;
+    const int32_t middle_y = main_window.y() + button.y + button.h / 2;
+    const auto shown = [&] { return window_pixels(button); };
+    const auto hovered = [&] {
+        screen->move_pointer(middle_x, middle_y);
+        platform::pump_pending();
+        const std::vector<uint32_t> pixels = shown();
+        screen->move_pointer(main_window.x() + 500, main_window.y() + 300);
+        platform::pump_pending();
+        return pixels;
+    };
+    const std::vector<uint32_t> repeat_one = shown(), repeat_one_hovered = hovered();
+    ASSERT_NE(repeat_one, repeat_one_hovered);
+
+    PopupMenu& menu = popup_menu(PopupMenuId::PlayMode);
+    menu.popup();
+    click(PopupMenuId::PlayMode, 1);  // "歌单循环"
+    EXPECT_EQ(player_state.play_mode, 1);
+    EXPECT_FALSE(menu.window().visible());
+    EXPECT_NE(shown(), repeat_one);
+    EXPECT_NE(hovered(), repeat_one_hovered);
+    click(PopupMenuId::PlayMode, 3);  // "单曲循环"
     EXPECT_EQ(player_state.play_mode, 3);
-    EXPECT_FALSE(popup_menu(PopupMenuId::PlayMode).window().visible());
+    EXPECT_EQ(shown(), repeat_one);
+    EXPECT_EQ(hovered(), repeat_one_hovered);
+
+    screen->click(middle_x, middle_y);
+    platform::pump_pending();
+    ASSERT_TRUE(menu.window().visible());
+    for (int32_t item = 1; item <= 5; ++item)
+        EXPECT_TRUE(icon_square_shows(menu, item, item == 3 ? fetch_skin_resource("\\menu\\Yes.png") : ""));
 }
 
 TEST_F(PopupMenus, AlbumModeItemsWriteTheSetting) {

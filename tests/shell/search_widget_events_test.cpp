@@ -12,7 +12,7 @@
 #include "online/page_bar.h"
 #include "online/search.h"
 #include "platform/file_io.h"
-#include "playback/silent_wav.h"
+#include "playback/test_tones.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
 #include "shell/nav_tabs.h"

@@ -8,7 +8,7 @@
 #include "menu_world.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_system.h"
-#include "playback/silent_wav.h"
+#include "playback/test_tones.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
 #include "shell/exit_road.h"

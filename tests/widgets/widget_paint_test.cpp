@@ -141,6 +141,26 @@ TEST_F(WidgetPaint, MovingLeavesNoGhostOfTheWidgetOrItsChildren) {
     EXPECT_TRUE(near(shown_pixel(215, 165), 0xFF0000FF));
 }
 
+// Shows itself again as soon as its size changes, as the lists do.
+class RepaintedOnResize : public Probe {
+public:
+    using Probe::Probe;
+
+protected:
+    void on_resized() override { invalidate(); }
+};
+
+TEST_F(WidgetPaint, AWidgetShowingItselfFromItsResizeLeavesNoGhostWhereItWas) {
+    RepaintedOnResize list{"L", log, 0xFFFF0000};
+    ASSERT_TRUE(list.attach_to(window.handle(), {50, 50, 60, 60}));
+    EXPECT_TRUE(list.move_resize(std::nullopt, 100, std::nullopt, 40));
+    EXPECT_EQ(composed_pixel(60, 60), background_pixel(60, 60));
+    EXPECT_TRUE(near(composed_pixel(60, 120), 0xFFFF0000));
+    pump_pending();
+    EXPECT_EQ(shown_pixel(60, 60), background_pixel(60, 60));
+    EXPECT_TRUE(near(shown_pixel(60, 120), 0xFFFF0000));
+}
+
 TEST_F(WidgetPaint, DestroyRestoresWhatLayUnder) {
     ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
     ASSERT_TRUE(b.attach_to(window.handle(), {100, 100, 100, 100}));

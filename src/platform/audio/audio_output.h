@@ -1,6 +1,9 @@
 // Where mixed frames go: a sound device through SDL2, or the null output
 // that consumes them in real time (its own thread) or only when a test
 // advances its manual clock. The render callback runs on the output's thread.
+// A real-time output can be parked while nothing plays: its thread (and the
+// device) stop, so an idle program takes no CPU, and resuming opens them again
+// at the same rate.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,11 @@
 #include <vector>
 
 namespace platform {
+
+// Frames an output takes per wake-up of its thread (46 ms at 44.1 kHz): each
+// wake-up costs more than the mixing it does, and the positions reported
+// allow for the frames a device still holds.
+inline constexpr int output_block_frames = 2048;
 
 // Fills `frames` interleaved stereo float frames at `rate` (the buffer arrives zeroed).
 using RenderFrames = std::function<void(float* out, int frames, int rate)>;
@@ -23,6 +31,11 @@ public:
     virtual int latency_frames() const { return 0; }
     // Manual clock only: renders `ms` milliseconds now, on the caller's thread.
     virtual void advance_ms(uint32_t /*ms*/) {}
+    // Parks (false) or resumes (true); parking waits for a render in progress.
+    // False when the device could not be opened again. Not from the render callback.
+    virtual bool set_running(bool running) = 0;
+    // A stream started: an output that can renders its next block now.
+    virtual void render_soon() {}
 };
 
 enum class NullClock { RealTime, Manual };

@@ -73,6 +73,15 @@ struct Stream {
 struct AudioSystem::State {
     std::mutex output_mutex;  // serialises init, shutdown and the manual clock; taken before `mutex`
     std::unique_ptr<AudioOutput> output;
+    // A real-time output runs while a stream plays and for `park_after` more;
+    // the keeper thread parks and resumes it, so no caller (a sync procedure
+    // on the output thread included) ever waits for a device to open or close.
+    std::thread keeper;
+    std::condition_variable keeper_wake;  // with `mutex`
+    bool keeper_stopping = false;
+    bool output_running = false;
+    std::chrono::milliseconds park_after{2000};
+    std::chrono::steady_clock::time_point last_played;
 
     mutable std::mutex mutex;
     std::map<ChannelHandle, Stream> streams;
@@ -126,6 +135,7 @@ struct AudioSystem::State {
             for (auto& [handle, stream] : streams)
                 if (stream.channel->state() == PlaybackChannel::State::Playing)
                     feeds.emplace_back(stream.channel->feed(), stream.channel->frames_wanted(frames, output_rate));
+            if (!feeds.empty()) last_played = started;
         }
         for (auto& [feed, wanted] : feeds) feed->top_up(wanted);
         feeds.clear();  // a stream freed meanwhile lets its decoder go here
@@ -192,6 +202,60 @@ struct AudioSystem::State {
         call_returned.wait(lock, [&] { return calling_thread == std::this_thread::get_id() || !running(); });
     }
 
+    bool any_playing() const {
+        return std::any_of(streams.begin(), streams.end(), [](const auto& entry) {
+            return entry.second.channel->state() == PlaybackChannel::State::Playing;
+        });
+    }
+
+    // After a stream started: a parked output resumes.
+    void started_playing() {
+        last_played = std::chrono::steady_clock::now();
+        if (!output_running) keeper_wake.notify_one();
+        else if (output) output->render_soon();
+    }
+
+    // The keeper's loop: opens and closes the output outside `mutex`, since
+    // closing waits for a render that takes it.
+    void keep_output() {
+        std::unique_lock lock(mutex);
+        while (!keeper_stopping) {
+            const auto now = std::chrono::steady_clock::now();
+            if (any_playing()) last_played = now;
+            if (!output_running && now - last_played < park_after) {
+                output_running = true;
+                lock.unlock();
+                resume_output();
+                lock.lock();
+            } else if (output_running && now - last_played >= park_after) {
+                output_running = false;
+                lock.unlock();
+                output->set_running(false);
+                lock.lock();
+            } else if (output_running) {
+                keeper_wake.wait_for(lock, park_after - (now - last_played));
+            } else {
+                keeper_wake.wait(lock);
+            }
+        }
+    }
+
+    // A device that cannot be opened again (unplugged) gives way to the null output.
+    void resume_output() {
+        if (output->set_running(true)) {
+            std::lock_guard lock(mutex);
+            latency_frames = output->latency_frames();
+            return;
+        }
+        std::fprintf(stderr, "audio: the sound device could not be opened again; playing silently\n");
+        std::unique_ptr<AudioOutput> silent = make_null_output(
+            rate, NullClock::RealTime, [this](float* out, int frames, int output_rate) { render(out, frames, output_rate); });
+        std::lock_guard lock(mutex);
+        std::swap(output, silent);
+        null_output = true;
+        latency_frames = 0;
+    }
+
     ChannelHandle add(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
                       std::optional<std::array<uint8_t, 128>> id3v1) {
         if (!decoder) return 0;
@@ -235,6 +299,12 @@ bool AudioSystem::init(int device, int rate, ClockMode clock) {
     state_->rate = output->rate();
     state_->latency_frames = output->latency_frames();
     state_->output = std::move(output);
+    state_->output_running = true;
+    if (clock == ClockMode::RealTime) {
+        state_->keeper_stopping = false;
+        state_->last_played = std::chrono::steady_clock::now();
+        state_->keeper = std::thread([state = state_.get()] { state->keep_output(); });
+    }
     return true;
 }
 
@@ -245,7 +315,14 @@ bool AudioSystem::shutdown() {
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->initialised) return false;
+        state_->keeper_stopping = true;
+    }
+    state_->keeper_wake.notify_all();
+    if (state_->keeper.joinable()) state_->keeper.join();
+    {
+        std::lock_guard lock(state_->mutex);
         state_->initialised = false;
+        state_->output_running = false;
         output = std::move(state_->output);
         streams.swap(state_->streams);
         state_->effect_owner.clear();
@@ -269,9 +346,21 @@ int AudioSystem::output_rate() const {
     return state_->rate;
 }
 
+void AudioSystem::park_output_after(std::chrono::milliseconds idle) {
+    std::lock_guard lock(state_->mutex);
+    state_->park_after = idle;
+    state_->keeper_wake.notify_one();
+}
+
+bool AudioSystem::output_running() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->output_running;
+}
+
 void AudioSystem::advance_ms(uint32_t ms) {
     std::lock_guard output_lock(state_->output_mutex);
-    if (state_->output) state_->output->advance_ms(ms);
+    // A real-time output belongs to the keeper, which may replace it.
+    if (state_->output && !state_->keeper.joinable()) state_->output->advance_ms(ms);
 }
 
 uint32_t AudioSystem::load_plugin(const std::filesystem::path& library) {
@@ -357,6 +446,7 @@ bool AudioSystem::play(ChannelHandle channel, bool restart) {
         if (!stream || !state_->initialised) return false;
         if (!stream->channel->needs_rewind(restart)) {
             stream->channel->start();
+            state_->started_playing();
             return true;
         }
         feed = stream->channel->feed();
@@ -370,6 +460,7 @@ bool AudioSystem::play(ChannelHandle channel, bool restart) {
     else if (stream->channel->position_frames() != 0)
         return false;
     stream->channel->start();
+    state_->started_playing();
     return true;
 }
 

@@ -66,6 +66,10 @@ public:
     int output_rate() const;
     // Manual clock of the null output: plays `ms` milliseconds now.
     void advance_ms(uint32_t ms);
+    // A real-time output stops (thread and device) once nothing has played for
+    // `idle` (2 s unless set), and starts again when a stream plays.
+    void park_output_after(std::chrono::milliseconds idle);
+    bool output_running() const;
 
     // Decoder plug-ins (shared libraries exporting player_decoder_plugin).
     uint32_t load_plugin(const std::filesystem::path& library);

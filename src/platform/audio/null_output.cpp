@@ -12,22 +12,35 @@ namespace {
 
 class NullOutput final : public AudioOutput {
 public:
-    NullOutput(int rate, NullClock clock, RenderFrames render) : rate_(rate), render_(std::move(render)) {
-        if (clock == NullClock::RealTime) thread_ = std::thread([this] { run(); });
+    NullOutput(int rate, NullClock clock, RenderFrames render)
+        : rate_(rate), real_time_(clock == NullClock::RealTime), render_(std::move(render)) {
+        set_running(true);
     }
-    ~NullOutput() override {
+    ~NullOutput() override { set_running(false); }
+    int rate() const override { return rate_; }
+    bool is_null() const override { return true; }
+
+    bool set_running(bool running) override {
+        if (!real_time_ || running == thread_.joinable()) return true;
+        if (running) {
+            stopping_ = false;
+            thread_ = std::thread([this] { run(); });
+            return true;
+        }
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        thread_.join();
+        return true;
     }
-    int rate() const override { return rate_; }
-    bool is_null() const override { return true; }
+
+    // Renders what is due so far, so a stream just started is heard from at once.
+    void render_soon() override { wake_.notify_all(); }
 
     void advance_ms(uint32_t ms) override {
-        if (thread_.joinable()) return;
+        if (real_time_) return;
         // Carry the remainder so many short steps add up to exact frame counts.
         remainder_ += int64_t{ms} * rate_;
         render(remainder_ / 1000);
@@ -48,9 +61,10 @@ private:
         using clock = std::chrono::steady_clock;
         auto start = clock::now();
         int64_t rendered = 0;
+        const auto block = std::chrono::microseconds(int64_t{output_block_frames} * 1000000 / rate_);
         std::unique_lock lock(mutex_);
         while (!stopping_) {
-            wake_.wait_for(lock, std::chrono::milliseconds(10));
+            wake_.wait_for(lock, block);
             if (stopping_) break;
             auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start).count();
             int64_t due = elapsed * rate_ / 1000000;
@@ -62,6 +76,7 @@ private:
     }
 
     int rate_;
+    bool real_time_;
     RenderFrames render_;
     std::vector<float> buffer_;
     int64_t remainder_ = 0;

@@ -30,17 +30,35 @@ public:
         stop_sdl_audio();
     }
 
+    // The first opening takes the rate the device prefers; reopening keeps it.
     bool open(const std::string& name, int rate) {
+        name_ = name;
+        return open_device(rate, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
+
+    int rate() const override { return rate_; }
+    bool is_null() const override { return false; }
+    int latency_frames() const override { return latency_; }
+
+    bool set_running(bool running) override {
+        if (running == (device_ != 0)) return true;
+        if (running) return open_device(rate_, 0);
+        SDL_CloseAudioDevice(device_);  // waits for a running callback
+        device_ = 0;
+        return true;
+    }
+
+private:
+    bool open_device(int rate, int allowed_changes) {
         SDL_AudioSpec want{};
         want.freq = rate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
-        want.samples = 1024;
+        want.samples = output_block_frames;
         want.callback = &SdlOutput::callback;
         want.userdata = this;
         SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 0, &want, &have,
-                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device_ = SDL_OpenAudioDevice(name_.empty() ? nullptr : name_.c_str(), 0, &want, &have, allowed_changes);
         if (device_ == 0) return false;
         rate_ = have.freq;
         latency_ = have.samples;
@@ -48,11 +66,6 @@ public:
         return true;
     }
 
-    int rate() const override { return rate_; }
-    bool is_null() const override { return false; }
-    int latency_frames() const override { return latency_; }
-
-private:
     static void callback(void* self, Uint8* stream, int length) {
         std::memset(stream, 0, static_cast<size_t>(length));
         auto* output = static_cast<SdlOutput*>(self);
@@ -60,6 +73,7 @@ private:
     }
 
     RenderFrames render_;
+    std::string name_;
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 44100;
     int latency_ = 0;

@@ -31,6 +31,12 @@ bool alpha_blend(Surface& dst, const PixelRect& d, const Surface& src, const Pix
 bool transparent_blit(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s,
                       uint32_t key_rgb);
 
+// src turned clockwise by `degrees` about its centre, into dst of the same
+// size (every pixel of dst written): bilinear, transparent beyond src's edge.
+// What cairo draws for the turned picture, to within a step or two of each
+// channel, in a fraction of its time. False when the sizes differ.
+bool turn_pixels(Surface& dst, const Surface& src, double degrees);
+
 // Inverts the colour channels inside r (alpha kept).
 void invert_pixels(Surface& dst, const PixelRect& r);
 

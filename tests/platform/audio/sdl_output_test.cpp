@@ -83,6 +83,33 @@ TEST_F(SdlDiskDriver, DeviceReceivesTheDecodedToneWithVolumeAndPan) {
     }
 }
 
+// While nothing plays the device is closed (no audio thread runs); playing
+// opens it again at the same rate.
+TEST_F(SdlDiskDriver, TheDeviceClosesWhileNothingPlaysAndOpensAgainToPlay) {
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes({.seconds = 0.2}));
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(-1, 44100));
+    ASSERT_FALSE(audio.has_null_output());
+    audio.park_output_after(std::chrono::milliseconds(20));
+    auto eventually = [](auto state) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // ends a hang only
+        while (!state() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return state();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(eventually([&] { return !audio.output_running(); }));
+        ChannelHandle ch = audio.open_file(folder / "tone.wav");
+        ASSERT_TRUE(audio.play(ch, true));
+        EXPECT_TRUE(eventually([&] { return audio.activity(ch) == Activity::Stopped; }));
+        EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
+        EXPECT_FALSE(audio.has_null_output());
+        EXPECT_EQ(audio.output_rate(), 44100);
+        audio.free(ch);
+    }
+}
+
 TEST_F(SdlDiskDriver, DeviceNumbersBeyondTheListAreRefused) {
     AudioSystem audio;
     auto devices = AudioSystem::output_devices();

@@ -13,6 +13,42 @@ Surface filled(int w, int h, uint32_t pm) {
     return s;
 }
 
+// A disc of smooth colours inside a clear square, like the turning cover's.
+Surface colour_disc(int size) {
+    Surface disc(size, size);
+    const double r = size / 2.0 - 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+            if (dx * dx + dy * dy < r * r)
+                disc.set_pixel(x, y, 0xFF000000u | (x * 255 / size) << 16 | (y * 255 / size) << 8 | 0x40);
+        }
+    return disc;
+}
+
+TEST(TurnPixels, MatchesTheTurnedDrawingToAStepOrTwo) {
+    const Surface disc = colour_disc(60);
+    for (const double degrees : {1.0, 30.0, 90.0, 200.0, 359.0}) {
+        SCOPED_TRACE(degrees);
+        Surface turned(60, 60), drawn(60, 60);
+        ASSERT_TRUE(turn_pixels(turned, disc, degrees));
+        Graphics g(drawn);
+        g.translate(30, 30);
+        g.rotate(static_cast<float>(degrees));
+        g.translate(-30, -30);
+        g.draw_image(disc, RectF{0, 0, 60, 60});
+        g.flush();
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                for (int shift : {0, 8, 16, 24})
+                    ASSERT_NEAR(static_cast<int>(turned.pixel(x, y) >> shift & 255),
+                                static_cast<int>(drawn.pixel(x, y) >> shift & 255), 3)
+                        << x << "," << y << " channel " << shift;
+    }
+    Surface other(50, 60);
+    EXPECT_FALSE(turn_pixels(other, disc, 10));
+}
+
 TEST(Surface, PremultiplyRoundTripsOpaqueAndHalfAlpha) {
     EXPECT_EQ(premultiply(0xFF102030), 0xFF102030u);
     EXPECT_EQ(premultiply(0x00FFFFFF), 0u);
