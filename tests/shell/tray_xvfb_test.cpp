@@ -9,7 +9,7 @@
 namespace {
 
 // The tray panel: 200 x 270, 6 px right of and above the pointer; the exit
-// item is its last, 236 px below the panel's top edge and 30 high.
+// item is its last, its top 236 px below the panel's and 30 high.
 constexpr int panel_width = 200;
 constexpr int panel_height = 270;
 constexpr int exit_item_x = 100;
@@ -17,7 +17,6 @@ constexpr int exit_item_y = 251;
 // The play-or-pause button's centre in the panel's top row.
 constexpr int play_button_x = 101;
 constexpr int play_button_y = 31;
-
 
 }  // namespace
 
