@@ -22,8 +22,19 @@ bool GlyphIcon::create(Handle parent, const Rect& rect, const GlyphIconOptions& 
     pen_width_ = static_cast<int32_t>(o.pen_width);
     pen_colour_ = o.pen_colour;
     fill_colour_ = o.fill_colour;
+    fit_back_buffer();
     repaint();
     return true;
+}
+
+void GlyphIcon::fit_back_buffer() {
+    const bool draws = (pen_colour_ >> 24) != 0 || (fill_colour_ >> 24) != 0;
+    if (draws == !widget.back_buffer.empty()) return;
+    if (draws)
+        widget.back_buffer = make_back_buffer(width(), height());
+    else
+        free_back_buffer(widget.back_buffer);
+    widget.source = widget.back_buffer.surface.get();
 }
 
 int32_t GlyphIcon::set_shape(std::optional<int32_t> shape) {
@@ -32,7 +43,10 @@ int32_t GlyphIcon::set_shape(std::optional<int32_t> shape) {
 }
 
 ARGB GlyphIcon::pen_colour(std::optional<ARGB> colour) {
-    if (colour) pen_colour_ = *colour;
+    if (colour) {
+        pen_colour_ = *colour;
+        fit_back_buffer();
+    }
     return pen_colour_;
 }
 
@@ -49,6 +63,7 @@ int32_t GlyphIcon::pen_width(std::optional<int32_t> width) {
 ARGB GlyphIcon::fill_colour(std::optional<ARGB> colour) {
     if (colour && *colour != fill_colour_) {
         fill_colour_ = *colour;
+        fit_back_buffer();
         invalidate();
     }
     return fill_colour_;

@@ -2,7 +2,9 @@
 // a pen and a brush — a rectangle, rounded rectangle, ellipse, edge or
 // diagonal line, or triangle. It takes no input of its own; the main window
 // uses plain translucent rectangles as panels that parent other widgets.
-// UI thread only.
+// A shape with neither a visible fill nor a visible pen (a panel that only
+// holds others) keeps no back buffer: it would be a clear picture as large as
+// the panel. UI thread only.
 #pragma once
 
 #include "widgets/widget.h"
@@ -49,9 +51,12 @@ public:
 
 protected:
     void paint(platform::Graphics& graphics) override;
+    void on_resized() override { fit_back_buffer(); }
     void on_destroy() override;
 
 private:
+    void fit_back_buffer();
+
     int32_t shape_ = 0;
     int32_t corner_radius_ = 0;
     int32_t pen_width_ = 0;

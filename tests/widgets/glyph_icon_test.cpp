@@ -35,6 +35,26 @@ TEST_F(GlyphIconTest, FieldsAndWhichSettersRedraw) {
     EXPECT_EQ(composed_pixel(80, 50), 0xFF0000FFu);  // drawn at once
 }
 
+TEST_F(GlyphIconTest, AClearShapeKeepsNoPictureUntilItGetsAColour) {
+    GlyphIcon panel;
+    ASSERT_TRUE(panel.create(window.handle(), Rect{10, 40, 200, 100}));
+    EXPECT_EQ(panel.back_buffer_dc(), nullptr);
+    EXPECT_EQ(composed_pixel(50, 60), background_pixel(50, 60));
+    panel.fill_colour(0xFF00FF00);
+    ASSERT_NE(panel.back_buffer_dc(), nullptr);
+    EXPECT_EQ(panel.back_buffer_dc()->width(), 200);
+    EXPECT_EQ(composed_pixel(50, 60), 0xFF00FF00u);
+    panel.fill_colour(0x00FFFFFF);
+    EXPECT_EQ(panel.back_buffer_dc(), nullptr);
+    EXPECT_EQ(composed_pixel(50, 60), background_pixel(50, 60));
+    panel.move_resize(std::nullopt, std::nullopt, 150, 80);
+    EXPECT_EQ(panel.back_buffer_dc(), nullptr) << "resizing makes no picture for it either";
+    panel.pen_colour(0xFFFFFFFF);
+    panel.invalidate();
+    ASSERT_NE(panel.back_buffer_dc(), nullptr);
+    EXPECT_EQ(composed_pixel(10, 40), 0xFFFFFFFFu);  // the outline's corner
+}
+
 TEST_F(GlyphIconTest, UnknownShapePaintsNothing) {
     GlyphIcon icon;
     ASSERT_TRUE(icon.create(window.handle(), Rect{10, 40, 40, 20}, {.shape = 11, .pen_colour = 0xFFFFFFFF,
