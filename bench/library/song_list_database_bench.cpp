@@ -9,9 +9,12 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "library/group_name_cipher.h"
 #include "library/song_list_database.h"
+#include "library/song_list_loader.h"
+#include "library/song_list_view.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -67,34 +70,18 @@ const std::filesystem::path& song_list_file(int songs) {
     return at->second;
 }
 
-struct SongRow {
-    int64_t id = 0;
-    std::string texts[7];
-    int32_t numbers[5] = {};
-};
-
-// Every group with its songs, read as the song-list loader reads them.
+// Every group with its songs, read by the song-list loader into song_list.
+// On the thread that owns the list the loader hands its batches over at once.
 size_t load_every_group(SqliteDatabase& db) {
-    std::vector<std::pair<std::string, std::vector<SongRow>>> groups;
     Statement listing = db.list_tables();
     while (SqliteDatabase::next_row(listing)) {
         const std::string table = SqliteDatabase::column_text(listing, 0);
-        auto& songs = groups.emplace_back(decipher_group_name(table, group_name_key), std::vector<SongRow>{}).second;
-        Statement rows = db.prepare("select * from " + quote_identifier(table));
-        while (SqliteDatabase::next_row(rows)) {
-            SongRow& row = songs.emplace_back();
-            row.id = SqliteDatabase::column_int64(rows, 0);
-            const int text_columns[7] = {1, 2, 3, 6, 8, 10, 11};
-            const int number_columns[5] = {4, 5, 7, 9, 12};
-            for (int n = 0; n < 7; ++n) row.texts[n] = SqliteDatabase::column_text(rows, text_columns[n]);
-            for (int n = 0; n < 5; ++n) row.numbers[n] = SqliteDatabase::column_int(rows, number_columns[n]);
-        }
-        SqliteDatabase::finalize(rows);
+        const auto group = std::make_shared<const uint64_t>(song_list.group_serial(song_list.add_group(table)));
+        load_group_rows(db, group, table);
     }
     SqliteDatabase::finalize(listing);
-    size_t loaded = 0;
-    for (const auto& group : groups) loaded += group.second.size();
-    benchmark::DoNotOptimize(groups);
+    const auto loaded = static_cast<size_t>(song_list.total_song_count());
+    song_list.delete_all_groups();  // music_db is closed: only the list empties
     return loaded;
 }
 

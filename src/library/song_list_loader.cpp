@@ -51,9 +51,13 @@ void load_group_rows(SqliteDatabase& reader, const std::shared_ptr<const uint64_
     Statement rows = reader.prepare("select * from " + quote_identifier(table));
     if (!rows) return;
     std::vector<SongRecord> batch;
+    batch.reserve(song_batch_size);
     while (SqliteDatabase::next_row(rows)) {
         batch.push_back(read_song(rows));
-        if (batch.size() == song_batch_size) hand_over(group, std::exchange(batch, {}));
+        if (batch.size() == song_batch_size) {
+            hand_over(group, std::exchange(batch, {}));
+            batch.reserve(song_batch_size);
+        }
     }
     SqliteDatabase::finalize(rows);
     if (!batch.empty()) hand_over(group, std::move(batch));

@@ -12,20 +12,9 @@
 
 namespace {
 
-// ASCII reads the same in both code pages; most cells of a song list are
-// ASCII (times, paths, numbers), and loading it converts every cell.
-bool is_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::string to_utf8(std::string_view text) {
-    return is_ascii(text) ? std::string(text) : platform::gb18030_to_utf8(text);
-}
-
 std::string to_system(const void* utf8, int bytes) {
     if (utf8 == nullptr || bytes <= 0) return {};
-    const std::string_view text(static_cast<const char*>(utf8), static_cast<size_t>(bytes));
-    return is_ascii(text) ? std::string(text) : platform::utf8_to_gb18030(text);
+    return platform::utf8_to_gb18030({static_cast<const char*>(utf8), static_cast<size_t>(bytes)});
 }
 
 std::string to_system(const char* utf8) {
@@ -231,7 +220,7 @@ bool SqliteDatabase::busy_timeout(int32_t milliseconds) {
 
 Statement SqliteDatabase::prepare(std::string_view sql) {
     if (connection_ == nullptr) return nullptr;
-    const std::string text = to_utf8(sql);
+    const std::string text = platform::gb18030_to_utf8(sql);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(connection_, text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         sqlite3_finalize(statement);
@@ -245,7 +234,7 @@ Statement SqliteDatabase::prepare_one(std::string_view sql, std::string* error) 
         set_error(error, database_not_open_text());
         return nullptr;
     }
-    const std::string text = to_utf8(sql);
+    const std::string text = platform::gb18030_to_utf8(sql);
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(connection_, text.c_str(), -1, &statement, &tail) != SQLITE_OK || statement == nullptr) {
@@ -319,7 +308,7 @@ bool SqliteDatabase::bind_values(Statement statement, const std::vector<SqlValue
                 } else if constexpr (std::is_same_v<T, double>) {
                     return sqlite3_bind_double(statement, index, value);
                 } else if constexpr (std::is_same_v<T, std::string>) {
-                    const std::string text = to_utf8(value);
+                    const std::string text = platform::gb18030_to_utf8(value);
                     return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
                                              SQLITE_TRANSIENT);
                 } else {
@@ -359,7 +348,7 @@ bool SqliteDatabase::exec(std::string_view sql, std::string* error) {
         return false;
     }
     char* message = nullptr;
-    const int result = sqlite3_exec(connection_, to_utf8(sql).c_str(), nullptr, nullptr, &message);
+    const int result = sqlite3_exec(connection_, platform::gb18030_to_utf8(sql).c_str(), nullptr, nullptr, &message);
     set_error(error, to_system(message));
     sqlite3_free(message);
     return result == SQLITE_OK;
@@ -383,7 +372,7 @@ bool SqliteDatabase::get_table(std::string_view sql, std::vector<std::string>& c
     int row_count = 0;
     int column_count = 0;
     char* message = nullptr;
-    if (sqlite3_get_table(connection_, to_utf8(sql).c_str(), &result, &row_count, &column_count, &message) !=
+    if (sqlite3_get_table(connection_, platform::gb18030_to_utf8(sql).c_str(), &result, &row_count, &column_count, &message) !=
         SQLITE_OK) {
         set_error(error, to_system(message));
         sqlite3_free(message);
@@ -672,7 +661,7 @@ bool SqliteDatabase::backup_to_file(const std::filesystem::path& file, const Bac
 
 bool SqliteDatabase::create_function(std::string_view name, int32_t argument_count, void* user_data,
                                      SqlFunction function, SqlFunction step, SqlFinal final) {
-    return connection_ && sqlite3_create_function(connection_, to_utf8(name).c_str(), argument_count, SQLITE_ANY,
+    return connection_ && sqlite3_create_function(connection_, platform::gb18030_to_utf8(name).c_str(), argument_count, SQLITE_ANY,
                                                   user_data, function, step, final) == SQLITE_OK;
 }
 
@@ -696,7 +685,7 @@ int32_t SqliteDatabase::value_int(sqlite3_value* value) { return sqlite3_value_i
 int64_t SqliteDatabase::value_int64(sqlite3_value* value) { return sqlite3_value_int64(value); }
 
 void SqliteDatabase::result_text(sqlite3_context* context, std::string_view text) {
-    const std::string utf8 = to_utf8(text);
+    const std::string utf8 = platform::gb18030_to_utf8(text);
     sqlite3_result_text(context, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 

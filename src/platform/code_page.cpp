@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -9,6 +10,12 @@ namespace platform {
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
+
+// ASCII reads the same in every form here; most texts of a song list are
+// ASCII (times, paths), and loading or saving one converts every cell.
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 bool is_lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool is_four_byte_second(unsigned char b) { return b >= 0x30 && b <= 0x39; }
@@ -26,6 +33,33 @@ void for_each_code_point(std::u16string_view text, char32_t bad, Sink&& sink) {
         } else {
             sink(u);
         }
+    }
+}
+
+// Decodes UTF-8 into code points; a byte that starts no valid sequence
+// (overlong, surrogate, beyond U+10FFFF, cut short) gives U+FFFD.
+template <typename Sink>
+void decode_utf8(std::string_view s, Sink&& sink) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = s[i];
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char c = s[i + k];
+            if ((c & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            sink(replacement);
+            ++i;
+            continue;
+        }
+        sink(cp);
+        i += extra + 1;
     }
 }
 
@@ -94,8 +128,11 @@ Converter& from_gb18030() {
     return c;
 }
 
+// From code points in the machine's order: iconv's own form, so it converts
+// in one step instead of two.
 Converter& to_gb18030() {
-    thread_local Converter c("GB18030", "UTF-32LE");
+    static_assert(sizeof(wchar_t) == sizeof(char32_t));
+    thread_local Converter c("GB18030", "WCHAR_T");
     return c;
 }
 
@@ -116,15 +153,16 @@ void decode_gb18030(std::string_view bytes, Sink&& sink) {
     }
 }
 
-std::string encode_gb18030(std::u16string_view text) {
-    std::string utf32;
-    utf32.reserve(text.size() * 4);
-    for_each_code_point(text, U'?', [&](char32_t cp) {
-        for (int k = 0; k < 4; ++k) utf32.push_back(static_cast<char>((cp >> (8 * k)) & 0xFF));
-    });
+// Code points collected by `decode` from a text of `size` units, in GB18030.
+template <typename Decode>
+std::string encode_gb18030(size_t size, Decode&& decode) {
+    thread_local std::u32string code_points;  // kept between calls: its room is reused
+    code_points.clear();
+    decode([](char32_t cp) { code_points.push_back(cp); });
     std::string out;
-    out.reserve(text.size() * 2);
-    to_gb18030().convert(utf32, out);
+    out.reserve(size * 2);
+    to_gb18030().convert({reinterpret_cast<const char*>(code_points.data()), code_points.size() * sizeof(char32_t)},
+                         out);
     return out;
 }
 
@@ -138,15 +176,21 @@ std::u16string gb18030_to_utf16(std::string_view bytes) {
 }
 
 std::string gb18030_to_utf8(std::string_view bytes) {
+    if (is_ascii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
     decode_gb18030(bytes, [&](char32_t cp) { append_utf8(out, cp); });
     return out;
 }
 
-std::string utf16_to_gb18030(std::u16string_view text) { return encode_gb18030(text); }
+std::string utf16_to_gb18030(std::u16string_view text) {
+    return encode_gb18030(text.size(), [&](auto sink) { for_each_code_point(text, U'?', sink); });
+}
 
-std::string utf8_to_gb18030(std::string_view utf8) { return encode_gb18030(utf8_to_utf16(utf8)); }
+std::string utf8_to_gb18030(std::string_view utf8) {
+    if (is_ascii(utf8)) return std::string(utf8);
+    return encode_gb18030(utf8.size(), [&](auto sink) { decode_utf8(utf8, sink); });
+}
 
 size_t gb18030_char_length(std::string_view bytes, size_t pos) {
     if (pos >= bytes.size()) return 0;
@@ -186,27 +230,7 @@ std::string_view cut_at_char_boundary(std::string_view bytes, size_t max_bytes) 
 std::u16string utf8_to_utf16(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = s[i];
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + extra < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            unsigned char c = s[i + k];
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            append_utf16(out, replacement);
-            ++i;
-            continue;
-        }
-        append_utf16(out, cp);
-        i += extra + 1;
-    }
+    decode_utf8(s, [&](char32_t cp) { append_utf16(out, cp); });
     return out;
 }
 

@@ -40,9 +40,18 @@ TEST(CodePage, BrokenInputIsReplacedNotCut) {
     EXPECT_EQ(gb18030_to_utf16("ab\x96"), u"ab\uFFFD");  // lead byte without its trail
     EXPECT_EQ(utf8_to_utf16("a\xC3(b"), u"a\uFFFD(b");
     EXPECT_EQ(utf8_to_utf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
+    const std::string replaced = "\x84\x31\xA4\x37";  // U+FFFD
+    EXPECT_EQ(utf8_to_gb18030("a\xC3(b\xED\xA0\x80"), "a" + replaced + "(b" + replaced + replaced + replaced);
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};
     EXPECT_EQ(utf16_to_utf8(lone), "a\xEF\xBF\xBD" "b");
     EXPECT_EQ(utf16_to_gb18030(lone), "a?b");
+}
+
+TEST(CodePage, LongTextsConvertWhole) {
+    std::string utf8, gb18030;
+    for (int n = 0; n < 3000; ++n) utf8 += "東a", gb18030 += "\x96\x7C" "a";
+    EXPECT_EQ(utf8_to_gb18030(utf8), gb18030);
+    EXPECT_EQ(gb18030_to_utf8(gb18030), utf8);
 }
 
 TEST(CodePage, ScansStepOverMultiByteCharacters) {
