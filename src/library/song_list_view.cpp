@@ -104,6 +104,10 @@ bool SongListView::append_songs(uint64_t serial, std::vector<SongRecord> songs) 
     return true;
 }
 
+void SongListView::reserve_songs(uint64_t serial, size_t count) {
+    if (SongGroup* target = group_at(group_by_serial(serial))) target->songs.reserve(target->songs.size() + count);
+}
+
 std::string SongListView::group_name(int32_t group) const {
     const SongGroup* g = group_at(group);
     return g ? g->name : std::string();

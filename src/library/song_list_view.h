@@ -112,6 +112,9 @@ public:
     // Appends rows read elsewhere to the group with this serial; false when
     // it is gone. No redraw.
     bool append_songs(uint64_t serial, std::vector<SongRecord> songs);
+    // Room for `count` more songs in the group with this serial, so a large
+    // group read in batches is not moved as it grows.
+    void reserve_songs(uint64_t serial, size_t count);
     std::string group_name(int32_t group) const;
     std::string group_table(int32_t group) const;
     uint64_t group_serial(int32_t group) const;      // 0 for an invalid group

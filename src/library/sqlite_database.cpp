@@ -161,7 +161,10 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
                           OpenMode mode) {
     close();
     const std::string name = file ? file->string() : std::string(":memory:");
-    const int flags = mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    // One thread at a time uses a connection, so the library need not lock
+    // it on every call (a song list's load makes a dozen calls a row).
+    const int flags = (mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     allocate_pages_as_read();
     if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
