@@ -1,9 +1,11 @@
 // Song-list database speed on an encrypted file, for 10,000 and 100,000
 // songs: writing them into one group in one transaction (goal under 0.5 s for
-// 100,000), and loading every group with its songs (goal under 150 ms cold
-// for 100,000). Cold opens a fresh connection, as the program's start does
-// (password, empty page cache); warm loads again on the open connection.
-// Stepping over the rows alone shows the database's share of a load.
+// 100,000), and loading every group with its songs through the song-list
+// loader (goal under 150 ms cold for 100,000). Cold opens a fresh connection
+// as the loader does at the program's start: empty page cache, the file's key
+// already made when the UI thread opened the file (a file's first open in a
+// process alone pays for it, BM_OpenFirstTime). Warm loads again on the open
+// connection. Stepping over the rows alone shows the database's share.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -149,5 +151,24 @@ void BM_StepEveryRowCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StepEveryRowCold)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A file no connection of this process has opened: its key is made from the
+// password first.
+void BM_OpenFirstTime(benchmark::State& state) {
+    const auto file = bench_file("first");
+    for (auto _ : state) {
+        state.PauseTiming();
+        remove_file(file);
+        {
+            SqliteDatabase made;
+            if (!open_file(made, file) || !create_group_table(made, "t")) state.SkipWithError("cannot make");
+        }
+        SqliteDatabase db;
+        state.ResumeTiming();
+        if (!db.open(file, std::string(database_password))) state.SkipWithError("cannot open");
+    }
+    remove_file(file);
+}
+BENCHMARK(BM_OpenFirstTime)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "library/sqlite_database.h"
 
+#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "framework/settings.h"
@@ -55,6 +59,33 @@ void apply_key(sqlite3* db, const std::string& key, int page_size) {
     // still open after an upgrade (SQLCipher 3 ignores the pragma).
     run_pragma(db, "cipher_compatibility = 3");
     run_pragma(db, "cipher_page_size = " + std::to_string(page_size));
+}
+
+// SQLCipher 3 makes a file's page key from the password and the salt in the
+// file's first 16 bytes (PBKDF2-HMAC-SHA1, 64,000 rounds): tens of
+// milliseconds for every connection. The program opens each file from
+// several connections with one password, so each key is made once and
+// given to the library raw. A file with no salt yet takes the password.
+std::optional<std::string> raw_key(const std::filesystem::path& file, const std::string& password) {
+    constexpr int kdf_rounds = 64000;
+    std::array<unsigned char, 16> salt{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(salt.data()), salt.size())) return std::nullopt;
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::string> keys;  // by password and salt
+    std::lock_guard lock(mutex);
+    std::string& raw = keys[{password, std::string(salt.begin(), salt.end())}];
+    if (raw.empty()) {
+        std::array<unsigned char, 32> key{};
+        if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
+                                   static_cast<int>(salt.size()), kdf_rounds, static_cast<int>(key.size()),
+                                   key.data()) != 1)
+            return std::nullopt;
+        raw = "x'";
+        for (unsigned char byte : key) raw += "0123456789ABCDEF"[byte >> 4], raw += "0123456789ABCDEF"[byte & 15];
+        raw += "'";
+    }
+    return raw;
 }
 
 // The key is only checked when a page is read: one read proves it.
@@ -174,7 +205,10 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
     sqlite3_busy_timeout(db, default_busy_timeout_ms);
     std::optional<Cipher> cipher;
     if (key) cipher = Cipher{*key, new_file_page_size};
-    if (cipher) apply_key(db, cipher->key, cipher->page_size);
+    if (cipher) {
+        const std::optional<std::string> raw = file ? raw_key(*file, cipher->key) : std::nullopt;
+        apply_key(db, raw.value_or(cipher->key), cipher->page_size);
+    }
     // Read once now, so a file this key cannot read is refused here and never
     // written to. A file of the earlier page size fails the first read; the
     // second read reuses the key derived for the first.
