@@ -156,13 +156,15 @@ void decode_gb18030(std::string_view bytes, Sink&& sink) {
 // Code points collected by `decode` from a text of `size` units, in GB18030.
 template <typename Decode>
 std::string encode_gb18030(size_t size, Decode&& decode) {
-    thread_local std::u32string code_points;  // kept between calls: its room is reused
-    code_points.clear();
-    decode([](char32_t cp) { code_points.push_back(cp); });
+    thread_local std::u32string buffer;  // kept between calls: its room is reused
+    std::u32string& code_points = buffer;
+    code_points.resize(size);  // no text has more code points than units
+    char32_t* at = code_points.data();
+    size_t count = 0;
+    decode([at, &count](char32_t cp) { at[count++] = cp; });
     std::string out;
     out.reserve(size * 2);
-    to_gb18030().convert({reinterpret_cast<const char*>(code_points.data()), code_points.size() * sizeof(char32_t)},
-                         out);
+    to_gb18030().convert({reinterpret_cast<const char*>(at), count * sizeof(char32_t)}, out);
     return out;
 }
 
