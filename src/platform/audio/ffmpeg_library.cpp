@@ -32,7 +32,7 @@ std::optional<FfmpegLibrary> load() {
     }
     FfmpegLibrary library;
     bool complete = true;
-#define PLAYER_FFMPEG_FIND(name)                                                                      \
+#define PLAYER_FFMPEG_FIND(name)                                                       \
     library.name = reinterpret_cast<decltype(&::name)>(find_function(handles, #name)); \
     complete = complete && library.name;
     PLAYER_FFMPEG_FUNCTIONS(PLAYER_FFMPEG_FIND)
