@@ -186,7 +186,10 @@ void SkinWindow::start_transition(bool showing) {
     transition_running_ = 1;
     transition_.prepare(window_, *composed_.surface, static_cast<uint8_t>(opacity_));
     apply_round_region(corner_radius_, false);
-    set_timer(window_, make_timer_id(transition_timer, showing ? 1 : 0), static_cast<uint32_t>(transition_interval_));
+    const uint32_t timer_id = make_timer_id(transition_timer, showing ? 1 : 0);
+    set_timer(window_, timer_id, static_cast<uint32_t>(transition_interval_));
+    // A window being shown appears at once, at its first step, not a tick later.
+    if (showing) step_transition(true, timer_id);
 }
 
 void SkinWindow::step_transition(bool showing, uint32_t timer_id) {

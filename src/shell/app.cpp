@@ -108,10 +108,11 @@ void start_application() {
     install_shell_background_hooks();
     install_transport_hooks();
     load_marks(MarkLoadMode::StartUp);
-    create_main_window();
-    instance_guard.serve(activate_main_window);
+    // Before the window shows: whoever sees it may end the program at once.
     route_exit_signals(exit_player);
     platform::set_display_lost_handler(exit_player);  // a lost X server ends the program through the exit road
+    create_main_window();
+    instance_guard.serve(activate_main_window);
     tray_icon.set_window_link(window_system_tray_link());
     tray_icon.init();
     tray_icon.add(main_hwnd, {}, app_info.title);

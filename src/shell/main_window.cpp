@@ -93,9 +93,8 @@ void create_the_window() {
     main_window.set_layered(true);
 }
 
-// Every widget painted itself when made and every panel was composed when
-// shown; what is left is showing the composed window. A layered window shows
-// nothing until presented; an opening transition does that itself.
+// A layered window shows nothing until presented; an opening transition does
+// that itself, at its first step.
 void show_main_window() {
     main_window.visible(true);
     if (!main_window.transition_running()) main_window.redraw(true);
@@ -111,16 +110,19 @@ void create_main_window() {
     create_the_window();
     main_window.set_opacity(read_setting_int("Player", "winAlpha"));
     startup_splash.create(main_window.handle(), Rect{0, 0, main_window_width, main_window_height});
+    main_window.set_hooks(std::nullopt, main_window_procedure);
+    install_main_window_messages();
+    // The end of the fade-in starts the loading, which shows the panels.
+    main_window.set_transition(TransitionKind::Fade, 0, on_main_window_shown);
+    // The splash covers the whole window and the widgets under it stay hidden
+    // until the loading shows their panels, so the window shows first and they
+    // are made while it fades in.
+    show_main_window();
     build_main_widgets(main_window_width, main_window_height);
     install_online_shell_hooks();
     build_online_panel(main_window_width, main_panels[online_panel].handle());
     mark_widget_set_built();
     start_song_list_loader();
-    main_window.set_hooks(std::nullopt, main_window_procedure);
-    install_main_window_messages();
-    // The end of the fade-in starts the loading, which shows the panels.
-    main_window.set_transition(TransitionKind::Fade, 0, on_main_window_shown);
-    show_main_window();
     release_held_ui_posts();
 }
 

@@ -359,7 +359,9 @@ TEST_F(SkinWindowTest, FadeShowsStepByStepAndReportsTheEnd) {
     screen->clear_captures();
     window.visible(true);
     EXPECT_TRUE(window.transition_running());
+    ASSERT_EQ(screen->captures().size(), 1u) << "the first step shows at once, not a tick later";
     window.present();  // presenting waits while the transition runs
+    EXPECT_EQ(screen->captures().size(), 1u);
     screen->run_for(16 * 30);
     EXPECT_FALSE(window.transition_running());
     EXPECT_TRUE(window.transition().snapshot().empty()) << "the window's picture copy goes with the end";

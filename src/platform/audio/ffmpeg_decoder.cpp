@@ -1,17 +1,11 @@
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "platform/audio/decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/ffmpeg_library.h"
 
 namespace platform {
 namespace {
@@ -45,16 +39,16 @@ int refuse_nested_open(AVFormatContext*, AVIOContext**, const char*, int, AVDict
 
 class FfmpegDecoder final : public Decoder {
 public:
-    explicit FfmpegDecoder(std::shared_ptr<ByteSource> source) : source_(std::move(source)) {}
+    FfmpegDecoder(const FfmpegLibrary& ff, std::shared_ptr<ByteSource> source) : ff_(ff), source_(std::move(source)) {}
     ~FfmpegDecoder() override {
-        swr_free(&swr_);
-        av_channel_layout_uninit(&in_layout_);
-        avcodec_free_context(&codec_);
-        avformat_close_input(&format_);
-        if (io_) av_freep(&io_->buffer);
-        avio_context_free(&io_);
-        av_packet_free(&packet_);
-        av_frame_free(&frame_);
+        ff_.swr_free(&swr_);
+        ff_.av_channel_layout_uninit(&in_layout_);
+        ff_.avcodec_free_context(&codec_);
+        ff_.avformat_close_input(&format_);
+        if (io_) ff_.av_freep(&io_->buffer);
+        ff_.avio_context_free(&io_);
+        ff_.av_packet_free(&packet_);
+        ff_.av_frame_free(&frame_);
     }
 
     bool open() { return open_container() && open_codec(); }
@@ -74,7 +68,7 @@ public:
             return std::nullopt;
         const int rate = audio->codecpar->sample_rate;
         if (rate <= 0 || rate > max_rate) return std::nullopt;
-        return av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});
+        return ff_.av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});
     }
     int header_rate() const {
         for (unsigned i = 0; i < format_->nb_streams; ++i)
@@ -83,14 +77,14 @@ public:
     }
 
     bool open_container() {
-        auto* buffer = static_cast<uint8_t*>(av_malloc(io_buffer_size));
+        auto* buffer = static_cast<uint8_t*>(ff_.av_malloc(io_buffer_size));
         if (!buffer) return false;
-        io_ = avio_alloc_context(buffer, io_buffer_size, 0, source_.get(), read_io, nullptr, seek_io);
+        io_ = ff_.avio_alloc_context(buffer, io_buffer_size, 0, source_.get(), read_io, nullptr, seek_io);
         if (!io_) {
-            av_free(buffer);
+            ff_.av_free(buffer);
             return false;
         }
-        format_ = avformat_alloc_context();
+        format_ = ff_.avformat_alloc_context();
         if (!format_) return false;
         format_->pb = io_;
         format_->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -100,29 +94,29 @@ public:
             format_->probesize = 64 * 1024;
             format_->max_analyze_duration = AV_TIME_BASE / 4;
         }
-        return avformat_open_input(&format_, nullptr, nullptr, nullptr) >= 0;  // frees format_ on failure
+        return ff_.avformat_open_input(&format_, nullptr, nullptr, nullptr) >= 0;  // frees format_ on failure
     }
 
     bool open_codec() {
-        if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+        if (ff_.avformat_find_stream_info(format_, nullptr) < 0) return false;
         const AVCodec* codec = nullptr;
-        stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        stream_ = ff_.av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
         if (stream_ < 0 || !codec) return false;
         AVStream* st = format_->streams[stream_];
-        codec_ = avcodec_alloc_context3(codec);
-        if (!codec_ || avcodec_parameters_to_context(codec_, st->codecpar) < 0) return false;
-        if (avcodec_open2(codec_, codec, nullptr) < 0) return false;
+        codec_ = ff_.avcodec_alloc_context3(codec);
+        if (!codec_ || ff_.avcodec_parameters_to_context(codec_, st->codecpar) < 0) return false;
+        if (ff_.avcodec_open2(codec_, codec, nullptr) < 0) return false;
         rate_ = codec_->sample_rate;
         channels_ = codec_->ch_layout.nb_channels;
         if (rate_ <= 0 || rate_ > max_rate || channels_ <= 0) return false;
-        packet_ = av_packet_alloc();
-        frame_ = av_frame_alloc();
+        packet_ = ff_.av_packet_alloc();
+        frame_ = ff_.av_frame_alloc();
         if (!packet_ || !frame_) return false;
         start_pts_ = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
         if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-            length_ = av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
+            length_ = ff_.av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
         else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
-            length_ = av_rescale(format_->duration, rate_, AV_TIME_BASE);
+            length_ = ff_.av_rescale(format_->duration, rate_, AV_TIME_BASE);
         return true;
     }
 
@@ -149,11 +143,11 @@ public:
     bool seek(int64_t frame) override {
         if (frame < 0) return false;
         AVStream* st = format_->streams[stream_];
-        int64_t ts = av_rescale_q(frame, AVRational{1, rate_}, st->time_base) + start_pts_;
-        if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) < 0)
+        int64_t ts = ff_.av_rescale_q(frame, AVRational{1, rate_}, st->time_base) + start_pts_;
+        if (ff_.av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
+            ff_.avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) < 0)
             return false;
-        avcodec_flush_buffers(codec_);
+        ff_.avcodec_flush_buffers(codec_);
         pending_.clear();
         pending_at_ = 0;
         flushing_ = finished_ = false;
@@ -167,7 +161,7 @@ public:
         for (const AVDictionary* dict : {static_cast<const AVDictionary*>(format_->metadata),
                                          static_cast<const AVDictionary*>(format_->streams[stream_]->metadata)}) {
             const AVDictionaryEntry* e = nullptr;
-            while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) {
+            while ((e = ff_.av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) {
                 std::string key = e->key;
                 for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 out.emplace(key, e->value);
@@ -182,10 +176,10 @@ private:
     // any real damage ends the stream, so garbage ends soon.
     bool decode_more() {
         while (!finished_) {
-            int got = avcodec_receive_frame(codec_, frame_);
+            int got = ff_.avcodec_receive_frame(codec_, frame_);
             if (got == 0) {
                 bool kept = convert_frame();
-                av_frame_unref(frame_);
+                ff_.av_frame_unref(frame_);
                 if (kept) {
                     damaged_in_a_row_ = 0;
                     return true;
@@ -200,40 +194,40 @@ private:
                 if (++damaged_in_a_row_ > max_damaged_in_a_row) finished_ = true;
                 continue;
             }
-            if (av_read_frame(format_, packet_) < 0) {
+            if (ff_.av_read_frame(format_, packet_) < 0) {
                 flushing_ = true;
-                avcodec_send_packet(codec_, nullptr);
+                ff_.avcodec_send_packet(codec_, nullptr);
                 continue;
             }
-            if (packet_->stream_index == stream_ && avcodec_send_packet(codec_, packet_) < 0 &&
+            if (packet_->stream_index == stream_ && ff_.avcodec_send_packet(codec_, packet_) < 0 &&
                 ++damaged_in_a_row_ > max_damaged_in_a_row)
                 finished_ = true;
-            av_packet_unref(packet_);
+            ff_.av_packet_unref(packet_);
         }
         return false;
     }
 
     bool convert_frame() {
         if (frame_->nb_samples <= 0) return false;
-        if (!swr_ || frame_->format != in_format_ || av_channel_layout_compare(&frame_->ch_layout, &in_layout_) != 0) {
-            swr_free(&swr_);
-            av_channel_layout_uninit(&in_layout_);
+        if (!swr_ || frame_->format != in_format_ || ff_.av_channel_layout_compare(&frame_->ch_layout, &in_layout_) != 0) {
+            ff_.swr_free(&swr_);
+            ff_.av_channel_layout_uninit(&in_layout_);
             if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-                av_channel_layout_default(&in_layout_, frame_->ch_layout.nb_channels);
+                ff_.av_channel_layout_default(&in_layout_, frame_->ch_layout.nb_channels);
             else
-                av_channel_layout_copy(&in_layout_, &frame_->ch_layout);
+                ff_.av_channel_layout_copy(&in_layout_, &frame_->ch_layout);
             in_format_ = frame_->format;
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in_layout_,
+            if (ff_.swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in_layout_,
                                     static_cast<AVSampleFormat>(in_format_), rate_, 0, nullptr) < 0 ||
-                swr_init(swr_) < 0) {
-                swr_free(&swr_);
+                ff_.swr_init(swr_) < 0) {
+                ff_.swr_free(&swr_);
                 return false;
             }
         }
         pending_.resize(static_cast<size_t>(frame_->nb_samples) * 2 + 64);
         uint8_t* out = reinterpret_cast<uint8_t*>(pending_.data());
-        int n = swr_convert(swr_, &out, frame_->nb_samples + 32, const_cast<const uint8_t**>(frame_->extended_data),
+        int n = ff_.swr_convert(swr_, &out, frame_->nb_samples + 32, const_cast<const uint8_t**>(frame_->extended_data),
                             frame_->nb_samples);
         if (n <= 0) {
             pending_.clear();
@@ -244,7 +238,7 @@ private:
         if (seek_target_ >= 0) {
             int64_t pts = frame_->best_effort_timestamp;
             int64_t first = pts == AV_NOPTS_VALUE ? seek_target_
-                                                  : av_rescale_q(pts - start_pts_, format_->streams[stream_]->time_base,
+                                                  : ff_.av_rescale_q(pts - start_pts_, format_->streams[stream_]->time_base,
                                                                  AVRational{1, rate_});
             int64_t skip = seek_target_ - first;
             if (skip >= n) return false;  // still before the target
@@ -254,6 +248,7 @@ private:
         return true;
     }
 
+    const FfmpegLibrary& ff_;
     std::shared_ptr<ByteSource> source_;
     AVIOContext* io_ = nullptr;
     AVFormatContext* format_ = nullptr;
@@ -279,7 +274,9 @@ private:
 }  // namespace
 
 std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source) {
-    FfmpegDecoder decoder(std::move(source));
+    const FfmpegLibrary* ff = ffmpeg_library();
+    if (!ff) return std::nullopt;
+    FfmpegDecoder decoder(*ff, std::move(source));
     if (!decoder.open_container()) return std::nullopt;
     const std::optional<int64_t> frames = decoder.header_length_frames();
     if (!frames) return std::nullopt;
@@ -287,10 +284,10 @@ std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source)
 }
 
 std::unique_ptr<Decoder> open_ffmpeg_decoder(std::shared_ptr<ByteSource> source) {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });  // damaged files are expected input
     if (!source) return nullptr;
-    auto decoder = std::make_unique<FfmpegDecoder>(std::move(source));
+    const FfmpegLibrary* ff = ffmpeg_library();
+    if (!ff) return nullptr;
+    auto decoder = std::make_unique<FfmpegDecoder>(*ff, std::move(source));
     if (!decoder->open()) return nullptr;
     return decoder;
 }
