@@ -55,10 +55,11 @@ protected:
         if (!platform::XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(x.start(1280, 800, false));
         fs::copy_file(built / "player", program.path() / "player");
-        // A fake browser: it notes what it was asked to open.
+        // A fake browser: it notes what it was asked to open, the note whole once it exists.
         fs::create_directories(tools.path() / "bin");
         std::ofstream(tools.path() / "bin/xdg-open")
-            << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (tools.path() / "opened").string() << "'\n";
+            << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (tools.path() / "opening").string() << "' && mv '"
+            << (tools.path() / "opening").string() << "' '" << (tools.path() / "opened").string() << "'\n";
         fs::permissions(tools.path() / "bin/xdg-open", fs::perms::owner_all);
     }
     void TearDown() override {
