@@ -14,7 +14,7 @@
 #include "library/song_list_view.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
-#include "temp_folder.h"
+#include "song_list_file_scope.h"
 
 namespace {
 
@@ -25,15 +25,10 @@ std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); 
 class SongListLoader : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_folder = platform::program_folder();
-        platform::set_program_folder(program.path());
-        ASSERT_TRUE(open_song_list_database(music_db));
+        file.open();
     }
     void TearDown() override {
-        music_db.close();
-        song_list.delete_all_groups();  // with the file closed only the list empties
-        install_library_hooks({});
-        platform::set_program_folder(previous_folder);
+        file.close();
     }
     // A group table named after the display name holding titled rows.
     std::string make_table(std::string_view utf8_name, int rows) {
@@ -51,8 +46,7 @@ protected:
         return table;
     }
 
-    TempFolder program;
-    std::filesystem::path previous_folder;
+    SongListFileScope file;
 };
 
 TEST_F(SongListLoader, TablesBecomeGroupsInOrderWithTheirRows) {

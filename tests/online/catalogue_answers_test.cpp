@@ -15,6 +15,7 @@
 #include "online/search_hooks.h"
 #include "online/search_rank_strip.h"
 #include "online_host.h"
+#include "online_page_reset.h"
 #include "platform/code_page.h"
 #include "shell/companion_folder.h"
 #include "ui_queue.h"
@@ -86,14 +87,8 @@ protected:
     }
     void TearDown() override {
         ui.pump_after_posts(posts);
-        install_online_hooks({});
-        reset_widget_set_built();
-        chart_lists[1].release();
-        chart_lists[2].release();
+        reset_online_page();
         strip.release();
-        search_results.release();
-        search_page_bar.release();
-        hot_keywords.clear();
         install_library_hooks({});
         OnlineHost::TearDown();
     }

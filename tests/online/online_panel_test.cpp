@@ -10,7 +10,9 @@
 #include "online/search.h"
 #include "online/search_hooks.h"
 #include "online/search_rank_strip.h"
+#include "library/song_list_file_scope.h"
 #include "online_host.h"
+#include "online_page_reset.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "temp_folder.h"
@@ -29,9 +31,7 @@ class OnlinePanel : public OnlineHost {
 protected:
     void SetUp() override {
         OnlineHost::SetUp();
-        previous_folder = platform::program_folder();
-        platform::set_program_folder(program.path());
-        ASSERT_TRUE(open_song_list_database(music_db));
+        file.open();
         ui.install();
         ASSERT_TRUE(strip.create(window.handle(), Rect{10, 260, 310, 30}));
         ASSERT_TRUE(search_results.create(window.handle(), Rect{10, 300, 640, 100}, true, false, 40, ""));
@@ -62,18 +62,9 @@ protected:
     }
     void TearDown() override {
         ui.pump_after_posts(expected_posts);
-        install_online_hooks({});
-        reset_widget_set_built();
-        chart_lists[1].release();
-        chart_lists[2].release();
+        reset_online_page();
         strip.release();
-        search_results.release();
-        search_page_bar.release();
-        hot_keywords.clear();
-        music_db.close();
-        song_list.delete_all_groups();
-        install_library_hooks({});
-        platform::set_program_folder(previous_folder);
+        file.close();
         OnlineHost::TearDown();
     }
     // Builds the panel and waits for both loaders' closures.
@@ -95,8 +86,7 @@ protected:
         std::string kg_sokeyword = "hot";
     };
     Answers answers;
-    TempFolder program;
-    std::filesystem::path previous_folder;
+    SongListFileScope file;
     UiQueue ui;
     int expected_posts = 0;
     SearchRankStrip strip;

@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "platform/random.h"
+#include "library/song_list_file_scope.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,8 @@ OnlineSong song(std::string path, std::string title = "title") {
 // the global song_list, which starts and ends each test empty.
 class OnlineStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_folder = platform::program_folder();
-        platform::set_program_folder(program.path());
-        ASSERT_TRUE(open_song_list_database(music_db));
-    }
-    void TearDown() override {
-        music_db.close();
-        song_list.delete_all_groups();
-        install_library_hooks({});
-        platform::set_program_folder(previous_folder);
-    }
+    void SetUp() override { file.open(); }
+    void TearDown() override { file.close(); }
     // Every stored row of the table: the 13 columns as texts.
     std::vector<std::vector<std::string>> stored(const std::string& table) {
         std::vector<std::vector<std::string>> rows;
@@ -50,8 +42,7 @@ protected:
     }
     std::string default_table() { return song_list.group_table(song_list.find_group(default_list_name)); }
 
-    TempFolder program;
-    std::filesystem::path previous_folder;
+    SongListFileScope file;
 };
 
 TEST_F(OnlineStore, TheFirstSongCreatesTheDefaultGroupWithIdZeroAndTheNextTakesOne) {

@@ -117,18 +117,20 @@ protected:
         if (pipe) pclose(pipe);
         return ids;
     }
+    std::string window_title(const std::string& window) {
+        FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowname " + window).c_str(), "r");
+        char line[256] = {};
+        if (pipe) {
+            std::fgets(line, sizeof line, pipe);
+            pclose(pipe);
+        }
+        return std::string(line, strcspn(line, "\n"));
+    }
     // The first shown window with exactly this title (xdotool's own search
     // cannot match characters beyond ASCII).
     std::string shown_window_titled(const std::string& title) {
-        for (const std::string& id : windows("--onlyvisible --name ''")) {
-            FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowname " + id).c_str(), "r");
-            char line[256] = {};
-            if (pipe) {
-                std::fgets(line, sizeof line, pipe);
-                pclose(pipe);
-            }
-            if (std::string(line, strcspn(line, "\n")) == title) return id;
-        }
+        for (const std::string& id : windows("--onlyvisible --name ''"))
+            if (window_title(id) == title) return id;
         return {};
     }
     // Where a window lies on the screen and its size.
@@ -165,6 +167,17 @@ protected:
     bool click_in(const std::string& window, int left, int top, int button = 1) {
         return x.run("xdotool mousemove --window " + window + " " + std::to_string(left) + " " + std::to_string(top) +
                      " click " + std::to_string(button));
+    }
+    // Takes the default "PlayMode=3" line out of Setting.ini after the first
+    // start wrote it: the play mode is read at start and written back only on
+    // the way out. The settings file, or empty when the line was not there.
+    fs::path drop_saved_play_mode() {
+        const fs::path settings = program.path() / "BIN/config/Setting.ini";
+        std::string text = read_text(settings);
+        const size_t line = text.find("PlayMode=3\r\n");
+        if (line == std::string::npos) return {};
+        std::ofstream(settings, std::ios::binary) << text.erase(line, 12);
+        return settings;
     }
     // The shown main window, waited for: a sanitizer build among many others
     // can take minutes to show it.

@@ -52,18 +52,6 @@ protected:
                      " > /dev/null 2>&1");
     }
 
-    // Takes the default "PlayMode=3" line out of Setting.ini after the first
-    // start wrote it: the play mode is read at start and written back only on
-    // the way out. The settings file, or empty when the line was not there.
-    fs::path drop_saved_play_mode() {
-        const fs::path settings = program.path() / "BIN/config/Setting.ini";
-        std::string text = read_text(settings);
-        const size_t line = text.find("PlayMode=3\r\n");
-        if (line == std::string::npos) return {};
-        std::ofstream(settings, std::ios::binary) << text.erase(line, 12);
-        return settings;
-    }
-
     // The main window shown with its panels: the skin's green over most of
     // it (the start-up splash is dark and purple, and leaves its bottom bare).
     bool panels_shown(const std::string& window) { return green_share(window) > 0.8; }

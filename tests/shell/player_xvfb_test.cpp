@@ -48,12 +48,8 @@ TEST_F(PlayerOnXvfb, SigtermSavesThePlayModeAndEndsWithCodeZero) {
     for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so"}) copy_in(file);
     const pid_t player = start_player();
     ASSERT_FALSE(main_window_id().empty());
-    // The play mode is read at start and written at exit, nowhere else.
-    const fs::path settings = program.path() / "BIN/config/Setting.ini";
-    std::string text = read_text(settings);
-    const size_t line = text.find("PlayMode=3\r\n");
-    ASSERT_NE(line, std::string::npos);
-    std::ofstream(settings, std::ios::binary) << text.erase(line, 12);
+    const fs::path settings = drop_saved_play_mode();
+    ASSERT_FALSE(settings.empty());
     kill(player, SIGTERM);
     EXPECT_EQ(exit_code(player), 0);
     EXPECT_NE(read_text(settings).find("PlayMode=3"), std::string::npos);

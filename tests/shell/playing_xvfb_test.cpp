@@ -79,16 +79,6 @@ protected:
         return written;
     }
 
-    std::string title_of(const std::string& window) {
-        FILE* pipe = popen(("DISPLAY=" + x.display() + " xdotool getwindowname " + window).c_str(), "r");
-        char line[256] = {};
-        if (pipe) {
-            std::fgets(line, sizeof line, pipe);
-            pclose(pipe);
-        }
-        return std::string(line, strcspn(line, "\n"));
-    }
-
     // Whether text (pixels whose brightest channel passes 0xB0) shows in the
     // `width` x `height` box at (left, top) of the window's client area.
     bool text_shown(const std::string& window, int left, int top, int width, int height) {
@@ -137,14 +127,14 @@ TEST_F(PlayingOnXvfb, ADoubleClickPlaysTheToneItsButtonPausesAndDeletingTheRowSt
     ASSERT_TRUE(wait_for([&] { return text_shown(window, 5, 160, 260, 25); })) << "the row never showed";
     const size_t before = out.size();
     ASSERT_TRUE(x.run("xdotool mousemove --window " + window + " 100 172 click --repeat 2 --delay 80 1"));
-    EXPECT_TRUE(wait_for([&] { return title_of(window) == "Tone - Doumi music"; })) << title_of(window);
+    EXPECT_TRUE(wait_for([&] { return window_title(window) == "Tone - Doumi music"; })) << window_title(window);
     EXPECT_TRUE(wait_for([&] { return out.loud_since(before); })) << "the tone never reached the output";
 
     // The playing row is 59 px high; its play/pause button at list (260..278, 79..102),
     // its delete button at list (235..251, 79..95).
     ASSERT_TRUE(click_in(window, 5 + 269, 120 + 90));
     EXPECT_TRUE(silent_from_now(out)) << "pausing did not silence the output";
-    EXPECT_EQ(title_of(window), "Tone - Doumi music") << "the title stays while paused";
+    EXPECT_EQ(window_title(window), "Tone - Doumi music") << "the title stays while paused";
 
     const size_t paused = out.size();
     ASSERT_TRUE(click_in(window, 5 + 269, 120 + 90));
