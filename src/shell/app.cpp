@@ -6,10 +6,12 @@
 #include "library/anniversaries.h"
 #include "library/app_info.h"
 #include "library/library_hooks.h"
+#include "library/song_list_database.h"
 #include "library/song_list_view.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
+#include "platform/worker_thread.h"
 #include "playback/album_panel_background.h"
 #include "playback/playback_control.h"
 #include "playback/spectrum_panel.h"
@@ -86,6 +88,9 @@ int run_startup() {
     app_info.skin_path =
         platform::utf8_to_gb18030(platform::program_folder().string()) + std::string(skin_package_file);
     if (instance_guard.claim() == InstanceGuard::Claim::OtherCopyRuns) hand_over_to_first_copy();
+    // Tens of milliseconds of key derivation, made beside the toolkit's start
+    // instead of on the way to the first window, where the song list opens.
+    platform::start_detached_thread(derive_song_list_key);
     const std::optional<std::string> font_file = non_empty(read_setting_or_default("Setting", "FontFile"));
     const std::optional<std::string> font_name = non_empty(read_setting_or_default("Setting", "FontName"));
     init_toolkit(app_info.skin_path, std::nullopt, font_file, font_name);
