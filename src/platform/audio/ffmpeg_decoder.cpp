@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio/decoder.h"
@@ -76,7 +80,8 @@ public:
         return 0;
     }
 
-    bool open_container() {
+    // `format` skips the sniffing that tries every demuxer on the first bytes.
+    bool open_container(const AVInputFormat* format = nullptr) {
         auto* buffer = static_cast<uint8_t*>(ff_.av_malloc(io_buffer_size));
         if (!buffer) return false;
         io_ = ff_.avio_alloc_context(buffer, io_buffer_size, 0, source_.get(), read_io, nullptr, seek_io);
@@ -94,7 +99,7 @@ public:
             format_->probesize = 64 * 1024;
             format_->max_analyze_duration = AV_TIME_BASE / 4;
         }
-        return ff_.avformat_open_input(&format_, nullptr, nullptr, nullptr) >= 0;  // frees format_ on failure
+        return ff_.avformat_open_input(&format_, nullptr, format, nullptr) >= 0;  // frees format_ on failure
     }
 
     bool open_codec() {
@@ -271,16 +276,49 @@ private:
     int damaged_in_a_row_ = 0;
 };
 
-}  // namespace
+// The first demuxer that claims the file name's extension; null for none.
+// Sniffing would try every demuxer on the file's first bytes.
+const AVInputFormat* demuxer_named_by(const FfmpegLibrary& ff, const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    if (extension.size() < 2) return nullptr;
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static std::mutex mutex;
+    static std::map<std::string, const AVInputFormat*> by_extension;
+    std::lock_guard lock(mutex);
+    auto [found, added] = by_extension.try_emplace(extension, nullptr);
+    if (added) {
+        void* at = nullptr;
+        while (const AVInputFormat* demuxer = ff.av_demuxer_iterate(&at)) {
+            if (demuxer->extensions && ff.av_match_ext(extension.c_str(), demuxer->extensions)) {
+                found->second = demuxer;
+                break;
+            }
+        }
+    }
+    return found->second;
+}
 
-std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source) {
-    const FfmpegLibrary* ff = ffmpeg_library();
-    if (!ff) return std::nullopt;
-    FfmpegDecoder decoder(*ff, std::move(source));
-    if (!decoder.open_container()) return std::nullopt;
+std::optional<double> header_duration(const FfmpegLibrary& ff, std::shared_ptr<ByteSource> source,
+                                      const AVInputFormat* format) {
+    FfmpegDecoder decoder(ff, std::move(source));
+    if (!decoder.open_container(format)) return std::nullopt;
     const std::optional<int64_t> frames = decoder.header_length_frames();
     if (!frames) return std::nullopt;
     return static_cast<double>(*frames) / decoder.header_rate();
+}
+
+}  // namespace
+
+std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source, const std::filesystem::path& file) {
+    const FfmpegLibrary* ff = ffmpeg_library();
+    if (!ff) return std::nullopt;
+    // The demuxer the name suggests answers only with a stated length: a
+    // misnamed file fails its header checks or states none, and is sniffed.
+    if (const AVInputFormat* named = demuxer_named_by(*ff, file)) {
+        if (std::optional<double> seconds = header_duration(*ff, source, named)) return seconds;
+        if (!source->seek(0)) return std::nullopt;
+    }
+    return header_duration(*ff, std::move(source), nullptr);
 }
 
 std::unique_ptr<Decoder> open_ffmpeg_decoder(std::shared_ptr<ByteSource> source) {
