@@ -254,7 +254,10 @@ private:
     std::shared_future<void> released_ = release_.get_future().share();
 };
 
-TEST_F(PlaySong, AnOnlineSongIsLookedUpAndOpenedOffTheUiThread) {
+// The tests below wait for the workers that open streams.
+using ThreadedSongOpening = PlaySong;
+
+TEST_F(ThreadedSongOpening, AnOnlineSongIsLookedUpAndOpenedOffTheUiThread) {
     HeldRoutine held;
     PlaybackHooks hooks = playback_hooks();
     hooks.kgjx = held.wrap(hooks.kgjx);
@@ -280,7 +283,7 @@ TEST_F(PlaySong, AnOnlineSongIsLookedUpAndOpenedOffTheUiThread) {
     EXPECT_EQ(shown.badges[1], "wav");
 }
 
-TEST_F(PlaySong, ARowPlayedWhileAnotherOpensWinsAndTheOlderAnswerIsDropped) {
+TEST_F(ThreadedSongOpening, ARowPlayedWhileAnotherOpensWinsAndTheOlderAnswerIsDropped) {
     HeldRoutine held;
     PlaybackHooks hooks = playback_hooks();
     hooks.djkk_jx = held.wrap(hooks.djkk_jx);
