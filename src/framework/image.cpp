@@ -22,19 +22,24 @@ ImagePtr bitmap_from_bytes(std::string_view bytes) {
     return std::make_unique<Image>(std::move(*picture));
 }
 
+ImagePtr scaled_image(const Image* source, int32_t width, int32_t height, platform::InterpolationMode mode) {
+    if (!platform::picture_size_allowed(width, height)) return nullptr;
+    auto result = std::make_unique<Image>(width, height);
+    if (source) {
+        platform::Graphics g(*result);
+        g.set_interpolation_mode(mode);
+        g.draw_image(*source, platform::RectF{0, 0, static_cast<float>(width), static_cast<float>(height)});
+    }
+    return result;
+}
+
 ImagePtr decode_image(std::string_view bytes, std::optional<int32_t> width, std::optional<int32_t> height) {
     ImagePtr source = bitmap_from_bytes(bytes);
     const int32_t w = width ? *width : (source ? source->width() : 0);
     const int32_t h = height ? *height : (source ? source->height() : 0);
     if (!platform::picture_size_allowed(w, h)) return nullptr;
     if (source && source->width() == w && source->height() == h) return source;
-    auto result = std::make_unique<Image>(w, h);
-    if (source) {
-        platform::Graphics g(*result);
-        g.set_interpolation_mode(platform::InterpolationMode::HighQualityBicubic);
-        g.draw_image(*source, platform::RectF{0, 0, static_cast<float>(w), static_cast<float>(h)});
-    }
-    return result;
+    return scaled_image(source.get(), w, h);
 }
 
 std::string image_to_bytes(const Image* image) {

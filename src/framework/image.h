@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "framework/value_records.h"
+#include "platform/graphics/graphics.h"
 #include "platform/graphics/surface.h"
 
 using Image = platform::Surface;
@@ -24,6 +25,11 @@ ImagePtr decode_image(std::string_view bytes, std::optional<int32_t> width = std
 
 // The picture as stored in the bytes; null when they are no picture.
 ImagePtr bitmap_from_bytes(std::string_view bytes);
+
+// A new width x height picture with `source` drawn over it all (a transparent
+// one without a source); null for a size no picture may have.
+ImagePtr scaled_image(const Image* source, int32_t width, int32_t height,
+                      platform::InterpolationMode mode = platform::InterpolationMode::HighQualityBicubic);
 
 // PNG bytes of the picture, exactly the encoded bytes; empty on failure.
 std::string image_to_bytes(const Image* image);

@@ -167,7 +167,10 @@ void SkinWindow::show(int command) {
 
 bool SkinWindow::set_background_image(std::string bytes, std::optional<int32_t> softening) {
     if (softening && *softening != 0) bytes = rescale_image(bytes, *softening);
-    ImagePtr picture = decode_image(bytes);
+    return set_background_picture(decode_image(bytes));
+}
+
+bool SkinWindow::set_background_picture(ImagePtr picture) {
     if (!picture) return false;
     background_picture_ = std::move(picture);
     background_colour_ = 0;

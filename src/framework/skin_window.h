@@ -85,6 +85,9 @@ public:
     void show(int command);
     // False, changing nothing, when the bytes are no picture.
     bool set_background_image(std::string bytes, std::optional<int32_t> softening = std::nullopt);
+    // The same with a picture made ready elsewhere (a worker decodes and
+    // softens pictures from outside); false for none.
+    bool set_background_picture(ImagePtr picture);
     void set_hooks(std::optional<CaptionHook> caption_hook, std::optional<MessageHook> pre_hook = std::nullopt,
                    std::optional<MessageHook> post_hook = std::nullopt);
     int32_t hwnd() const { return window_; }

@@ -131,8 +131,8 @@ public:
     void set_artist(int32_t group, int32_t song, const std::string& text);
     // Shows the pause picture on the playing row while playing, else the play picture.
     void set_play_state_icon(bool playing);
-    // The playing row's cover, 58 x 58; no bytes show the skin's logo.
-    void set_cover(std::string_view picture_bytes);
+    // The playing row's cover, drawn at its own size (58 x 58); null shows the skin's logo.
+    void set_cover(std::shared_ptr<const Image> picture);
     // Marks the row failed in memory whatever the statement does.
     void mark_failed(int32_t group, int32_t song);
     // Memory only, then redraws.

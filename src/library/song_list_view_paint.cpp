@@ -96,9 +96,8 @@ void SongListView::set_play_state_icon(bool playing) {
     invalidate();
 }
 
-void SongListView::set_cover(std::string_view picture_bytes) {
-    pictures_.cover = picture_bytes.empty() ? skin_picture("\\icons\\logo2.png", 58)
-                                            : std::shared_ptr<const Image>(decode_image(picture_bytes, 58, 58));
+void SongListView::set_cover(std::shared_ptr<const Image> picture) {
+    pictures_.cover = picture ? std::move(picture) : skin_picture("\\icons\\logo2.png", 58);
     invalidate();
 }
 

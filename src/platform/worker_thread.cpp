@@ -45,6 +45,15 @@ bool start_detached_thread(std::function<void()> work) {
     }
 }
 
+bool start_unawaited_thread(std::function<void()> work) {
+    try {
+        std::thread(std::move(work)).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 bool wait_for_detached_threads(std::chrono::milliseconds timeout) {
     RunningWorkers& workers = running_workers();
     std::unique_lock lock(workers.mutex);

@@ -15,4 +15,10 @@ bool start_detached_thread(std::function<void()> work);
 // so that no worker is still inside a library while its globals are torn down.
 bool wait_for_detached_threads(std::chrono::milliseconds timeout);
 
+// Starts `work` on a new detached thread that wait_for_detached_threads does
+// not wait for: for a call that cannot be interrupted (a companion routine,
+// a stream being opened) and that touches nothing the exit closes, so that
+// it never holds the exit. false when no thread could be made.
+bool start_unawaited_thread(std::function<void()> work);
+
 }  // namespace platform

@@ -13,7 +13,7 @@ AlbumPanel album_panel;
 
 namespace {
 
-constexpr int32_t cover_w = 200, cover_h = 150, cover_y = 11;
+constexpr int32_t cover_w = panel_cover_w, cover_h = panel_cover_h, cover_y = 11;
 constexpr int32_t mirror_y = 160, reflection_rows = 50;
 
 ImagePtr skin_picture(std::string_view name, std::optional<int32_t> size = std::nullopt) {
@@ -55,11 +55,10 @@ bool AlbumPanel::create(Handle parent, const Rect& rect, const std::string& titl
     return true;
 }
 
-void AlbumPanel::set_cover(std::string_view bytes, const std::string& title, int32_t bitrate_kbps) {
-    ImagePtr cover = bytes.empty() ? nullptr : decode_image(bytes);
-    if (cover) {
-        cover_picture_ = std::move(cover);
-        disc_.set_picture(decode_image(bytes, SpinningCover::disc_size, SpinningCover::disc_size), false);
+void AlbumPanel::set_cover(const PanelPictures& pictures, const std::string& title, int32_t bitrate_kbps) {
+    if (pictures.cover && pictures.disc) {
+        cover_picture_ = pictures.cover;
+        disc_.set_picture(std::make_unique<Image>(*pictures.disc), false);
     } else {
         cover_picture_ = skin_picture("\\icons\\logo2.png");
         disc_.set_picture(skin_picture("\\a\\03.png", SpinningCover::disc_size), false);

@@ -12,6 +12,7 @@
 
 #include "framework/image.h"
 #include "framework/text_style.h"
+#include "playback/album_pictures.h"
 #include "widgets/spinning_cover.h"
 #include "widgets/two_state_picture.h"
 #include "widgets/widget.h"
@@ -27,8 +28,9 @@ class AlbumPanel : public Widget {
 public:
     // False when the panel is attached already or the parent is gone.
     bool create(Handle parent, const Rect& rect, const std::string& title, int32_t mode);
-    // Picture-file bytes; empty (or no picture) shows the skin's logo and disc.
-    void set_cover(std::string_view bytes, const std::string& title, int32_t bitrate_kbps);
+    // Pictures made ready at their sizes (album_pictures.h); null ones show
+    // the skin's logo and disc.
+    void set_cover(const PanelPictures& pictures, const std::string& title, int32_t bitrate_kbps);
     void set_display_mode(int32_t mode);
     // 1 while the song plays: the disc turns and the arm rests on it.
     void set_playing(int32_t on);
@@ -52,7 +54,7 @@ private:
     void paint_cover(platform::Graphics& graphics);
     void paint_reflection(int32_t x0);
 
-    ImagePtr cover_picture_;
+    std::shared_ptr<const Image> cover_picture_;
     ImagePtr record_backdrop_;
     int32_t hovered_ = 0;
     TextStyle text_style_;

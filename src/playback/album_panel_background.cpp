@@ -16,6 +16,11 @@ BackgroundHooks& hooks() {
     return installed;
 }
 
+PanelPictures& panel_pictures() {
+    static PanelPictures shown;
+    return shown;
+}
+
 template <class Hook, class... Args>
 void call(const Hook& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);
@@ -31,17 +36,24 @@ void install_background_hooks(BackgroundHooks installed) { hooks() = std::move(i
 
 const BackgroundHooks& background_hooks() { return hooks(); }
 
-void apply_background(const std::string& bytes, int32_t use_default) {
-    call(hooks().set_list_cover, bytes);
+BackgroundLook background_look() {
+    return {read_setting("Setting", "BkgTOFF").value_or("") == "true", read_setting_int("Setting", "Gaussian")};
+}
+
+const PanelPictures& shown_panel_pictures() { return panel_pictures(); }
+
+void apply_background(AlbumPictures pictures, int32_t use_default) {
+    call(hooks().set_list_cover, pictures.list_cover);
+    panel_pictures() = pictures.panel;
     if (album_panel.handle() != 0)
         album_panel.set_cover(
-            bytes, player_state.singer,
+            pictures.panel, player_state.singer,
             whole_kbps(audio_engine.bitrate_kbps(static_cast<AudioEngine::Channel>(player_state.channel))));
-    if (read_setting("Setting", "BkgTOFF").value_or("") != "true") return;
+    if (!background_look().wanted) return;
     SkinWindow* window = hooks().main_window ? hooks().main_window() : nullptr;
     if (!window) return;
     // Only a picture that does not decode falls back to the default one.
-    if (use_default != 0 || !window->set_background_image(bytes, read_setting_int("Setting", "Gaussian")))
+    if (use_default != 0 || !window->set_background_picture(std::move(pictures.background)))
         window->set_background_image(default_background());
     app_info.background_colour = window->theme_colour();
     call(hooks().set_list_scroll_bar_colour, app_info.background_colour);

@@ -12,10 +12,11 @@
 
 #include "framework/skin_window.h"
 #include "framework/value_records.h"
+#include "playback/album_pictures.h"
 
 struct BackgroundHooks {
-    // song_list.set_cover(bytes): empty bytes for none.
-    std::function<void(const std::string& bytes)> set_list_cover;
+    // song_list.set_cover(picture): null for none.
+    std::function<void(std::shared_ptr<const Image> cover)> set_list_cover;
     // song_list.set_scroll_bar_colour(colour), then its redraw.
     std::function<void(ColourValue colour)> set_list_scroll_bar_colour;
     // The seek bar's set_played_colour.
@@ -32,5 +33,11 @@ const BackgroundHooks& background_hooks();
 // The picture background "\BIN\res\Default.do".
 inline constexpr char default_background_file[] = "\\BIN\\res\\Default.do";
 
-// bytes: the picture file, or empty with use_default 1 when the singer has none.
-void apply_background(const std::string& bytes, int32_t use_default);
+// [Setting] BkgTOFF and Gaussian as the window's background would take a picture now.
+BackgroundLook background_look();
+
+// pictures: the picture file made ready (prepare_album_pictures), or none
+// with use_default 1 when the singer has none.
+void apply_background(AlbumPictures pictures, int32_t use_default);
+// The panel's pictures apply_background gave last, for a panel built later.
+const PanelPictures& shown_panel_pictures();

@@ -13,6 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
+#include "platform/worker_thread.h"
 #include "playback/album_cache.h"
 #include "playback/album_panel_background.h"
 #include "playback/album_picture_fetch.h"
@@ -37,15 +38,40 @@ std::string trim_spaces(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// Once the picture has arrived (or not), the singer it was for may still play.
-void picture_answered(const std::string& singer, bool stored) {
-    if (player_state.singer != singer) return;
-    fetch_album_picture(stored ? 0 : 1);
+// Each play_song call is one attempt; what comes back for an older one is
+// dropped. Only the song that plays shows a picture: not one that failed,
+// nor one whose stream is still being opened. UI thread.
+enum class SongState { None, Opening, Playing, Failed };
+struct PlayAttempt {
+    uint64_t number = 0;
+    SongState state = SongState::None;
+};
+PlayAttempt latest_play;
+// Workers opening a stream whose answer the UI thread has not taken yet.
+int32_t streams_opening = 0;
+// Pictures being made ready on a worker: only the latest request is shown.
+uint64_t latest_picture_request = 0;
+
+bool is_playing(uint64_t attempt) { return attempt == latest_play.number && latest_play.state == SongState::Playing; }
+
+void fetch_picture(const std::string& url, const std::string& singer, uint64_t attempt) {
+    start_album_picture_fetch(url, singer, [attempt](bool stored) {
+        // While the stream is still opening, its Play reads the cache itself.
+        if (is_playing(attempt)) fetch_album_picture(stored ? 0 : 1);
+    });
 }
 
-void fetch_picture(const std::string& url) {
-    start_album_picture_fetch(url, player_state.singer,
-                              [singer = player_state.singer](bool stored) { picture_answered(singer, stored); });
+// The picture file decoded and scaled on a worker; the UI thread takes the
+// finished pictures unless a later picture or song came first.
+void show_album_picture(std::string bytes) {
+    const uint64_t request = ++latest_picture_request;
+    const BackgroundLook look = background_look();
+    platform::start_detached_thread([bytes = std::move(bytes), look, request] {
+        auto pictures = std::make_shared<AlbumPictures>(prepare_album_pictures(bytes, look));
+        run_on_ui_thread([pictures, request] {
+            if (request == latest_picture_request) apply_background(std::move(*pictures), 0);
+        });
+    });
 }
 
 void store_lyric(const std::string& title, const std::string& lyric) {
@@ -71,35 +97,58 @@ AudioEngine::Channel open_local(const SongRow& song) {
     return channel;
 }
 
-AudioEngine::Channel open_kugou(const SongRow& song) {
-    const PlaybackHooks& hooks = playback_hooks();
-    KugouAnswer answer = read_kugou_answer(hooks.kgjx ? hooks.kgjx(song.source) : std::string());
-    if (!absent_field(answer.picture_url)) fetch_picture(answer.picture_url);
-    if (absent_field(answer.stream_url)) answer.stream_url = hooks.kg_hashurl ? hooks.kg_hashurl(song.source) : "";
-    if (!absent_field(answer.lyric)) store_lyric(song.title, answer.lyric);
-    player_state.source = answer.stream_url;
-    return open_url(player_state.source);
-}
-
-AudioEngine::Channel open_song(const SongRow& song) {
-    switch (static_cast<SongSource>(song.source_type)) {
-    case SongSource::Local:
-        return open_local(song);
+// An online song's stream is looked up and opened on a worker: the
+// companion routines and the network may take many seconds.
+bool opens_on_worker(SongSource source) {
+    switch (source) {
     case SongSource::P2P:
     case SongSource::QQMusic:
-        player_state.source = song.source;
-        return open_url(song.source);
     case SongSource::Kugou:
-        return open_kugou(song);
     case SongSource::DJkk:
-        player_state.source = playback_hooks().djkk_jx ? playback_hooks().djkk_jx(song.source) : "";
-        return open_url(player_state.source);
     case SongSource::Kuwo:
-        if (!song.note.empty()) fetch_picture(song.note);
-        player_state.source = song.source;
-        return open_url(song.source);
+        return true;
+    case SongSource::Local:
+        break;
     }
-    return 0;
+    return false;
+}
+
+// The companion routines a worker may ask, copied from the hooks.
+struct StreamResolvers {
+    std::function<std::string(const std::string&)> kgjx, kg_hashurl, djkk_jx;
+};
+
+struct OpenedStream {
+    std::string source;  // player_state.source once it is taken
+    AudioEngine::Channel channel = 0;
+};
+
+std::string ask(const std::function<std::string(const std::string&)>& routine, const std::string& key) {
+    return routine ? routine(key) : std::string();
+}
+
+// Worker.
+OpenedStream open_kugou(const SongRow& song, const StreamResolvers& resolvers, uint64_t attempt) {
+    KugouAnswer answer = read_kugou_answer(ask(resolvers.kgjx, song.source));
+    if (!absent_field(answer.picture_url))
+        run_on_ui_thread([url = answer.picture_url, singer = song.singer, attempt] { fetch_picture(url, singer, attempt); });
+    if (absent_field(answer.stream_url)) answer.stream_url = ask(resolvers.kg_hashurl, song.source);
+    if (!absent_field(answer.lyric)) store_lyric(song.title, answer.lyric);
+    return {answer.stream_url, open_url(answer.stream_url)};
+}
+
+// Worker.
+OpenedStream open_online(const SongRow& song, const StreamResolvers& resolvers, uint64_t attempt) {
+    switch (static_cast<SongSource>(song.source_type)) {
+    case SongSource::Kugou:
+        return open_kugou(song, resolvers, attempt);
+    case SongSource::DJkk: {
+        const std::string url = ask(resolvers.djkk_jx, song.source);
+        return {url, open_url(url)};
+    }
+    default:
+        return {song.source, open_url(song.source)};
+    }
 }
 
 std::string one_decimal(float value) {
@@ -139,20 +188,11 @@ std::string duration_mmss(AudioEngine::Channel channel) {
     return format_mmss(audio_engine.bytes_to_seconds(channel, bytes));
 }
 
-void play_song(const SongRow& song) {
-    player_state.row = song.row;
-    player_state.title = song.title;
-    player_state.singer = song.singer;
-    player_state.list_id = song.list_id;
-    player_state.source_type = song.source_type;
+namespace {
 
-    const PlaybackHooks& hooks = playback_hooks();
-    if (hooks.stop_progress_timer) hooks.stop_progress_timer();
-    const auto previous = static_cast<AudioEngine::Channel>(player_state.channel);
-    audio_engine.stop_and_free(previous);
-    audio_engine.free_stream(previous);
-
-    const AudioEngine::Channel channel = open_song(song);
+// Steps 4 to 7 of playing a row, once its stream opened or not.
+void finish_play(const SongRow& song, AudioEngine::Channel channel) {
+    latest_play.state = channel != 0 ? SongState::Playing : SongState::Failed;
     player_state.duration_text = duration_mmss(channel);
     current_length_bytes = std::max<int64_t>(audio_engine.length_bytes(channel), 0);
 
@@ -176,19 +216,68 @@ void play_song(const SongRow& song) {
 
     player_state.bitrate_text = channel ? one_decimal(audio_engine.bitrate_kbps(channel)) : "0";
     song_list.set_duration(song.list_id, song.row, player_state.duration_text);
-    if (hooks.show_badges) hooks.show_badges({player_state.bitrate_text, file_type(player_state.source), play_count + "c"});
+    if (const PlaybackHooks& hooks = playback_hooks(); hooks.show_badges)
+        hooks.show_badges({player_state.bitrate_text, file_type(player_state.source), play_count + "c"});
 }
 
+void stream_opened(const SongRow& song, const OpenedStream& opened, uint64_t attempt) {
+    --streams_opening;
+    if (attempt != latest_play.number) {  // another row was played meanwhile
+        audio_engine.free_stream(opened.channel);
+        return;
+    }
+    player_state.source = opened.source;
+    finish_play(song, opened.channel);
+}
+
+}  // namespace
+
+void play_song(const SongRow& song) {
+    player_state.row = song.row;
+    player_state.title = song.title;
+    player_state.singer = song.singer;
+    player_state.list_id = song.list_id;
+    player_state.source_type = song.source_type;
+
+    const PlaybackHooks& hooks = playback_hooks();
+    if (hooks.stop_progress_timer) hooks.stop_progress_timer();
+    const auto previous = static_cast<AudioEngine::Channel>(player_state.channel);
+    audio_engine.stop_and_free(previous);
+    audio_engine.free_stream(previous);
+
+    const uint64_t attempt = ++latest_play.number;
+    latest_play.state = SongState::Opening;
+    ++latest_picture_request;  // a picture still being made ready was for the song before
+    const auto source = static_cast<SongSource>(song.source_type);
+    if (!opens_on_worker(source)) {
+        finish_play(song, source == SongSource::Local ? open_local(song) : 0);
+        return;
+    }
+    if (source == SongSource::Kuwo && !song.note.empty()) fetch_picture(song.note, song.singer, attempt);
+    if (hooks.seek_bar_animation) hooks.seek_bar_animation(true);  // shows the song is being looked for
+    const StreamResolvers resolvers{hooks.kgjx, hooks.kg_hashurl, hooks.djkk_jx};
+    ++streams_opening;
+    const bool started = platform::start_unawaited_thread([song, resolvers, attempt] {
+        const OpenedStream opened = open_online(song, resolvers, attempt);
+        run_on_ui_thread([song, opened, attempt] { stream_opened(song, opened, attempt); });
+    });
+    if (!started) stream_opened(song, {}, attempt);
+}
+
+int32_t streams_being_opened() { return streams_opening; }
+
 void fetch_album_picture(int32_t fetch) {
+    if (latest_play.state == SongState::Opening || latest_play.state == SongState::Failed) return;
     if (fetch == 1 && album_picture_pending(player_state.singer)) return;
     if (std::optional<std::string> picture = read_album_picture(player_state.singer)) {
-        apply_background(*picture, 0);
+        show_album_picture(std::move(*picture));
     } else if (fetch == 1) {
         const bool local = player_state.source_type == static_cast<int32_t>(SongSource::Local);
         if (playback_hooks().kgso_tx)
             playback_hooks().kgso_tx(player_state.singer, local ? player_state.source : std::string(),
                                      platform::utf8_to_gb18030(platform::program_folder().string()));
     } else {
+        ++latest_picture_request;
         apply_background({}, 1);
     }
 }

@@ -2,8 +2,8 @@
 // (a local file, a stream URL, a catalogue item resolved through the
 // companion routines); success fills player_state, updates the row and
 // plays through control_playback, failure marks the row and stops. Album
-// pictures come in on a worker (album_picture_fetch.h) and never hold the UI
-// thread. UI thread only.
+// pictures come in and are decoded on workers (album_picture_fetch.h,
+// album_pictures.h) and never hold the UI thread. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,13 @@ struct SongRow {
 // The row of song_list by its keys (an invalid row gives empty texts and 0s).
 SongRow read_song_row(int32_t list_id, int32_t row, bool with_time = true);
 
+// Steps that may wait on the network (an online song's lookup and its
+// stream) run on a worker; the rest follows on the UI thread when it answers,
+// unless another row was played meanwhile.
 void play_song(const SongRow& song);
+// Rows whose stream a worker is still looking up or opening (the latest
+// play_song's, and older ones whose answer will be dropped).
+int32_t streams_being_opened();
 
 // A catalogue "kgjx" answer: picture URL | stream URL | lyric, split at "|"
 // only (the lyric keeps its line breaks); a missing field reads "0".
@@ -43,10 +49,11 @@ KugouAnswer read_kugou_answer(std::string_view answer);
 // The channel's length as mm:ss; "00:00" when it is unknown.
 std::string duration_mmss(AudioEngine::Channel channel);
 
-// Shows the playing singer's cached picture; else, with fetch 1, asks the
-// companion library for one (the answer comes later as a settings change);
-// else the default picture. While a fetch for the singer is pending,
-// fetch 1 does nothing: the fetch's answer decides.
+// Shows the playing singer's cached picture (made ready on a worker); else,
+// with fetch 1, asks the companion library for one (the answer comes later as
+// a settings change); else the default picture. While a fetch for the singer
+// is pending, fetch 1 does nothing: the fetch's answer decides. Nothing while
+// the latest song failed or is still being opened.
 void fetch_album_picture(int32_t fetch);
 
 // The balloon shown when an online song cannot be played.

@@ -154,7 +154,7 @@ void install_shell_library_hooks() {
 
 void install_shell_background_hooks() {
     install_background_hooks({
-        .set_list_cover = [](const std::string& bytes) { song_list.set_cover(bytes); },
+        .set_list_cover = [](std::shared_ptr<const Image> cover) { song_list.set_cover(std::move(cover)); },
         .set_list_scroll_bar_colour =
             [](ColourValue colour) {
                 song_list.set_scroll_bar_colour(colour);

@@ -5,8 +5,8 @@
 #include "online/hot_keywords.h"
 #include "online/search.h"
 #include "platform/code_page.h"
-#include "playback/album_cache.h"
 #include "playback/album_panel.h"
+#include "playback/album_panel_background.h"
 #include "playback/audio_engine.h"
 #include "playback/lyric_file.h"
 #include "shell/main_panels.h"
@@ -26,7 +26,8 @@ void show_now_playing() {
     load_lyric_file();
     main_panels[online_panel].visible(false);
     main_widgets.segment_selector.set_flag(1);
-    main_widgets.album_panel.set_cover(cached_album_picture(player_state.singer), player_state.singer, playing_kbps());
+    // The pictures last shown for the playing song, already decoded.
+    main_widgets.album_panel.set_cover(shown_panel_pictures(), player_state.singer, playing_kbps());
 }
 
 void show_online_page() {
@@ -79,7 +80,6 @@ void toggle_now_playing_pill() {
     main_widgets.back_link.mode(0);
 }
 
-std::string cached_album_picture(const std::string& singer) { return read_album_picture(singer).value_or(""); }
 
 void switch_view(int32_t on) {
     main_panels[search_panel].visible(false);

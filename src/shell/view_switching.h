@@ -7,7 +7,7 @@
 #include <string>
 
 // 1: the now-playing view, built when needed, playing, with the playing
-// song's lyric and its singer's cached album picture; 0: the view removed and
+// song's lyric and the album picture last shown for it; 0: the view removed and
 // the online page shown.
 void switch_view(int32_t on);
 
@@ -24,7 +24,3 @@ void toggle_back_link();
 // The segment selector's fourth pill: the now-playing view, or back to the
 // online page when it shows.
 void toggle_now_playing_pill();
-
-// The playing singer's cached picture, or empty bytes: only a file of the
-// album cache, whatever the singer's name holds.
-std::string cached_album_picture(const std::string& singer);

@@ -54,7 +54,7 @@ TEST_F(AlbumPanelTest, CoverModeMirrorsTheCoverFadingAndShowsTheBandsUnderThePoi
     EXPECT_EQ(own(200, 80), blue);  // the logo before the first picture
     EXPECT_EQ(album_panel.title(), "Player");
 
-    album_panel.set_cover(solid_png(120, 90, red), "Singer", 128);
+    album_panel.set_cover(prepare_album_pictures(solid_png(120, 90, red), {}).panel, "Singer", 128);
     EXPECT_EQ(own(200, 80), red);
     for (int i : {1, 25, 50}) EXPECT_NEAR(static_cast<int>(alpha(own(200, 160 + i))), reflection_alpha(i), 1) << i;
     EXPECT_EQ(own(200, 212), 0u);
@@ -67,7 +67,7 @@ TEST_F(AlbumPanelTest, CoverModeMirrorsTheCoverFadingAndShowsTheBandsUnderThePoi
     EXPECT_FALSE(album_panel.hovered());
     EXPECT_EQ(own(200, 38), red);
 
-    album_panel.set_cover("not a picture", "Singer", 128);  // undecodable: the logo again
+    album_panel.set_cover(prepare_album_pictures("not a picture", {}).panel, "Singer", 128);  // the logo again
     EXPECT_EQ(own(200, 80), blue);
 }
 
@@ -104,13 +104,13 @@ TEST_F(AlbumPanelTest, TheBackgroundFollowsThePictureOnlyWhenSwitchedOn) {
     std::filesystem::create_directories(temp.path() / "BIN" / "res");
     ASSERT_TRUE(platform::write_file_atomic(temp.path() / "BIN" / "res" / "Default.do", solid_png(40, 40, green)));
     struct Seen {
-        std::string list_cover;
+        std::shared_ptr<const Image> list_cover;
         std::optional<ColourValue> scroll_bar;
         std::optional<ARGB> seek_bar;
         int tabs = 0;
     } seen;
     install_background_hooks({
-        .set_list_cover = [&](const std::string& bytes) { seen.list_cover = bytes; },
+        .set_list_cover = [&](std::shared_ptr<const Image> cover) { seen.list_cover = std::move(cover); },
         .set_list_scroll_bar_colour = [&](ColourValue c) { seen.scroll_bar = c; },
         .set_seek_bar_colour = [&](ARGB c) { seen.seek_bar = c; },
         .redraw_source_tabs = [&] { ++seen.tabs; },
@@ -138,8 +138,11 @@ TEST_F(AlbumPanelTest, TheBackgroundFollowsThePictureOnlyWhenSwitchedOn) {
         if (c.switch_text) write_setting("Setting", "BkgTOFF", c.switch_text);
         write_setting("Setting", "Gaussian", "2");
         player_state.singer = "Singer";
-        apply_background(c.bytes, c.use_default);
-        EXPECT_EQ(seen.list_cover, c.bytes);
+        AlbumPictures pictures = prepare_album_pictures(c.bytes, background_look());
+        const std::shared_ptr<const Image> list_cover = pictures.list_cover, panel_cover = pictures.panel.cover;
+        apply_background(std::move(pictures), c.use_default);
+        EXPECT_EQ(seen.list_cover, list_cover);
+        EXPECT_EQ(shown_panel_pictures().cover, panel_cover) << "kept for a panel built later";
         EXPECT_EQ(album_panel.title(), "Singer");
         if (!c.theme) {
             EXPECT_EQ(window.theme_colour(), 0x123456);

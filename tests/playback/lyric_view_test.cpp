@@ -36,7 +36,8 @@ protected:
         ControlHost::SetUp();
         platform::set_program_folder(program.path());
         audio_engine.use_manual_clock(true);
-        ASSERT_TRUE(audio_engine.init(0));
+        audio_engine.init(0);  // false when an earlier test of this process did it
+        ASSERT_TRUE(audio_engine.system().has_null_output());
         const fs::path song = songs.path() / "歌.wav";
         std::ofstream(song, std::ios::binary) << silent_wav(45);
         std::ofstream(songs.path() / "歌.lrc", std::ios::binary) << twenty_lines();

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "companion/catalogue_service_fixture.h"
 #include "platform/audio/loopback_http_server.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
+#include "platform/worker_thread.h"
 #include "playback/album_cache.h"
+#include "playback/album_panel_background.h"
 #include "playback/album_picture_fetch.h"
 #include "transport_fixture.h"
 
@@ -44,14 +49,19 @@ protected:
         install_playback_hooks(std::move(hooks));
     }
     void TearDown() override {
+        run_queue_until([] { return streams_being_opened() == 0; });
         run_queue_until([] { return !album_picture_pending("Ann") && !album_picture_pending("Kw"); });
+        platform::wait_for_detached_threads(std::chrono::seconds(20));  // pictures being made ready
+        run_queue_until([] { return false; }, 0);
+        install_background_hooks({});
         set_picture_fetch_limits({});
         TransportFixture::TearDown();
     }
 
-    // Plays the row and answers whether a stream opened.
+    // Plays the row (an online one opens on a worker) and answers whether a stream opened.
     bool play(int32_t row) {
         play_song(read_song_row(group, row));
+        EXPECT_TRUE(run_queue_until([] { return streams_being_opened() == 0; }));
         return audio_engine.activity(static_cast<AudioEngine::Channel>(player_state.channel)) == 1 &&
                song_list.playing_song() == row;
     }
@@ -141,8 +151,7 @@ TEST_F(ThreadedPictureFetch, KugouStoresItsLyricAndPicture) {
     const auto lyric = platform::read_file(temp.path() / "Lrc" / "Full.lrc");
     ASSERT_TRUE(lyric);
     EXPECT_EQ(*lyric, "[00:01.00]one\r\n[00:02.00]two");
-    EXPECT_TRUE(album_picture_pending("Ann"));
-    EXPECT_FALSE(logged("kgso_tx:Ann:")) << "no companion picture while the fetch is pending";
+    EXPECT_FALSE(logged("kgso_tx:Ann:")) << "no companion picture while the fetch is pending or once it stored one";
     ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Ann"); }));
     EXPECT_TRUE(read_album_picture("Ann"));
     EXPECT_FALSE(logged("kgso_tx:Ann:"));
@@ -227,6 +236,126 @@ TEST_F(ThreadedPictureFetch, APictureForASingerNoLongerPlayingIsOnlyStored) {
     EXPECT_TRUE(read_album_picture("Kw"));
     EXPECT_EQ(player_state.singer, "Other");
     EXPECT_TRUE(log.empty());
+}
+
+// A companion routine that answers only once the test lets it.
+class HeldRoutine {
+public:
+    std::function<std::string(const std::string&)> wrap(std::function<std::string(const std::string&)> routine) {
+        return [released = released_, routine](const std::string& key) {
+            released.wait();
+            return routine(key);
+        };
+    }
+    void release() { release_.set_value(); }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+};
+
+// The tests below wait for the workers that open streams.
+using ThreadedSongOpening = PlaySong;
+
+TEST_F(ThreadedSongOpening, AnOnlineSongIsLookedUpAndOpenedOffTheUiThread) {
+    HeldRoutine held;
+    PlaybackHooks hooks = playback_hooks();
+    hooks.kgjx = held.wrap(hooks.kgjx);
+    hooks.seek_bar_animation = [this](bool on) { shown.calls.emplace_back(on ? "loading on" : "loading off"); };
+    install_playback_hooks(std::move(hooks));
+    const int32_t row = add_row("Full", "H1", 3, "Ann");
+
+    play_song(read_song_row(group, row));  // returns while kgjx waits
+    EXPECT_EQ(streams_being_opened(), 1);
+    EXPECT_EQ(shown.calls.back(), "loading on") << "the seek bar shows the song is being looked for";
+    EXPECT_EQ(player_state.title, "Full");
+    EXPECT_NE(song_list.playing_song(), row);
+    EXPECT_FALSE(failed(row));
+    bool answered = false;
+    std::thread([&] { run_on_ui_thread([&] { answered = true; }); }).join();
+    EXPECT_TRUE(run_queue_until([&] { return answered; })) << "the UI loop goes on meanwhile";
+
+    held.release();
+    ASSERT_TRUE(run_queue_until([] { return streams_being_opened() == 0; }));
+    EXPECT_EQ(song_list.playing_song(), row);
+    EXPECT_EQ(audio_engine.activity(channel()), 1);
+    EXPECT_EQ(player_state.source, url("/media/full.wav"));
+    EXPECT_EQ(shown.badges[1], "wav");
+}
+
+TEST_F(ThreadedSongOpening, ARowPlayedWhileAnotherOpensWinsAndTheOlderAnswerIsDropped) {
+    HeldRoutine held;
+    PlaybackHooks hooks = playback_hooks();
+    hooks.djkk_jx = held.wrap(hooks.djkk_jx);
+    install_playback_hooks(std::move(hooks));
+    const int32_t slow = add_row("Dj", "77", 4, "Cy");
+    const int32_t local = add_row("Here", wav_file("here.wav", 2), 1, "Me");
+
+    play_song(read_song_row(group, slow));
+    play_song(read_song_row(group, local));
+    EXPECT_EQ(song_list.playing_song(), local) << "not held by the song still being looked up";
+    const auto playing = channel();
+    held.release();
+    ASSERT_TRUE(run_queue_until([] { return streams_being_opened() == 0; }));
+    EXPECT_EQ(channel(), playing);
+    EXPECT_EQ(audio_engine.activity(playing), 1);
+    EXPECT_EQ(song_list.playing_song(), local);
+    EXPECT_EQ(player_state.title, "Here");
+    EXPECT_EQ(player_state.source, wav_file("here.wav", 2));
+    EXPECT_FALSE(failed(slow));
+}
+
+// Only the song that plays shows a picture.
+TEST_F(ThreadedPictureFetch, AFailedSongShowsNoPictureAndAsksForNone) {
+    struct Row {
+        const char* rule;
+        std::string picture_url;
+        bool stored;
+    };
+    const Row rows[] = {
+        {"its picture arrives after the failure", url("/picture/full.png"), true},
+        {"its picture fails too", url("/picture/bare.png"), false},
+    };
+    int covers = 0;
+    BackgroundHooks hooks;
+    hooks.set_list_cover = [&](std::shared_ptr<const Image>) { ++covers; };
+    install_background_hooks(std::move(hooks));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.rule);
+        std::filesystem::remove_all(temp.path() / "Album");
+        log.clear();
+        ASSERT_TRUE(service.add_fault("route=picture&delay_ms=200&times=1"));
+        EXPECT_FALSE(play(add_row("Kw", url("/media/none.wav"), 6, "Kw", r.picture_url)));
+        ASSERT_TRUE(run_queue_until([] { return !album_picture_pending("Kw"); }));
+        EXPECT_EQ(read_album_picture("Kw").has_value(), r.stored);
+        fetch_album_picture(0);  // the companion's "picture stored" notice
+        platform::wait_for_detached_threads(std::chrono::seconds(20));
+        run_queue_until([] { return false; }, 0);
+        EXPECT_EQ(covers, 0);
+        EXPECT_FALSE(logged("kgso_tx:Kw:"));
+    }
+}
+
+TEST_F(ThreadedPictureFetch, TheCachedPictureReachesTheUiThreadDecodedAtItsSizes) {
+    constexpr uint32_t red = 0xFFFF0000;
+    Image picture(400, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) picture.set_straight_pixel(x, y, red);
+    ASSERT_TRUE(store_album_picture("Me", image_to_bytes(&picture)));
+    std::shared_ptr<const Image> cover;
+    BackgroundHooks hooks;
+    hooks.set_list_cover = [&](std::shared_ptr<const Image> given) { cover = std::move(given); };
+    install_background_hooks(std::move(hooks));
+
+    play_song(read_song_row(group, add_row("Here", wav_file("here.wav", 2), 1, "Me")));
+    EXPECT_FALSE(cover) << "play_song returned before the picture was decoded";
+    ASSERT_TRUE(run_queue_until([&] { return cover != nullptr; }));
+    EXPECT_EQ(cover->width(), list_cover_side);
+    EXPECT_EQ(cover->height(), list_cover_side);
+    EXPECT_EQ(cover->straight_pixel(29, 29), red);
+    ASSERT_TRUE(shown_panel_pictures().cover);
+    EXPECT_EQ(shown_panel_pictures().cover->width(), panel_cover_w);
+    EXPECT_EQ(shown_panel_pictures().cover->height(), panel_cover_h);
 }
 
 TEST(DurationText, UnknownLengthsAreZero) { EXPECT_EQ(duration_mmss(0), "00:00"); }

@@ -13,6 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "playback/album_cache.h"
+#include "playback/album_panel_background.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
 #include "shell/main_widget_events.h"
@@ -179,6 +180,7 @@ class ViewSwitching : public NowPlayingView {
 protected:
     void TearDown() override {
         player_state = {};
+        apply_background({}, 1);  // no picture shown
         NowPlayingView::TearDown();
     }
     // The album panel's picture pixels, read back from the window.
@@ -259,12 +261,9 @@ TEST_F(ViewSwitching, SearchPageBackLinkAndFourthPill) {
     has_searched = 0;
 }
 
-TEST_F(ViewSwitching, TheSingersCachedPictureShowsOnTheAlbumPanel) {
-    const std::string picture = sentinel_picture();
-    ASSERT_GT(picture.size(), album_picture_min_bytes);
+TEST_F(ViewSwitching, ThePictureLastShownForTheSongShowsOnTheAlbumPanelBuiltLater) {
     const std::vector<uint32_t> plain = default_cover();
-    std::filesystem::create_directories(folder.path() / "Album");
-    std::ofstream(folder.path() / "Album" / "singer.u", std::ios::binary) << scramble_halves(picture);
+    apply_background(prepare_album_pictures(sentinel_picture(), {}), 0);  // while the view is removed
     player_state.singer = "singer";
     switch_view(1);
     EXPECT_NE(album_pixels(), plain);
@@ -292,7 +291,7 @@ TEST_F(ViewSwitching, AnOversizedCacheFileIsNotRead) {
     std::filesystem::create_directories(folder.path() / "Album");
     const std::string big(album_picture_max_bytes + album_cache_separator.size() + 1, 'x');
     std::ofstream(folder.path() / "Album" / "big.u", std::ios::binary) << big;
-    EXPECT_EQ(cached_album_picture("big"), "");
+    EXPECT_EQ(read_album_picture("big").value_or(""), "");
 }
 
 }  // namespace

@@ -164,3 +164,27 @@ TEST_F(OnlinePlayerOnXvfb, TabsPagesAPlayedResultAndTheFourthPillSwitchTheRightH
     park_pointer();
     EXPECT_TRUE(wait_for_look(online)) << "the fourth pill did not bring the online page back";
 }
+
+TEST_F(OnlinePlayerOnXvfb, WhileAChartSongIsLookedUpTheWindowAnswersAndSigtermEndsThePlayerAtOnce) {
+    ASSERT_TRUE(service->add_fault("route=kgjx&delay_ms=60000"));
+    const std::string window = start_with_catalogue();
+    ASSERT_FALSE(window.empty());
+    const pid_t player = started.back();
+    park_pointer();
+    ASSERT_TRUE(
+        move_and_click(window, new_songs.x + 100, new_songs.y + 37, new_songs.x + new_songs.w - 32, new_songs.y + 37));
+    ASSERT_TRUE(wait_for([&] { return !stored_in_default_list().empty(); })) << "nothing was stored";
+
+    // kgjx answers only after a minute: a pill's search still goes out.
+    const auto words = answer_rows(service->get("/kg_somi").body);
+    ASSERT_FALSE(words.empty());
+    ASSERT_TRUE(click_in(window, pill_x(1), pill_y));
+    EXPECT_TRUE(wait_for([&] { return count_requests("sousou", "keyword=" + words[0][0] + "&page=1") >= 1; }, 20));
+
+    const auto sent = std::chrono::steady_clock::now();
+    kill(player, SIGTERM);
+    EXPECT_EQ(exit_code(player), 0);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    RecordProperty("exit_ms", std::to_string(took.count()));
+    EXPECT_LT(took, std::chrono::seconds(5));
+}
