@@ -8,6 +8,15 @@
 #include <memory>
 #include <vector>
 
+// gcc names the sanitizers with macros, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 long resident_kib() {
@@ -18,7 +27,7 @@ long resident_kib() {
 }
 
 TEST(FreeMemory, FreedPagesBelowALiveBlockGoBackToTheSystem) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef SANITIZER_ALLOCATOR
     GTEST_SKIP() << "the sanitizers bring their own allocator";
 #else
     // Small blocks come from the heap, which cannot shrink below the last one kept.
