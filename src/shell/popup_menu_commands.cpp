@@ -20,6 +20,7 @@
 #include "online/online_store.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
+#include "platform/window/window_system.h"
 #include "playback/album_panel.h"
 #include "playback/audio_engine.h"
 #include "playback/effects_window.h"
@@ -319,7 +320,7 @@ MenuCommandCalls real_menu_command_calls() {
         .file_manager = {.show_items = show_items_over_bus, .open_folder = open_with_desktop},
         .choose_files =
             [](const std::string& title, const std::string& filter, const std::string& folder) {
-                return open_files_dialog(static_cast<uint64_t>(main_hwnd), title, filter, folder);
+                return open_files_dialog(platform::native_window_id(main_hwnd), title, filter, folder);
             },
         .add_files = [](const std::vector<std::string>& paths, int32_t group) { add_files_to_list(paths, true, group); },
         .open_scan_window = [](const std::string& name, int32_t group) { open_scan_window(1, name, group); },

@@ -8,6 +8,10 @@
 #include "library/player_state.h"
 #include "framework/settings.h"
 #include "menu_world.h"
+#include "library/scan_session.h"
+#include "library/scan_texts.h"
+#include "platform/desktop/fake_zenity.h"
+#include "platform/window/window_system.h"
 #include "playback/test_tones.h"
 #include "playback/lyric_view.h"
 #include "shell/main_widget_events.h"
@@ -335,6 +339,22 @@ TEST_F(PopupMenus, ScanAndAddMusicNameTheGroupTheTitleTheFolderAndTheFilter) {
               "所有音频文件|*.mp3;*.wma;*.ape;*.ogg;*.flac;*.wav;*.mp4;*.m4a;*.mid;*.mpc;*.wave;*.cd;*.rm;*.tta;*."
               "aiff;*.au|MP3文件|*.mp3|WMA文件|*.wma|APE文件|*.ape|OGG文件|*.ogg|FLAC文件|*.flac|WAV文件|*.wav|"
               "M4A文件|*.m4a|所有文件|*.*");
+}
+
+// Through the installed call: the chooser is tied to the main window's X
+// window (not the window system's number), and "all files" offers every file.
+TEST_F(PopupMenus, AddMusicsChooserIsTiedToTheMainWindowAndOffersFilesWithoutADot) {
+    fake_zenity::FakeZenity zenity("", 1);
+    set_chooser_places({.bus = nullptr, .use_portal = false, .zenity = "zenity"});
+    const MenuCommandCalls installed = real_menu_command_calls();
+    EXPECT_TRUE(installed.choose_files(platform::utf8_to_gb18030("添加歌曲"), add_files_filter_text(), "").empty());
+    set_chooser_places({});
+    const uint64_t owner = platform::native_window_id(main_hwnd);
+    ASSERT_NE(owner, 0u);
+    EXPECT_NE(owner, static_cast<uint64_t>(main_hwnd));
+    const std::vector<std::string> arguments = zenity.arguments();
+    EXPECT_EQ(arguments.back(), "--attach=" + std::to_string(owner));
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--file-filter=所有文件 | *"), arguments.end());
 }
 
 TEST_F(PopupMenus, MainMenuOpensTheCompanionWindowsTheEffectsAndTheWebSite) {
