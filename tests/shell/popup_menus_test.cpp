@@ -187,6 +187,27 @@ TEST_F(PopupMenus, DeleteAsksAndDeletesTheFileItsLyricsAndTheRowOnlyTogether) {
     }
 }
 
+// A song of another group made current while the menu is open (the next
+// song, say) moves the pointed group: the menu still names and deletes the
+// row it was opened for (it once asked about no song at all, "《》", or
+// about another group's row). A row gone meanwhile asks nothing.
+TEST_F(PopupMenus, DeleteActsOnTheRowTheMenuOpenedForWhenAnotherGroupsSongBecomesCurrent) {
+    box_answer = 2;
+    point_at(1, 3);
+    open_song_list_menu();
+    song_list.set_current_song(2, 1);
+    ASSERT_EQ(song_list.pointed_group(), 2);
+    click(PopupMenuId::Song, 3);
+    EXPECT_EQ(log, (Lines{"box 删除歌曲 / 你确定要从电脑永久删除《歌曲 3》吗？并无法从回收站恢复！ / 48 / 2"}));
+
+    log.clear();
+    point_at(1, 3);
+    open_song_list_menu();
+    song_list.remove_song(1, 3);
+    click(PopupMenuId::Song, 3);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(PopupMenus, RemovingARowDeletesOnlyTheProgramsLyricCopyAndNothingOutsideItsFolder) {
     give_file(1, 2, "two.mp3");
     song_list.set_title_text(1, 2, "../x");
