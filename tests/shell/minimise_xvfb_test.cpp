@@ -63,11 +63,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    void minimise_by_button(const std::string& window) {
-        ASSERT_TRUE(click_in(window, minimise_button_x, minimise_button_y));
-    }
-    void minimise_by_window_manager(const std::string& window) {
-        ASSERT_TRUE(x.run("xdotool windowminimize " + window));
+    // Minimised by the caption's button, then by the window manager: each
+    // time it stays iconic and Activate brings it back.
+    void minimise_both_ways(const std::string& window, const std::string& when) {
+        const std::pair<std::string, std::string> ways[] = {
+            {"by the caption's button", "xdotool mousemove --window " + window + " " +
+                                            std::to_string(minimise_button_x) + " " +
+                                            std::to_string(minimise_button_y) + " click 1"},
+            {"by the window manager", "xdotool windowminimize " + window},
+        };
+        for (const auto& [way, command] : ways) {
+            ASSERT_TRUE(x.run(command)) << when << ", " << way;
+            EXPECT_TRUE(stays_iconic(window)) << when << ", " << way;
+            ASSERT_TRUE(activate_brings_back(window)) << when << ", " << way;
+        }
     }
 
     TempFolder music;
@@ -81,12 +90,8 @@ TEST_F(MinimiseOnXvfb, TheButtonAndTheWindowManagerMinimiseIdleAndWhilePlayingAn
     ASSERT_FALSE(window.empty());
     ASSERT_FALSE(tray_item().empty());
 
-    minimise_by_button(window);
-    EXPECT_TRUE(stays_iconic(window)) << "idle, by the caption's button";
-    ASSERT_TRUE(activate_brings_back(window));
-    minimise_by_window_manager(window);
-    EXPECT_TRUE(stays_iconic(window)) << "idle, by the window manager";
-    ASSERT_TRUE(activate_brings_back(window));
+    minimise_both_ways(window, "idle");
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(x.run("xdotool mousemove --window " + window + " " + std::to_string(row_x) + " 140 click 1"));
     ASSERT_TRUE(wait_for([&] { return x.run("xdotool mousemove --window " + window + " " + std::to_string(row_x) +
@@ -94,11 +99,6 @@ TEST_F(MinimiseOnXvfb, TheButtonAndTheWindowManagerMinimiseIdleAndWhilePlayingAn
                                       wait_for([&] { return window_title(window) == "Tone - Doumi music"; }, 2); }))
         << "the song did not start: " << window_title(window);
 
-    minimise_by_button(window);
-    EXPECT_TRUE(stays_iconic(window)) << "playing, by the caption's button";
-    ASSERT_TRUE(activate_brings_back(window));
-    minimise_by_window_manager(window);
-    EXPECT_TRUE(stays_iconic(window)) << "playing, by the window manager";
-    ASSERT_TRUE(activate_brings_back(window));
+    minimise_both_ways(window, "playing");
     EXPECT_TRUE(running(player));
 }
