@@ -53,8 +53,11 @@ std::vector<platform::FileFilter> parse_file_filter(std::string_view filter) {
     std::vector<platform::FileFilter> filters;
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
         platform::FileFilter line{platform::gb18030_to_utf8(parts[i]), {}};
-        for (const std::string& pattern : split_ascii(parts[i + 1], ';'))
-            if (!pattern.empty()) line.patterns.push_back(platform::gb18030_to_utf8(pattern));
+        for (const std::string& pattern : split_ascii(parts[i + 1], ';')) {
+            if (pattern.empty()) continue;
+            // "*.*" means every file; as a glob it would hide the names without a dot.
+            line.patterns.push_back(pattern == "*.*" ? "*" : platform::gb18030_to_utf8(pattern));
+        }
         filters.push_back(std::move(line));
     }
     return filters;

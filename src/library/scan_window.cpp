@@ -75,7 +75,8 @@ int32_t on_scan_choose_folder(int32_t, Handle widget, NotifyCode code, int32_t, 
         return 0;
     scan_window->window.topmost(false);
     scan_folder_path.clear();
-    std::string folder = browse_for_folder(gb("选择歌曲文件夹..."), read_setting("Player", "m_Path", ""));
+    std::string folder = browse_for_folder(gb("选择歌曲文件夹..."), read_setting("Player", "m_Path", ""),
+                                           platform::native_window_id(scan_window->window.hwnd()));
     if (scan_window_open()) scan_window->window.topmost(true);
     // The window may have closed, or a job begun, while the chooser was open.
     if (folder.empty() || !scan_window_open() || scan_worker.busy()) return 0;

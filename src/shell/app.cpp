@@ -69,9 +69,14 @@ int program_start() {
 // at start is the arrays.
 void init_globals() { alloc_global_arrays(); }
 
+// Also run by exit() on whichever thread called it. The icon and the window
+// belong to the UI thread: from another thread they are left to the end of
+// the process, which takes them along, rather than waited for.
 void exit_globals() {
-    tray_icon.release();
-    main_window.release();
+    if (platform::is_ui_thread() || !platform::window_system_running()) {
+        tray_icon.release();
+        main_window.release();
+    }
     free_global_arrays();
 }
 

@@ -20,6 +20,7 @@
 #include "online/online_store.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
+#include "platform/window/window_system.h"
 #include "playback/album_panel.h"
 #include "playback/audio_engine.h"
 #include "playback/effects_window.h"
@@ -79,16 +80,15 @@ void open_companion(CompanionWindow window) {
 
 // ---- the target row ----
 
-struct TargetRow {
-    int32_t group = 0;
-    int32_t song = 0;
-};
+// The row still there: one that went while the menu was open names nothing.
+SongMenuRow target_row() {
+    const SongMenuRow row = song_menu_row();
+    return song_list.is_valid_song(row.group, row.song) ? row : SongMenuRow{};
+}
 
-TargetRow target_row() { return {song_list.pointed_group(), song_list.pointed_song()}; }
+std::string row_text(const SongMenuRow& row, std::string_view key) { return song_list.song_text(row.group, key, row.song); }
 
-std::string row_text(const TargetRow& row, std::string_view key) { return song_list.song_text(row.group, key, row.song); }
-
-LyricPlaces row_lyric_places(const TargetRow& row) {
+LyricPlaces row_lyric_places(const SongMenuRow& row) {
     return lyric_places(row_text(row, "path"), song_list.song_number(row.group, "lx", row.song),
                         row_text(row, "title"), lrc_folder());
 }
@@ -105,7 +105,7 @@ bool playing() { return audio_engine.activity(player_state.channel) == 1; }
 
 // ---- menus 1 and 7 ----
 
-void play_target(const TargetRow& row) {
+void play_target(const SongMenuRow& row) {
     if (row.song == 0) return;
     if (player_state.menu_row_is_current)
         run(calls().restart_playing);
@@ -114,7 +114,7 @@ void play_target(const TargetRow& row) {
 }
 
 // Only the program's own copy goes: the file beside the song is the user's.
-void remove_from_list(const TargetRow& row) {
+void remove_from_list(const SongMenuRow& row) {
     if (row.song == 0) return;
     delete_path(row_lyric_places(row).program_copy);
     song_list.stop_if_playing(row.group, row.song);
@@ -122,7 +122,7 @@ void remove_from_list(const TargetRow& row) {
 }
 
 // The row and the lyrics go only with the file, so a row that stays keeps them.
-void delete_song_file(const TargetRow& row) {
+void delete_song_file(const SongMenuRow& row) {
     if (row.song == 0) return;
     const std::string title = row_text(row, "title");
     const std::string question =
@@ -140,7 +140,7 @@ void delete_song_file(const TargetRow& row) {
     song_list.remove_song(row.group, row.song);
 }
 
-void open_file_location(const TargetRow& row) {
+void open_file_location(const SongMenuRow& row) {
     const std::filesystem::path file(platform::gb18030_to_utf8(row_text(row, "path")));
     std::error_code error;
     if (!file.empty() && std::filesystem::exists(file, error)) {
@@ -150,12 +150,12 @@ void open_file_location(const TargetRow& row) {
     run(calls().show_message_box, ansi("打开文件位置失败！！"), ansi("文件不存在或路径已经修改"), 16, 1);
 }
 
-void toggle_highlight(const TargetRow& row) {
+void toggle_highlight(const SongMenuRow& row) {
     song_list.set_colour(row.group, row.song, song_list.colour(row.group, row.song) != 0 ? 0 : 65535);
 }
 
 void run_song_item(int32_t item) {
-    const TargetRow row = target_row();
+    const SongMenuRow row = target_row();
     switch (item) {
         case 1: play_target(row); break;
         case 2: remove_from_list(row); break;
@@ -166,7 +166,7 @@ void run_song_item(int32_t item) {
 }
 
 void run_online_song_item(int32_t item) {
-    const TargetRow row = target_row();
+    const SongMenuRow row = target_row();
     switch (item) {
         case 1: play_target(row); break;
         case 2: remove_from_list(row); break;
@@ -319,7 +319,7 @@ MenuCommandCalls real_menu_command_calls() {
         .file_manager = {.show_items = show_items_over_bus, .open_folder = open_with_desktop},
         .choose_files =
             [](const std::string& title, const std::string& filter, const std::string& folder) {
-                return open_files_dialog(static_cast<uint64_t>(main_hwnd), title, filter, folder);
+                return open_files_dialog(platform::native_window_id(main_hwnd), title, filter, folder);
             },
         .add_files = [](const std::vector<std::string>& paths, int32_t group) { add_files_to_list(paths, true, group); },
         .open_scan_window = [](const std::string& name, int32_t group) { open_scan_window(1, name, group); },

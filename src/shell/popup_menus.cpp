@@ -91,13 +91,14 @@ void hide_popup_menus() {
     for (int32_t n = 1; n <= popup_menu_count; ++n) popup_menus[n].hide();
 }
 
+SongMenuRow song_menu_row() { return {song_list.expanded_group(), song_list.pointed_song()}; }
+
 void open_song_list_menu() {
     if (song_list.hovered_song() == 0) {
         popup_menu(PopupMenuId::Lists).popup();
         return;
     }
-    const int32_t group = song_list.expanded_group();
-    const int32_t song = song_list.pointed_song();
+    const auto [group, song] = song_menu_row();
     if (group == 0 || song == 0) return;
     const bool current = player_state.list_id == group && player_state.row == song;
     player_state.menu_row_is_current = current;

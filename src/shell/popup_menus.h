@@ -39,6 +39,15 @@ std::span<const PopupMenuItemSpec> popup_menu_items(PopupMenuId id);
 void build_popup_menus();
 void hide_popup_menus();
 
+// The row the song menus are opened for and act on: the pointed row of the
+// one group shown. Not the pointed group, which moves to the group of a song
+// made current (the next song of another group, say) while the row stays.
+struct SongMenuRow {
+    int32_t group = 0;
+    int32_t song = 0;
+};
+SongMenuRow song_menu_row();
+
 // The song list's right-click: the lists menu away from the rows, else the
 // song menu (local rows) or the online-song menu, their texts following the
 // target row.

@@ -47,6 +47,7 @@ TEST(ScanTexts, TheDialogFilterBecomesChooserFilters) {
     EXPECT_EQ(filters[1].name, "MP3文件");
     EXPECT_EQ(filters[1].patterns, std::vector<std::string>{"*.mp3"});
     EXPECT_EQ(filters[8].name, "所有文件");
+    EXPECT_EQ(filters[8].patterns, std::vector<std::string>{"*"});  // also the names without a dot
     // "東" ends in the byte of "|": it is no separator.
     auto east = parse_file_filter(platform::utf8_to_gb18030("東|*.a;*.b|x"));
     ASSERT_EQ(east.size(), 1u);

@@ -107,8 +107,12 @@ TEST_F(ScanWindowTest, AClickScansTheChosenFolderIntoTheGroup) {
     EXPECT_TRUE(matches_golden("library", "scan_window_idle", shown()));
 
     click_choose_button();
+    // Tied to the scan window's own X window, above which it stays.
+    const std::string owner = std::to_string(platform::native_window_id(scan_window->window.hwnd()));
+    EXPECT_NE(owner, std::to_string(scan_window->window.hwnd()));
     EXPECT_EQ(zenity.arguments(), (std::vector<std::string>{"--file-selection", "--title=选择歌曲文件夹...",
-                                                            "--directory", "--filename=/old/老歌/"}));
+                                                            "--directory", "--filename=/old/老歌/", "--modal",
+                                                            "--attach=" + owner}));
     ASSERT_TRUE(scan_worker.busy());
     EXPECT_TRUE(scan_window->button.is_disabled());
     EXPECT_TRUE(matches_golden("library", "scan_window_busy", shown()));

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <thread>
 
 namespace {
@@ -92,4 +93,19 @@ TEST_F(MainWindow, TerminationSignalsRunTheExitRoadOnTheUiLoop) {
         EXPECT_EQ(exits, before + 1) << signal_number;
     }
     EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
+// exit() called on another thread runs the exit handlers there while the UI
+// thread may be waiting itself: they neither wait for the UI thread nor take
+// its window away.
+TEST_F(MainWindow, ExitHandlersOnAnotherThreadNeitherWaitForTheUiThreadNorTouchItsWindow) {
+    create_main_window();
+    const int32_t window = main_hwnd;
+    auto handled = std::async(std::launch::async, [] { exit_globals(); });
+    const bool returned = handled.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    serve_until([&] { return handled.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_TRUE(returned) << "the exit handlers waited for the UI thread";
+    EXPECT_TRUE(platform::is_window(window));
+    EXPECT_EQ(main_window.hwnd(), window);
+    alloc_global_arrays();
 }

@@ -8,6 +8,10 @@
 #include "library/player_state.h"
 #include "framework/settings.h"
 #include "menu_world.h"
+#include "library/scan_session.h"
+#include "library/scan_texts.h"
+#include "platform/desktop/fake_zenity.h"
+#include "platform/window/window_system.h"
 #include "playback/test_tones.h"
 #include "playback/lyric_view.h"
 #include "shell/main_widget_events.h"
@@ -183,6 +187,27 @@ TEST_F(PopupMenus, DeleteAsksAndDeletesTheFileItsLyricsAndTheRowOnlyTogether) {
     }
 }
 
+// A song of another group made current while the menu is open (the next
+// song, say) moves the pointed group: the menu still names and deletes the
+// row it was opened for (it once asked about no song at all, "《》", or
+// about another group's row). A row gone meanwhile asks nothing.
+TEST_F(PopupMenus, DeleteActsOnTheRowTheMenuOpenedForWhenAnotherGroupsSongBecomesCurrent) {
+    box_answer = 2;
+    point_at(1, 3);
+    open_song_list_menu();
+    song_list.set_current_song(2, 1);
+    ASSERT_EQ(song_list.pointed_group(), 2);
+    click(PopupMenuId::Song, 3);
+    EXPECT_EQ(log, (Lines{"box 删除歌曲 / 你确定要从电脑永久删除《歌曲 3》吗？并无法从回收站恢复！ / 48 / 2"}));
+
+    log.clear();
+    point_at(1, 3);
+    open_song_list_menu();
+    song_list.remove_song(1, 3);
+    click(PopupMenuId::Song, 3);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(PopupMenus, RemovingARowDeletesOnlyTheProgramsLyricCopyAndNothingOutsideItsFolder) {
     give_file(1, 2, "two.mp3");
     song_list.set_title_text(1, 2, "../x");
@@ -335,6 +360,22 @@ TEST_F(PopupMenus, ScanAndAddMusicNameTheGroupTheTitleTheFolderAndTheFilter) {
               "所有音频文件|*.mp3;*.wma;*.ape;*.ogg;*.flac;*.wav;*.mp4;*.m4a;*.mid;*.mpc;*.wave;*.cd;*.rm;*.tta;*."
               "aiff;*.au|MP3文件|*.mp3|WMA文件|*.wma|APE文件|*.ape|OGG文件|*.ogg|FLAC文件|*.flac|WAV文件|*.wav|"
               "M4A文件|*.m4a|所有文件|*.*");
+}
+
+// Through the installed call: the chooser is tied to the main window's X
+// window (not the window system's number), and "all files" offers every file.
+TEST_F(PopupMenus, AddMusicsChooserIsTiedToTheMainWindowAndOffersFilesWithoutADot) {
+    fake_zenity::FakeZenity zenity("", 1);
+    set_chooser_places({.bus = nullptr, .use_portal = false, .zenity = "zenity"});
+    const MenuCommandCalls installed = real_menu_command_calls();
+    EXPECT_TRUE(installed.choose_files(platform::utf8_to_gb18030("添加歌曲"), add_files_filter_text(), "").empty());
+    set_chooser_places({});
+    const uint64_t owner = platform::native_window_id(main_hwnd);
+    ASSERT_NE(owner, 0u);
+    EXPECT_NE(owner, static_cast<uint64_t>(main_hwnd));
+    const std::vector<std::string> arguments = zenity.arguments();
+    EXPECT_EQ(arguments.back(), "--attach=" + std::to_string(owner));
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--file-filter=所有文件 | *"), arguments.end());
 }
 
 TEST_F(PopupMenus, MainMenuOpensTheCompanionWindowsTheEffectsAndTheWebSite) {

@@ -36,3 +36,26 @@ inline bool write_song_list_file(const std::filesystem::path& program_folder, co
     platform::set_program_folder(previous);
     return written;
 }
+
+// A file whose one row is `title` (UTF-8), playing the local file `song`.
+inline bool write_song_list_of_one(const std::filesystem::path& program_folder, const std::string& title,
+                                   const std::filesystem::path& song) {
+    if (!write_song_list_file(program_folder, {{"默认播放列表", 1}})) return false;
+    const std::filesystem::path previous = platform::program_folder();
+    platform::set_program_folder(program_folder);
+    SqliteDatabase db;
+    std::string table;
+    bool written = open_song_list_database(db);
+    if (written) {
+        Statement tables = db.list_tables();
+        if (SqliteDatabase::next_row(tables)) table = SqliteDatabase::column_text(tables, 0);
+        SqliteDatabase::finalize(tables);
+    }
+    written = written && !table.empty() &&
+              db.exec_bound("update " + quote_identifier(table) +
+                                platform::utf8_to_gb18030(" set 歌曲名称 = ?1, 歌曲路径 = ?2 where rowid = 1"),
+                            {platform::utf8_to_gb18030(title), song.string()});
+    db.close();
+    platform::set_program_folder(previous);
+    return written;
+}

@@ -76,6 +76,25 @@ std::vector<std::string> zenity_arguments(ChooserKind kind, const ChooserRequest
     return args;
 }
 
+std::vector<std::string> chooser_environment(const std::vector<std::string>& environment) {
+    auto value_of = [&](std::string_view name) -> std::string {
+        for (const std::string& entry : environment)
+            if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
+                return entry.substr(name.size() + 1);
+        return {};
+    };
+    std::string locale = value_of("LC_ALL");
+    if (locale.empty()) locale = value_of("LC_CTYPE");
+    if (locale.empty()) locale = value_of("LANG");
+    const std::string lower = with_case(locale, std::tolower);
+    if (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) return environment;
+    std::vector<std::string> changed;
+    for (const std::string& entry : environment)
+        if (!entry.starts_with("LC_ALL=")) changed.push_back(entry);
+    changed.push_back("LC_ALL=C.UTF-8");
+    return changed;
+}
+
 std::vector<std::string> split_zenity_output(std::string_view output) {
     if (!output.empty() && output.back() == '\n') output.remove_suffix(1);
     std::vector<std::string> paths;

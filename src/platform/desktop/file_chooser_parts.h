@@ -23,6 +23,10 @@ std::optional<std::string> path_of_file_uri(std::string_view uri);
 
 // zenity's arguments after the program name.
 std::vector<std::string> zenity_arguments(ChooserKind kind, const ChooserRequest& request);
+// The environment ("NAME=value" entries) a chooser runs in: the caller's,
+// with LC_ALL=C.UTF-8 when its locale (LC_ALL, else LC_CTYPE, else LANG) does
+// not use UTF-8, so names beyond ASCII come back as the file system holds them.
+std::vector<std::string> chooser_environment(const std::vector<std::string>& environment);
 // zenity's standard output as paths: one line end taken off, then split at
 // "//", which no canonical absolute path holds (a name may hold a line break).
 std::vector<std::string> split_zenity_output(std::string_view output);

@@ -58,4 +58,9 @@ int64_t next_timer_due(int64_t due_ms, int64_t now_ms, uint32_t period_ms) {
     return next > now_ms ? next : now_ms + period;
 }
 
+UnmapCause unmap_cause(std::optional<long> wm_state, bool net_wm_hidden) {
+    constexpr long iconic_state = 3;
+    return wm_state == iconic_state || net_wm_hidden ? UnmapCause::Iconified : UnmapCause::Withdrawn;
+}
+
 }  // namespace platform

@@ -39,6 +39,14 @@ bool text_types_with(uint32_t modifiers);
 // by (dx, dy); the moving edges stop at the minimum size.
 PixelRect size_drag_rect(const PixelRect& start, int zone, int dx, int dy, int min_w, int min_h);
 
+// Why one of our windows was unmapped from outside, from what the window
+// manager says of it: WM_STATE (1 normal, 3 iconic; nullopt when unset) and
+// whether _NET_WM_STATE holds _NET_WM_STATE_HIDDEN. An iconified window is
+// still shown as far as the program is concerned; a withdrawn one is mapped
+// again at its next show.
+enum class UnmapCause { Withdrawn, Iconified };
+UnmapCause unmap_cause(std::optional<long> wm_state, bool net_wm_hidden);
+
 constexpr uint32_t kMinimumTimerMs = 10;
 
 // The next due time of a periodic timer that ticked at `now_ms`: one period

@@ -224,6 +224,11 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
             // The program still counts the window as shown; its next show maps it again.
             if (auto w = find_window(e.window)) w->native_shown = false;
             break;
+        case InputKind::Minimized:
+        case InputKind::Restored:
+            // Still shown and still mapped as far as the program goes: only a restore brings it back.
+            if (auto w = find_window(e.window)) w->minimized = e.kind == InputKind::Minimized;
+            break;
         case InputKind::DisplayLost:
             if (s.display_lost) break;
             s.display_lost = true;

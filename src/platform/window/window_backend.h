@@ -31,7 +31,9 @@ enum class InputKind {
     FocusGained,     // the desktop gave `window` the keyboard focus
     FocusLost,
     CloseRequested,  // the desktop asks `window` to close
-    Unmapped,        // something outside the program hid `window`
+    Unmapped,        // something outside the program withdrew `window`
+    Minimized,       // the window manager iconified `window`
+    Restored,        // the window manager brought `window` back from its icon
     DisplayLost,     // the connection to the display broke; reported once
 };
 
@@ -82,6 +84,9 @@ public:
     virtual void set_topmost(WindowId id, bool topmost) = 0;
     virtual void set_minimum_size(WindowId id, int w, int h) = 0;
     virtual void raise(WindowId id) = 0;
+    virtual uint64_t native_id(WindowId id) = 0;  // 0 when there is none
+    // From now on a broken connection ends the process at once with `exit_code`.
+    virtual void end_process_on_display_loss(int exit_code) = 0;
     // Layered: `picture` becomes the whole window, times `alpha`.
     // Otherwise `area` of `picture` is copied into the window.
     virtual void present(WindowId id, const Surface& picture, const PixelRect& area,

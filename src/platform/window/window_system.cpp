@@ -100,6 +100,10 @@ void set_display_lost_handler(std::function<void()> on_lost) {
 
 bool display_lost() { return g_state && g_state->display_lost; }
 
+void end_process_on_display_loss(int exit_code) {
+    if (g_state) g_state->backend->end_process_on_display_loss(exit_code);
+}
+
 bool window_system_running() {
     std::lock_guard lock(g_mutex);
     return g_shared != nullptr;
@@ -163,6 +167,9 @@ WindowId create_window(const WindowSpec& window_spec) {
 }
 
 void destroy_window(WindowId id) {
+    // Another thread here is an exit() begun there running the destructors:
+    // waiting for the UI thread could wait for good, and the process takes the window along.
+    if (!is_ui_thread()) return;
     auto w = find_window(id);
     if (!w || w->destroying) return;
     w->destroying = true;
@@ -318,6 +325,8 @@ std::string window_class_name(WindowId id) {
     auto w = find_window(id);
     return w ? w->class_name : std::string();
 }
+
+uint64_t native_window_id(WindowId id) { return find_window(id) ? g_state->backend->native_id(id) : 0; }
 
 void raise_window(WindowId id) {
     auto w = find_window(id);

@@ -75,6 +75,10 @@ bool is_ui_thread();           // any thread
 // nothing left to handle. Replaces the previous handler; empty: none.
 void set_display_lost_handler(std::function<void()> on_lost);
 bool display_lost();
+// From now on a broken connection to the display ends the process at once
+// with `exit_code`, even from inside a call that would otherwise wait for the
+// gone server forever. For the way out, once what is worth keeping is saved.
+void end_process_on_display_loss(int exit_code);
 
 // ---- classes, windows and their state -------------------------------------
 bool register_class(const WindowClass& window_class);  // false when the name exists
@@ -110,6 +114,9 @@ void set_layered(WindowId window, bool layered);
 void set_title(WindowId window, std::u16string_view title);
 std::u16string window_title(WindowId window);
 std::string window_class_name(WindowId window);
+// The desktop's own id for the window (an X window id), for handing to
+// another program that places its windows above ours; 0 when gone.
+uint64_t native_window_id(WindowId window);
 void raise_window(WindowId window);                     // to the front, with the keyboard focus
 
 // ---- presenting -----------------------------------------------------------

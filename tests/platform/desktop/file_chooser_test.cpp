@@ -74,6 +74,26 @@ TEST(FileChooserParts, ZenityArguments) {
                        "--file-filter=Audio | *.mp3 *.MP3 *.wav *.WAV"}));
 }
 
+TEST(FileChooserParts, TheChooserAnswersInUtf8WhateverTheCallersLocale) {
+    const Strings utf8_forced = {"PATH=/bin", "LC_ALL=C.UTF-8"};
+    struct Case {
+        const char* name;
+        Strings caller;
+        Strings chooser;
+    };
+    const Case cases[] = {
+        {"no locale at all", {"PATH=/bin"}, utf8_forced},
+        {"LANG in UTF-8", {"PATH=/bin", "LANG=zh_CN.UTF-8"}, {"PATH=/bin", "LANG=zh_CN.UTF-8"}},
+        {"spelled utf8", {"LANG=en_US.utf8"}, {"LANG=en_US.utf8"}},
+        {"LANG in GB18030", {"PATH=/bin", "LANG=zh_CN.GB18030"}, {"PATH=/bin", "LANG=zh_CN.GB18030", "LC_ALL=C.UTF-8"}},
+        {"LC_ALL C over a UTF-8 LANG", {"LANG=C.UTF-8", "PATH=/bin", "LC_ALL=C"}, {"LANG=C.UTF-8", "PATH=/bin", "LC_ALL=C.UTF-8"}},
+        {"LC_CTYPE decides before LANG", {"LC_CTYPE=POSIX", "LANG=C.UTF-8"}, {"LC_CTYPE=POSIX", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}},
+        {"an empty LC_ALL counts as unset", {"LC_ALL=", "LANG=C.UTF-8"}, {"LC_ALL=", "LANG=C.UTF-8"}},
+        {"a name that only starts alike", {"LC_ALLX=C.UTF-8", "LANG=C"}, {"LC_ALLX=C.UTF-8", "LANG=C", "LC_ALL=C.UTF-8"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::chooser_environment(c.caller), c.chooser) << c.name;
+}
+
 TEST(FileChooserParts, RequestPathFollowsTheSenderAndToken) {
     EXPECT_EQ(platform::portal_request_path(":1.42", "player7"),
               "/org/freedesktop/portal/desktop/request/1_42/player7");

@@ -91,6 +91,25 @@ TEST(InputRules, TimerKeepsCadenceButNeverBursts) {
     EXPECT_EQ(next_timer_due(1000, 1000, 1), 1010);   // the minimum period
 }
 
+TEST(InputRules, AnIconifyIsToldFromAWithdrawByAnotherProgram) {
+    struct Case {
+        std::optional<long> wm_state;
+        bool net_wm_hidden;
+        UnmapCause cause;
+    };
+    const Case cases[] = {
+        {3, false, UnmapCause::Iconified},     // WM_STATE Iconic
+        {1, true, UnmapCause::Iconified},      // _NET_WM_STATE_HIDDEN set first
+        {std::nullopt, true, UnmapCause::Iconified},
+        {1, false, UnmapCause::Withdrawn},     // still Normal: another program unmapped it
+        {0, false, UnmapCause::Withdrawn},     // WithdrawnState
+        {std::nullopt, false, UnmapCause::Withdrawn},  // no window manager
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unmap_cause(c.wm_state, c.net_wm_hidden), c.cause)
+            << c.wm_state.value_or(-1) << " " << c.net_wm_hidden;
+}
+
 TEST(Messages, PackedPointsWrapLikeWordHalves) {
     EXPECT_EQ(point_x(pack_point(10, 20)), 10);
     EXPECT_EQ(point_y(pack_point(10, 20)), 20);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/window/headless/headless_backend.h"
@@ -331,6 +332,86 @@ TEST(Sdl2OnXvfb, ALostDisplayEndsTheLoopsAndTellsTheProgram) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// On the way out the program's windows are closed; should the X server go
+// meanwhile, the call that finds it gone ends the process with the code it
+// was given, rather than wait for the gone server's answer for good (closing
+// a shown window waits for its unmap). In a child process, as above.
+TEST(Sdl2OnXvfb, ALostDisplayOnTheWayOutEndsTheProcessInsideTheCallThatFoundIt) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (!start_window_system(make_sdl2_backend())) _exit(2);
+        Scene scene;
+        build_scene(scene);
+        int rounds = 0;
+        pump_until([&] { return ++rounds > 20; });  // shown and settled
+        end_process_on_display_loss(7);
+        x.stop_server();
+        destroy_window(scene.front);
+        destroy_window(scene.back);
+        stop_window_system();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself: signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+// A request about a window that is gone fails without ending the program
+// (Xlib's default handler would exit): it is logged and the program goes on.
+// The request comes from a connection of the test's own: the handler serves
+// every connection of the process.
+TEST(Sdl2OnXvfb, AProtocolErrorAboutAGoneWindowIsLoggedNotFatal) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    int log_pipe[2];
+    ASSERT_EQ(pipe(log_pipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        dup2(log_pipe[1], 2);
+        close(log_pipe[0]);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (!start_window_system(make_sdl2_backend())) _exit(2);
+        Scene scene;
+        build_scene(scene);
+        Display* other = XOpenDisplay(nullptr);
+        const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+        XDestroyWindow(other, gone);
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = gone;
+        message.xclient.format = 32;
+        XSendEvent(other, gone, False, NoEventMask, &message);
+        XSync(other, False);
+        XCloseDisplay(other);
+        int rounds = 0;
+        pump_until([&] { return ++rounds > 5; });  // still serving its windows
+        const bool alive = is_window(scene.front);
+        stop_window_system();
+        _exit(alive ? 0 : 4);
+    }
+    close(log_pipe[1]);
+    std::string log;
+    char chunk[512];
+    for (ssize_t n; (n = read(log_pipe[0], chunk, sizeof chunk)) > 0;) log.append(chunk, static_cast<size_t>(n));
+    close(log_pipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_NE(log.find("X error ignored: BadWindow"), std::string::npos) << log;
+    EXPECT_NE(log.find("request 25.0"), std::string::npos) << log;  // X_SendEvent
 }
 
 // Every send wakes the waiting UI thread, however the wake-ups interleave.

@@ -1,5 +1,8 @@
 #include "headless_fixture.h"
 
+#include <chrono>
+#include <future>
+
 namespace platform {
 namespace {
 
@@ -24,6 +27,24 @@ TEST_F(Windows, CreatedHiddenWithIdsNeverGivenAgain) {
     EXPECT_NE(a, b);
     EXPECT_EQ(window_rect(a).w, 0);  // a stale id finds nothing
     EXPECT_EQ(create_window(spec_of("no such class", {0, 0, 10, 10}, false)), 0);
+}
+
+// Only an exit() begun on another thread destroys from there (the
+// destructors of global windows): the call neither waits for the UI thread,
+// which may be waiting itself, nor touches its windows.
+TEST_F(Windows, DestroyingFromAnotherThreadNeitherWaitsForTheUiThreadNorTouchesTheWindow) {
+    const WindowId w = create_window(spec_of("test", {0, 0, 10, 10}, false));
+    int destroys = 0;
+    set_window_proc(w, [&](WindowId, uint32_t m, uintptr_t, intptr_t) -> intptr_t {
+        destroys += m == WM_DESTROY;
+        return 0;
+    });
+    auto destroyed = std::async(std::launch::async, [w] { destroy_window(w); });
+    const bool returned = destroyed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    while (destroyed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) pump_pending();
+    EXPECT_TRUE(returned) << "it waited for the UI thread";
+    EXPECT_TRUE(is_window(w));
+    EXPECT_EQ(destroys, 0);
 }
 
 TEST_F(Windows, RegisteringAClassTwiceFails) {

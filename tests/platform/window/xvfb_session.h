@@ -39,7 +39,9 @@ class XvfbSession {
 public:
     static bool installed() { return std::system("command -v Xvfb > /dev/null 2>&1") == 0; }
 
+    // Also again once the server was stopped: a new server on a new display.
     bool start(int width, int height, bool compositor) {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
         char dir_template[] = "/tmp/xvfb-test-XXXXXX";
         if (!mkdtemp(dir_template)) return false;
         dir_ = dir_template;
@@ -64,7 +66,16 @@ public:
         return true;
     }
 
+    static bool window_manager_installed() { return command_ok("command -v openbox > /dev/null 2>&1"); }
+
+    // Starts openbox on this display; true once it manages the screen.
+    bool start_window_manager() {
+        window_manager_ = spawn({"openbox", "--sm-disable"}, -1);
+        return window_manager_ > 0 && wait_for_selection("WM_S0");
+    }
+
     ~XvfbSession() {
+        stop(window_manager_);
         stop(compositor_);
         stop(xvfb_);
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
@@ -77,6 +88,8 @@ public:
         stop(xvfb_);
         xvfb_ = 0;
     }
+
+    pid_t server_pid() const { return xvfb_; }
 
     // Runs a command against this display (xdotool and the like).
     bool run(const std::string& command) const { return command_ok("DISPLAY=" + display_ + " " + command); }
@@ -109,12 +122,15 @@ public:
 
 private:
     // xcompmgr owns the compositing-manager selection once it runs.
-    bool wait_for_compositor() const {
+    bool wait_for_compositor() const { return wait_for_selection("_NET_WM_CM_S0"); }
+
+    // Whether a program came to own the selection within 30 seconds (a loaded machine starts them slowly).
+    bool wait_for_selection(const char* name) const {
         Display* display = XOpenDisplay(display_.c_str());
         if (!display) return false;
-        const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+        const Atom selection = XInternAtom(display, name, False);
         bool owned = false;
-        for (int i = 0; i < 300 && !owned; ++i) {
+        for (int i = 0; i < 3000 && !owned; ++i) {
             owned = XGetSelectionOwner(display, selection) != 0;
             if (!owned) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -149,6 +165,7 @@ private:
     std::string display_;
     pid_t xvfb_ = 0;
     pid_t compositor_ = 0;
+    pid_t window_manager_ = 0;
 };
 
 }  // namespace platform

@@ -100,6 +100,11 @@ public:
     void set_topmost(WindowId id, bool topmost) override;
     void set_minimum_size(WindowId, int, int) override {}
     void raise(WindowId id) override;
+    // A made-up X window id, distinct from the window system's own number.
+    uint64_t native_id(WindowId id) override { return state_.windows.contains(id) ? fake_native_base + id : 0; }
+    static constexpr uint64_t fake_native_base = 0x2000000;
+    void end_process_on_display_loss(int exit_code) override { state_.exit_code_on_display_loss = exit_code; }
+    std::optional<int> exit_code_on_display_loss() const { return state_.exit_code_on_display_loss; }
     void present(WindowId id, const Surface& picture, const PixelRect& area, uint8_t alpha, bool layered) override;
     void grab_pointer(WindowId popup) override { state_.grab = popup; }
     void capture_mouse(bool on) override { state_.captured = on; }
@@ -152,6 +157,7 @@ private:
         CursorId shown_cursor = 0;
         std::optional<std::string> clipboard;
         std::optional<PixelRect> text_rect;
+        std::optional<int> exit_code_on_display_loss;
     };
     State state_;
 };

@@ -8,15 +8,20 @@
 #include <X11/Xutil.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/window/input_rules.h"
 
 namespace platform {
 
@@ -53,6 +58,7 @@ struct Sdl2State {
     // then on no SDL video call is made: some wait for replies forever.
     bool display_lost = false;
     bool display_lost_reported = false;
+    std::optional<int> exit_code_on_display_loss;
     Display* sdl_display = nullptr;  // SDL's own connection, once a window shows it
 };
 
@@ -68,10 +74,24 @@ bool session_bus_reachable() {
 // reported as an event instead, and the program ends its own way.
 int quiet_io_error(Display*) { return 0; }
 
+// A request about a window that is already gone (another program's, or one
+// of ours as it closes) fails harmlessly: logged, where Xlib's default
+// handler would end the process from inside the call that failed.
+int log_x_error(Display* display, XErrorEvent* error) {
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "player: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
+                 error->request_code, error->minor_code, error->resourceid);
+    return 0;
+}
+
 // Called inside whichever Xlib call found the connection broken, often deep
-// in SDL's wait, which would otherwise go on waiting: an event ends it.
+// in SDL's wait, which would otherwise go on waiting: an event ends it. On
+// the way out the process ends here: SDL may be about to wait for an answer
+// from the gone server, and Xlib would spin in that wait for good.
 void note_display_lost(Display*, void* state) {
     auto* s = static_cast<Sdl2State*>(state);
+    if (s->exit_code_on_display_loss) _exit(*s->exit_code_on_display_loss);
     s->display_lost = true;
     SDL_Event e{};
     e.type = s->wake_event;
@@ -128,6 +148,7 @@ public:
         const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (!video) return false;
+        previous_error_handler_ = XSetErrorHandler(log_x_error);  // after SDL's start, which sets one of its own
         state_.started = true;
         state_.wake_event = SDL_RegisterEvents(1);
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
@@ -153,6 +174,7 @@ public:
         state_.cursors.clear();
         if (state_.display) XCloseDisplay(state_.display);
         state_.display = nullptr;
+        XSetErrorHandler(previous_error_handler_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -258,8 +280,24 @@ public:
         }
     }
 
+    // Through the window manager, which unmaps the window and keeps it as an icon.
     void set_minimized(WindowId id, bool minimized) override {
-        if (NativeWindow* w = find(id)) minimized ? SDL_MinimizeWindow(w->window) : SDL_RestoreWindow(w->window);
+        NativeWindow* w = find(id);
+        if (!w) return;
+        if (minimized) {
+            SDL_MinimizeWindow(w->window);
+            return;
+        }
+        // Mapping an iconified window again is what brings it back.
+        if (w->shown && !(SDL_GetWindowFlags(w->window) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(w->window);
+        SDL_RestoreWindow(w->window);
+    }
+
+    void end_process_on_display_loss(int exit_code) override { state_.exit_code_on_display_loss = exit_code; }
+
+    uint64_t native_id(WindowId id) override {
+        NativeWindow* w = find(id);
+        return w ? x11_window(w->window) : 0;
     }
 
     void set_title(WindowId id, const std::string& utf8) override {
@@ -450,6 +488,41 @@ private:
         return info.info.x11.window;
     }
 
+    // What the window manager says of a window of ours that was unmapped;
+    // asked on our own connection, which sees the state the manager set
+    // before it unmapped the window.
+    UnmapCause unmap_cause_of(const NativeWindow& w) {
+        Display* display = state_.display_lost ? nullptr : state_.display;
+        const Window window = display ? x11_window(w.window) : 0;
+        if (!window) return UnmapCause::Withdrawn;
+        std::optional<long> wm_state;
+        const Atom wm_state_atom = XInternAtom(display, "WM_STATE", False);
+        if (auto values = long_property(display, window, wm_state_atom, wm_state_atom); !values.empty())
+            wm_state = values.front();
+        const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+        const std::vector<long> net_state =
+            long_property(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM);
+        const bool net_hidden = std::find(net_state.begin(), net_state.end(), static_cast<long>(hidden)) != net_state.end();
+        return unmap_cause(wm_state, net_hidden);
+    }
+
+    // A property of 32-bit items (Xlib hands them over as longs); empty when unset.
+    static std::vector<long> long_property(Display* display, Window window, Atom property, Atom type) {
+        Atom actual_type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (XGetWindowProperty(display, window, property, 0, 64, False, type, &actual_type, &format, &count, &after,
+                               &data) == Success &&
+            data && format == 32) {
+            const auto* items = reinterpret_cast<const long*>(data);
+            values.assign(items, items + count);
+        }
+        if (data) XFree(data);
+        return values;
+    }
+
     bool compositor_running() {
         if (!state_.display) return false;
         const int64_t now = now_ms();
@@ -630,10 +703,16 @@ private:
             case SDL_WINDOWEVENT_HIDDEN: {
                 NativeWindow* w = find(ev.window);
                 if (!w || !w->shown) return;  // our own hide
+                if (unmap_cause_of(*w) == UnmapCause::Iconified) {
+                    ev.kind = InputKind::Minimized;
+                    break;
+                }
                 w->shown = false;
                 ev.kind = InputKind::Unmapped;
                 break;
             }
+            case SDL_WINDOWEVENT_MINIMIZED: ev.kind = InputKind::Minimized; break;
+            case SDL_WINDOWEVENT_RESTORED: ev.kind = InputKind::Restored; break;
             case SDL_WINDOWEVENT_EXPOSED:
                 if (NativeWindow* w = find(ev.window)) SDL_UpdateWindowSurface(w->window);
                 return;
@@ -643,6 +722,7 @@ private:
     }
 
     Sdl2State state_;
+    XErrorHandler previous_error_handler_ = nullptr;
 };
 
 }  // namespace
