@@ -39,6 +39,8 @@ SongListView::~SongListView() { release(); }
 
 std::unique_ptr<SongListView> SongListView::clone() const {
     auto copy = std::make_unique<SongListView>();
+    copy_shared_fields_to(*copy);
+    copy->scroll_bar_.copy_values_from(scroll_bar_);
     copy->groups_ = groups_;
     copy->next_serial_ = next_serial_;
     copy->header_height_ = header_height_;
