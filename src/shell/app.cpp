@@ -6,6 +6,7 @@
 #include "library/anniversaries.h"
 #include "library/app_info.h"
 #include "library/library_hooks.h"
+#include "library/scan_worker.h"
 #include "library/song_list_view.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
@@ -20,6 +21,7 @@
 #include "shell/main_window.h"
 #include "shell/transport_hooks.h"
 #include "shell/tray_panel.h"
+#include "shell/worker_stop.h"
 #include "widgets/message_loop.h"
 #include "widgets/msgbox.h"
 
@@ -107,6 +109,7 @@ void start_application() {
     install_shell_library_hooks();
     install_shell_background_hooks();
     install_transport_hooks();
+    install_worker_stops();
     load_marks(MarkLoadMode::StartUp);
     // Before the window shows: whoever sees it may end the program at once.
     route_exit_signals(exit_player);
@@ -139,6 +142,8 @@ void install_shell_library_hooks() {
     hooks.dispatch_pending_messages = [] { platform::pump_pending(); };
     install_library_hooks(std::move(hooks));
 }
+
+void install_worker_stops() { add_worker_stop(stop_scan_worker); }
 
 void install_shell_background_hooks() {
     install_background_hooks({
