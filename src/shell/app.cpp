@@ -2,13 +2,13 @@
 
 #include "framework/setting_defaults.h"
 #include "framework/settings.h"
+#include "framework/system_path.h"
 #include "framework/toolkit.h"
 #include "library/anniversaries.h"
 #include "library/app_info.h"
 #include "library/library_hooks.h"
 #include "library/scan_worker.h"
 #include "library/song_list_view.h"
-#include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
 #include "playback/album_panel_background.h"
@@ -85,8 +85,7 @@ void alloc_global_arrays() {
 void free_global_arrays() { global_arrays = GlobalArrays{}; }
 
 int run_startup() {
-    app_info.skin_path =
-        platform::utf8_to_gb18030(platform::program_folder().string()) + std::string(skin_package_file);
+    app_info.skin_path = program_folder_text() + std::string(skin_package_file);
     if (instance_guard.claim() == InstanceGuard::Claim::OtherCopyRuns) hand_over_to_first_copy();
     const std::optional<std::string> font_file = non_empty(read_setting_or_default("Setting", "FontFile"));
     const std::optional<std::string> font_name = non_empty(read_setting_or_default("Setting", "FontName"));
