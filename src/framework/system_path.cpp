@@ -34,3 +34,7 @@ std::filesystem::path system_path_to_native(std::string_view path) {
     }
     return native;
 }
+
+std::string native_to_system_path(const std::filesystem::path& path) { return platform::utf8_to_gb18030(path.native()); }
+
+std::string program_folder_text() { return native_to_system_path(platform::program_folder()); }

@@ -5,6 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 std::filesystem::path system_path_to_native(std::string_view path);
+// The other way: a real path as the system's text, its UTF-8 turned into
+// GB18030 and its "/" kept, for the calls that take the system's texts.
+std::string native_to_system_path(const std::filesystem::path& path);
+// The program folder as the system's text.
+std::string program_folder_text();

@@ -149,7 +149,10 @@ bool matches_pattern(std::string_view name, std::string_view pattern) { return g
 
 TitleArtist title_and_artist(std::string_view path) {
     TitleArtist result;
-    std::string name = file_name_of(path);
+    // A file-system path: "/" alone separates folders, and "\" is a letter of
+    // the name. "/" is never a GB18030 trail byte, so a byte search holds.
+    const size_t slash = path.rfind('/');
+    const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
     std::string stem = strip_extension(name);
     result.title = name.find('.') == std::string::npos ? name : stem;
     // " " and "-" are never trail bytes of GB18030, so plain byte searches hold.

@@ -22,7 +22,8 @@ bool is_well_formed_utf8(std::string_view text);
 // "*" and "?" wildcards; letters match in either case.
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
-// Texts GB18030. The title is the file name without its extension; the
+// Texts GB18030; the path is the file system's, "/" between folders. The
+// title is the file name without its extension; the
 // artist is the part before the first "-" when the title splits at " - "
 // into exactly two parts, else "未知歌手".
 struct TitleArtist {

@@ -15,7 +15,7 @@ std::string browse_initial_dir;
 
 namespace {
 
-constexpr ColourValue window_colour = 0x383237;  // RGB (47, 50, 56)
+constexpr ColourValue window_colour = 0x38322F;  // RGB (47, 50, 56): blue, green, red from the high byte down
 constexpr ARGB line_colour = 0x64FFFFFF;
 constexpr ARGB white = 0xFFFFFFFF;
 constexpr ARGB option_off_colour = 0xFF606060;

@@ -164,6 +164,14 @@ bool ScanWorker::stop_and_wait(std::chrono::milliseconds limit) {
     return ended;
 }
 
+void ScanWorker::resume() {
+    if (!shared_->stop) return;
+    auto fresh = std::make_shared<Shared>();
+    fresh->probe = probe();
+    shared_ = std::move(fresh);
+    jobs_waiting_ = 0;
+}
+
 bool stop_scan_worker(int64_t deadline_ms) {
     int64_t left_ms = std::max<int64_t>(0, deadline_ms - platform::monotonic_ms());
     return scan_worker.stop_and_wait(std::chrono::milliseconds(left_ms));

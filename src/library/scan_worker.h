@@ -62,6 +62,9 @@ public:
     // Asks the worker to stop and waits at most `limit`; true when it ended.
     // Nothing it posted runs afterwards.
     bool stop_and_wait(std::chrono::milliseconds limit);
+    // After stop_and_wait: a fresh worker with the same probe that takes jobs
+    // again (tests put the program's worker back).
+    void resume();
 
 private:
     struct Shared;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/system_path.h"
 #include "library/group_name_cipher.h"
 #include "library/library_hooks.h"
 #include "library/player_state.h"
@@ -39,6 +40,8 @@ SongListView::~SongListView() { release(); }
 
 std::unique_ptr<SongListView> SongListView::clone() const {
     auto copy = std::make_unique<SongListView>();
+    copy_shared_fields_to(*copy);
+    copy->scroll_bar_.copy_values_from(scroll_bar_);
     copy->groups_ = groups_;
     copy->next_serial_ = next_serial_;
     copy->header_height_ = header_height_;
@@ -190,8 +193,7 @@ void SongListView::count_play(int32_t group, int32_t song) {
 }
 
 void SongListView::set_downloaded_path(int32_t group, int32_t song, const std::string& file_name) {
-    const std::string path =
-        platform::utf8_to_gb18030((platform::program_folder() / "song").string() + "/") + file_name;
+    const std::string path = native_to_system_path(platform::program_folder() / "song") + "/" + file_name;
     if (update_column(group, song, "歌曲路径", path)) song_at(group, song)->path = path;
     if (update_column(group, song, "类型", 1)) song_at(group, song)->kind = 1;
 }

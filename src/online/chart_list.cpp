@@ -139,25 +139,14 @@ int32_t ChartList::item_int(std::string_view key, int32_t row) const {
 
 std::unique_ptr<ChartList> ChartList::clone() const {
     auto copy = std::make_unique<ChartList>();
-    copy->widget.rect = widget.rect;
-    copy->widget.transparency = widget.transparency;
-    copy->widget.text = widget.text.clone();
-    copy->widget.tag_text = widget.tag_text.clone();
-    copy->widget.tag_value = widget.tag_value;
-    copy->node.visible = node.visible;
-    copy->node.disabled = node.disabled;
-    copy->node.focusable = node.focusable;
+    copy_shared_fields_to(*copy);
     copy->items_ = items_;
     copy->hovered_row_ = hovered_row_;
     copy->text_styles_ = text_styles_;
     copy->kind_ = kind_;
     if (play_picture_) copy->play_picture_ = std::make_unique<Image>(*play_picture_);
     copy->scroll_offset_ = scroll_offset_;
-    ScrollBar& source = const_cast<ScrollBar&>(scroll_bar_);  // its getters change nothing
-    ScrollBar& bar = copy->scroll_bar_;
-    bar.set_colours(source.colour(true), source.colour(false, true), source.colour(false, false, true));
-    bar.maximum(source.maximum());
-    bar.position(source.position());
+    copy->scroll_bar_.copy_values_from(scroll_bar_);
     return copy;
 }
 

@@ -2,13 +2,14 @@
 
 #include "framework/setting_defaults.h"
 #include "framework/settings.h"
+#include "framework/system_path.h"
 #include "framework/toolkit.h"
 #include "library/anniversaries.h"
 #include "library/app_info.h"
 #include "library/library_hooks.h"
+#include "library/scan_worker.h"
 #include "library/song_list_database.h"
 #include "library/song_list_view.h"
-#include "platform/code_page.h"
 #include "platform/graphics/font_registry.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
@@ -23,6 +24,7 @@
 #include "shell/main_window.h"
 #include "shell/transport_hooks.h"
 #include "shell/tray_panel.h"
+#include "shell/worker_stop.h"
 #include "widgets/message_loop.h"
 #include "widgets/msgbox.h"
 
@@ -91,8 +93,7 @@ void alloc_global_arrays() {
 void free_global_arrays() { global_arrays = GlobalArrays{}; }
 
 int run_startup() {
-    app_info.skin_path =
-        platform::utf8_to_gb18030(platform::program_folder().string()) + std::string(skin_package_file);
+    app_info.skin_path = program_folder_text() + std::string(skin_package_file);
     if (instance_guard.claim() == InstanceGuard::Claim::OtherCopyRuns) hand_over_to_first_copy();
     // Made beside the window system's start instead of on the way to the
     // first window: tens of milliseconds of key derivation for the song list,
@@ -124,6 +125,7 @@ void start_application() {
     install_shell_library_hooks();
     install_shell_background_hooks();
     install_transport_hooks();
+    install_worker_stops();
     load_marks(MarkLoadMode::StartUp);
     // Before the window shows: whoever sees it may end the program at once.
     route_exit_signals(exit_player);
@@ -156,6 +158,8 @@ void install_shell_library_hooks() {
     hooks.dispatch_pending_messages = [] { platform::pump_pending(); };
     install_library_hooks(std::move(hooks));
 }
+
+void install_worker_stops() { add_worker_stop(stop_scan_worker); }
 
 void install_shell_background_hooks() {
     install_background_hooks({

@@ -37,3 +37,5 @@ void start_application();
 void install_shell_library_hooks();
 // Hands playback's background change the controls above it.
 void install_shell_background_hooks();
+// Hands the exit road the workers it asks to stop: the scan worker.
+void install_worker_stops();

@@ -2,6 +2,7 @@
 
 #include "framework/setting_defaults.h"
 #include "framework/settings.h"
+#include "framework/system_path.h"
 #include "library/app_info.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
@@ -60,7 +61,7 @@ void load_plugins() {
         ++k;
         startup_splash.advance(k);
         set_status("正在加载插件...", k);
-        call(loading().steps.load_plugin, file.string());
+        call(loading().steps.load_plugin, native_to_system_path(file));
     }
 }
 

@@ -26,7 +26,7 @@ inline constexpr int32_t loading_wait_ms = 1000;
 // The loading's calls outside the splash; replaceable for tests.
 struct LoadingSteps {
     std::function<void()> init_engine;  // [Setting] sound as the device
-    std::function<void(const std::string& path)> load_plugin;
+    std::function<void(const std::string& path)> load_plugin;  // the system's text (GB18030)
     // The main panels, the bottom bar, the seek bar, the volume control and the
     // level meter shown.
     std::function<void()> show_main_panels;

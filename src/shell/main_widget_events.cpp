@@ -9,6 +9,7 @@
 #include "companion/loader/companion_routines.h"
 #include "framework/setting_defaults.h"
 #include "framework/settings.h"
+#include "framework/system_path.h"
 #include "library/app_info.h"
 #include "library/group_operation.h"
 #include "library/player_state.h"
@@ -180,7 +181,7 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3,
         toggle_back_link();
         return;
     case MainWidgetAction::OpenDownloads:
-        companion::Download(app_info.skin_path, (platform::program_folder() / "song").string(),
+        companion::Download(app_info.skin_path, native_to_system_path(platform::program_folder() / "song"),
                             static_cast<int32_t>(app_info.background_colour));
         return;
     case MainWidgetAction::ConfirmListName:

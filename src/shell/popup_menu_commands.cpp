@@ -10,6 +10,7 @@
 #include "framework/setting_defaults.h"
 #include "framework/settings.h"
 #include "framework/skin_resources.h"
+#include "framework/system_path.h"
 #include "library/add_files.h"
 #include "library/app_info.h"
 #include "library/group_operation.h"
@@ -19,7 +20,6 @@
 #include "library/song_list_view.h"
 #include "online/online_store.h"
 #include "platform/code_page.h"
-#include "platform/program_path.h"
 #include "platform/window/window_system.h"
 #include "playback/album_panel.h"
 #include "playback/audio_engine.h"
@@ -51,7 +51,6 @@ auto run(const Call& call, Args&&... args) {
 
 std::string ansi(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
 
-std::string program_folder_text() { return platform::utf8_to_gb18030(platform::program_folder().string()); }
 
 int32_t colour_argument() { return static_cast<int32_t>(app_info.background_colour); }
 
@@ -93,7 +92,7 @@ LyricPlaces row_lyric_places(const SongMenuRow& row) {
                         row_text(row, "title"), lrc_folder());
 }
 
-bool delete_path(const std::filesystem::path& path) { return delete_file(platform::utf8_to_gb18030(path.string())); }
+bool delete_path(const std::filesystem::path& path) { return delete_file(native_to_system_path(path)); }
 
 // Both lyric files of a song: the one beside it and the program's own copy.
 void delete_lyric_files(const LyricPlaces& places) {

@@ -7,6 +7,7 @@
 #include "companion/loader/companion_routines.h"
 #include "framework/setting_defaults.h"
 #include "framework/skin_resources.h"
+#include "framework/system_path.h"
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
@@ -15,8 +16,6 @@
 #include "online/online_store.h"
 #include "online/search.h"
 #include "online/search_hooks.h"
-#include "platform/code_page.h"
-#include "platform/program_path.h"
 #include "playback/audio_engine.h"
 #include "playback/playback_control.h"
 #include "shell/main_widgets.h"
@@ -79,7 +78,7 @@ void open_album_lyric_menu() {
 }
 
 void open_user_window() {
-    installed_calls().open_user_window(platform::utf8_to_gb18030(platform::program_folder().string()), main_hwnd,
+    installed_calls().open_user_window(program_folder_text(), main_hwnd,
                                        app_info.skin_path, static_cast<int32_t>(app_info.background_colour),
                                        main_window.x() + 290, main_window.y() + 70);
 }

@@ -4,8 +4,7 @@
 
 #include "companion/loader/companion_routines.h"
 #include "library/app_info.h"
-#include "platform/code_page.h"
-#include "platform/program_path.h"
+#include "framework/system_path.h"
 #include "platform/window/messages.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
@@ -25,7 +24,6 @@ void run(const Command& command, Args&&... args) {
     if (command) command(std::forward<Args>(args)...);
 }
 
-std::string program_folder_text() { return platform::utf8_to_gb18030(platform::program_folder().string()); }
 
 }  // namespace
 

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include <vector>
-
 namespace {
 
 std::vector<WorkerStop>& worker_stops() {
@@ -18,6 +16,11 @@ std::vector<WorkerStop>& worker_stops() {
 
 void add_worker_stop(WorkerStop stop) {
     if (stop) worker_stops().push_back(std::move(stop));
+}
+
+std::vector<WorkerStop> set_worker_stops(std::vector<WorkerStop> stops) {
+    std::swap(worker_stops(), stops);
+    return stops;
 }
 
 bool stop_workers(int32_t timeout_ms) {

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Asks its workers to stop and waits until `deadline_ms` (platform
 // monotonic clock); true when all of them ended.
 using WorkerStop = std::function<bool(int64_t deadline_ms)>;
 
 void add_worker_stop(WorkerStop stop);
+// Replaces every registered stop (tests); the previous ones are returned.
+std::vector<WorkerStop> set_worker_stops(std::vector<WorkerStop> stops);
 // Runs every registered stop with one shared deadline, then waits for the
 // detached workers in the time left; true when all ended.
 bool stop_workers(int32_t timeout_ms);

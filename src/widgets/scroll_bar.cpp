@@ -52,6 +52,20 @@ bool ScrollBar::create(Handle parent, const Rect& rect, const ScrollBarOptions& 
     return true;
 }
 
+void ScrollBar::copy_values_from(const ScrollBar& other) {
+    other.copy_shared_fields_to(*this);
+    maximum_ = other.maximum_;
+    minimum_ = other.minimum_;
+    position_ = other.position_;
+    orientation_ = other.orientation_;
+    min_thumb_length_ = other.min_thumb_length_;
+    thumb_colour_ = other.thumb_colour_;
+    hover_thumb_colour_ = other.hover_thumb_colour_;
+    track_colour_ = other.track_colour_;
+    rounded_ = other.rounded_;
+    track_on_hover_only_ = other.track_on_hover_only_;
+}
+
 void ScrollBar::set_colours(std::optional<ColourValue> thumb, std::optional<ColourValue> hover_thumb,
                             std::optional<ColourValue> track) {
     if (thumb) thumb_colour_ = *thumb;

@@ -51,6 +51,10 @@ public:
     int32_t position(std::optional<int32_t> set = std::nullopt);
     RectF thumb_rect() const;
     void notify_position();
+    // A host's clone: the other bar's fields (range, position, colours, look
+    // and the base's shared fields), not its place in a window nor a drag
+    // under way. Nothing is notified or drawn.
+    void copy_values_from(const ScrollBar& other);
 
 protected:
     void on_mouse_enter() override;

@@ -80,15 +80,19 @@ void Widget::release() {
 
 std::unique_ptr<Widget> Widget::clone() const {
     auto copy = std::make_unique<Widget>();
-    copy->widget.rect = widget.rect;
-    copy->widget.transparency = widget.transparency;
-    copy->widget.text = widget.text.clone();
-    copy->widget.tag_text = widget.tag_text.clone();
-    copy->widget.tag_value = widget.tag_value;
-    copy->node.visible = node.visible;
-    copy->node.disabled = node.disabled;
-    copy->node.focusable = node.focusable;
+    copy_shared_fields_to(*copy);
     return copy;
+}
+
+void Widget::copy_shared_fields_to(Widget& copy) const {
+    copy.widget.rect = widget.rect;
+    copy.widget.transparency = widget.transparency;
+    copy.widget.text = widget.text.clone();
+    copy.widget.tag_text = widget.tag_text.clone();
+    copy.widget.tag_value = widget.tag_value;
+    copy.node.visible = node.visible;
+    copy.node.disabled = node.disabled;
+    copy.node.focusable = node.focusable;
 }
 
 bool Widget::attach(Handle parent, const Rect& rect, const WideText& text, bool focusable, bool visible,

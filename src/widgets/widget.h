@@ -217,6 +217,10 @@ protected:
     virtual void reserved_2(int32_t, int32_t) {}
     virtual void reserved_3(int32_t, int32_t) {}
 
+    // What clone copies of the base: rect, transparency, texts, tag, visible,
+    // disabled and focusable; never the handle or the place in a window.
+    void copy_shared_fields_to(Widget& copy) const;
+
     WidgetFields widget;
 
 private:

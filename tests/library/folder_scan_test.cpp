@@ -28,6 +28,9 @@ TEST(FolderScanNames, TitleAndArtist) {
         {"quote", "/m/Don't Stop.mp3", "Don't Stop", unknown},
         {"bar", "/m/A|B - C.flac", "A|B - C", "A|B "},
         {"dots", "/m/a.b - c.mp3", "a.b - c", "a.b "},
+        {"backslash is a letter of the name", "/m/back\\slash.mp3", "back\\slash", unknown},
+        {"backslash before the singer's dash", "/m/A\\B - C.mp3", "A\\B - C", "A\\B "},
+        {"trail byte 5C", "/m/\x81\x5C.mp3", "\x81\x5C", unknown},
     };
     for (const Case& c : cases) {
         TitleArtist got = title_and_artist(c.path);

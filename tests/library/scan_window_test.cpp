@@ -130,6 +130,21 @@ TEST_F(ScanWindowTest, AClickScansTheChosenFolderIntoTheGroup) {
     EXPECT_FALSE(scan_window->status_labels[1].is_visible());
 }
 
+TEST_F(ScanWindowTest, TheWindowShowsItsOwnColours) {
+    open_scan_window(1, gb("我的收藏"), 1);
+    struct Spot {
+        const char* what;
+        int x, y;
+        uint32_t argb;
+    };
+    const Spot spots[] = {
+        {"background, RGB (47, 50, 56)", 60, 170, 0xFF2F3238},
+        {"background below the options", 300, 140, 0xFF2F3238},
+        {"button, RGB (18, 134, 179)", 160, 165, 0xFF1286B3},
+    };
+    for (const Spot& spot : spots) EXPECT_EQ(shown().straight_pixel(spot.x, spot.y), spot.argb) << spot.what;
+}
+
 TEST_F(ScanWindowTest, OptionsOffAndDuplicates) {
     fake_zenity::FakeZenity zenity(music.path().string() + "\n", 0);
     list->groups[1].songs.push_back({.id = 1, .title = "", .artist = "", .duration = "",

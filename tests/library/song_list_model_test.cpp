@@ -452,6 +452,29 @@ TEST_F(SongListModel, CloneCopiesTheLists) {
     EXPECT_EQ(copy->playing_song(), 2);
 }
 
+TEST_F(SongListModel, CloneHasAScrollBarOfItsOwnWithTheSameValues) {
+    make_group("a", std::vector<std::string>(30, "x"));
+    list.expand_only(1);
+    list.refresh();
+    list.set_scroll_bar_colour(0x123456);
+    ScrollBar& bar = list.scroll_bar();
+    ASSERT_GT(bar.maximum(), 100);
+    bar.position(100);
+    const int32_t maximum = bar.maximum();
+    std::unique_ptr<SongListView> copy = list.clone();
+    bar.position(0);
+    list.set_scroll_bar_colour(0x654321);
+    ScrollBar& copied = copy->scroll_bar();
+    EXPECT_EQ(copied.maximum(), maximum);
+    EXPECT_EQ(copied.minimum(), 0);
+    EXPECT_EQ(copied.position(), 100);
+    EXPECT_EQ(copied.colour(true), 0x123456u);
+    EXPECT_EQ(copied.colour(false, true), 0x123456u);
+    EXPECT_EQ(copied.colour(false, false, true), bar.colour(false, false, true));
+    EXPECT_EQ(copied.rect(), bar.rect());
+    EXPECT_NE(copied.self_ref(), bar.self_ref()) << "a bar of its own";
+}
+
 TEST_F(SongListModel, LoadedWorkWaits) {
     int runs = 0;
     list.when_loaded([&] { ++runs; });

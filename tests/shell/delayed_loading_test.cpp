@@ -111,6 +111,24 @@ TEST_F(DelayedLoading, PlugInsAreTheCodFilesByName) {
     EXPECT_TRUE(decoder_plugin_files(folder.path() / "none").empty());
 }
 
+TEST_F(DelayedLoading, APlugInInAFolderNamedInChineseReachesTheEngineAsTheSystemsText) {
+    const std::filesystem::path chinese = folder.path() / "播放器";
+    std::filesystem::create_directories(chinese / "Plugins");
+    std::ofstream(chinese / "Plugins/cod_midi.so");
+    platform::set_program_folder(chinese);
+    std::vector<std::string> paths;
+    const LoadingSteps fixture_steps = set_loading_steps({
+        .init_engine = [] {},
+        .load_plugin = [&](const std::string& path) { paths.push_back(path); },
+        .show_main_panels = [] {},
+    });
+    create_splash();
+    on_main_window_shown(main_hwnd);
+    set_loading_steps(fixture_steps);
+    platform::set_program_folder(folder.path());
+    EXPECT_EQ(paths, std::vector<std::string>{gb((chinese / "Plugins/cod_midi.so").string())});
+}
+
 // A 64 x 64 picture of one colour, as "\BIN\res\Default.do".
 void write_default_picture(const std::filesystem::path& folder) {
     platform::Surface picture(64, 64);

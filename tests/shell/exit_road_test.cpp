@@ -7,6 +7,8 @@
 #include "platform/program_path.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
+#include "library/scan_worker.h"
+#include "shell/app.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
 #include "shell/worker_stop.h"
@@ -15,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +131,7 @@ TEST_F(ExitRoad, ClosingTheMainWindowWithoutATrayIconExits) {
 }
 
 TEST(WorkerStop, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
+    std::vector<WorkerStop> saved = set_worker_stops({});
     std::vector<int64_t> deadlines;
     add_worker_stop([&](int64_t deadline_ms) {
         deadlines.push_back(deadline_ms);
@@ -139,4 +147,37 @@ TEST(WorkerStop, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
     EXPECT_EQ(deadlines[0], deadlines[1]);
     EXPECT_GE(deadlines[0], before + 2000);
     EXPECT_LE(deadlines[0], platform::monotonic_ms() + 2000);
+    set_worker_stops(std::move(saved));
+}
+
+TEST(WorkerStop, TheExitStopsAScanUnderWayWithinItsTime) {
+    std::vector<WorkerStop> saved = set_worker_stops({});
+    install_worker_stops();
+    TempFolder music;
+    for (int i = 0; i < 200; ++i) std::ofstream(music.path() / (std::to_string(i) + ".wav")) << "x";
+    // Each probe takes a while, so the scan runs far longer than the stop takes;
+    // `held` counts the probe's copies, one of them the running job's.
+    auto held = std::make_shared<int>(0);
+    std::atomic<int> probed{0};
+    scan_worker.set_probe([held, &probed](const std::filesystem::path&) {
+        ++probed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::optional<double>(1);
+    });
+    const long idle_copies = held.use_count();
+    AddingJob job;
+    job.folder = music.path();
+    job.on_batch = [](std::vector<FoundFile>) {};
+    scan_worker.enqueue(std::move(job));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (probed == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_GT(probed, 0);
+
+    EXPECT_TRUE(stop_workers(worker_stop_timeout_ms)) << "the scan ended within the exit's time";
+    EXPECT_EQ(held.use_count(), idle_copies) << "no job holds the probe: the worker has ended";
+    EXPECT_LT(probed, 200);
+
+    scan_worker.resume();
+    scan_worker.set_probe({});
+    set_worker_stops(std::move(saved));
 }

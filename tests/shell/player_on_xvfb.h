@@ -54,7 +54,8 @@ protected:
     void SetUp() override {
         if (!platform::XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(x.start(1280, 800, false));
-        fs::copy_file(built / "player", program.path() / "player");
+        program_folder = program.path();
+        fs::copy_file(built / "player", program_folder / "player");
         // A fake browser: it notes what it was asked to open, the note whole once it exists.
         fs::create_directories(tools.path() / "bin");
         std::ofstream(tools.path() / "bin/xdg-open")
@@ -71,8 +72,8 @@ protected:
     }
 
     void copy_in(const fs::path& relative) {
-        fs::create_directories((program.path() / relative).parent_path());
-        fs::copy_file(built / relative, program.path() / relative);
+        fs::create_directories((program_folder / relative).parent_path());
+        fs::copy_file(built / relative, program_folder / relative);
     }
 
     pid_t start_player() {
@@ -93,7 +94,7 @@ protected:
         std::vector<char*> envp;
         for (auto& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        std::string path = (program.path() / "player").string();
+        std::string path = (program_folder / "player").string();
         char* argv[] = {path.data(), nullptr};
         pid_t pid = -1;
         if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
@@ -172,7 +173,7 @@ protected:
     // start wrote it: the play mode is read at start and written back only on
     // the way out. The settings file, or empty when the line was not there.
     fs::path drop_saved_play_mode() {
-        const fs::path settings = program.path() / "BIN/config/Setting.ini";
+        const fs::path settings = program_folder / "BIN/config/Setting.ini";
         std::string text = read_text(settings);
         const size_t line = text.find("PlayMode=3\r\n");
         if (line == std::string::npos) return {};
@@ -195,6 +196,8 @@ protected:
 
     platform::XvfbSession x;
     TempFolder program, runtime, tools;
+    // Where the player runs from: `program` itself, unless a test names a folder inside it.
+    fs::path program_folder;
     // "NAME=value" entries for the player's environment, set before start_player.
     std::vector<std::string> environment_overrides;
     std::vector<pid_t> started;

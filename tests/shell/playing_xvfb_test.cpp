@@ -3,7 +3,8 @@
 // song, the driver's file carries the tone), the row's play/pause button
 // silences it and brings it back, and deleting the playing row stops it.
 // The output device stays open throughout, so the file goes on growing while
-// nothing plays: with silence.
+// nothing plays: with silence. Run from a folder named in Chinese, a MIDI
+// song plays through the plug-in and the download window lists the song folder.
 #include "playback/test_tones.h"
 #include "song_list_file.h"
 
@@ -82,8 +83,40 @@ protected:
         });
     }
 
+    // Starts the player with `song` as the list's one row titled `title` and
+    // plays it with a double click on the row: the window title names it and
+    // its sound reaches the output. The main window, or empty when it never showed.
+    std::string play_the_one_song(const std::string& title, const fs::path& song, const DiskAudio& out) {
+        if (!write_song_list_of_one(program_folder, title, song)) return {};
+        start_player();
+        const std::string window = main_window_id();
+        if (window.empty()) return {};
+        EXPECT_TRUE(wait_for([&] { return out.size() > 0; })) << "the disk driver never opened";
+        const size_t before = out.size();
+        // The list at window (5, 120): the group's header (40 px), then row 1.
+        EXPECT_TRUE(wait_for([&] { return text_shown(window, 5, 120, 260, 40); })) << "the group never showed";
+        EXPECT_TRUE(click_in(window, 100, 140));
+        EXPECT_TRUE(wait_for([&] { return text_shown(window, 5, 160, 260, 25); })) << "the row never showed";
+        EXPECT_TRUE(x.run("xdotool mousemove --window " + window + " 100 172 click --repeat 2 --delay 80 1"));
+        EXPECT_TRUE(wait_for([&] { return window_title(window) == title + " - Doumi music"; })) << window_title(window);
+        EXPECT_TRUE(wait_for([&] { return out.loud_since(before); })) << title << " never reached the output";
+        return window;
+    }
+
     TempFolder music, audio;
 };
+
+// One note held for half a minute, at 480 ticks a quarter and 120 bpm.
+std::string held_note_midi() {
+    const std::string track = std::string("\x00\xFF\x51\x03\x07\xA1\x20", 7)  // 500000 us a quarter
+                              + std::string("\x00\xC0\x00", 3)                  // piano
+                              + std::string("\x00\x90\x3C\x64", 4)              // note on
+                              + std::string("\x81\xE1\x00\x80\x3C\x40", 6)      // +28800 ticks: note off
+                              + std::string("\x00\xFF\x2F\x00", 4);
+    std::string file = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xE0", 14) + "MTrk";
+    for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<char>((track.size() >> shift) & 0xFF));
+    return file + track;
+}
 
 }  // namespace
 
@@ -91,21 +124,9 @@ TEST_F(PlayingOnXvfb, ADoubleClickPlaysTheToneItsButtonPausesAndDeletingTheRowSt
     for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so"}) copy_in(file);
     const fs::path song = music.path() / "tone.wav";
     std::ofstream(song, std::ios::binary) << tone_wav(44100 * 60, 0.5, 440);
-    ASSERT_TRUE(write_song_list_of_one(program.path(), "Tone", song));
-    start_player();
-    const std::string window = main_window_id();
-    ASSERT_FALSE(window.empty());
     const DiskAudio out(audio.path() / "out.raw");
-    ASSERT_TRUE(wait_for([&] { return out.size() > 0; })) << "the disk driver never opened";
-
-    // The list at window (5, 120): the group's header (40 px), then row 1.
-    ASSERT_TRUE(wait_for([&] { return text_shown(window, 5, 120, 260, 40); })) << "the group never showed";
-    ASSERT_TRUE(click_in(window, 100, 140));
-    ASSERT_TRUE(wait_for([&] { return text_shown(window, 5, 160, 260, 25); })) << "the row never showed";
-    const size_t before = out.size();
-    ASSERT_TRUE(x.run("xdotool mousemove --window " + window + " 100 172 click --repeat 2 --delay 80 1"));
-    EXPECT_TRUE(wait_for([&] { return window_title(window) == "Tone - Doumi music"; })) << window_title(window);
-    EXPECT_TRUE(wait_for([&] { return out.loud_since(before); })) << "the tone never reached the output";
+    const std::string window = play_the_one_song("Tone", song, out);
+    ASSERT_FALSE(window.empty());
 
     // The playing row is 59 px high; its play/pause button at list (260..278, 79..102),
     // its delete button at list (235..251, 79..95).
@@ -119,4 +140,26 @@ TEST_F(PlayingOnXvfb, ADoubleClickPlaysTheToneItsButtonPausesAndDeletingTheRowSt
 
     ASSERT_TRUE(click_in(window, 5 + 243, 120 + 87));
     EXPECT_TRUE(silent_from_now(out)) << "deleting the playing row did not stop it";
+}
+
+// A program folder named in Chinese: the MIDI plug-in loads from it and the
+// download window lists what its song folder holds.
+TEST_F(PlayingOnXvfb, FromAFolderNamedInChineseAMidiSongPlaysAndTheDownloadsAreListed) {
+    program_folder = program.path() / "播放器";
+    fs::copy(built, program_folder, fs::copy_options::recursive);
+    fs::create_directories(program_folder / "song");
+    std::ofstream(program_folder / "song" / "下载的歌.mp3") << "x";
+    const fs::path song = music.path() / "note.mid";
+    std::ofstream(song, std::ios::binary) << held_note_midi();
+    const DiskAudio out(audio.path() / "out.raw");
+    const std::string window = play_the_one_song("Note", song, out);
+    ASSERT_FALSE(window.empty());
+
+    // The fifth tab of the left panel, at window (235..265, 85..115), opens the downloads.
+    ASSERT_TRUE(click_in(window, 250, 100));
+    std::string downloads;
+    ASSERT_TRUE(wait_for([&] { return !(downloads = shown_window_titled("下载管理")).empty(); }))
+        << "no download window";
+    // One line names the folder, one more for each file in it.
+    EXPECT_EQ(window_geometry(downloads).height, 178) << "the song folder's file is not listed";
 }

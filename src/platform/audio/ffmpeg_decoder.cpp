@@ -155,6 +155,10 @@ public:
             length_ = ff_.av_rescale_q(st->duration, st->time_base, AVRational{1, rate_});
         else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
             length_ = ff_.av_rescale(format_->duration, rate_, AV_TIME_BASE);
+        // Bytes that are all here and state no length may hold no audio at all
+        // (a WAV header alone): that is a length of 0, not an unknown one. A
+        // frame found stays pending for the first read.
+        if (length_ < 0 && source_->is_local() && !decode_more()) length_ = 0;
         return true;
     }
 

@@ -20,7 +20,12 @@ bool is_http_url(const std::string& url) {
             if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
         return true;
     };
-    return starts("http://") || starts("https://");
+    // A control character would end the request line early or add a header of its own.
+    const bool controls = std::any_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    return !controls && (starts("http://") || starts("https://"));
 }
 
 namespace {

@@ -20,7 +20,8 @@
 
 namespace platform {
 
-// The one check of a web address: http:// or https://, any case, with something after it.
+// The one check of a web address: http:// or https://, any case, with something after it,
+// and no control character (CR, LF, tab, NUL, DEL) anywhere.
 bool is_http_url(const std::string& url);
 
 class NetworkSource final : public ByteSource {

@@ -121,6 +121,36 @@ TEST(ProbeDuration, AMisnamedFileMeasuresAsItsContents) {
     }
 }
 
+// A WAV without samples is empty, never of unknown length: it opens with
+// length 0 or not at all, and its probe says 0 or nothing.
+TEST(EmptyWav, HasLengthZeroOrDoesNotOpen) {
+    const std::string header = audio_test::wav_header(44100, 2, 0);
+    struct Case {
+        const char* rule;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a data chunk of 0 bytes", header},
+        {"no data chunk", header.substr(0, header.size() - 8)},
+        {"a data chunk whose bytes are missing", audio_test::wav_header(44100, 2, 4000)},
+    };
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(0, 44100, ClockMode::Manual));
+    audio_test::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        audio_test::write_bytes(folder / "empty.wav", c.bytes);
+        for (ChannelHandle ch : {audio.open_file(folder / "empty.wav"), audio.open_memory(c.bytes)}) {
+            if (ch == 0) continue;
+            EXPECT_EQ(audio.length_bytes(ch), 0);
+            EXPECT_EQ(audio.bytes_to_seconds(ch, audio.length_bytes(ch)), 0.0);
+            audio.free(ch);
+        }
+        const std::optional<double> probed = audio.probe_duration(folder / "empty.wav");
+        if (probed) EXPECT_EQ(*probed, 0.0);
+    }
+}
+
 // Seeks land on the exact frame, for every lossless container.
 TEST(DecoderSeek, LandsOnTheExactFrame) {
     audio_test::TempFolder folder;

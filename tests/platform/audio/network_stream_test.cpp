@@ -168,6 +168,29 @@ TEST_F(NetworkStreamTest, FreeingAWaitingDownloadReturnsPromptly) {
 
 // The ring file hands back exactly the bytes that arrived, across its wrap,
 // and keeps half of itself behind the reader.
+TEST(HttpUrl, SchemeAndNoControlCharacters) {
+    struct Case {
+        const char* rule;
+        std::string url;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"http", "http://127.0.0.1:9/x/1.mp3", true},
+        {"https in capitals", "HTTPS://a/b", true},
+        {"scheme alone", "http://", false},
+        {"another scheme", "ftp://a/b", false},
+        {"a path", "/home/u/a.mp3", false},
+        {"carriage return", "http://127.0.0.1:9/x/1.mp3\rt2", false},
+        {"line feed", "http://a/b\nHost: c", false},
+        {"tab", "http://a/\tb", false},
+        {"NUL", std::string("http://a/b\0c", 12), false},
+        {"DEL", "http://a/b\x7F", false},
+        {"escape", "http://a/\x1B[0m", false},
+        {"bytes beyond ASCII are no controls", "http://a/\xE9\xA3\x8E.mp3", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_http_url(c.url), c.accepted) << c.rule;
+}
+
 TEST(NetworkSourceRing, ReadsBackExactlyWhatArrivedAndSeeksInsideWhatItKept) {
     auto byte_at = [](int64_t at) { return static_cast<char>((at * 7 + at / 251) & 0xFF); };
     LoopbackHttpServer server(LoopbackHttpServer::Body{-1,
