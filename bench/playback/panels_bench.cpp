@@ -22,6 +22,7 @@
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "playback/album_panel.h"
+#include "playback/album_pictures.h"
 #include "playback/audio_engine.h"
 #include "playback/level_meter.h"
 #include "playback/spectrum_panel.h"
@@ -65,7 +66,7 @@ struct NowPlaying {
         audio_engine.system().advance_ms(100);
 
         album_panel.create(window.handle(), {0, 40, 710, 250}, "Player", 1);
-        album_panel.set_cover(solid_png(300, 300, 0xFFC08040), "Singer", 320);
+        album_panel.set_cover(prepare_album_pictures(solid_png(300, 300, 0xFFC08040), {}).panel, "Singer", 320);
         album_panel.set_playing(1);
         spectrum_panel.create(window.handle(), {710, 40, 299, 45}, {.peak_hold_ticks = 30}, 1);
         spectrum_panel.run_refresh(0);

@@ -147,7 +147,9 @@ TEST(EmptyWav, HasLengthZeroOrDoesNotOpen) {
             audio.free(ch);
         }
         const std::optional<double> probed = audio.probe_duration(folder / "empty.wav");
-        if (probed) EXPECT_EQ(*probed, 0.0);
+        if (probed) {
+            EXPECT_EQ(*probed, 0.0);
+        }
     }
 }
 
