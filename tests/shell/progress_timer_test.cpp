@@ -7,49 +7,26 @@
 #include <functional>
 #include <string>
 
-#include "menu_world.h"
-#include "playback/playback_control.h"
-#include "playback/test_tones.h"
-#include "shell/transport_hooks.h"
+#include "transport_world.h"
 
 namespace {
 
-class ProgressTimer : public MenuWorld {
+class ProgressTimer : public TransportWorld {
 protected:
     void SetUp() override {
-        MenuWorld::SetUp();
-        install_transport_hooks();
+        TransportWorld::SetUp();
         PlaybackHooks hooks = playback_hooks();
         hooks.show_elapsed = [this, shown = hooks.show_elapsed](const std::string& text) {
             ++ticks;
             shown(text);
         };
         install_playback_hooks(std::move(hooks));
-        player_state.title = "T";
-        player_state.volume = 100;
-        player_state.source_type = static_cast<int32_t>(SongSource::Local);
-        player_state.channel = static_cast<int32_t>(audio_engine.open_stream({}, silent_wav(60)));
-        current_length_bytes = audio_engine.length_bytes(static_cast<AudioEngine::Channel>(player_state.channel));
-    }
-    void TearDown() override {
-        control_playback(PlaybackCommand::Stop);
-        install_playback_hooks({});
-        MenuWorld::TearDown();
     }
 
     int ticks_in_600_ms() {
         ticks = 0;
         screen->run_for(600);
         return ticks;
-    }
-    void point_at_seek_bar() {
-        const Rect bar = main_widgets.seek_bar.abs_rect();
-        screen->move_pointer(main_window.x() + bar.x + bar.w / 2, main_window.y() + bar.y + bar.h / 2);
-        platform::pump_pending();
-    }
-    void point_away() {
-        screen->move_pointer(main_window.x() + main_window.width() / 2, main_window.y() + 10);
-        platform::pump_pending();
     }
     void seek_at_the_middle() {
         point_at_seek_bar();
@@ -58,9 +35,8 @@ protected:
         screen->release();
         platform::pump_pending();
     }
-    double played_part() const {
-        const auto channel = static_cast<AudioEngine::Channel>(player_state.channel);
-        return static_cast<double>(audio_engine.position_bytes(channel)) / static_cast<double>(current_length_bytes);
+    static double played_part() {
+        return static_cast<double>(audio_engine.position_bytes(channel())) / static_cast<double>(current_length_bytes);
     }
 
     int ticks = 0;
