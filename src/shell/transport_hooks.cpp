@@ -53,7 +53,11 @@ void install_transport_hooks() {
     hooks.seek_bar_animation = [](bool on) { main_widgets.seek_bar.loading_animation(seek_animation_ms, on); };
     hooks.seek_bar_enabled = [](bool enabled) { main_widgets.seek_bar.disabled(!enabled); };
     hooks.seek_bar_value = [](int32_t value) { main_widgets.seek_bar.value(value); };
-    hooks.seek_bar_buffered = [](std::optional<int32_t> set) { return main_widgets.seek_bar.buffered(set); };
+    hooks.seek_bar_buffered = [](std::optional<int32_t> set_pixels) {
+        if (set_pixels) main_widgets.seek_bar.set_buffered_width(*set_pixels);
+        return main_widgets.seek_bar.buffered();
+    };
+    hooks.seek_bar_width = [] { return main_widgets.seek_bar.width(); };
     hooks.show_song = [](const SongTexts& texts) {
         main_window.set_title(texts.window_title);
         taskbar_button.set_thumbnail_tooltip(texts.window_title);

@@ -1,12 +1,16 @@
 // How often the progress timer ticks, on the virtual clock, with the main
-// window's own transport hooks and seek bar: every 200 ms from Play, every
+// window's own transport hooks and seek bar: every 200 ms from Play (also
+// while the pointer rests on the seek bar, whose knob then stays put), every
 // 100 ms once the pointer has left the seek bar or let go of its thumb, not
-// at all while the pointer is on it or the song is paused or stopped.
+// at all while the song is paused or stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/audio/decoder.h"
 #include "transport_world.h"
 
 namespace {
@@ -50,7 +54,8 @@ TEST_F(ProgressTimer, IntervalBySituation) {
     };
     const Row rows[] = {
         {"Play", [] { control_playback(PlaybackCommand::Play); }, 3},
-        {"the pointer on the seek bar", [this] { point_at_seek_bar(); }, 0},
+        {"the pointer on the seek bar: the knob stays, the end is still watched", [this] { point_at_seek_bar(); },
+         3},
         {"the pointer off the seek bar", [this] { point_away(); }, 6},
         {"Play again", [] { control_playback(PlaybackCommand::Play); }, 3},
         {"a seek: the thumb let go",
@@ -69,6 +74,51 @@ TEST_F(ProgressTimer, IntervalBySituation) {
         row.act();
         EXPECT_EQ(ticks_in_600_ms(), row.ticks_in_600_ms) << row.situation;
     }
+}
+
+TEST_F(ProgressTimer, TheKnobStaysUnderThePointerButASongThatEndsThereStillPlaysOn) {
+    player_state.play_mode = static_cast<int32_t>(PlayMode::RepeatOne);
+    player_state.list_id = player_state.row = 1;  // a row of a group, as a played song has
+    control_playback(PlaybackCommand::Play);
+    audio_engine.system().advance_ms(30000);
+    screen->run_for(400);
+    point_at_seek_bar();
+    const int32_t knob = main_widgets.seek_bar.value();
+    EXPECT_NEAR(knob, 500, 20);
+    audio_engine.system().advance_ms(10000);
+    screen->run_for(400);
+    EXPECT_EQ(main_widgets.seek_bar.value(), knob) << "held under the pointer";
+    audio_engine.system().advance_ms(25000);  // past the end
+    screen->run_for(400);
+    EXPECT_EQ(audio_engine.activity(channel()), 1) << "repeat one: the song plays again";
+    EXPECT_LT(played_part(), 0.05);
+}
+
+// Endless silence: a stream whose length nobody knows.
+class EndlessSilence final : public platform::Decoder {
+public:
+    int rate() const override { return 8000; }
+    int channels() const override { return 1; }
+    int64_t length_frames() const override { return -1; }
+    int read(float* stereo, int frames) override {
+        std::fill(stereo, stereo + 2 * frames, 0.f);
+        return frames;
+    }
+    bool seek(int64_t) override { return true; }
+};
+
+TEST_F(ProgressTimer, LettingGoOfTheKnobOnAStreamOfUnknownLengthDoesNotSeek) {
+    audio_engine.free_stream(channel());
+    player_state.channel = static_cast<int32_t>(audio_engine.system().open_decoder(std::make_unique<EndlessSilence>()));
+    current_length_bytes = audio_engine.length_bytes(channel());
+    ASSERT_EQ(current_length_bytes, -1);
+    control_playback(PlaybackCommand::Play);
+    audio_engine.system().advance_ms(2000);
+    const int64_t heard = audio_engine.position_bytes(channel());
+    ASSERT_GT(heard, 0);
+    seek_at_the_middle();
+    EXPECT_GE(audio_engine.position_bytes(channel()), heard) << "not back to the start";
+    EXPECT_EQ(audio_engine.activity(channel()), 1);
 }
 
 }  // namespace
