@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -166,8 +167,8 @@ TEST(MeterLimits, TheBalanceHidesTheFarColumn) {
 
 // The audio layer's effect for a record, in the order of EffectParams.
 std::unique_ptr<Effect> effect_for(const EffectParams& params) {
-    constexpr EffectKind kinds[] = {EffectKind::ParamEq,    EffectKind::Reverb,      EffectKind::Echo,
-                                    EffectKind::Chorus,     EffectKind::Flanger,     EffectKind::Distortion,
+    constexpr EffectKind kinds[] = {EffectKind::ParamEq,     EffectKind::Reverb,  EffectKind::Echo,
+                                    EffectKind::Chorus,      EffectKind::Flanger, EffectKind::Distortion,
                                     EffectKind::I3dl2Reverb, EffectKind::Biquad};
     static_assert(std::size(kinds) == std::variant_size_v<EffectParams>);
     return make_effect(kinds[params.index()]);
@@ -182,7 +183,8 @@ bool sound_stays_finite(const EffectParams& params, int stream_rate) {
     std::vector<float> block(2 * 1024);
     for (int at = 0; at < stream_rate; at += 1024) {
         for (int i = 0; i < 1024; ++i)
-            block[2 * i] = block[2 * i + 1] = 0.9f * static_cast<float>(std::sin(2 * 3.14159265 * 440 * (at + i) / stream_rate));
+            block[2 * i] = block[2 * i + 1] =
+                0.9f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * (at + i) / stream_rate));
         effect->process(block.data(), 1024);
         for (float v : block)
             if (!std::isfinite(v)) return false;

@@ -54,8 +54,7 @@ TEST_F(ProgressTimer, IntervalBySituation) {
     };
     const Row rows[] = {
         {"Play", [] { control_playback(PlaybackCommand::Play); }, 3},
-        {"the pointer on the seek bar: the knob stays, the end is still watched", [this] { point_at_seek_bar(); },
-         3},
+        {"the pointer on the seek bar: the knob stays, the end is still watched", [this] { point_at_seek_bar(); }, 3},
         {"the pointer off the seek bar", [this] { point_away(); }, 6},
         {"Play again", [] { control_playback(PlaybackCommand::Play); }, 3},
         {"a seek: the thumb let go",
