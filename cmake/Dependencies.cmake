@@ -16,11 +16,8 @@ pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 
-if(NOT PLAYER_FUZZ)
-  find_package(GTest REQUIRED)
-  find_package(benchmark REQUIRED)
-  include(GoogleTest)
-endif()
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
 
 # stb is header-only; its implementation is compiled once in the graphics layer.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)

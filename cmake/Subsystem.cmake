@@ -31,8 +31,17 @@ function(player_library name dir)
   endif()
 endfunction()
 
-# A test executable per tests/ folder, discovered test by test for ctest -j.
+# A test executable per tests/ folder, linked with the given libraries. Tests
+# are not part of `all`: scripts/test builds them (all_tests). ctest runs each
+# executable as SHARDS processes (gtest's sharding; 4 unless given), so its
+# tests share a process as they do when a developer runs it whole. An
+# executable with more shards is a slower one, and ctest starts it first.
+# player_test(<target> <folder under tests> <libraries>... [SHARDS n])
 function(player_test name dir)
+  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 4)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   # A subfolder mirroring a library of its own (platform/graphics) has its own executable.
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/${dir}/*)
@@ -43,31 +52,63 @@ function(player_test name dir)
       list(FILTER sources EXCLUDE REGEX "^${child}/")
     endif()
   endforeach()
+  if(PLAYER_TSAN)
+    player_threaded_sources(sources ${sources})
+  endif()
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/detached_workers.cpp)
+  add_executable(${name} EXCLUDE_FROM_ALL ${sources} ${CMAKE_SOURCE_DIR}/tests/detached_workers.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${PLAYER_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     PLAYER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PLAYER_PROGRAM_DIR="${PLAYER_PROGRAM_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES TIMEOUT 300)
   add_dependencies(all_tests ${name})
+  if(PLAYER_TSAN)
+    return()  # player_tsan_tests registers what this tree runs
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 1800 COST ${ARG_SHARDS}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
-# The Threaded* suites of a test executable, run again (label tsan) in the
-# ThreadSanitizer build.
+# The ThreadSanitizer tree builds only the test files that hold a Threaded*
+# suite, and the shared fixtures (files not named *_test.cpp).
+function(player_threaded_sources out)
+  set(fixtures)
+  set(threaded)
+  foreach(source ${ARGN})
+    if(NOT source MATCHES "_test\\.cpp$")
+      list(APPEND fixtures ${source})
+      continue()
+    endif()
+    file(STRINGS ${source} suite REGEX "^TEST(_F|_P)?\\(Threaded" LIMIT_COUNT 1)
+    if(suite)
+      list(APPEND threaded ${source})
+    endif()
+  endforeach()
+  if(threaded)
+    set(${out} ${fixtures} ${threaded} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The Threaded* suites of a test executable, run (label tsan) in the
+# ThreadSanitizer tree as one process.
 function(player_tsan_tests target)
   if(NOT PLAYER_TSAN OR NOT TARGET ${target})
     return()
   endif()
   add_dependencies(tsan_tests ${target})
-  gtest_discover_tests(${target} TEST_FILTER "Threaded*" TEST_PREFIX "tsan."
-                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES LABELS tsan TIMEOUT 300)
+  add_test(NAME tsan.${target} COMMAND ${target} --gtest_filter=Threaded*
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(tsan.${target} PROPERTIES LABELS tsan TIMEOUT 1800)
 endfunction()
 
 # One benchmark executable per bench/<folder>/*_bench.cpp, linked with the

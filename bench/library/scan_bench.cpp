@@ -1,8 +1,11 @@
 // Folder-scan speed: 2,000 short files (WAV, FLAC and MP3) in 50 folders,
 // from the start of the scan until every row is in the database and the
-// list (goal under 0.4 s on 8 cores), and the longest the UI thread spends
-// on one batch (goal under 16 ms). Run it under `taskset -c 0,1` for two cores.
+// list (goal under 0.4 s on 8 cores), the CPU all threads use meanwhile, and
+// the longest the UI thread spends on one batch (goal under 16 ms). Run it
+// under `taskset -c 0,1` for two cores; scripts/bench-add-folder sets it
+// beside another player adding the same tree.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int folders = 50;
 constexpr int files_per_folder = 40;
+
+// CPU seconds of every thread of the process so far.
+double process_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Removed with its contents when the run ends.
 struct BenchFolder {
@@ -103,6 +114,7 @@ void BM_ScanTwoThousandFiles(benchmark::State& state) {
     };
     install_library_hooks(hooks);
     size_t rows = 0;
+    double cpu_seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         music_db.open(std::nullopt, std::nullopt);
@@ -110,17 +122,20 @@ void BM_ScanTwoThousandFiles(benchmark::State& state) {
         BenchList list;
         set_song_list_port(list.port());
         state.ResumeTiming();
+        const double cpu_before = process_cpu_seconds();
         scan_folder((music_tree() / "music").string(), split_scan_patterns(), true, true, 1);
         while (scan_worker.busy()) {
             platform::pump_pending();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        cpu_seconds += process_cpu_seconds() - cpu_before;
         state.PauseTiming();
         rows = list.songs.size();
         music_db.close();
         state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["cpu_ms"] = 1000 * cpu_seconds / static_cast<double>(state.iterations());
     state.counters["longest_ui_stall_ms"] = longest_stall_ms;
     install_library_hooks({});
     set_song_list_port({});

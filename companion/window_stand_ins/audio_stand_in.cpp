@@ -12,6 +12,7 @@
 #include "stand_in_window.h"
 #include "lyric_search.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -54,8 +55,22 @@ const std::vector<EditedKey>& theme_keys() {
 
 std::string row_text(const EditedKey& key, const std::string& value) { return std::string(key.key) + ": " + value; }
 
+// The codes that tell the program what OK changed: each code once, in table
+// order, and only for keys whose value changed. A code the program did not
+// need costs the user: the sound code restarts the output, stopping the song.
+std::vector<int32_t> changed_codes(const std::vector<EditedKey>& keys, const std::vector<std::string>& before,
+                                   const std::vector<std::string>& after) {
+    std::vector<int32_t> codes;
+    for (size_t index = 0; index < keys.size(); ++index) {
+        const int32_t code = keys[index].code;
+        if (before[index] != after[index] && std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+    }
+    return codes;
+}
+
 // A window over keys: a click on a row moves its key to the next value; OK
-// writes every key, then sends each code once, in table order.
+// writes every key, then sends the codes of what changed.
 void open_key_window(const char* routine, std::string_view title, const std::vector<EditedKey>& keys,
                      int32_t main_window) {
     auto values = std::make_shared<std::vector<std::string>>();
@@ -74,14 +89,10 @@ void open_key_window(const char* routine, std::string_view title, const std::vec
                             return row_text(key, value);
                         }});
     }
-    StandInWindow::open(routine, gb(title), std::move(rows), [&keys, values, main_window] {
+    StandInWindow::open(routine, gb(title), std::move(rows), [&keys, values, before = *values, main_window] {
         for (size_t index = 0; index < keys.size(); ++index)
             write_setting(keys[index].section, keys[index].key, (*values)[index]);
-        int32_t last_code = 0;
-        for (const EditedKey& key : keys) {
-            if (key.code != last_code) send_settings_change(main_window, key.code);
-            last_code = key.code;
-        }
+        for (const int32_t code : changed_codes(keys, before, *values)) send_settings_change(main_window, code);
     });
 }
 

@@ -5,10 +5,19 @@
 
 SqliteDatabase music_db;
 
-bool open_song_list_database(SqliteDatabase& db) {
-    return db.open(platform::native_path(song_list_database_file, platform::MissingFolders::Create),
-                   std::string(database_password), OpenMode::Create);
+namespace {
+
+std::filesystem::path song_list_file(platform::MissingFolders missing) {
+    return platform::native_path(song_list_database_file, missing);
 }
+
+}  // namespace
+
+bool open_song_list_database(SqliteDatabase& db) {
+    return db.open(song_list_file(platform::MissingFolders::Create), std::string(database_password), OpenMode::Create);
+}
+
+void derive_song_list_key() { derive_file_key(song_list_file(platform::MissingFolders::Keep), std::string(database_password)); }
 
 const std::vector<ColumnDef>& group_table_columns() {
     static const std::vector<ColumnDef> columns = [] {

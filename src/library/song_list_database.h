@@ -22,6 +22,9 @@ extern SqliteDatabase music_db;
 
 // Opens (creating when missing) the song-list file with the password.
 bool open_song_list_database(SqliteDatabase& db);
+// Makes the song-list file's key ahead of its first open (see
+// derive_file_key); for a worker started before the first window.
+void derive_song_list_key();
 
 // The group table's columns in order (names GB18030): ID, 歌曲名称, 歌曲时间,
 // 歌曲路径, 评级, 播放次数, 歌手, 类型, 专辑, 错误, 最后记录, 备注, 颜色.

@@ -65,27 +65,37 @@ void apply_key(sqlite3* db, const std::string& key, int page_size) {
 // file's first 16 bytes (PBKDF2-HMAC-SHA1, 64,000 rounds): tens of
 // milliseconds for every connection. The program opens each file from
 // several connections with one password, so each key is made once and
-// given to the library raw. A file with no salt yet takes the password.
+// given to the library raw; a key being made is waited for, not made again,
+// while other files' keys are made beside it. A file with no salt yet takes
+// the password.
 std::optional<std::string> raw_key(const std::filesystem::path& file, const std::string& password) {
     constexpr int kdf_rounds = 64000;
     std::array<unsigned char, 16> salt{};
     std::ifstream in(file, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(salt.data()), salt.size())) return std::nullopt;
+    struct Key {
+        std::once_flag made;
+        std::string raw;  // empty when the derivation failed
+    };
     static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, std::string> keys;  // by password and salt
-    std::lock_guard lock(mutex);
-    std::string& raw = keys[{password, std::string(salt.begin(), salt.end())}];
-    if (raw.empty()) {
-        std::array<unsigned char, 32> key{};
-        if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
-                                   static_cast<int>(salt.size()), kdf_rounds, static_cast<int>(key.size()),
-                                   key.data()) != 1)
-            return std::nullopt;
-        raw = "x'";
-        for (unsigned char byte : key) raw += "0123456789ABCDEF"[byte >> 4], raw += "0123456789ABCDEF"[byte & 15];
-        raw += "'";
+    static std::map<std::pair<std::string, std::string>, Key> keys;  // by password and salt
+    Key* key = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        key = &keys[{password, std::string(salt.begin(), salt.end())}];  // map nodes never move
     }
-    return raw;
+    std::call_once(key->made, [&] {
+        std::array<unsigned char, 32> bytes{};
+        if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
+                                   static_cast<int>(salt.size()), kdf_rounds, static_cast<int>(bytes.size()),
+                                   bytes.data()) != 1)
+            return;
+        key->raw = "x'";
+        for (unsigned char byte : bytes) key->raw += "0123456789ABCDEF"[byte >> 4], key->raw += "0123456789ABCDEF"[byte & 15];
+        key->raw += "'";
+    });
+    if (key->raw.empty()) return std::nullopt;
+    return key->raw;
 }
 
 // The key is only checked when a page is read: one read proves it.
@@ -151,6 +161,8 @@ std::string quote_column_list(std::string_view columns) {
 }
 
 }  // namespace
+
+void derive_file_key(const std::filesystem::path& file, const std::string& password) { raw_key(file, password); }
 
 std::string database_not_open_text() { return platform::utf8_to_gb18030("数据库没有打开"); }
 

@@ -225,6 +225,12 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statement_cache_;  // exec_bound's, by statement text
 };
 
+// Makes the key `open` makes for `file` with `password`, so that the file's
+// first open finds it made: any thread may call it ahead of that open. Does
+// nothing for a file that is missing or has no salt yet. The key is kept in
+// memory only, never written anywhere.
+void derive_file_key(const std::filesystem::path& file, const std::string& password);
+
 // The text every operation on a closed database reports, in the system's code
 // page: it reaches the user's message boxes.
 std::string database_not_open_text();

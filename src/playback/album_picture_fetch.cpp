@@ -1,12 +1,11 @@
 #include "playback/album_picture_fetch.h"
 
-#include <curl/curl.h>
-
 #include <map>
 #include <mutex>
 
 #include "library/library_hooks.h"
 #include "platform/audio/network_source.h"
+#include "platform/net/curl_library.h"
 #include "platform/worker_thread.h"
 #include "playback/album_cache.h"
 
@@ -43,23 +42,24 @@ std::map<std::string, int, std::less<>>& pending() {
 
 std::optional<std::string> http_get(const std::string& url, const PictureFetchLimits& limits) {
     if (!platform::is_http_url(url)) return std::nullopt;
-    CURL* curl = curl_easy_init();
+    const platform::CurlLibrary* api = platform::curl_library();
+    CURL* curl = api ? api->curl_easy_init() : nullptr;
     if (!curl) return std::nullopt;
     Body body{{}, limits.max_bytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.max_redirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    api->curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api->curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.max_redirects);
+    api->curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    api->curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+    api->curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
+    api->curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    api->curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
+    api->curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode result = api->curl_easy_perform(curl);
+    api->curl_easy_cleanup(curl);
     if (result != CURLE_OK) return std::nullopt;
     return std::move(body.bytes);
 }

@@ -6,10 +6,13 @@
 #include "library/anniversaries.h"
 #include "library/app_info.h"
 #include "library/library_hooks.h"
+#include "library/song_list_database.h"
 #include "library/song_list_view.h"
 #include "platform/code_page.h"
+#include "platform/graphics/font_registry.h"
 #include "platform/program_path.h"
 #include "platform/window/window_system.h"
+#include "platform/worker_thread.h"
 #include "playback/album_panel_background.h"
 #include "playback/playback_control.h"
 #include "playback/spectrum_panel.h"
@@ -86,6 +89,11 @@ int run_startup() {
     app_info.skin_path =
         platform::utf8_to_gb18030(platform::program_folder().string()) + std::string(skin_package_file);
     if (instance_guard.claim() == InstanceGuard::Claim::OtherCopyRuns) hand_over_to_first_copy();
+    // Made beside the window system's start instead of on the way to the
+    // first window: tens of milliseconds of key derivation for the song list,
+    // and fontconfig's reading of its configuration for the first text.
+    platform::start_detached_thread(derive_song_list_key);
+    platform::start_detached_thread(platform::load_installed_fonts);
     const std::optional<std::string> font_file = non_empty(read_setting_or_default("Setting", "FontFile"));
     const std::optional<std::string> font_name = non_empty(read_setting_or_default("Setting", "FontName"));
     init_toolkit(app_info.skin_path, std::nullopt, font_file, font_name);
@@ -102,8 +110,12 @@ void start_application() {
         terminate_self(0);
         return;
     }
-    write_trace("Start", "OK");
-    write_trace("up", "", true);
+    // Each trace line is a synced replacement of the log: written beside the
+    // window's making instead of before it.
+    platform::start_detached_thread([] {
+        write_trace("Start", "OK");
+        write_trace("up", "", true);
+    });
     install_shell_library_hooks();
     install_shell_background_hooks();
     install_transport_hooks();

@@ -53,12 +53,6 @@ void release_held_ui_posts() {
     posts.work.clear();
 }
 
-void open_song_list_database() {
-    // Not tested: without a database the song lists are simply empty.
-    music_db.open(platform::native_path(song_list_database_file, platform::MissingFolders::Create),
-                  std::string(database_password), OpenMode::Create);
-}
-
 void read_player_settings() {
     app_info.background_colour = static_cast<ColourValue>(read_setting_int("Player", "BkgColor"));
     player_state.volume = read_setting_int("Player", "Voice");
@@ -104,7 +98,8 @@ void show_main_window() {
 
 void create_main_window() {
     hold_ui_posts();
-    open_song_list_database();
+    // Not tested: without a database the song lists are simply empty.
+    open_song_list_database(music_db);
     read_player_settings();
     name_the_program();
     create_the_window();

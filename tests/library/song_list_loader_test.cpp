@@ -77,6 +77,19 @@ TEST_F(SongListLoader, TablesBecomeGroupsInOrderWithTheirRows) {
     EXPECT_TRUE(song_list.loaded());
 }
 
+// The start makes the file's key on a worker before the window opens it.
+TEST_F(SongListLoader, TheKeyMadeAheadOpensTheSavedFile) {
+    make_table("一", 3);
+    music_db.close();
+    std::thread ahead(derive_song_list_key);
+    ahead.join();
+    ASSERT_TRUE(open_song_list_database(music_db));
+    load_song_lists();
+    ASSERT_EQ(song_list.group_count(), 1);
+    EXPECT_EQ(song_list.group_name(1), gb("一"));
+    EXPECT_EQ(song_list.song_count(1), 3);
+}
+
 TEST_F(SongListLoader, NullNumbersReadZero) {
     const std::string table = encipher_group_name("n", group_name_key);
     ASSERT_TRUE(create_group_table(music_db, table));

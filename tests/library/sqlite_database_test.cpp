@@ -491,6 +491,24 @@ TEST_F(EncryptedFile, ReopensWithTheKeyOnly) {
     EXPECT_EQ(table_names(db), std::vector<std::string>{"t"});
 }
 
+// The key made ahead on another thread is the one the file was written
+// with: the file opens with it, and a wrong password made ahead still fails.
+TEST_F(EncryptedFile, AKeyMadeAheadOnAnotherThreadOpensIt) {
+    std::thread ahead([this] {
+        derive_file_key(file, key);
+        derive_file_key(file, "wrong");
+        derive_file_key(folder.path() / "missing.db", key);
+    });
+    ahead.join();
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(file, "wrong"));
+    ASSERT_TRUE(db.open(file, key));
+    EXPECT_EQ(single_value(db, "select a from t"), "secret");
+    SqliteDatabase created;
+    ASSERT_TRUE(created.open(folder.path() / "missing.db", key, OpenMode::Create));
+    EXPECT_TRUE(created.exec("create table t (a)"));
+}
+
 TEST_F(EncryptedFile, OpeningReservesNoRoomForPagesNotRead) {
     const sqlite3_int64 before = sqlite3_memory_used();
     SqliteDatabase db;

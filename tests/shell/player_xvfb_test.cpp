@@ -13,8 +13,14 @@ TEST_F(PlayerOnXvfb, AFirstStartLaysOutTheFolderAndASecondStartHandsOverToTheFir
         EXPECT_TRUE(fs::is_directory(program.path() / folder)) << folder;
     EXPECT_NE(read_text(program.path() / "BIN/config/Setting.ini").find("PlayMode=3"), std::string::npos);
     EXPECT_NE(read_text(program.path() / "BIN/config/EQ.ini").find("EQ15=15"), std::string::npos);
-    const std::string log = read_text(program.path() / "BIN/config/BUG.log");
-    for (const char* key : {"install=OK", "Start=OK", "up="}) EXPECT_NE(log.find(key), std::string::npos) << log;
+    // The start's trace lines are written beside the window.
+    std::string log;
+    auto logged = [&](const char* key) {
+        log = read_text(program.path() / "BIN/config/BUG.log");
+        return log.find(key) != std::string::npos;
+    };
+    for (const char* key : {"install=OK", "Start=OK", "up="})
+        EXPECT_TRUE(wait_for([&] { return logged(key); }, 60)) << key << " in " << log;
     EXPECT_TRUE(fs::exists(program.path() / "BIN/List/data_music.db"));
 
     std::vector<std::pair<fs::path, fs::file_time_type>> cursor_files;

@@ -436,7 +436,7 @@ std::optional<double> AudioSystem::probe_duration(const std::filesystem::path& p
     }
     if (!decoder) {
         // A header that states the length answers without starting a decoder.
-        if (std::optional<double> seconds = ffmpeg_header_duration(source)) return seconds;
+        if (std::optional<double> seconds = ffmpeg_header_duration(source, path)) return seconds;
         if (!source->seek(0)) return std::nullopt;
         decoder = open_ffmpeg_decoder(source);
     }

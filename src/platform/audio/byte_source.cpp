@@ -1,25 +1,34 @@
 #include "platform/audio/byte_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
 namespace {
 
+// Reads at a position instead of seeking a buffered stream: the decoder
+// buffers already, and a stream's seek to the end for the size and back cost
+// a song's probe two reads of its own.
 class FileSource final : public ByteSource {
 public:
-    FileSource(std::FILE* file, int64_t offset, int64_t size) : file_(file), offset_(offset), size_(size) {}
-    ~FileSource() override { std::fclose(file_); }
+    FileSource(int file, int64_t offset, int64_t size) : file_(file), offset_(offset), size_(size) {}
+    ~FileSource() override { close(file_); }
     int64_t read(uint8_t* out, size_t size) override {
-        size_t n = std::fread(out, 1, size, file_);
-        if (n == 0 && std::ferror(file_)) return -1;
-        position_ += static_cast<int64_t>(n);
-        return static_cast<int64_t>(n);
+        ssize_t n = 0;
+        do {
+            n = pread(file_, out, size, offset_ + position_);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return -1;
+        position_ += n;
+        return n;
     }
     bool seek(int64_t position) override {
         if (position < 0 || position > size_) return false;
-        if (fseeko(file_, offset_ + position, SEEK_SET) != 0) return false;
         position_ = position;
         return true;
     }
@@ -27,7 +36,7 @@ public:
     int64_t size() const override { return size_; }
 
 private:
-    std::FILE* file_;
+    int file_;
     int64_t offset_;
     int64_t size_;
     int64_t position_ = 0;
@@ -59,19 +68,16 @@ private:
 
 std::unique_ptr<ByteSource> open_file_source(const std::filesystem::path& path, int64_t offset) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return nullptr;
-    if (fseeko(file, 0, SEEK_END) != 0) {
-        std::fclose(file);
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;  // a pipe would block the open
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return nullptr;
+    struct stat info {};
+    if (fstat(file, &info) != 0) {
+        close(file);
         return nullptr;
     }
-    int64_t total = ftello(file);
-    offset = std::clamp<int64_t>(offset, 0, std::max<int64_t>(total, 0));
-    if (total < 0 || fseeko(file, offset, SEEK_SET) != 0) {
-        std::fclose(file);
-        return nullptr;
-    }
+    const int64_t total = info.st_size;
+    offset = std::clamp<int64_t>(offset, 0, total);
     return std::make_unique<FileSource>(file, offset, total - offset);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,7 +34,8 @@ public:
 std::unique_ptr<Decoder> open_ffmpeg_decoder(std::shared_ptr<ByteSource> source);
 // The length in seconds a container's header states (WAV, FLAC, OGG and MP3
 // with an info frame say it there), found without reading the audio; nothing
-// when only a full open can measure it.
-std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source);
+// when only a full open can measure it. The demuxer `file`'s extension names
+// is tried before the bytes are sniffed.
+std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source, const std::filesystem::path& file);
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio/decoder.h"
@@ -37,6 +41,29 @@ int64_t seek_io(void* opaque, int64_t offset, int whence) {
 // never opens anything beyond its own bytes.
 int refuse_nested_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
+// The sample rate in a FLAC STREAMINFO block (20 bits from its 11th byte),
+// with or without the "fLaC" marker and block header before it; 0 when short.
+int flac_stream_info_rate(const uint8_t* info, int size) {
+    if (info && size >= 8 && std::memcmp(info, "fLaC", 4) == 0) {
+        info += 8;
+        size -= 8;
+    }
+    if (!info || size < 18) return 0;
+    return (info[10] << 12) | (info[11] << 4) | (info[12] >> 4);
+}
+
+// The sample rate an MPEG audio frame header states; 0 when `frame` does not
+// start with a valid one.
+int mpeg_audio_frame_rate(const uint8_t* frame, int size) {
+    if (!frame || size < 4 || frame[0] != 0xFF || (frame[1] & 0xE0) != 0xE0) return 0;
+    const int version = (frame[1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int layer = (frame[1] >> 1) & 3;
+    const int rate_index = (frame[2] >> 2) & 3;
+    if (version == 1 || layer == 0 || rate_index == 3) return 0;
+    constexpr int mpeg1_rates[] = {44100, 48000, 32000};
+    return mpeg1_rates[rate_index] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+}
+
 class FfmpegDecoder final : public Decoder {
 public:
     FfmpegDecoder(const FfmpegLibrary& ff, std::shared_ptr<ByteSource> source) : ff_(ff), source_(std::move(source)) {}
@@ -54,8 +81,9 @@ public:
     bool open() { return open_container() && open_codec(); }
 
     // The length in frames the container's header states for its one audio
-    // stream, read before any of the audio; nothing when it must be measured.
-    std::optional<int64_t> header_length_frames() const {
+    // stream, with the rate it is counted in, read before any of the audio
+    // but a first MPEG frame; nothing when it must be measured.
+    std::optional<std::pair<int64_t, int>> header_length() {
         if (format_->ctx_flags & AVFMTCTX_NOHEADER) return std::nullopt;
         const AVStream* audio = nullptr;
         for (unsigned i = 0; i < format_->nb_streams; ++i) {
@@ -66,17 +94,27 @@ public:
         if (!audio || audio->codecpar->codec_id == AV_CODEC_ID_NONE || audio->duration == AV_NOPTS_VALUE ||
             audio->duration <= 0)
             return std::nullopt;
-        const int rate = audio->codecpar->sample_rate;
+        const int rate = header_rate(*audio->codecpar);
         if (rate <= 0 || rate > max_rate) return std::nullopt;
-        return ff_.av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate});
-    }
-    int header_rate() const {
-        for (unsigned i = 0; i < format_->nb_streams; ++i)
-            if (format_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return format_->streams[i]->codecpar->sample_rate;
-        return 0;
+        return std::pair{ff_.av_rescale_q(audio->duration, audio->time_base, AVRational{1, rate}), rate};
     }
 
-    bool open_container() {
+    // The rate the decoder will give: FLAC and MPEG audio containers leave it
+    // to the decoder, but their codecs' own headers state it.
+    int header_rate(const AVCodecParameters& audio) {
+        if (audio.sample_rate > 0) return audio.sample_rate;
+        if (audio.codec_id == AV_CODEC_ID_FLAC) return flac_stream_info_rate(audio.extradata, audio.extradata_size);
+        if (audio.codec_id != AV_CODEC_ID_MP1 && audio.codec_id != AV_CODEC_ID_MP2 && audio.codec_id != AV_CODEC_ID_MP3)
+            return 0;
+        if (!packet_ && !(packet_ = ff_.av_packet_alloc())) return 0;
+        if (ff_.av_read_frame(format_, packet_) < 0) return 0;  // the parser hands over whole frames
+        const int rate = mpeg_audio_frame_rate(packet_->data, packet_->size);
+        ff_.av_packet_unref(packet_);
+        return rate;
+    }
+
+    // `format` skips the sniffing that tries every demuxer on the first bytes.
+    bool open_container(const AVInputFormat* format = nullptr) {
         auto* buffer = static_cast<uint8_t*>(ff_.av_malloc(io_buffer_size));
         if (!buffer) return false;
         io_ = ff_.avio_alloc_context(buffer, io_buffer_size, 0, source_.get(), read_io, nullptr, seek_io);
@@ -94,7 +132,7 @@ public:
             format_->probesize = 64 * 1024;
             format_->max_analyze_duration = AV_TIME_BASE / 4;
         }
-        return ff_.avformat_open_input(&format_, nullptr, nullptr, nullptr) >= 0;  // frees format_ on failure
+        return ff_.avformat_open_input(&format_, nullptr, format, nullptr) >= 0;  // frees format_ on failure
     }
 
     bool open_codec() {
@@ -109,7 +147,7 @@ public:
         rate_ = codec_->sample_rate;
         channels_ = codec_->ch_layout.nb_channels;
         if (rate_ <= 0 || rate_ > max_rate || channels_ <= 0) return false;
-        packet_ = ff_.av_packet_alloc();
+        if (!packet_) packet_ = ff_.av_packet_alloc();
         frame_ = ff_.av_frame_alloc();
         if (!packet_ || !frame_) return false;
         start_pts_ = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
@@ -271,16 +309,51 @@ private:
     int damaged_in_a_row_ = 0;
 };
 
+// The first demuxer that claims the file name's extension, else the one
+// named like it (WAV's and AIFF's claim none); null for none. Sniffing would
+// try every demuxer on the file's first bytes.
+const AVInputFormat* demuxer_named_by(const FfmpegLibrary& ff, const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    if (extension.size() < 2) return nullptr;
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static std::mutex mutex;
+    static std::map<std::string, const AVInputFormat*> by_extension;
+    std::lock_guard lock(mutex);
+    auto [found, added] = by_extension.try_emplace(extension, nullptr);
+    if (added) {
+        void* at = nullptr;
+        while (const AVInputFormat* demuxer = ff.av_demuxer_iterate(&at)) {
+            if (demuxer->extensions && ff.av_match_ext(extension.c_str(), demuxer->extensions)) {
+                found->second = demuxer;
+                break;
+            }
+        }
+        if (!found->second) found->second = ff.av_find_input_format(extension.c_str() + 1);
+    }
+    return found->second;
+}
+
+std::optional<double> header_duration(const FfmpegLibrary& ff, std::shared_ptr<ByteSource> source,
+                                      const AVInputFormat* format) {
+    FfmpegDecoder decoder(ff, std::move(source));
+    if (!decoder.open_container(format)) return std::nullopt;
+    const std::optional<std::pair<int64_t, int>> length = decoder.header_length();
+    if (!length) return std::nullopt;
+    return static_cast<double>(length->first) / length->second;
+}
+
 }  // namespace
 
-std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source) {
+std::optional<double> ffmpeg_header_duration(std::shared_ptr<ByteSource> source, const std::filesystem::path& file) {
     const FfmpegLibrary* ff = ffmpeg_library();
     if (!ff) return std::nullopt;
-    FfmpegDecoder decoder(*ff, std::move(source));
-    if (!decoder.open_container()) return std::nullopt;
-    const std::optional<int64_t> frames = decoder.header_length_frames();
-    if (!frames) return std::nullopt;
-    return static_cast<double>(*frames) / decoder.header_rate();
+    // The demuxer the name suggests answers only with a stated length: a
+    // misnamed file fails its header checks or states none, and is sniffed.
+    if (const AVInputFormat* named = demuxer_named_by(*ff, file)) {
+        if (std::optional<double> seconds = header_duration(*ff, source, named)) return seconds;
+        if (!source->seek(0)) return std::nullopt;
+    }
+    return header_duration(*ff, std::move(source), nullptr);
 }
 
 std::unique_ptr<Decoder> open_ffmpeg_decoder(std::shared_ptr<ByteSource> source) {

@@ -1,6 +1,7 @@
 #include "platform/audio/network_source.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,18 +49,18 @@ int open_spill_file() {
 
 // The multi handle outlives the download thread, so a free can wake it from any wait.
 struct NetworkSource::Transfer {
-    CURLM* multi = curl_multi_init();
-    CURL* easy = curl_easy_init();
+    const CurlLibrary& api = *curl_library();  // loaded by start before any source exists
+    CURLM* multi = api.curl_multi_init();
+    CURL* easy = api.curl_easy_init();
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
+        if (easy) api.curl_easy_cleanup(easy);
+        if (multi) api.curl_multi_cleanup(multi);
     }
 };
 
 std::shared_ptr<NetworkSource> NetworkSource::start(const std::string& url, int64_t offset, Limits limits) {
     if (!is_http_url(url)) return nullptr;
-    static const bool curl_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curl_ready) return nullptr;
+    if (!curl_library()) return nullptr;
     int spill = open_spill_file();
     if (spill < 0) return nullptr;
     limits.kept_bytes = std::max<int64_t>(limits.kept_bytes, int64_t{1} << 20);
@@ -79,7 +80,7 @@ NetworkSource::~NetworkSource() {
     }
     changed_.notify_all();
     if (thread_.joinable()) {
-        curl_multi_wakeup(transfer_->multi);
+        transfer_->api.curl_multi_wakeup(transfer_->multi);
         thread_.join();
     }
     transfer_.reset();
@@ -87,36 +88,37 @@ NetworkSource::~NetworkSource() {
 }
 
 void NetworkSource::run(std::string url, int64_t offset) {
+    const CurlLibrary& api = transfer_->api;
     CURL* curl = transfer_->easy;
     auto write = +[](char* data, size_t size, size_t count, void* self) {
         return static_cast<NetworkSource*>(self)->receive(data, size * count);
     };
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);  // a cancelled name lookup is left behind, not waited for
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
+    api.curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    api.curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);  // a cancelled name lookup is left behind, not waited for
+    api.curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connect.count()));
     // A read timeout: give up when less than one byte per second arrives for that long.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits_.read.count() / 1000)));
-    if (offset > 0) curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_multi_add_handle(transfer_->multi, curl);
+    api.curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits_.read.count() / 1000)));
+    if (offset > 0) api.curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
+    api.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+    api.curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    api.curl_multi_add_handle(transfer_->multi, curl);
     for (;;) {
         {
             std::lock_guard lock(mutex_);
             if (cancelled_) break;
         }
         int running = 0;
-        if (curl_multi_perform(transfer_->multi, &running) != CURLM_OK || running == 0) break;
-        curl_multi_poll(transfer_->multi, nullptr, 0, 1000, nullptr);
+        if (api.curl_multi_perform(transfer_->multi, &running) != CURLM_OK || running == 0) break;
+        api.curl_multi_poll(transfer_->multi, nullptr, 0, 1000, nullptr);
     }
-    curl_multi_remove_handle(transfer_->multi, curl);
+    api.curl_multi_remove_handle(transfer_->multi, curl);
     std::lock_guard lock(mutex_);
     finished_ = true;
     if (size_ < 0 || received_ < size_) size_ = received_;
@@ -128,7 +130,8 @@ size_t NetworkSource::receive(const char* data, size_t size) {
     if (received_ == 0) {
         // The final response's headers are in by its first body bytes.
         curl_off_t length = -1;
-        if (curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+        const CurlLibrary& api = transfer_->api;
+        if (api.curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
             size_ = length;
     }
     const int64_t kept = limits_.kept_bytes;

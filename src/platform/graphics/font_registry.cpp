@@ -84,6 +84,8 @@ Registry& registry() {
 
 }  // namespace
 
+void load_installed_fonts() { registry(); }
+
 std::optional<ResolvedFamily> resolve_font_family(std::string_view utf8_family) {
     if (utf8_family.empty()) return std::nullopt;
     Registry& r = registry();

@@ -38,6 +38,11 @@ bool add_private_font_memory(std::span<const uint8_t> bytes);
 // Makes `from` resolve to the installed family `to` (when it exists).
 void set_family_alias(std::string_view from, std::string_view to);
 
+// Reads the installed fonts (fontconfig's configuration and caches) now, so
+// that a worker can do it while the window system starts; a lookup made
+// meanwhile waits for that read instead of reading again.
+void load_installed_fonts();
+
 // Grows whenever the private fonts change (text engines reload then).
 uint64_t font_registry_generation();
 

@@ -60,6 +60,11 @@ TEST_P(FormatsTest, OpensMeasuresAndPlaysTheTone) {
         ASSERT_TRUE(audio_test::convert(folder / "tone.wav", path, format.options));
     }
     AudioSystem audio;
+    // With no extension the bytes alone decide, as they did for every probe
+    // before the extension's demuxer was tried first.
+    const auto unnamed = folder / "contents only";
+    std::filesystem::copy_file(path, unnamed);
+    EXPECT_EQ(audio.probe_duration(path), audio.probe_duration(unnamed));
     ASSERT_TRUE(audio.init(0, 44100, ClockMode::Manual));
     ChannelHandle ch = audio.open_file(path);
     ASSERT_NE(ch, 0u);
@@ -87,6 +92,34 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatsTest, ::testing::ValuesIn(formats), [](
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
 });
+
+// The probe tries the demuxer a file's extension names first; a file whose
+// name says another format still measures as its contents.
+TEST(ProbeDuration, AMisnamedFileMeasuresAsItsContents) {
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 1.0, .frequency_hz = 1000}));
+    struct Case {
+        const char* file;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"tone.wav", "wav.mp3"},  {"tone.flac", "flac.wav"}, {"tone.mp3", "mp3.flac"},
+        {"tone.ogg", "ogg.m4a"},  {"tone.m4a", "m4a.ogg"},   {"tone.wma", "wma.mka"},
+        {"tone.mp3", "mp3.aac"},  {"tone.wav", "wav.xyz"},   {"tone.mp3", "MP3 UPPER.MP3"},
+    };
+    AudioSystem audio;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        if (!std::filesystem::exists(folder / c.file)) {
+            ASSERT_TRUE(audio_test::convert(folder / "tone.wav", folder / c.file));
+        }
+        std::filesystem::copy_file(folder / c.file, folder / c.named);
+        const std::optional<double> seconds = audio.probe_duration(folder / c.file);
+        ASSERT_TRUE(seconds.has_value());
+        EXPECT_NEAR(*seconds, 1.0, 0.1);
+        EXPECT_EQ(audio.probe_duration(folder / c.named), seconds);
+    }
+}
 
 // Seeks land on the exact frame, for every lossless container.
 TEST(DecoderSeek, LandsOnTheExactFrame) {
