@@ -22,6 +22,9 @@ int32_t previous_row = 0;
 
 namespace {
 
+// Set while the pointer holds the seek bar.
+bool seek_bar_held = false;
+
 PlaybackHooks& hooks_in_use() {
     static PlaybackHooks hooks;
     return hooks;
@@ -44,6 +47,7 @@ void play(bool restart) {
     const PlaybackHooks& hooks = hooks_in_use();
     const AudioEngine::Channel channel = current_channel();
     audio_engine.set_volume(channel, player_state.volume);
+    seek_bar_held = false;
     call(hooks.seek_bar_buffered, 0);
     call(hooks.show_title, player_state.title);
     call(hooks.start_progress_timer, progress_interval_ms);
@@ -141,31 +145,33 @@ bool control_playback(int32_t command, bool restart) {
     return false;
 }
 
-int32_t progress_per_mille(int64_t position_bytes, int64_t length_bytes) {
-    if (length_bytes <= 0 || position_bytes <= 0) return 0;
-    return static_cast<int32_t>(std::min<int64_t>(position_bytes * 1000 / length_bytes, 1000));
-}
-
-int32_t buffered_per_mille(int64_t downloaded_bytes, int64_t file_bytes) {
-    return progress_per_mille(downloaded_bytes, file_bytes);
-}
-
 void on_progress_timer(int32_t timer_id) {
     if (timer_id != progress_timer_id) return;
     const PlaybackHooks& hooks = hooks_in_use();
     const AudioEngine::Channel channel = current_channel();
-    if (player_state.source_type != static_cast<int32_t>(SongSource::Local) && hooks.seek_bar_buffered &&
-        hooks.seek_bar_buffered(std::nullopt) < 1000) {
-        const platform::AudioSystem& system = audio_engine.system();
-        hooks.seek_bar_buffered(buffered_per_mille(system.downloaded_bytes(channel), system.file_size(channel)));
+    const platform::AudioSystem& system = audio_engine.system();
+    ProgressSnapshot now;
+    now.local = player_state.source_type == static_cast<int32_t>(SongSource::Local);
+    if (!now.local && hooks.seek_bar_buffered && hooks.seek_bar_width) {
+        now.bar_width = hooks.seek_bar_width();
+        now.buffered = hooks.seek_bar_buffered(std::nullopt);
+        now.downloaded_bytes = system.downloaded_bytes(channel);
+        now.file_bytes = system.file_size(channel);
     }
-    const int64_t position = audio_engine.position_bytes(channel);
-    const int32_t per_mille = progress_per_mille(position, current_length_bytes);
-    call(hooks.seek_bar_value, per_mille);
+    now.position_bytes = audio_engine.position_bytes(channel);
+    now.length_bytes = current_length_bytes;
+    now.bar_held = seek_bar_held;
+    now.stopped = audio_engine.activity(channel) == activity_stopped;
+    const ProgressPlan plan = plan_progress_tick(now);
+    if (plan.buffered) call(hooks.seek_bar_buffered, *plan.buffered);
+    if (plan.knob) call(hooks.seek_bar_value, *plan.knob);
+    const int64_t position = now.position_bytes;
     call(hooks.show_elapsed, format_mmss(position > 0 ? audio_engine.bytes_to_seconds(channel, position) : 0));
-    call(hooks.taskbar_value, per_mille);
-    if (audio_engine.activity(channel) == activity_stopped) play_next_song();
+    call(hooks.taskbar_value, plan.per_mille);
+    if (plan.play_next) play_next_song();
 }
+
+void hold_seek_bar(bool held) { seek_bar_held = held; }
 
 bool toggle_play_pause() {
     const bool paused = audio_engine.activity(current_channel()) == activity_paused;

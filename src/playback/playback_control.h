@@ -14,6 +14,7 @@
 #include <string>
 
 #include "playback/next_song.h"
+#include "playback/seek_bar_progress.h"
 
 enum class PlaybackCommand : int32_t { Stop = 0, Play = 1, Pause = 3 };
 
@@ -47,12 +48,13 @@ struct PlaybackHooks {
     std::function<void()> stop_title_scrolling;
     // Play/pause button, level meter, tray menu play state: playing or not.
     std::function<void(bool playing)> show_transport;
-    // Seek bar: loading animation, enabled, value 0-1000, buffered part
-    // (set; the getter answers the current value) and its width.
+    // Seek bar: loading animation, enabled, value 0-1000, downloaded part in
+    // pixels (set; the getter answers the current one) and its width.
     std::function<void(bool on)> seek_bar_animation;
     std::function<void(bool enabled)> seek_bar_enabled;
     std::function<void(int32_t per_mille)> seek_bar_value;
-    std::function<int32_t(std::optional<int32_t> set)> seek_bar_buffered;
+    std::function<int32_t(std::optional<int32_t> set_pixels)> seek_bar_buffered;
+    std::function<int32_t()> seek_bar_width;
     // Window title, thumbnail tooltip, tray tip and caption, length label;
     // the segment selector made visible.
     std::function<void(const SongTexts& texts)> show_song;
@@ -84,11 +86,10 @@ inline bool control_playback(PlaybackCommand command, bool restart = false) {
 
 // Timer 1024's procedure: seek bar, elapsed time, taskbar, end of song. Any other id is ignored.
 void on_progress_timer(int32_t timer_id);
-
-// The seek bar's 0-1000 value for a position; 0 when the length is unknown.
-int32_t progress_per_mille(int64_t position_bytes, int64_t length_bytes);
-// The buffered part on the seek bar's 0-1000 scale; 0 when the size is unknown.
-int32_t buffered_per_mille(int64_t downloaded_bytes, int64_t file_bytes);
+// While the pointer holds the seek bar the progress timer leaves its knob
+// where the user takes it; it still moves the time and acts on the end of
+// the song. The next Play lets go as well.
+void hold_seek_bar(bool held);
 
 // By player_state.play_mode (next_song.h); the random draw from the program's engine.
 void play_next_song();

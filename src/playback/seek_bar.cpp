@@ -127,6 +127,11 @@ int32_t SeekBar::buffered(std::optional<int32_t> set) {
     return buffered_width_;
 }
 
+void SeekBar::set_buffered_width(int32_t pixels) {
+    buffered_width_ = std::max(pixels, 0);
+    invalidate();
+}
+
 int32_t SeekBar::live_notify(std::optional<int32_t> set) {
     if (set) {
         live_notify_ = *set;
@@ -254,7 +259,7 @@ void SeekBar::paint(platform::Graphics& g) {
 }
 
 void SeekBar::paint_line(platform::Graphics& g) {
-    if (buffered_width_ != 0) fill_rect(&g, buffered_colour, 0, 23, buffered_width_, 5);
+    if (buffered_width_ != 0) fill_rect(&g, buffered_colour, 0, 23, std::min(buffered_width_, width()), 5);
     fill_rect(&g, track_colour_, 0, 23, width(), 5);
     if (std::abs(knob_.x) > 1e-7f) {
         const int32_t played = trunc_int(knob_.x);

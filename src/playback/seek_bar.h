@@ -58,6 +58,9 @@ public:
     void set_suspended(bool suspended);
     // The downloaded part for a value of the range; returns its width in pixels.
     int32_t buffered(std::optional<int32_t> set = std::nullopt);
+    // The downloaded part straight in pixels, as the progress timer measures
+    // it (up to 11 past the track's end, where nothing is drawn); redraws.
+    void set_buffered_width(int32_t pixels);
     int32_t live_notify(std::optional<int32_t> set = std::nullopt);
     void notify_value();
     // Moves the knob to the value's place.

@@ -149,15 +149,20 @@ void restart_progress() {
     main_widgets.seek_bar.loading_animation(seek_animation_ms, true);
 }
 
+// The progress timer keeps running while the pointer is on the bar, so the
+// end of a song is noticed wherever the pointer rests; only the knob waits.
 void seek_bar_event(MainWidgetAction action) {
     if (!channel_playing()) return;
     if (action == MainWidgetAction::SeekBarEntered) {
-        if (playback_hooks().stop_progress_timer) playback_hooks().stop_progress_timer();
+        hold_seek_bar(true);
         main_widgets.seek_bar.loading_animation(seek_animation_ms, false);
         return;
     }
-    if (action == MainWidgetAction::SeekBarReleased)
-        audio_engine.set_position(channel(), audio_engine.length_bytes(channel()) / 1000 * main_widgets.seek_bar.value());
+    if (action == MainWidgetAction::SeekBarReleased) {
+        if (const auto target = seek_target_bytes(audio_engine.length_bytes(channel()), main_widgets.seek_bar.value()))
+            audio_engine.set_position(channel(), *target);
+    }
+    hold_seek_bar(false);
     restart_progress();
 }
 

@@ -3,6 +3,7 @@
 #include "shell/tray_menu.h"
 
 #include "companion/loader/companion_routines.h"
+#include "framework/skin_resources.h"
 #include "framework/wide_text.h"
 #include "platform/window/window_system.h"
 #include "playback/playback_control.h"
@@ -41,16 +42,22 @@ void install_transport_hooks() {
     hooks.start_progress_timer = start_progress_timer;
     hooks.stop_progress_timer = stop_progress_timer;
     hooks.show_title = [](const std::string& title) { set_label(3, title); };
+    hooks.stop_title_scrolling = [] { main_widgets.labels[3].stop_timer(MarqueeLabel::timer_key); };
     hooks.show_transport = [](bool playing) {
-        main_widgets.picture_buttons[6].set_images(playing ? "\\pay\\z.png" : "\\pay\\b.png",
-                                                   playing ? "\\pay\\b.png" : "\\pay\\z.png");
+        // Playing shows the pause picture, hovered the play one; the other way round otherwise.
+        const std::string pause = fetch_skin_resource("\\pay\\z.png"), play = fetch_skin_resource("\\pay\\b.png");
+        main_widgets.picture_buttons[6].set_images(playing ? pause : play, playing ? play : pause);
         main_widgets.level_meter.run(playing ? 0 : 1);
         tray_menu.set_play_state(playing ? 1 : 0);
     };
     hooks.seek_bar_animation = [](bool on) { main_widgets.seek_bar.loading_animation(seek_animation_ms, on); };
     hooks.seek_bar_enabled = [](bool enabled) { main_widgets.seek_bar.disabled(!enabled); };
     hooks.seek_bar_value = [](int32_t value) { main_widgets.seek_bar.value(value); };
-    hooks.seek_bar_buffered = [](std::optional<int32_t> set) { return main_widgets.seek_bar.buffered(set); };
+    hooks.seek_bar_buffered = [](std::optional<int32_t> set_pixels) {
+        if (set_pixels) main_widgets.seek_bar.set_buffered_width(*set_pixels);
+        return main_widgets.seek_bar.buffered();
+    };
+    hooks.seek_bar_width = [] { return main_widgets.seek_bar.width(); };
     hooks.show_song = [](const SongTexts& texts) {
         main_window.set_title(texts.window_title);
         taskbar_button.set_thumbnail_tooltip(texts.window_title);

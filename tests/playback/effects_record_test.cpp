@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <numbers>
 #include <sstream>
+#include <type_traits>
+#include <vector>
+
+#include "platform/audio/effects/effect.h"
 
 using namespace platform;
 
@@ -155,6 +163,62 @@ TEST(MeterLimits, TheBalanceHidesTheFarColumn) {
     EXPECT_EQ(meter_limits_for_pan(1), (MeterLimits{0, 1}));
     EXPECT_EQ(meter_limits_for_pan(15), (MeterLimits{0, 1}));
     EXPECT_EQ(meter_limits_for_pan(-1), (MeterLimits{1, 0}));
+}
+
+// The audio layer's effect for a record, in the order of EffectParams.
+std::unique_ptr<Effect> effect_for(const EffectParams& params) {
+    constexpr EffectKind kinds[] = {EffectKind::ParamEq,     EffectKind::Reverb,  EffectKind::Echo,
+                                    EffectKind::Chorus,      EffectKind::Flanger, EffectKind::Distortion,
+                                    EffectKind::I3dl2Reverb, EffectKind::Biquad};
+    static_assert(std::size(kinds) == std::variant_size_v<EffectParams>);
+    return make_effect(kinds[params.index()]);
+}
+
+// A second of a loud 440 Hz tone through the record's effect at `stream_rate`:
+// every sample a finite number.
+bool sound_stays_finite(const EffectParams& params, int stream_rate) {
+    auto effect = effect_for(params);
+    effect->prepare(stream_rate, 1024);
+    if (!effect->set_params(params)) return false;
+    std::vector<float> block(2 * 1024);
+    for (int at = 0; at < stream_rate; at += 1024) {
+        for (int i = 0; i < 1024; ++i)
+            block[2 * i] = block[2 * i + 1] =
+                0.9f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * (at + i) / stream_rate));
+        effect->process(block.data(), 1024);
+        for (float v : block)
+            if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+// Pan and speed are numbers for the engine; the others run through their effect.
+bool record_sounds_finite(const EffectRecord& record, int stream_rate) {
+    return std::visit(
+        [stream_rate](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, PanRecord>)
+                return true;
+            else if constexpr (std::is_same_v<R, SpeedRecord>)
+                return std::isfinite(r.factor);
+            else if constexpr (std::is_same_v<R, NoEngineCall>)
+                return true;
+            else
+                return sound_stays_finite(EffectParams{r}, stream_rate);
+        },
+        record);
+}
+
+TEST(EffectRecord, EveryEffectAtEveryStrengthSoundsFinite) {
+    for (int n = 1; n <= effect_count; ++n)
+        for (int32_t m : {-5, 0, 1, 15, 29, 30, 50, 99, 100, 105})
+            for (int stream_rate : {8000, 44100, 96000})
+                EXPECT_TRUE(record_sounds_finite(effect_record(n, m), stream_rate))
+                    << "effect " << n << " at " << m << ", " << stream_rate << " Hz";
+    for (int b = 1; b <= eq_band_count; ++b)
+        for (int32_t v : {-1, 0, 15, 30, 31})
+            EXPECT_TRUE(sound_stays_finite(eq_band_record(b, v), 44100)) << "band " << b << " at " << v;
+    EXPECT_TRUE(sound_stays_finite(dsp_reverb_record(), 44100));
 }
 
 }  // namespace

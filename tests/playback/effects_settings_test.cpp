@@ -74,6 +74,8 @@ TEST_F(EffectsSettings, AFreshFileAndStrengthZeroLeaveTheSoundAsItIs) {
     open(tone_wav(44100));
     apply_effect_settings();
     const std::vector<float> wet = play_and_record(150);
+    ASSERT_TRUE(std::all_of(wet.begin(), wet.end(), [](float v) { return std::isfinite(v); }))
+        << "a sample that is no number would slip past the comparison below";
     float worst = 0, peak = 0;
     for (size_t i = 0; i < dry.size(); ++i) {
         worst = std::max(worst, std::fabs(wet[i] - dry[i]));

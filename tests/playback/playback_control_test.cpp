@@ -59,9 +59,7 @@ TEST_F(ControlPlayback, AnUnknownCommandChangesNothing) {
 }
 
 TEST_F(ControlPlayback, TheTimerMovesTheBarAndPlaysOnByMode) {
-    const int32_t first = add_row("One", wav_file("one.wav", 2), 1);
-    const int32_t second = add_row("Two", wav_file("two.wav", 2), 1);
-    play_song_row(group, first);
+    const auto [first, second] = play_first_of_two_rows();
     audio_engine.system().advance_ms(1000);
     on_progress_timer(progress_timer_id);
     EXPECT_NEAR(shown.seek_value, 500, 30);
@@ -109,9 +107,7 @@ TEST_F(ControlPlayback, TransportButtons) {
     press_transport_button(TransportButton::PlayPause);
     EXPECT_EQ(shown.taskbar_states, std::vector<int32_t>{taskbar_paused}) << "no song: pause";
 
-    const int32_t first = add_row("One", wav_file("one.wav", 2), 1);
-    const int32_t second = add_row("Two", wav_file("two.wav", 2), 1);
-    play_song_row(group, first);
+    const auto [first, second] = play_first_of_two_rows();
     press_transport_button(TransportButton::PlayPause);
     EXPECT_EQ(activity(), paused);
     press_transport_button(TransportButton::PlayPause);
@@ -122,13 +118,32 @@ TEST_F(ControlPlayback, TransportButtons) {
     EXPECT_EQ(player_state.row, first);
 }
 
-TEST(ProgressScale, PerMille) {
-    EXPECT_EQ(progress_per_mille(5'000'000, 10'000'000), 500);
-    EXPECT_EQ(progress_per_mille(1, 0), 0);
-    EXPECT_EQ(progress_per_mille(1, -1), 0);
-    EXPECT_EQ(progress_per_mille(20, 10), 1000);
-    EXPECT_EQ(progress_per_mille(-1, 10), 0);
-    EXPECT_EQ(buffered_per_mille(3, 4), 750);
+TEST_F(ControlPlayback, AHeldSeekBarKeepsItsKnobButTheSongStillPlaysOn) {
+    const auto [first, second] = play_first_of_two_rows();
+    audio_engine.system().advance_ms(500);
+    on_progress_timer(progress_timer_id);
+    const int32_t knob = shown.seek_value;
+    EXPECT_NEAR(knob, 250, 30);
+    hold_seek_bar(true);
+    audio_engine.system().advance_ms(500);
+    on_progress_timer(progress_timer_id);
+    EXPECT_EQ(shown.seek_value, knob) << "the knob stays where the user holds it";
+    EXPECT_EQ(shown.elapsed, "00:01") << "the time goes on";
+    audio_engine.system().advance_ms(1500);
+    on_progress_timer(progress_timer_id);
+    EXPECT_EQ(player_state.row, second) << "the end of the song is acted on";
+    audio_engine.system().advance_ms(500);
+    on_progress_timer(progress_timer_id);
+    EXPECT_NEAR(shown.seek_value, 250, 30) << "Play let go of the bar";
+}
+
+TEST_F(ControlPlayback, TheTimerShowsAStreamsDownloadedPartInPixelsUntilItIsWhole) {
+    play_song_row(group, add_row("One", wav_file("one.wav", 2), 1));
+    EXPECT_EQ(shown.buffered_set, std::vector<int32_t>{0}) << "Play clears it";
+    player_state.source_type = static_cast<int32_t>(SongSource::P2P);
+    on_progress_timer(progress_timer_id);
+    on_progress_timer(progress_timer_id);
+    EXPECT_EQ(shown.buffered_set, (std::vector<int32_t>{0, 1011})) << "all of it there: width + 11, then no more";
 }
 
 }  // namespace

@@ -187,6 +187,10 @@ TEST_F(SeekBarTest, BufferedPartStaysOnTheTrack) {
     EXPECT_EQ(bar.buffered(0), 0);
     bar.value(2000);
     EXPECT_FLOAT_EQ(bar.knob_x(), 1000);
+    bar.set_buffered_width(1011);
+    EXPECT_EQ(bar.buffered(), 1011) << "the progress timer's measure, in pixels";
+    bar.set_buffered_width(-3);
+    EXPECT_EQ(bar.buffered(), 0);
 }
 
 TEST_F(SeekBarTest, LoadingFramesStepAndWrapOnTheClock) {

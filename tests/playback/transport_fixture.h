@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "library/library_hooks.h"
@@ -28,7 +29,8 @@ struct ShownTransport {
     std::array<std::string, 3> badges;
     std::vector<std::string> balloons;
     int32_t seek_value = -1;
-    int32_t buffered = 0;
+    int32_t buffered = 0;  // in pixels
+    std::vector<int32_t> buffered_set;
     std::string elapsed;
     bool playing = false;
     bool now_playing = false;
@@ -42,6 +44,7 @@ protected:
         player_state.volume = 100;
         player_state.play_mode = 1;
         current_length_bytes = 0;
+        hold_seek_bar(false);
         LibraryHooks library;
         library.show_balloon = [this](const std::string& title, const std::string& text, int32_t) {
             shown.balloons.push_back(title + text);
@@ -58,6 +61,7 @@ protected:
         run_queue_until([] { return false; }, 0);
         song_list.delete_all_groups();
         install_playback_hooks({});
+        hold_seek_bar(false);
         install_library_hooks({});
         player_state = PlayerState{};
         PlayingFixture::TearDown();
@@ -71,7 +75,11 @@ protected:
         hooks.show_title = [this](const std::string& title) { shown.titles.push_back(title); };
         hooks.show_transport = [this](bool playing) { shown.playing = playing; };
         hooks.seek_bar_value = [this](int32_t value) { shown.seek_value = value; };
-        hooks.seek_bar_buffered = [this](std::optional<int32_t> set) { return set ? shown.buffered = *set : shown.buffered; };
+        hooks.seek_bar_buffered = [this](std::optional<int32_t> set) {
+            if (set) shown.buffered_set.push_back(*set);
+            return set ? shown.buffered = *set : shown.buffered;
+        };
+        hooks.seek_bar_width = [] { return 1000; };
         hooks.show_song = [this, note](const SongTexts& texts) { note("song"), shown.songs.push_back(texts); };
         hooks.show_elapsed = [this](const std::string& text) { shown.elapsed = text; };
         hooks.taskbar_state = [this](int32_t state) { shown.taskbar_states.push_back(state); };
@@ -91,6 +99,14 @@ protected:
         song.note = note;
         song.album = "A";
         return song_list.add_song(group, song);
+    }
+
+    // Two rows of two seconds each, the first one playing; their indices.
+    std::pair<int32_t, int32_t> play_first_of_two_rows() {
+        const int32_t first = add_row("One", wav_file("one.wav", 2), 1);
+        const int32_t second = add_row("Two", wav_file("two.wav", 2), 1);
+        play_song_row(group, first);
+        return {first, second};
     }
 
     // A WAV of `seconds` in the temp folder.

@@ -216,15 +216,6 @@ TEST_F(MainWidgetSet, EveryEntryOfTheButtonArraysCarriesItsCallbackCreatedOrNot)
         EXPECT_EQ(callback_of(*widget), nullptr) << class_name(*widget);
 }
 
-// Draws the button's pictures into a button of the same size for comparison.
-std::vector<uint32_t> button_pixels(PictureButton& button) {
-    std::vector<uint32_t> pixels;
-    const platform::Surface* surface = button.back_buffer_dc();
-    for (int y = 0; y < surface->height(); ++y)
-        for (int x = 0; x < surface->width(); ++x) pixels.push_back(surface->pixel(x, y));
-    return pixels;
-}
-
 TEST_F(MainWidgetSet, PlayModeButtonShowsTheStoredModeAndNoneChosenAsTheFirst) {
     struct Case {
         const char* settings;
@@ -242,7 +233,7 @@ TEST_F(MainWidgetSet, PlayModeButtonShowsTheStoredModeAndNoneChosenAsTheFirst) {
         ASSERT_TRUE(expected.create(main_window.handle(), {0, 0, 26, 26}, fetch_skin_resource("\\b\\xh_" + mode + ".png"),
                                     fetch_skin_resource("\\b\\xh_q" + mode + ".png")));
         expected.repaint();
-        EXPECT_EQ(button_pixels(main_widgets.picture_buttons[1]), button_pixels(expected));
+        EXPECT_EQ(back_buffer_pixels(main_widgets.picture_buttons[1]), back_buffer_pixels(expected));
         main_window.destroy();
     }
 }

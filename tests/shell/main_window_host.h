@@ -7,6 +7,7 @@
 #include "framework/fonts.h"
 #include "framework/skin_resources.h"
 #include "framework/toolkit_defaults.h"
+#include "widgets/widget.h"
 #include "library/library_hooks.h"
 #include "library/song_list_database.h"
 #include "library/song_list_view.h"
@@ -26,6 +27,16 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
+
+// What a widget last painted into its own buffer, row by row.
+inline std::vector<uint32_t> back_buffer_pixels(Widget& widget) {
+    std::vector<uint32_t> pixels;
+    const platform::Surface* surface = widget.back_buffer_dc();
+    for (int y = 0; y < surface->height(); ++y)
+        for (int x = 0; x < surface->width(); ++x) pixels.push_back(surface->pixel(x, y));
+    return pixels;
+}
 
 class MainWindowHost : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // driver: a double click on the row plays it (the window title names the
 // song, the driver's file carries the tone), the row's play/pause button
 // silences it and brings it back, and deleting the playing row stops it.
+// The bottom bar's play/pause button shows the pause picture only while the
+// song plays.
 // The output device stays open throughout, so the file goes on growing while
 // nothing plays: with silence. Run from a folder named in Chinese, a MIDI
 // song plays through the plug-in and the download window lists the song folder.
@@ -72,6 +74,27 @@ protected:
         return bright > 20;
     }
 
+    // The play/pause button of the bottom bar: 30 x 30 at (95, 584) of the window.
+    std::vector<uint32_t> play_button(const std::string& window) {
+        const auto [window_x, window_y] = window_origin(window);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shown = x.screen(w, h);
+        std::vector<uint32_t> pixels;
+        for (int y = window_y + 584; y < std::min(window_y + 614, h); ++y)
+            for (int x_ = window_x + 95; x_ < std::min(window_x + 125, w); ++x_)
+                pixels.push_back(shown[size_t(y) * w + x_]);
+        return pixels;
+    }
+    // A picture, not the bar's plain fill: its brightest and darkest pixels lie apart.
+    static bool shows_a_picture(const std::vector<uint32_t>& pixels) {
+        int low = 255, high = 0;
+        for (uint32_t p : pixels) {
+            const int brightest = static_cast<int>(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}));
+            low = std::min(low, brightest), high = std::max(high, brightest);
+        }
+        return high - low > 60;
+    }
+
     // Waits until the output has gone on for a second or more with nothing
     // loud in it: what was mixed ahead of the click may still be written first.
     bool silent_from_now(const DiskAudio& out) {
@@ -84,23 +107,27 @@ protected:
     }
 
     // Starts the player with `song` as the list's one row titled `title` and
-    // plays it with a double click on the row: the window title names it and
-    // its sound reaches the output. The main window, or empty when it never showed.
-    std::string play_the_one_song(const std::string& title, const fs::path& song, const DiskAudio& out) {
+    // opens its group so the row shows. The main window, or empty when it never showed.
+    std::string show_the_one_song(const std::string& title, const fs::path& song, const DiskAudio& out) {
         if (!write_song_list_of_one(program_folder, title, song)) return {};
         start_player();
         const std::string window = main_window_id();
         if (window.empty()) return {};
         EXPECT_TRUE(wait_for([&] { return out.size() > 0; })) << "the disk driver never opened";
-        const size_t before = out.size();
         // The list at window (5, 120): the group's header (40 px), then row 1.
         EXPECT_TRUE(wait_for([&] { return text_shown(window, 5, 120, 260, 40); })) << "the group never showed";
         EXPECT_TRUE(click_in(window, 100, 140));
         EXPECT_TRUE(wait_for([&] { return text_shown(window, 5, 160, 260, 25); })) << "the row never showed";
+        return window;
+    }
+
+    // A double click on the shown row plays it: the window title names it and
+    // its sound reaches the output.
+    void double_click_the_row(const std::string& window, const std::string& title, const DiskAudio& out) {
+        const size_t before = out.size();
         EXPECT_TRUE(x.run("xdotool mousemove --window " + window + " 100 172 click --repeat 2 --delay 80 1"));
         EXPECT_TRUE(wait_for([&] { return window_title(window) == title + " - Doumi music"; })) << window_title(window);
         EXPECT_TRUE(wait_for([&] { return out.loud_since(before); })) << title << " never reached the output";
-        return window;
     }
 
     TempFolder music, audio;
@@ -125,14 +152,22 @@ TEST_F(PlayingOnXvfb, ADoubleClickPlaysTheToneItsButtonPausesAndDeletingTheRowSt
     const fs::path song = music.path() / "tone.wav";
     std::ofstream(song, std::ios::binary) << tone_wav(44100 * 60, 0.5, 440);
     const DiskAudio out(audio.path() / "out.raw");
-    const std::string window = play_the_one_song("Tone", song, out);
+    const std::string window = show_the_one_song("Tone", song, out);
     ASSERT_FALSE(window.empty());
+    const std::vector<uint32_t> play_picture = play_button(window);
+    EXPECT_TRUE(shows_a_picture(play_picture)) << "the play button before any song";
+    double_click_the_row(window, "Tone", out);
+    EXPECT_TRUE(wait_for([&] {
+        const std::vector<uint32_t> shown = play_button(window);
+        return shown != play_picture && shows_a_picture(shown);
+    })) << "the pause picture while playing";
 
     // The playing row is 59 px high; its play/pause button at list (260..278, 79..102),
     // its delete button at list (235..251, 79..95).
     ASSERT_TRUE(click_in(window, 5 + 269, 120 + 90));
     EXPECT_TRUE(silent_from_now(out)) << "pausing did not silence the output";
     EXPECT_EQ(window_title(window), "Tone - Doumi music") << "the title stays while paused";
+    EXPECT_TRUE(wait_for([&] { return play_button(window) == play_picture; })) << "the play picture while paused";
 
     const size_t paused = out.size();
     ASSERT_TRUE(click_in(window, 5 + 269, 120 + 90));
@@ -152,8 +187,9 @@ TEST_F(PlayingOnXvfb, FromAFolderNamedInChineseAMidiSongPlaysAndTheDownloadsAreL
     const fs::path song = music.path() / "note.mid";
     std::ofstream(song, std::ios::binary) << held_note_midi();
     const DiskAudio out(audio.path() / "out.raw");
-    const std::string window = play_the_one_song("Note", song, out);
+    const std::string window = show_the_one_song("Note", song, out);
     ASSERT_FALSE(window.empty());
+    double_click_the_row(window, "Note", out);
 
     // The fifth tab of the left panel, at window (235..265, 85..115), opens the downloads.
     ASSERT_TRUE(click_in(window, 250, 100));

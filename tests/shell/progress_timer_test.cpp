@@ -1,55 +1,36 @@
 // How often the progress timer ticks, on the virtual clock, with the main
-// window's own transport hooks and seek bar: every 200 ms from Play, every
+// window's own transport hooks and seek bar: every 200 ms from Play (also
+// while the pointer rests on the seek bar, whose knob then stays put), every
 // 100 ms once the pointer has left the seek bar or let go of its thumb, not
-// at all while the pointer is on it or the song is paused or stopped.
+// at all while the song is paused or stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "menu_world.h"
-#include "playback/playback_control.h"
-#include "playback/test_tones.h"
-#include "shell/transport_hooks.h"
+#include "platform/audio/decoder.h"
+#include "transport_world.h"
 
 namespace {
 
-class ProgressTimer : public MenuWorld {
+class ProgressTimer : public TransportWorld {
 protected:
     void SetUp() override {
-        MenuWorld::SetUp();
-        install_transport_hooks();
+        TransportWorld::SetUp();
         PlaybackHooks hooks = playback_hooks();
         hooks.show_elapsed = [this, shown = hooks.show_elapsed](const std::string& text) {
             ++ticks;
             shown(text);
         };
         install_playback_hooks(std::move(hooks));
-        player_state.title = "T";
-        player_state.volume = 100;
-        player_state.source_type = static_cast<int32_t>(SongSource::Local);
-        player_state.channel = static_cast<int32_t>(audio_engine.open_stream({}, silent_wav(60)));
-        current_length_bytes = audio_engine.length_bytes(static_cast<AudioEngine::Channel>(player_state.channel));
-    }
-    void TearDown() override {
-        control_playback(PlaybackCommand::Stop);
-        install_playback_hooks({});
-        MenuWorld::TearDown();
     }
 
     int ticks_in_600_ms() {
         ticks = 0;
         screen->run_for(600);
         return ticks;
-    }
-    void point_at_seek_bar() {
-        const Rect bar = main_widgets.seek_bar.abs_rect();
-        screen->move_pointer(main_window.x() + bar.x + bar.w / 2, main_window.y() + bar.y + bar.h / 2);
-        platform::pump_pending();
-    }
-    void point_away() {
-        screen->move_pointer(main_window.x() + main_window.width() / 2, main_window.y() + 10);
-        platform::pump_pending();
     }
     void seek_at_the_middle() {
         point_at_seek_bar();
@@ -58,9 +39,8 @@ protected:
         screen->release();
         platform::pump_pending();
     }
-    double played_part() const {
-        const auto channel = static_cast<AudioEngine::Channel>(player_state.channel);
-        return static_cast<double>(audio_engine.position_bytes(channel)) / static_cast<double>(current_length_bytes);
+    static double played_part() {
+        return static_cast<double>(audio_engine.position_bytes(channel())) / static_cast<double>(current_length_bytes);
     }
 
     int ticks = 0;
@@ -74,7 +54,7 @@ TEST_F(ProgressTimer, IntervalBySituation) {
     };
     const Row rows[] = {
         {"Play", [] { control_playback(PlaybackCommand::Play); }, 3},
-        {"the pointer on the seek bar", [this] { point_at_seek_bar(); }, 0},
+        {"the pointer on the seek bar: the knob stays, the end is still watched", [this] { point_at_seek_bar(); }, 3},
         {"the pointer off the seek bar", [this] { point_away(); }, 6},
         {"Play again", [] { control_playback(PlaybackCommand::Play); }, 3},
         {"a seek: the thumb let go",
@@ -93,6 +73,51 @@ TEST_F(ProgressTimer, IntervalBySituation) {
         row.act();
         EXPECT_EQ(ticks_in_600_ms(), row.ticks_in_600_ms) << row.situation;
     }
+}
+
+TEST_F(ProgressTimer, TheKnobStaysUnderThePointerButASongThatEndsThereStillPlaysOn) {
+    player_state.play_mode = static_cast<int32_t>(PlayMode::RepeatOne);
+    player_state.list_id = player_state.row = 1;  // a row of a group, as a played song has
+    control_playback(PlaybackCommand::Play);
+    audio_engine.system().advance_ms(30000);
+    screen->run_for(400);
+    point_at_seek_bar();
+    const int32_t knob = main_widgets.seek_bar.value();
+    EXPECT_NEAR(knob, 500, 20);
+    audio_engine.system().advance_ms(10000);
+    screen->run_for(400);
+    EXPECT_EQ(main_widgets.seek_bar.value(), knob) << "held under the pointer";
+    audio_engine.system().advance_ms(25000);  // past the end
+    screen->run_for(400);
+    EXPECT_EQ(audio_engine.activity(channel()), 1) << "repeat one: the song plays again";
+    EXPECT_LT(played_part(), 0.05);
+}
+
+// Endless silence: a stream whose length nobody knows.
+class EndlessSilence final : public platform::Decoder {
+public:
+    int rate() const override { return 8000; }
+    int channels() const override { return 1; }
+    int64_t length_frames() const override { return -1; }
+    int read(float* stereo, int frames) override {
+        std::fill(stereo, stereo + 2 * frames, 0.f);
+        return frames;
+    }
+    bool seek(int64_t) override { return true; }
+};
+
+TEST_F(ProgressTimer, LettingGoOfTheKnobOnAStreamOfUnknownLengthDoesNotSeek) {
+    audio_engine.free_stream(channel());
+    player_state.channel = static_cast<int32_t>(audio_engine.system().open_decoder(std::make_unique<EndlessSilence>()));
+    current_length_bytes = audio_engine.length_bytes(channel());
+    ASSERT_EQ(current_length_bytes, -1);
+    control_playback(PlaybackCommand::Play);
+    audio_engine.system().advance_ms(2000);
+    const int64_t heard = audio_engine.position_bytes(channel());
+    ASSERT_GT(heard, 0);
+    seek_at_the_middle();
+    EXPECT_GE(audio_engine.position_bytes(channel()), heard) << "not back to the start";
+    EXPECT_EQ(audio_engine.activity(channel()), 1);
 }
 
 }  // namespace

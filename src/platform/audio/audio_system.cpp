@@ -167,7 +167,8 @@ struct AudioSystem::State {
                 cpu_window_start = now;
             }
         }
-        for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+        // Each stream's blocks are finite; only their sum can still overflow (inf - inf).
+        for (int i = 0; i < 2 * frames; ++i) out[i] = std::isnan(out[i]) ? 0.f : std::clamp(out[i], -1.f, 1.f);
         for (auto [sync, channel] : due) call_sync(sync, channel);
     }
 

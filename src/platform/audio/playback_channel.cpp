@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/audio/magnitude_spectrum.h"
 
 namespace platform {
+namespace {
+
+bool all_finite(const float* samples, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(samples[i])) return false;
+    return true;
+}
+
+}  // namespace
 
 PlaybackChannel::PlaybackChannel(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source)
     : source_(std::move(source)),
@@ -87,11 +97,42 @@ bool PlaybackChannel::refill() {
         source_done_ = n < 0;
         return false;
     }
-    for (auto& slot : effects_) slot.effect->process(block_.data(), n);
+    run_stages(n);
     remember(block_.data(), n);
     block_at_ = 0;
     block_size_ = n;
     return true;
+}
+
+void PlaybackChannel::run_stages(int frames) {
+    float* samples = block_.data();
+    const int count = 2 * frames;
+    const Slot* failed = nullptr;
+    bool finite = all_finite(samples, count);
+    for (auto& slot : effects_) {
+        if (!finite) break;
+        slot.effect->process(samples, frames);
+        finite = all_finite(samples, count);
+        if (!finite) {
+            failed = &slot;
+            // Its memory may hold the bad value for good: it starts afresh.
+            slot.effect->prepare(rate_, block_frames);
+        }
+    }
+    if (finite) {
+        silenced_ = false;
+        return;
+    }
+    std::fill(samples, samples + count, 0.f);
+    // One line per run of bad blocks; a rare fault, so the write under the lock is acceptable.
+    if (!silenced_) {
+        if (failed)
+            std::fprintf(stderr, "audio: effect %u (kind %d) gave a sample that is not a finite number; silenced\n",
+                         static_cast<unsigned>(failed->handle), static_cast<int>(failed->effect->kind()));
+        else
+            std::fprintf(stderr, "audio: the decoder gave a sample that is not a finite number; silenced\n");
+    }
+    silenced_ = true;
 }
 
 PlaybackChannel::Pull PlaybackChannel::next_frame(float& left, float& right) {

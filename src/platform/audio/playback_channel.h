@@ -81,6 +81,10 @@ private:
     enum class Pull { Frame, Stall, End };
     Pull next_frame(float& left, float& right);
     bool refill();
+    // The decoded block through the effects in order. A sample that is not a
+    // finite number, from the decoder or any effect, silences the whole block,
+    // and the effect that gave it starts afresh.
+    void run_stages(int frames);
     void reset_reader();
     void remember(const float* stereo, int frames);
 
@@ -103,6 +107,7 @@ private:
     float pan_ = 0;
     float playback_rate_ = 0;
     std::vector<Slot> effects_;
+    bool silenced_ = false;  // the last block was silenced: its trace line is written
 
     std::vector<float> block_;
     int block_at_ = 0;

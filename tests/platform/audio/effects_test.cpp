@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/audio/effects/biquad.h"
@@ -168,6 +169,148 @@ TEST(EffectParams, RecordsOutOfRangeAreRefusedWhole) {
         EXPECT_FALSE(effect->set_params(c.params));
         EXPECT_EQ(effect->params().index(), before.index());
     }
+}
+
+// Every field of a record at either end of its range with the others at their
+// defaults, then every field at its low end at once and at its high end at once.
+struct Extreme {
+    std::string name;
+    EffectKind kind;
+    EffectParams params;
+};
+
+template <class Record>
+class Ends {
+public:
+    Ends(std::string kind_name, EffectKind kind, Record base = {})
+        : kind_name_(std::move(kind_name)), kind_(kind), base_(base), all_low_(base), all_high_(base) {}
+    template <class Base, class T>
+    Ends& field(const char* name, T Base::*member, T low, T high) {
+        Record record = base_;
+        record.*member = low;
+        add(std::string(name) + " low", record);
+        record.*member = high;
+        add(std::string(name) + " high", record);
+        all_low_.*member = low;
+        all_high_.*member = high;
+        return *this;
+    }
+    std::vector<Extreme> cases() {
+        add("all low", all_low_);
+        add("all high", all_high_);
+        return cases_;
+    }
+
+private:
+    void add(const std::string& name, const Record& record) {
+        cases_.push_back({kind_name_ + ": " + name, kind_, record});
+    }
+    std::string kind_name_;
+    EffectKind kind_;
+    Record base_, all_low_, all_high_;
+    std::vector<Extreme> cases_;
+};
+
+std::vector<Extreme> every_field_at_either_end() {
+    std::vector<std::vector<Extreme>> groups = {
+        Ends<ParamEqParams>("eq", EffectKind::ParamEq)
+            .field("centre", &ParamEqParams::center_hz, 80.f, 16000.f)
+            .field("bandwidth", &ParamEqParams::bandwidth_semitones, 1.f, 36.f)
+            .field("gain", &ParamEqParams::gain_db, -15.f, 15.f)
+            .cases(),
+        Ends<ReverbParams>("reverb", EffectKind::Reverb)
+            .field("in gain", &ReverbParams::in_gain_db, -96.f, 0.f)
+            .field("mix", &ReverbParams::reverb_mix_db, -96.f, 0.f)
+            .field("time", &ReverbParams::reverb_time_ms, 0.001f, 3000.f)
+            .field("hf ratio", &ReverbParams::high_freq_rt_ratio, 0.001f, 0.999f)
+            .cases(),
+        Ends<EchoParams>("echo", EffectKind::Echo)
+            .field("mix", &EchoParams::wet_dry_mix, 0.f, 100.f)
+            .field("feedback", &EchoParams::feedback, 0.f, 100.f)
+            .field("left delay", &EchoParams::left_delay_ms, 1.f, 2000.f)
+            .field("right delay", &EchoParams::right_delay_ms, 1.f, 2000.f)
+            .field("pan delay", &EchoParams::pan_delay, 0, 1)
+            .cases(),
+        Ends<DistortionParams>("distortion", EffectKind::Distortion)
+            .field("gain", &DistortionParams::gain_db, -60.f, 0.f)
+            .field("edge", &DistortionParams::edge, 0.f, 100.f)
+            .field("centre", &DistortionParams::post_eq_center_hz, 100.f, 8000.f)
+            .field("bandwidth", &DistortionParams::post_eq_bandwidth_hz, 100.f, 8000.f)
+            .field("cut-off", &DistortionParams::pre_lowpass_cutoff_hz, 100.f, 8000.f)
+            .cases(),
+        Ends<I3dl2ReverbParams>("i3dl2", EffectKind::I3dl2Reverb)
+            .field("room", &I3dl2ReverbParams::room_mb, -10000, 0)
+            .field("room hf", &I3dl2ReverbParams::room_hf_mb, -10000, 0)
+            .field("rolloff", &I3dl2ReverbParams::room_rolloff_factor, 0.f, 10.f)
+            .field("decay", &I3dl2ReverbParams::decay_time_s, 0.1f, 20.f)
+            .field("decay hf", &I3dl2ReverbParams::decay_hf_ratio, 0.1f, 2.f)
+            .field("reflections", &I3dl2ReverbParams::reflections_mb, -10000, 1000)
+            .field("reflections delay", &I3dl2ReverbParams::reflections_delay_s, 0.f, 0.3f)
+            .field("reverb", &I3dl2ReverbParams::reverb_mb, -10000, 2000)
+            .field("reverb delay", &I3dl2ReverbParams::reverb_delay_s, 0.f, 0.1f)
+            .field("diffusion", &I3dl2ReverbParams::diffusion, 0.f, 100.f)
+            .field("density", &I3dl2ReverbParams::density, 0.f, 100.f)
+            .field("hf reference", &I3dl2ReverbParams::hf_reference_hz, 20.f, 20000.f)
+            .cases(),
+    };
+    auto modulation = [&groups]<class Record>(const char* name, EffectKind kind) {
+        groups.push_back(Ends<Record>(name, kind)
+                             .field("mix", &ModulationParams::wet_dry_mix, 0.f, 100.f)
+                             .field("depth", &ModulationParams::depth, 0.f, 100.f)
+                             .field("feedback", &ModulationParams::feedback, -99.f, 99.f)
+                             .field("frequency", &ModulationParams::frequency_hz, 0.f, 10.f)
+                             .field("waveform", &ModulationParams::waveform, 0, 1)
+                             .field("delay", &ModulationParams::delay_ms, 0.f, Record::max_delay_ms)
+                             .field("phase", &ModulationParams::phase, 0, 4)
+                             .cases());
+    };
+    modulation.operator()<ChorusParams>("chorus", EffectKind::Chorus);
+    modulation.operator()<FlangerParams>("flanger", EffectKind::Flanger);
+    for (int32_t filter = 0; filter <= 8; ++filter) {
+        BiquadParams base;
+        base.filter = filter;
+        groups.push_back(Ends<BiquadParams>("biquad " + std::to_string(filter), EffectKind::Biquad, base)
+                             .field("centre", &BiquadParams::center_hz, 1.f, 96000.f)
+                             .field("gain", &BiquadParams::gain_db, -60.f, 60.f)
+                             .field("bandwidth", &BiquadParams::bandwidth_octaves, 0.f, 10.f)
+                             .field("q", &BiquadParams::q, 0.f, 100.f)
+                             .field("shelf slope", &BiquadParams::shelf_slope, 0.f, 10.f)
+                             .cases());
+    }
+    std::vector<Extreme> all;
+    for (auto& group : groups) all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
+
+// Two seconds of full-scale noise through a fresh effect at `stream_rate`.
+bool sound_stays_finite(EffectKind kind, const EffectParams& params, int stream_rate) {
+    auto effect = make_effect(kind);
+    effect->prepare(stream_rate, 1024);
+    if (!effect->set_params(params)) return true;  // refused: the effect never runs with it
+    uint32_t seed = 1;
+    std::vector<float> block(2 * 1024);
+    for (int at = 0; at < 2 * stream_rate; at += 1024) {
+        for (float& v : block) {
+            seed = seed * 1664525 + 1013904223;
+            v = static_cast<float>(seed >> 8) / (1 << 23) - 1;
+        }
+        effect->process(block.data(), 1024);
+        for (float v : block)
+            if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+TEST(EffectParams, EveryFieldAtEitherEndGivesFiniteSound) {
+    int refused = 0;
+    const std::vector<Extreme> cases = every_field_at_either_end();
+    for (const Extreme& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!std::visit([](const auto& record) { return record.is_valid(); }, c.params)) ++refused;
+        for (int stream_rate : {8000, 44100, 96000})
+            EXPECT_TRUE(sound_stays_finite(c.kind, c.params, stream_rate)) << "at " << stream_rate << " Hz";
+    }
+    EXPECT_LT(refused, 20) << "most of the table is played, not refused";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_fixtures.h"
@@ -46,6 +49,107 @@ TEST(PlaybackChannel, HeardPositionLagsTheMixByTheDeviceQueue) {
     mix(channel, out.data(), 4096);
     ASSERT_EQ(channel.state(), PlaybackChannel::State::Ended);
     EXPECT_EQ(channel.heard_frames(1024, 44100), 44100) << "once ended, all of it";
+}
+
+// A stage that spoils its block while `spoil` holds: NaN, or infinity.
+class SpoilingEffect final : public Effect {
+public:
+    SpoilingEffect(const bool& spoil, float with) : spoil_(spoil), with_(with) {}
+    EffectKind kind() const override { return EffectKind::Echo; }
+    void prepare(int, int) override { ++prepared; }
+    void process(float* stereo, int frames) override {
+        if (spoil_) stereo[frames] = with_;
+    }
+    bool set_params(const EffectParams&) override { return false; }
+    EffectParams params() const override { return EchoParams{}; }
+    int prepared = 0;
+
+private:
+    const bool& spoil_;
+    float with_;
+};
+
+bool all_finite(const std::vector<float>& samples) {
+    for (float v : samples)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+float loudest(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float v : samples) peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+// A block a stage spoils is silent, with one trace line for a run of such
+// blocks, and the stage starts afresh; the sound returns once it behaves.
+TEST(PlaybackChannel, ANonFiniteSampleFromAnyStageSilencesItsBlock) {
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        SCOPED_TRACE(bad);
+        PlaybackChannel channel = channel_over(audio_test::wav_bytes({.seconds = 2.0}));
+        bool spoil = true;
+        auto stage = std::make_unique<SpoilingEffect>(spoil, bad);
+        SpoilingEffect& spoiler = *stage;
+        channel.add_effect(7, 1, std::move(stage));
+        channel.start();
+        std::vector<float> out(2 * 4096, 0.f);
+        testing::internal::CaptureStderr();
+        for (int block = 0; block < 5; ++block) {
+            std::fill(out.begin(), out.end(), 0.f);
+            mix(channel, out.data(), 4096);
+            ASSERT_TRUE(all_finite(out));
+            EXPECT_EQ(loudest(out), 0.f) << "block " << block;
+        }
+        const std::string trace = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
+        EXPECT_NE(trace.find("effect 7"), std::string::npos) << trace;
+        EXPECT_GT(spoiler.prepared, 1) << "the stage started afresh";
+        std::vector<float> history(2 * 1024);
+        channel.recent_samples(history.data(), static_cast<int>(history.size()));
+        EXPECT_TRUE(all_finite(history)) << "the analysis sees the silence too";
+
+        spoil = false;
+        std::fill(out.begin(), out.end(), 0.f);
+        mix(channel, out.data(), 4096);
+        EXPECT_GT(loudest(out), 0.1f) << "the sound returns";
+    }
+}
+
+// Endless frames at 0.5, with a NaN in every read while `spoil` holds.
+class SpoilingDecoder final : public Decoder {
+public:
+    explicit SpoilingDecoder(const bool& spoil) : spoil_(spoil) {}
+    int rate() const override { return 44100; }
+    int channels() const override { return 2; }
+    int64_t length_frames() const override { return -1; }
+    int read(float* stereo, int frames) override {
+        std::fill(stereo, stereo + 2 * frames, 0.5f);
+        if (spoil_) stereo[1] = NAN;
+        return frames;
+    }
+    bool seek(int64_t) override { return true; }
+
+private:
+    const bool& spoil_;
+};
+
+TEST(PlaybackChannel, ANonFiniteSampleFromTheDecoderSilencesItsBlock) {
+    bool spoil = true;
+    auto source = std::shared_ptr<ByteSource>(make_memory_source("unused", 0));
+    PlaybackChannel channel(std::make_unique<SpoilingDecoder>(spoil), source);
+    channel.start();
+    std::vector<float> out(2 * 4096, 0.f);
+    testing::internal::CaptureStderr();
+    mix(channel, out.data(), 4096);
+    mix(channel, out.data(), 4096);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(all_finite(out));
+    EXPECT_EQ(loudest(out), 0.f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
+    EXPECT_NE(trace.find("decoder"), std::string::npos) << trace;
+    spoil = false;
+    mix(channel, out.data(), 4096);
+    EXPECT_GT(loudest(out), 0.4f);
 }
 
 }  // namespace

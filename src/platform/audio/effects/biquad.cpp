@@ -5,14 +5,21 @@
 #include <numbers>
 
 namespace platform {
+namespace {
+constexpr double max_bandwidth_argument = 10;
+}  // namespace
 
 BiquadCoefficients design_biquad(const BiquadShape& shape, int rate) {
     const double f0 = std::clamp(shape.center_hz, 1.0, rate * 0.499);
     const double w0 = 2 * std::numbers::pi * f0 / rate;
     const double cos_w0 = std::cos(w0), sin_w0 = std::sin(w0);
     const double a = std::pow(10.0, shape.gain_db / 40);
+    // Near the Nyquist frequency the warped width of a wide band grows without
+    // bound and its sinh runs past any number; a band that wide passes as one
+    // of sinh(10), which already spans far more than the audible range.
     double alpha = shape.bandwidth_octaves > 0
-                       ? sin_w0 * std::sinh(std::numbers::ln2 / 2 * shape.bandwidth_octaves * w0 / sin_w0)
+                       ? sin_w0 * std::sinh(std::min(std::numbers::ln2 / 2 * shape.bandwidth_octaves * w0 / sin_w0,
+                                                     max_bandwidth_argument))
                        : sin_w0 / (2 * std::max(shape.q, 1e-3));
     if (shape.filter == BiquadFilter::LowShelf || shape.filter == BiquadFilter::HighShelf) {
         double slope = shape.shelf_slope > 0 ? shape.shelf_slope : 1;

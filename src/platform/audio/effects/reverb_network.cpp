@@ -32,9 +32,11 @@ void ReverbNetwork::set_decay(double rt60_s, double hf_ratio) {
         for (auto& comb : side) {
             double delay_s = static_cast<double>(comb.line.size()) / rate_;
             double gain = std::pow(10.0, -3 * delay_s / rt60_s);
-            double hf_gain = std::pow(10.0, -3 * delay_s / (rt60_s * hf_ratio));
-            // A one-pole low-pass in the loop: unity at DC, (1 - d) / (1 + d) at Nyquist.
-            double r = hf_gain / gain;
+            // A one-pole low-pass in the loop: unity at DC, (1 - d) / (1 + d) at
+            // Nyquist, where the loop gain is the high frequencies' own. Their
+            // ratio is taken in one power: for a very short decay both gains
+            // underflow to 0, and 0 / 0 would be no number.
+            double r = std::pow(10.0, -3 * delay_s / rt60_s * (1 / hf_ratio - 1));
             comb.gain = static_cast<float>(gain);
             comb.damp = static_cast<float>((1 - r) / (1 + r));
         }
