@@ -16,7 +16,7 @@
 #include "playback/album_cache.h"
 #include "playback/album_panel_background.h"
 #include "playback/album_picture_fetch.h"
-#include "playback/lyric_places.h"
+#include "playback/lyric_copy.h"
 #include "playback/lyric_view.h"
 #include "playback/playback_control.h"
 
@@ -48,13 +48,6 @@ void fetch_picture(const std::string& url) {
                               [singer = player_state.singer](bool stored) { picture_answered(singer, stored); });
 }
 
-void store_lyric(const std::string& title, const std::string& lyric) {
-    const std::filesystem::path folder = lrc_folder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    platform::write_file_atomic(lyric_places({}, 0, title, folder).program_copy, lyric);
-}
-
 AudioEngine::Channel open_url(const std::string& url) { return audio_engine.open_stream({}, {}, url); }
 
 AudioEngine::Channel open_local(const SongRow& song) {
@@ -76,7 +69,7 @@ AudioEngine::Channel open_kugou(const SongRow& song) {
     KugouAnswer answer = read_kugou_answer(hooks.kgjx ? hooks.kgjx(song.source) : std::string());
     if (!absent_field(answer.picture_url)) fetch_picture(answer.picture_url);
     if (absent_field(answer.stream_url)) answer.stream_url = hooks.kg_hashurl ? hooks.kg_hashurl(song.source) : "";
-    if (!absent_field(answer.lyric)) store_lyric(song.title, answer.lyric);
+    if (!absent_field(answer.lyric)) store_lyric_copy(song.title, answer.lyric);
     player_state.source = answer.stream_url;
     return open_url(player_state.source);
 }
