@@ -1,7 +1,8 @@
 // A library of 100,000 songs (half of them in the default list, where
 // results go): the longest single UI-thread step while 1,000 search results
-// are stored one by one (store_and_show) and while 2,000 scanned files are
-// added in the scanner's batches of 64, and the first lookup after a removal
+// are stored one by one (store_and_show), when a scan starts (the known
+// paths handed to the worker) and while 2,000 scanned files are added in the
+// scanner's batches of 64, and the first lookup after a removal
 // (goal for every step: under 16 ms). Each step is timed on the clock and
 // on the thread's processor time: on a busy machine the clock also counts
 // the waits for the processor and for the disk's syncs.
@@ -86,7 +87,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         open_song_list_database(music_db);
         fill_library();
         song_list.mark_loaded();
-        Longest store, scan, lookup;
+        Longest store, scan_start, scan, lookup;
         int round = 0;
         for (auto _ : state) {
             ++round;
@@ -97,6 +98,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
                 result.kind = 3;
                 store.time([&] { store_and_show(result); });
             }
+            scan_start.time([] { benchmark::DoNotOptimize(song_list_port().path_hashes()); });
             RowAdder adder(song_list_port(), music_db, song_list.group_serial(2), {});
             for (int batch = 0; batch < 2000 / 64 + 1; ++batch) {
                 std::vector<FoundFile> files;
@@ -121,6 +123,8 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         }
         state.counters["store_ms"] = store.wall_ms;
         state.counters["store_cpu_ms"] = store.cpu_ms;
+        state.counters["scan_start_ms"] = scan_start.wall_ms;
+        state.counters["scan_start_cpu_ms"] = scan_start.cpu_ms;
         state.counters["scan_batch_ms"] = scan.wall_ms;
         state.counters["scan_batch_cpu_ms"] = scan.cpu_ms;
         state.counters["lookup_after_removal_ms"] = lookup.wall_ms;

@@ -13,9 +13,9 @@ const std::string& path_at(SongPathIndex::Place place, const std::vector<SongGro
     return groups[static_cast<size_t>(place.group - 1)].songs[static_cast<size_t>(place.song - 1)].path;
 }
 
-uint64_t hash_of(std::string_view path) { return std::hash<std::string_view>{}(path); }
-
 }  // namespace
+
+uint64_t path_hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
 void SongPathIndex::appended(Place place, const std::vector<SongGroup>& groups) {
     if (!built_) return;  // built whole at the next lookup
@@ -34,7 +34,7 @@ void SongPathIndex::forget() {
 
 std::optional<SongPathIndex::Place> SongPathIndex::find(std::string_view path, const std::vector<SongGroup>& groups) {
     if (!built_) build(groups);
-    const Slot& slot = slot_of(path, hash_of(path), groups);
+    const Slot& slot = slot_of(path, path_hash(path), groups);
     if (slot.place.group == 0) return std::nullopt;
     return slot.place;
 }
@@ -52,9 +52,9 @@ void SongPathIndex::build(const std::vector<SongGroup>& groups) {
 
 void SongPathIndex::enter(Place place, const std::vector<SongGroup>& groups) {
     const std::string& path = path_at(place, groups);
-    Slot& slot = slot_of(path, hash_of(path), groups);
+    Slot& slot = slot_of(path, path_hash(path), groups);
     if (slot.place.group == 0) {
-        slot = {hash_of(path), place};
+        slot = {path_hash(path), place};
         ++used_;
     } else if (before(place, slot.place)) {  // appended to an earlier group
         slot.place = place;

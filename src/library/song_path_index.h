@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+// The hash the index and the scanner's list of known paths use. Pure; any thread.
+uint64_t path_hash(std::string_view path);
+
 class SongPathIndex {
 public:
     struct Place {
