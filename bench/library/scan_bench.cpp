@@ -90,7 +90,7 @@ struct BenchList {
                                            [&](const NewSongRow& song) { return song.path == path; });
                     },
                 .add_song = [this](int32_t, const NewSongRow& row) { songs.push_back(row); },
-                .all_paths = [] { return std::vector<std::string>(); }};
+                .path_hashes = [] { return std::vector<uint64_t>(); }};
     }
 };
 

@@ -1,7 +1,9 @@
 // The lyric search of the so_lrc stand-in: the song is looked up in the
 // catalogue (sousou, then kgjx for its lyric) on a worker; back on the UI
-// thread the lyric is written to "\Lrc\<title>.lrc", the so_lrc window says
-// how it went, and the main window gets change code 200200.
+// thread the lyric is stored where the program reads it (store_lyric_copy),
+// the so_lrc window says how it went, and the main window gets change code
+// 200200. The stand-in uses the program's own answer splitting, tag removal,
+// catalogue library and lyric places: it finds them in the executable.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,3 @@ void search_lyric(LyricRequest request);
 std::string best_song_hash(std::string_view sousou_answer, std::string_view title, std::string_view singer);
 // The lyric field of a kgjx answer; empty for "0" or a short answer. Pure.
 std::string lyric_of(std::string_view kgjx_answer);
-// One file-name component of outside text: no "/", "\" or NUL, not "." or
-// "..", at most 120 bytes on a character boundary; empty when nothing is left.
-std::string safe_file_name(std::string_view text);

@@ -11,13 +11,14 @@ size_t char_length(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::vector<std::string_view> split_answer(std::string_view text, std::string_view separator) {
+std::vector<std::string_view> split_answer(std::string_view text, std::string_view separator, size_t max_pieces) {
     std::vector<std::string_view> pieces;
-    if (text.empty()) return pieces;
+    if (text.empty() || max_pieces == 0) return pieces;
     if (separator.empty()) return {text};
     size_t start = 0;
     size_t at = 0;
     while (at < text.size()) {
+        if (pieces.size() == max_pieces) return pieces;
         if (text[at] == separator[0] && text.substr(at).starts_with(separator)) {
             pieces.push_back(text.substr(start, at - start));
             at += separator.size();
@@ -38,7 +39,7 @@ bool AnswerRowReader::next(std::vector<std::string_view>& fields) {
     while (at < answer_.size()) {
         const char c = answer_[at];
         if (c == '|') {
-            fields.push_back(answer_.substr(field_start, at - field_start));
+            if (fields.size() < max_fields_) fields.push_back(answer_.substr(field_start, at - field_start));
             field_start = ++at;
         } else if (c == '\r' && at + 1 < answer_.size() && answer_[at + 1] == '\n') {
             break;
@@ -46,16 +47,16 @@ bool AnswerRowReader::next(std::vector<std::string_view>& fields) {
             at += char_length(answer_, at);
         }
     }
-    if (at > field_start) fields.push_back(answer_.substr(field_start, at - field_start));
+    if (at > field_start && fields.size() < max_fields_) fields.push_back(answer_.substr(field_start, at - field_start));
     at_ = at + 2;  // past the row break; past the end after the last row
     return true;
 }
 
-size_t AnswerRowReader::rows_with_fields(size_t fields) const {
+size_t AnswerRowReader::rows_with_fields(size_t fields, size_t most) const {
     AnswerRowReader rest = *this;
     std::vector<std::string_view> row;
     size_t count = 0;
-    while (rest.next(row))
+    while (count < most && rest.next(row))
         if (row.size() >= fields) ++count;
     return count;
 }

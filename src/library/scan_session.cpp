@@ -48,13 +48,14 @@ SongListPort song_list_port_of(SongListView& list) {
                                       .last_played = "",
                                       .note = ""});
             },
-        .all_paths =
+        .path_hashes =
             [&list] {
-                std::vector<std::string> paths;
+                std::vector<uint64_t> hashes;
+                hashes.reserve(static_cast<size_t>(list.total_song_count()));
                 for (int32_t group = 1; group <= list.group_count(); ++group)
                     for (int32_t song = 1; song <= list.song_count(group); ++song)
-                        paths.push_back(list.song_text(group, "path", song));
-                return paths;
+                        hashes.push_back(path_hash(list.song_text(group, "path", song)));
+                return hashes;
             },
     };
 }
@@ -66,7 +67,7 @@ const SongListPort& song_list_port() { return port_slot(); }
 
 void start_adding(AddingJob job, int32_t group, BatchDone on_batch_done, AddingDone on_done) {
     const SongListPort& port = song_list_port();
-    for (std::string& path : port.all_paths()) job.known_paths.insert(std::move(path));
+    job.known_path_hashes = port.path_hashes();
     auto adder = std::make_shared<RowAdder>(port, music_db, port.group_serial(group), scan_worker.probe());
     job.on_batch = [adder, on_batch_done = std::move(on_batch_done)](std::vector<FoundFile> batch) {
         std::string last;

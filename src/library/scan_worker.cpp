@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "library/library_hooks.h"
+#include "library/song_path_index.h"
 #include "platform/audio/audio_system.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
@@ -191,6 +192,10 @@ void ScanWorker::run() {
             job = std::move(shared->queue.front());
             shared->queue.pop_front();
         }
+        std::sort(job.known_path_hashes.begin(), job.known_path_hashes.end());
+        auto known = [&job](const std::string& path) {
+            return std::binary_search(job.known_path_hashes.begin(), job.known_path_hashes.end(), path_hash(path));
+        };
         DurationProbe probe;
         {
             std::lock_guard lock(shared->mutex);
@@ -209,7 +214,7 @@ void ScanWorker::run() {
         auto hand_over = [&](bool force) {
             if (!pending.empty()) {
                 pool.run(pending.size(), [&](size_t i) {
-                    if (!shared->stop && !job.known_paths.contains(pending[i].path))
+                    if (!shared->stop && !known(pending[i].path))
                         pending[i].duration = file_duration_text(pending[i].file, probe);
                 });
                 for (FoundFile& file : pending) batch.push_back(std::move(file));

@@ -19,7 +19,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "library/folder_scan.h"
@@ -35,7 +34,10 @@ struct AddingJob {
     std::filesystem::path folder;
     WalkOptions options;
     std::vector<std::filesystem::path> files;
-    std::unordered_set<std::string> known_paths;  // GB18030: the song list's paths when the job began
+    // path_hash of the song list's paths when the job began, in any order. A
+    // known path is not probed here: the UI thread finds it is a duplicate
+    // (and probes, in the unlikely case of a hash shared with a new path).
+    std::vector<uint64_t> known_path_hashes;
     std::function<void(std::vector<FoundFile> batch)> on_batch;
     std::function<void(const AddingJobEnd& end)> on_end;
     FolderLister lister = list_folder;

@@ -92,17 +92,21 @@ int32_t SongListView::add_song(int32_t group, const NewSong& song) {
     record.note = song.note;
     target->songs.push_back(std::move(record));
     target->height += row_height_;
-    return static_cast<int32_t>(target->songs.size());
+    const auto song_index = static_cast<int32_t>(target->songs.size());
+    path_index_.appended({group, song_index}, groups_);
+    return song_index;
 }
 
 bool SongListView::append_songs(uint64_t serial, std::vector<SongRecord> songs) {
-    SongGroup* target = group_at(group_by_serial(serial));
+    const int32_t group = group_by_serial(serial);
+    SongGroup* target = group_at(group);
     if (!target) return false;
     for (SongRecord& song : songs) {
         song.playing = 0;
         song.row_rect = {};
         target->songs.push_back(std::move(song));
         target->height += row_height_;
+        path_index_.appended({group, static_cast<int32_t>(target->songs.size())}, groups_);
     }
     return true;
 }
@@ -194,7 +198,10 @@ void SongListView::count_play(int32_t group, int32_t song) {
 
 void SongListView::set_downloaded_path(int32_t group, int32_t song, const std::string& file_name) {
     const std::string path = native_to_system_path(platform::program_folder() / "song") + "/" + file_name;
-    if (update_column(group, song, "歌曲路径", path)) song_at(group, song)->path = path;
+    if (update_column(group, song, "歌曲路径", path)) {
+        song_at(group, song)->path = path;
+        path_index_.forget();
+    }
     if (update_column(group, song, "类型", 1)) song_at(group, song)->kind = 1;
 }
 
@@ -228,17 +235,11 @@ int32_t SongListView::find_group(std::string_view name) const {
 }
 
 bool SongListView::find_song_by_path(std::string_view path, int32_t& group, int32_t& song) const {
-    for (size_t g = 0; g < groups_.size(); ++g) {
-        const std::vector<SongRecord>& songs = groups_[g].songs;
-        for (size_t s = 0; s < songs.size(); ++s) {
-            if (songs[s].path == path) {
-                group = static_cast<int32_t>(g + 1);
-                song = static_cast<int32_t>(s + 1);
-                return true;
-            }
-        }
-    }
-    return false;
+    const std::optional<SongPathIndex::Place> place = path_index_.find(path, groups_);
+    if (!place) return false;
+    group = place->group;
+    song = place->song;
+    return true;
 }
 
 void SongListView::touch_last_played(int32_t group, int32_t song) {
@@ -372,6 +373,7 @@ bool SongListView::remove_song(int32_t group, int32_t song) {
     SongGroup& g = *group_at(group);
     g.songs.erase(g.songs.begin() + (song - 1));
     g.height -= row_height_;
+    path_index_.forget();
     refresh();
     return true;
 }
@@ -399,6 +401,7 @@ void SongListView::clear_group(int32_t group) {
     if (group == player_state.list_id) player_state.list_id = player_state.row = 0;
     g->songs.clear();
     g->height = 0;
+    path_index_.forget();
     g->expanded = 0;
     scroll_bar_.maximum(0);
     refresh();
@@ -412,6 +415,7 @@ void SongListView::forget_group(int32_t group) {
     player_state.list_id = follow_removal(player_state.list_id, group);
     if (player_state.list_id == 0) player_state.row = 0;
     groups_.erase(groups_.begin() + (group - 1));
+    path_index_.forget();
 }
 
 void SongListView::delete_group(int32_t group) {
@@ -433,6 +437,7 @@ void SongListView::delete_all_groups() {
     pointer_ = {};
     player_state.list_id = player_state.row = 0;
     groups_.clear();
+    path_index_.forget();
     scroll_bar_.maximum(0);
     refresh();
 }

@@ -30,6 +30,7 @@
 #include "framework/image.h"
 #include "framework/text_style.h"
 #include "library/song_list_layout.h"
+#include "library/song_path_index.h"
 #include "library/sqlite_database.h"
 #include "library/song_record.h"
 #include "widgets/scroll_bar.h"
@@ -147,7 +148,8 @@ public:
 
     // ---- finding ----
     int32_t find_group(std::string_view name) const;  // byte for byte; 0 when none
-    // The first row, in group then song order, whose path equals `path`.
+    // The first row, in group then song order, whose path equals `path`
+    // (looked up in an index, not walked).
     bool find_song_by_path(std::string_view path, int32_t& group, int32_t& song) const;
     // Stamps the row with the clock's text; no statement when it is unchanged.
     void touch_last_played(int32_t group, int32_t song);
@@ -271,6 +273,7 @@ private:
     std::vector<std::function<void()>> waiting_for_load_;
     LocalClock clock_;
     ScrollBar scroll_bar_;
+    mutable SongPathIndex path_index_;  // built by the first lookup after a change other than an append
 };
 
 extern SongListView song_list;

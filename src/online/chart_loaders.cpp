@@ -106,11 +106,12 @@ std::optional<ChartItem> map_rising_row(const std::vector<std::string_view>& fie
 }
 
 std::vector<ChartItem> map_new_songs(std::string_view answer, const std::tm& now) {
-    return map_answer_rows(answer, new_song_fields, [&](const auto& fields) { return map_new_song_row(fields, now); });
+    return map_answer_rows(answer, new_song_fields, chart_rows_max,
+                           [&](const auto& fields) { return map_new_song_row(fields, now); });
 }
 
 std::vector<ChartItem> map_rising_chart(std::string_view answer) {
-    return map_answer_rows(answer, rising_fields, map_rising_row);
+    return map_answer_rows(answer, rising_fields, chart_rows_max, map_rising_row);
 }
 
 void load_new_songs() {
@@ -124,14 +125,15 @@ void load_search_ranking(std::string box_text_before) {
     const auto& kg_somi = online_hooks().catalogue.kg_somi;
     const std::string answer = kg_somi ? kg_somi() : std::string();
     RankingResult result;
-    for (const std::string_view word : split_answer(answer, "|")) result.words.emplace_back(word);
+    for (const std::string_view word : split_answer(answer, "|", SearchRankStrip::max_pills))
+        result.words.emplace_back(word);
     load_rising_chart(std::move(result), std::move(box_text_before));
 }
 
 void load_rising_chart(RankingResult result, std::string box_text_before) {
     const CatalogueRoutines& catalogue = online_hooks().catalogue;
     result.rising = map_rising_chart(catalogue.kg_bsp ? catalogue.kg_bsp(1) : std::string());
-    if (catalogue.kg_sokeyword) result.hot_answer = catalogue.kg_sokeyword();
+    if (catalogue.kg_sokeyword) result.hot_words = hot_keywords_of(catalogue.kg_sokeyword());
     auto shared = std::make_shared<RankingResult>(std::move(result));
     post_for_widget_set([shared, box = std::move(box_text_before)] { show_ranking(std::move(*shared), box); });
 }
@@ -145,7 +147,7 @@ void show_ranking(RankingResult result, std::string_view box_text_before) {
     SearchRankStrip* strip = online_hooks().rank_strip ? online_hooks().rank_strip() : nullptr;
     if (strip) strip->add_keywords(std::move(result.words));
     chart_lists[1].add_items(std::move(result.rising));
-    show_fetched_hot_keyword(result.hot_answer, box_text_before);
+    show_fetched_hot_keyword(std::move(result.hot_words), box_text_before);
     chart_lists[1].layout_rows();
     if (strip) strip->refresh();
 }

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+// A chart is a list of top songs, read by scrolling: rows past this many are
+// not taken from an answer (real charts hold a few hundred at most).
+inline constexpr size_t chart_rows_max = 500;
+
 // kgnew's release time, local: "YYYY-MM-DD HH:MM:SS", also without the
 // seconds or the time, and with "/" between the date's parts. None for a
 // text that is not such a date.
@@ -22,7 +26,8 @@ std::optional<std::tm> release_time(std::string_view text);
 
 // Rows with fewer fields than the loader reads (six for kgnew, five for
 // kg_bsp) are none. The new songs' side text counts from `now`; a date that
-// does not convert leaves it empty. Pure.
+// does not convert leaves it empty. The answers give their first
+// chart_rows_max rows. Pure.
 std::optional<ChartItem> map_new_song_row(const std::vector<std::string_view>& fields, const std::tm& now);
 std::optional<ChartItem> map_rising_row(const std::vector<std::string_view>& fields);
 std::vector<ChartItem> map_new_songs(std::string_view answer, const std::tm& now);
@@ -30,9 +35,9 @@ std::vector<ChartItem> map_rising_chart(std::string_view answer);
 
 // What the ranking loader fetched.
 struct RankingResult {
-    std::vector<std::string> words;  // kg_somi's entries, empty ones kept
-    std::vector<ChartItem> rising;   // kg_bsp(1)
-    std::string hot_answer;          // kg_sokeyword, handed to show_fetched_hot_keyword
+    std::vector<std::string> words;      // kg_somi's first entries, empty ones kept, as many as the strip holds
+    std::vector<ChartItem> rising;       // kg_bsp(1)
+    std::vector<std::string> hot_words;  // kg_sokeyword's, handed to show_fetched_hot_keyword
 };
 
 // Worker bodies.

@@ -8,10 +8,8 @@ std::vector<std::string> hot_keywords;
 
 namespace {
 
-void store_hot_keywords(std::string_view answer) {
-    const std::vector<std::string_view> words = split_answer(answer, "|");
-    if (words.empty()) return;
-    hot_keywords.assign(words.begin(), words.end());
+void store_hot_keywords(std::vector<std::string> words) {
+    if (!words.empty()) hot_keywords = std::move(words);
 }
 
 void show_random_word() {
@@ -28,11 +26,16 @@ std::string search_box_text() {
 
 void show_hot_keyword(int32_t refetch) {
     if (refetch != 0 && online_hooks().catalogue.kg_sokeyword)
-        store_hot_keywords(online_hooks().catalogue.kg_sokeyword());
+        store_hot_keywords(hot_keywords_of(online_hooks().catalogue.kg_sokeyword()));
     show_random_word();
 }
 
-void show_fetched_hot_keyword(std::string_view answer, std::string_view box_text_before) {
-    store_hot_keywords(answer);
+std::vector<std::string> hot_keywords_of(std::string_view answer) {
+    const std::vector<std::string_view> words = split_answer(answer, "|", hot_keywords_max);
+    return {words.begin(), words.end()};
+}
+
+void show_fetched_hot_keyword(std::vector<std::string> words, std::string_view box_text_before) {
+    store_hot_keywords(std::move(words));
     if (search_box_text() == box_text_before) show_random_word();
 }

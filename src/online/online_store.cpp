@@ -32,13 +32,14 @@ int32_t default_group() {
     return song_list.add_group(table);
 }
 
-// The first ID from `next` on that no song of the group holds.
+// The first ID from `next` on that no song of the group holds. Only the ids
+// from the song count on can be asked for: the rest are not kept.
 class FreeIds {
 public:
     explicit FreeIds(int32_t group) : next_(song_list.song_count(group)) {
         for (int32_t song = 1; song <= song_list.song_count(group); ++song) {
             const int32_t id = song_list.song_number(group, "id", song);
-            taken_.insert(id);
+            if (id >= next_) taken_.insert(id);
             largest_ = std::max(largest_, id);
         }
     }

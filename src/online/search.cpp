@@ -10,8 +10,11 @@
 #include "online/search_hooks.h"
 
 #include <array>
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 std::string search_keyword;
@@ -20,14 +23,8 @@ int32_t search_source = 0;
 
 namespace {
 
-uint64_t latest_number = 0;
-
-// Every highlight pair goes, in any letter case.
-std::string without_tags(std::string_view text) {
-    static constexpr std::array<TextPair, 2> tags{{{"<em>", ""}, {"</em>", ""}}};
-    if (text.find('<') == std::string_view::npos) return std::string(text);  // most fields: no tag at all
-    return replace_pairs(text, tags);
-}
+// Written on the UI thread; the search worker reads it to drop superseded work.
+std::atomic<uint64_t> latest_number = 0;
 
 std::string text_of(std::string_view field) { return std::string(field); }
 
@@ -58,32 +55,78 @@ void show_results(uint64_t number, std::vector<OnlineSongItem> items) {
 
 using Routine = std::function<std::string(const std::string&, int32_t)>;
 
+bool superseded(const SearchJob& job) { return job.number != latest_number.load(); }
+
 void run_catalogue_search(const SearchJob& job, SearchSource source, const Routine& routine) {
-    const std::string answer = routine ? routine(job.keyword, job.page) : std::string();
+    if (superseded(job)) return;
+    std::string answer = routine ? routine(job.keyword, job.page) : std::string();
+    if (superseded(job)) return;  // the answer cannot be stopped, only left unread
     auto items = std::make_shared<std::vector<OnlineSongItem>>(map_search_answer(source, answer));
+    answer = {};
+    if (superseded(job)) return;
     run_on_ui_thread([number = job.number, items] { show_results(number, std::move(*items)); });
 }
 
-void start_search_worker(SearchSource source, SearchJob job) {
-    start_worker_thread([source, job = std::move(job)] {
-        switch (source) {
-            case SearchSource::Kugou:
-                run_kugou_search(job);
-                break;
-            case SearchSource::DJkk:
-                run_djkk_search(job);
-                break;
-            case SearchSource::QQMusic:
-                run_qqmusic_search(job);
-                break;
-            case SearchSource::Kuwo:
-                run_kuwo_search(job);
-                break;
-            case SearchSource::Local:
-                break;
-        }
-    });
+void run_search_job(SearchSource source, const SearchJob& job) {
+    switch (source) {
+        case SearchSource::Kugou:
+            run_kugou_search(job);
+            break;
+        case SearchSource::DJkk:
+            run_djkk_search(job);
+            break;
+        case SearchSource::QQMusic:
+            run_qqmusic_search(job);
+            break;
+        case SearchSource::Kuwo:
+            run_kuwo_search(job);
+            break;
+        case SearchSource::Local:
+            break;
+    }
 }
+
+// One worker runs the catalogue searches, one at a time: quick presses of a
+// page button would otherwise hold one answer each at once. A search asked
+// for while another runs waits, and replaces any that waited before it.
+class SearchQueue {
+public:
+    // UI thread.
+    void start(SearchSource source, SearchJob job) {
+        std::lock_guard lock(mutex_);
+        waiting_ = Waiting{source, std::move(job)};
+        if (working_) return;
+        working_ = start_worker_thread([this] { work(); });
+        if (!working_) waiting_.reset();
+    }
+
+private:
+    struct Waiting {
+        SearchSource source;
+        SearchJob job;
+    };
+
+    void work() {
+        for (;;) {
+            std::optional<Waiting> next;
+            {
+                std::lock_guard lock(mutex_);
+                next.swap(waiting_);
+                if (!next) {
+                    working_ = false;
+                    return;
+                }
+            }
+            run_search_job(next->source, next->job);
+        }
+    }
+
+    std::mutex mutex_;
+    std::optional<Waiting> waiting_;
+    bool working_ = false;
+};
+
+SearchQueue search_queue;
 
 void search_local(std::string_view keyword) {
     for (LocalSongMatch& match : song_list.search_local(keyword)) {
@@ -104,6 +147,12 @@ void search_local(std::string_view keyword) {
 }
 
 }  // namespace
+
+std::string without_tags(std::string_view text) {
+    static constexpr std::array<TextPair, 2> tags{{{"<em>", ""}, {"</em>", ""}}};
+    if (text.find('<') == std::string_view::npos) return std::string(text);  // most fields: no tag at all
+    return replace_pairs(text, tags);
+}
 
 std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vector<std::string_view>& f) {
     if (f.size() < fields_needed(source)) return std::nullopt;
@@ -144,11 +193,11 @@ std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vec
 }
 
 std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_view answer) {
-    return map_answer_rows(answer, fields_needed(source),
+    return map_answer_rows(answer, fields_needed(source), search_rows_max,
                            [source](const auto& fields) { return map_search_row(source, fields); });
 }
 
-uint64_t latest_search_number() { return latest_number; }
+uint64_t latest_search_number() { return latest_number.load(); }
 
 int32_t page_for_command(int32_t command, int32_t asked, int32_t current) {
     switch (command) {
@@ -180,7 +229,7 @@ void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
         return;
     }
     search_keyword = text;
-    start_search_worker(source, {text, page, number});
+    search_queue.start(source, {text, page, number});
 }
 
 void run_kugou_search(SearchJob job) {

@@ -2,11 +2,13 @@
 // list search_results from the user's own song lists at once, or from one of
 // four catalogues on a worker thread.
 //
-// Every search with a keyword takes a new search number. A catalogue worker
-// gets the source, keyword, page and number by value, calls the routine,
-// splits and maps the answer on its own thread and posts the items to the UI
-// thread in one closure, which fills the list only while its search is still
-// the latest: a newer search, local or catalogue, drops an older one's rows.
+// Every search with a keyword takes a new search number. One worker runs the
+// catalogue searches one after another: it gets the source, keyword, page and
+// number by value, calls the routine, splits and maps the answer and posts
+// the items to the UI thread in one closure, which fills the list only while
+// its search is still the latest. A newer search, local or catalogue, stops
+// an older one: one still waiting never starts, the answer of one running is
+// neither mapped nor shown.
 #pragma once
 
 #include "online/online_song_list.h"
@@ -35,6 +37,10 @@ extern int32_t has_searched;
 // UI thread. An empty keyword changes nothing; a keyword of spaces is searched.
 void search_songs(std::string_view keyword, SearchSource source, int32_t page);
 
+// A page lists at most this many rows of an answer; the catalogues give a few
+// dozen, and the next page is a new search.
+inline constexpr size_t search_rows_max = 500;
+
 // One catalogue search as its worker receives it.
 struct SearchJob {
     std::string keyword;
@@ -48,10 +54,14 @@ void run_djkk_search(SearchJob job);
 void run_qqmusic_search(SearchJob job);
 void run_kuwo_search(SearchJob job);
 
+// The text without the catalogue's highlight tags "<em>" and "</em>", in any
+// letter case. Pure; any thread.
+std::string without_tags(std::string_view text);
+
 // The item of one answer row of a catalogue source; none for a row with
 // fewer fields than the source needs (or for the local source). Pure.
 std::optional<OnlineSongItem> map_search_row(SearchSource source, const std::vector<std::string_view>& fields);
-// Every row of an answer, mapped in order. Pure; any thread.
+// The rows of an answer, mapped in order, the first search_rows_max. Pure; any thread.
 std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_view answer);
 
 // The page a page-bar command asks for (PageBarCommand: 1 previous, 2 next,

@@ -59,11 +59,14 @@ int32_t SearchRankStrip::set_scroll_offset(int32_t offset, BarMove move) {
     return ScrollOffset::clamp(scroll_bar_, offset, move);
 }
 
-void SearchRankStrip::add_keyword(std::string_view text) { pills_.push_back({std::string(text), {}, new_pill_colour()}); }
+void SearchRankStrip::add_keyword(std::string_view text) {
+    if (pills_.size() < max_pills) pills_.push_back({std::string(text), {}, new_pill_colour()});
+}
 
 void SearchRankStrip::add_keywords(std::vector<std::string> words) {
-    pills_.reserve(pills_.size() + words.size());
-    for (std::string& word : words) pills_.push_back({std::move(word), {}, new_pill_colour()});
+    const size_t taken = std::min(words.size(), max_pills - std::min(pills_.size(), max_pills));
+    pills_.reserve(pills_.size() + taken);
+    for (size_t i = 0; i < taken; ++i) pills_.push_back({std::move(words[i]), {}, new_pill_colour()});
 }
 
 void SearchRankStrip::refresh() {

@@ -29,6 +29,9 @@ struct RankPill {
 class SearchRankStrip : public Widget {
 public:
     static constexpr int32_t scroll_timer = 1047;
+    // The row scrolls through every pill; 200 pills are 17,000 pixels of
+    // words, more than anyone scrolls through. Further words are not kept.
+    static constexpr size_t max_pills = 200;
 
     ~SearchRankStrip() override;
 
@@ -36,7 +39,8 @@ public:
     bool create(Handle parent, const Rect& rect, bool visible = true, bool disabled = false);
     // Brings the offset into -maximum..0; Move also moves the bar.
     int32_t set_scroll_offset(int32_t offset, BarMove move = BarMove::Move);
-    // Appends a pill in a new random colour; no layout, no redraw.
+    // Appends a pill in a new random colour while fewer than max_pills are
+    // held; no layout, no redraw.
     void add_keyword(std::string_view text);
     // add_keyword for each, in order: a loader's words change hands without a copy.
     void add_keywords(std::vector<std::string> words);

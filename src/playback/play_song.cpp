@@ -17,7 +17,7 @@
 #include "playback/album_cache.h"
 #include "playback/album_panel_background.h"
 #include "playback/album_picture_fetch.h"
-#include "playback/lyric_places.h"
+#include "playback/lyric_copy.h"
 #include "playback/lyric_view.h"
 #include "playback/playback_control.h"
 
@@ -74,13 +74,6 @@ void show_album_picture(std::string bytes) {
     });
 }
 
-void store_lyric(const std::string& title, const std::string& lyric) {
-    const std::filesystem::path folder = lrc_folder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    platform::write_file_atomic(lyric_places({}, 0, title, folder).program_copy, lyric);
-}
-
 AudioEngine::Channel open_url(const std::string& url) { return audio_engine.open_stream({}, {}, url); }
 
 AudioEngine::Channel open_local(const SongRow& song) {
@@ -133,7 +126,7 @@ OpenedStream open_kugou(const SongRow& song, const StreamResolvers& resolvers, u
     if (!absent_field(answer.picture_url))
         run_on_ui_thread([url = answer.picture_url, singer = song.singer, attempt] { fetch_picture(url, singer, attempt); });
     if (absent_field(answer.stream_url)) answer.stream_url = ask(resolvers.kg_hashurl, song.source);
-    if (!absent_field(answer.lyric)) store_lyric(song.title, answer.lyric);
+    if (!absent_field(answer.lyric)) store_lyric_copy(song.title, answer.lyric);
     return {answer.stream_url, open_url(answer.stream_url)};
 }
 

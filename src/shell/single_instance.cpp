@@ -1,6 +1,8 @@
 #include "shell/single_instance.h"
 
+#include "framework/settings.h"
 #include "platform/window/window_system.h"
+#include "platform/worker_thread.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,7 +24,9 @@ namespace {
 
 constexpr std::string_view activate_request = "activate\n";
 constexpr std::string_view activate_reply = "ok\n";
-constexpr int request_read_ms = 200;
+// On a worker, and only this user's processes can reach the socket: a slow
+// writer may take its time.
+constexpr int request_read_ms = 3000;
 
 std::optional<sockaddr_un> socket_address(const std::filesystem::path& path) {
     sockaddr_un address{};
@@ -33,14 +37,18 @@ std::optional<sockaddr_un> socket_address(const std::filesystem::path& path) {
     return address;
 }
 
-// A private folder of this user: made 0700, and refused when it is a link
-// or belongs to someone else.
+// The folder when it is safe_runtime_folder, else empty.
+std::filesystem::path safe_or_none(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !safe_runtime_folder(info, getuid())) return {};
+    return folder;
+}
+
+// A private folder of this user, made 0700.
 std::filesystem::path private_tmp_folder() {
     const std::filesystem::path folder = "/tmp/player-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return {};
-    return folder;
+    return safe_or_none(folder);
 }
 
 bool wait_fd(int fd, short events, int timeout_ms) {
@@ -75,10 +83,14 @@ std::string read_line(int fd, int timeout_ms) {
 
 }  // namespace
 
+bool safe_runtime_folder(const struct stat& info, uid_t user) {
+    return S_ISDIR(info.st_mode) && info.st_uid == user && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::filesystem::path InstanceGuard::runtime_folder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::error_code error;
-    if (runtime && *runtime && std::filesystem::is_directory(runtime, error)) return runtime;
+    if (runtime && *runtime && std::filesystem::is_directory(runtime, error)) return safe_or_none(runtime);
     return private_tmp_folder();
 }
 
@@ -94,7 +106,10 @@ InstanceGuard::~InstanceGuard() {
 }
 
 InstanceGuard::Claim InstanceGuard::claim() {
-    if (folder_.empty()) return Claim::NoGuard;
+    if (folder_.empty()) {
+        write_trace("SingleInstance", "NO,no private runtime folder");
+        return Claim::NoGuard;
+    }
     lock_fd_ = open(lock_path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock_fd_ < 0) return Claim::NoGuard;
     if (flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) return Claim::First;
@@ -124,12 +139,27 @@ bool InstanceGuard::serve(std::function<void()> on_activate) {
 void InstanceGuard::answer_client() {
     const int client = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return;
-    // A second copy writes its request as soon as it is connected.
-    if (read_line(client, request_read_ms) == activate_request) {
-        if (on_activate_) on_activate_();
-        send_all(client, activate_reply);
+    if (readers_->fetch_add(1) >= max_readers) {
+        --*readers_;
+        close(client);
+        return;
     }
-    close(client);
+    // A second copy writes its request as soon as it is connected; the
+    // answer goes once the UI thread has acted on it.
+    const bool started = platform::start_detached_thread([client, readers = readers_, on_activate = on_activate_] {
+        const bool asked = read_line(client, request_read_ms) == activate_request;
+        --*readers;
+        const bool handed_over = asked && platform::post_to_ui([client, on_activate] {
+            if (on_activate) on_activate();
+            send_all(client, activate_reply);
+            close(client);
+        });
+        if (!handed_over) close(client);
+    });
+    if (!started) {
+        --*readers_;
+        close(client);
+    }
 }
 
 bool InstanceGuard::ask_to_activate(int timeout_ms) const {

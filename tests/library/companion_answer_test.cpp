@@ -77,4 +77,27 @@ TEST(SplitAnswer, ReaderCountsTheRowsWithEnoughFieldsStillToCome) {
     EXPECT_EQ(reader.rows_with_fields(0), 0u);
 }
 
+TEST(SplitAnswer, LimitsKeepThePiecesBeforeThemAlone) {
+    EXPECT_EQ(split_answer("a|b|c|d", "|", 2), (std::vector<std::string_view>{"a", "b"}));
+    EXPECT_EQ(split_answer("a|", "|", 1), (std::vector<std::string_view>{"a"}));
+    EXPECT_EQ(split_answer(dong + "|x", "|", 1), (std::vector<std::string_view>{dong}));
+    EXPECT_TRUE(split_answer("a|b", "|", 0).empty());
+    EXPECT_EQ(split_answer("a|b", "|", 9), (std::vector<std::string_view>{"a", "b"}));
+
+    const std::string answer = "a|b|c|d\r\ne|" + dong + "|f\r\n\r\ng";
+    AnswerRowReader reader(answer, 2);
+    std::vector<std::string_view> fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields, (std::vector<std::string_view>{"a", "b"}));
+    EXPECT_EQ(reader.rows_with_fields(2), 1u);
+    EXPECT_EQ(reader.rows_with_fields(0, 2), 2u);
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields, (std::vector<std::string_view>{"e", dong}));
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_TRUE(fields.empty());
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields, (std::vector<std::string_view>{"g"}));
+    EXPECT_FALSE(reader.next(fields));
+}
+
 }  // namespace

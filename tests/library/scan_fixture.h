@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library/scan_rows.h"
+#include "library/song_path_index.h"
 #include "library/song_list_database.h"
 #include "playback/test_tones.h"
 #include "platform/code_page.h"
@@ -76,12 +77,12 @@ public:
                     return false;
                 },
             .add_song = [this](int32_t group, const NewSongRow& row) { groups[group - 1].songs.push_back(row); },
-            .all_paths =
+            .path_hashes =
                 [this] {
-                    std::vector<std::string> paths;
+                    std::vector<uint64_t> hashes;
                     for (const Group& group : groups)
-                        for (const NewSongRow& song : group.songs) paths.push_back(song.path);
-                    return paths;
+                        for (const NewSongRow& song : group.songs) hashes.push_back(path_hash(song.path));
+                    return hashes;
                 },
         };
     }

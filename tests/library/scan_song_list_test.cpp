@@ -16,7 +16,7 @@ TEST_F(ScanIntoSongList, RowsGoToTheTableAndTheList) {
     make_group_of("默认播放列表", {known});
     const int32_t group = make_group("我的收藏", {"a", "b"});
     SongListPort port = song_list_port_of(list);
-    EXPECT_EQ(port.all_paths(), (std::vector<std::string>{gb("/m/已有.mp3"), "", ""}));
+    EXPECT_EQ(port.path_hashes(), (std::vector<uint64_t>{path_hash(gb("/m/已有.mp3")), path_hash(""), path_hash("")}));
 
     RowAdder adder(port, music_db, port.group_serial(group), {});
     adder.add_batch({{"/m/x.mp3", gb("/m/已有.mp3"), 1, 1, "00:03"}, {"/m/x.mp3", gb("/m/歌手 - 歌.mp3"), 1, 2, "00:04"}});

@@ -56,7 +56,7 @@ TEST_F(ThreadedScanWorker, BatchesCarryEveryFileInOrderAndSkipKnownPaths) {
     ScanWorker worker(counting_probe(std::chrono::milliseconds(1)), ui.poster());
     Collected got;
     AddingJob job = collecting_job(got, temp.path());
-    job.known_paths = {(temp.path() / "d0" / "s100.wav").string()};
+    job.known_path_hashes = {path_hash((temp.path() / "d0" / "s100.wav").string())};
     worker.enqueue(std::move(job));
     EXPECT_TRUE(worker.busy());
     ASSERT_TRUE(ui.drain_until([&] { return !got.ends.empty(); }));

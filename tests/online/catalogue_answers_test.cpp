@@ -8,6 +8,7 @@
 #include "companion/catalogue_service_fixture.h"
 #include "library/song_list_database.h"
 #include "online/chart_list.h"
+#include "online/chart_loaders.h"
 #include "online/hot_keywords.h"
 #include "online/online_panel.h"
 #include "online/page_bar.h"
@@ -54,7 +55,8 @@ std::string hostile_catalogue() {
         fault("sousou", "cr", body("art|ti\rtle|h|al\r\n\r\n|||\r\n")),
         fault("sousou", "markup", body("<span foreground='red'>a</span>|<b>t</b><em>x</em>|h|<i>al\r\n")),
         fault("sousou", "big", "\"rows\": 130000"),
-        fault("kg_somi", "", body("w1|" + std::string(1'000'000, 'W') + "||<b>w4")),
+        fault("kg_somi", "", body("w1|" + std::string(1'000'000, 'W') + "||<b>w4" + std::string(5000, '|'))),
+        fault("kg_sokeyword", "", body("Moon" + std::string(5000, '|'))),
         fault("kg_bsp", "", "\"rows\": 100000"),
         fault("kgnew", "", "\"status\": 500"),
     };
@@ -153,7 +155,7 @@ TEST_F(CatalogueAnswers, FailuresAndHostileBodiesGiveTheDocumentedResult) {
         search_results.repaint();
     }
     search("big");
-    EXPECT_EQ(search_results.count(), 130000);
+    EXPECT_EQ(search_results.count(), static_cast<int32_t>(search_rows_max));
     search_results.repaint();
 }
 
@@ -163,12 +165,14 @@ TEST_F(CatalogueAnswers, TheLoadersTakeFailuresAndHostileAnswers) {
     posts += 2;
     ASSERT_TRUE(ui.pump_after_posts(posts));
     EXPECT_EQ(chart_lists[2].count(), 0);  // kgnew answered 500: the header only
-    EXPECT_EQ(chart_lists[1].count(), 100000);
-    ASSERT_EQ(strip.count(), 4);
+    EXPECT_EQ(chart_lists[1].count(), static_cast<int32_t>(chart_rows_max));
+    ASSERT_EQ(strip.count(), static_cast<int32_t>(SearchRankStrip::max_pills));
     EXPECT_EQ(strip.keyword(2).size(), 1'000'000u);
     EXPECT_EQ(strip.keyword(3), "");
     EXPECT_EQ(strip.keyword(4), "<b>w4");
-    EXPECT_EQ(hot_keywords, std::vector<std::string>{"Moon"});
+    EXPECT_EQ(strip.keyword(5), "");
+    ASSERT_EQ(hot_keywords.size(), hot_keywords_max);
+    EXPECT_EQ(hot_keywords[0], "Moon");
     chart_lists[1].repaint();
     strip.repaint();
     const std::string log = service.request_log();

@@ -16,6 +16,7 @@
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "temp_folder.h"
+#include "platform/worker_thread.h"
 #include "ui_queue.h"
 
 #include <mutex>
@@ -62,6 +63,8 @@ protected:
     }
     void TearDown() override {
         ui.pump_after_posts(expected_posts);
+        platform::wait_for_detached_threads(std::chrono::seconds(60));  // searches a test started
+        ui.pump();
         reset_online_page();
         strip.release();
         file.close();
@@ -225,7 +228,6 @@ TEST_F(OnlinePanel, AWordPressSearchesItInTheSelectedSourceFromPageOne) {
         EXPECT_EQ(searched.back(), "w3");
         EXPECT_EQ(search_page_bar.current_page(), 1);
         EXPECT_EQ(search_page_bar.disabled(), tab == 2);
-        if (tab != 2) ++expected_posts;
     }
     // An empty word searches nothing; index 0 and presses elsewhere do nothing.
     on_online_panel_event(0, strip.handle(), NotifyCode::KeywordClicked, 2, 0, 0, 0, 0);

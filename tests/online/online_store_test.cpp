@@ -226,10 +226,10 @@ TEST_F(HotKeyword, ASeededChoiceAmongTheFetchedWordsAndAnEmptyAnswerKeepsThem) {
 }
 
 TEST_F(HotKeyword, TheLoadersWordNeverReplacesTextTypedMeanwhile) {
-    show_fetched_hot_keyword("hot", "before");
+    show_fetched_hot_keyword({"hot"}, "before");
     EXPECT_EQ(box, "typed");
     EXPECT_EQ(hot_keywords, std::vector<std::string>{"hot"});
-    show_fetched_hot_keyword("hot", "typed");
+    show_fetched_hot_keyword({"hot"}, "typed");
     EXPECT_EQ(box, "hot");
     box = "mine";
     show_hot_keyword(0);  // the back link replaces it

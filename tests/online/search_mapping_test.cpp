@@ -1,4 +1,5 @@
 #include "online/chart_loaders.h"
+#include "online/hot_keywords.h"
 #include "online/search.h"
 #include "platform/code_page.h"
 
@@ -151,6 +152,36 @@ TEST(ChartMapping, RisingChartByItsTable) {
     EXPECT_EQ(items[2].title, east);
     EXPECT_EQ(items[2].side_text, east);
     EXPECT_EQ(items[2].album, east);
+}
+
+// `count` copies of `row`, each ended by a row break.
+std::string rows_of(std::string_view row, size_t count) {
+    std::string answer;
+    for (size_t i = 0; i < count; ++i) answer.append(row).append("\r\n");
+    return answer;
+}
+
+TEST(AnswerLimits, AnswersGiveNoMoreRowsThanTheirListsKeep) {
+    struct Case {
+        const char* what;
+        size_t items;
+        size_t limit;
+    };
+    const std::string many_fields = "a|t|h|al" + std::string(100'000, '|') + "x";
+    const Case cases[] = {
+        {"shortest search rows", map_search_answer(SearchSource::Kugou, rows_of("|||x", 3000)).size(),
+         search_rows_max},
+        {"shortest QQ rows", map_search_answer(SearchSource::QQMusic, rows_of("||x", 3000)).size(), search_rows_max},
+        {"rows of many fields", map_search_answer(SearchSource::Kugou, rows_of(many_fields, 600)).size(),
+         search_rows_max},
+        {"shortest rising rows", map_rising_chart(rows_of("||||x", 3000)).size(), chart_rows_max},
+        {"shortest new songs", map_new_songs(rows_of("|||||x", 3000), noon_of_12_december()).size(), chart_rows_max},
+        {"hot words", hot_keywords_of(std::string(5000, '|')).size(), hot_keywords_max},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.items, c.limit) << c.what;
+    const auto kept = map_search_answer(SearchSource::Kugou, rows_of(many_fields, 2));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].album, "al") << "a row's extra fields are stepped over";
 }
 
 }  // namespace

@@ -156,6 +156,18 @@ TEST_F(SearchRankStripTest, WordsAddedTogetherGetTheColoursOfWordsAddedOneByOne)
     }
 }
 
+TEST_F(SearchRankStripTest, TheStripKeepsNoMoreThanItsLimitOfPills) {
+    const size_t over = SearchRankStrip::max_pills + 50;
+    strip.add_keywords(std::vector<std::string>(SearchRankStrip::max_pills - 1, "w"));
+    strip.add_keywords({"last", "dropped"});
+    strip.add_keyword("dropped too");
+    ASSERT_EQ(strip.count(), static_cast<int32_t>(SearchRankStrip::max_pills));
+    EXPECT_EQ(strip.keyword(strip.count()), "last");
+    SearchRankStrip one_by_one;
+    for (size_t i = 0; i < over; ++i) one_by_one.add_keyword("w");
+    EXPECT_EQ(one_by_one.count(), static_cast<int32_t>(SearchRankStrip::max_pills));
+}
+
 TEST_F(SearchRankStripTest, Looks) {
     strip.add_keyword("one");
     strip.add_keyword("<b>two</b>");

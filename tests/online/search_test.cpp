@@ -5,8 +5,10 @@
 #include "online/search_hooks.h"
 #include "online_host.h"
 #include "platform/code_page.h"
+#include "platform/worker_thread.h"
 #include "ui_queue.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -26,8 +28,13 @@ struct FakeSearchWorld {
         ui.install();
         OnlineHooks hooks;
         hooks.catalogue.sousou = [this](const std::string& keyword, int32_t page) {
+            const int now = ++in_flight;
+            int most = most_in_flight.load();
+            while (now > most && !most_in_flight.compare_exchange_weak(most, now)) {
+            }
             if (keyword == "slow") gate.wait();
             ++calls;
+            --in_flight;
             return keyword == "none" ? std::string() : answer_for(keyword, page);
         };
         hooks.catalogue.djkk_so = [](const std::string& keyword, int32_t) { return "id|" + keyword + "|al|ar"; };
@@ -45,6 +52,8 @@ struct FakeSearchWorld {
     UiQueue ui;
     Gate gate;
     std::atomic<int> calls{0};
+    std::atomic<int> in_flight{0};
+    std::atomic<int> most_in_flight{0};
     std::vector<std::string> panel_keywords;
     std::optional<bool> labels_visible;
 };
@@ -158,21 +167,39 @@ protected:
     }
 };
 
+// Every search worker has ended; then the UI thread runs what they posted.
+void finish_workers(UiQueue& ui) {
+    ASSERT_TRUE(platform::wait_for_detached_threads(std::chrono::seconds(60)));
+    ui.pump();
+}
+
 TEST_F(ThreadedSearch, ANewerSearchDropsTheRowsOfAnOlderOne) {
     search_songs("slow", SearchSource::Kugou, 1);  // A blocks
     ASSERT_TRUE(gate.wait_for_waiters(1));
-    search_songs("fast", SearchSource::Kugou, 1);  // B answers
+    search_songs("fast", SearchSource::Kugou, 1);  // B waits for A
+    gate.release();                                // A answers first, unread
     ASSERT_TRUE(ui.pump_after_posts(1));
-    EXPECT_EQ(titles(), std::vector<std::string>{"fast-1"});
-    gate.release();  // A answers last
-    ASSERT_TRUE(ui.pump_after_posts(2));
+    finish_workers(ui);
+    EXPECT_EQ(ui.posted(), 1);
     EXPECT_EQ(titles(), std::vector<std::string>{"fast-1"});
     // A local search supersedes a catalogue one as well.
     search_songs("slow2", SearchSource::Kugou, 1);
     search_songs("nothing", SearchSource::Local, 1);
-    ASSERT_TRUE(ui.pump_after_posts(3));
+    finish_workers(ui);
     EXPECT_EQ(search_results.count(), 0);
     EXPECT_EQ(search_results.empty_text(), no_result_text);
+}
+
+TEST_F(ThreadedSearch, QuickPagePressesRunOneSearchAtATimeAndSkipThoseInBetween) {
+    search_songs("slow", SearchSource::Kugou, 1);
+    ASSERT_TRUE(gate.wait_for_waiters(1));
+    for (int32_t page = 2; page <= 4; ++page) search_songs("slow", SearchSource::Kugou, page);
+    gate.release();
+    finish_workers(ui);
+    EXPECT_EQ(most_in_flight.load(), 1);
+    EXPECT_EQ(calls.load(), 2) << "pages 2 and 3 never reach the catalogue";
+    EXPECT_EQ(ui.posted(), 1) << "page 1's answer is neither mapped nor shown";
+    EXPECT_EQ(titles(), std::vector<std::string>{"slow-4"});
 }
 
 TEST_F(ThreadedSearch, QuickSearchesEndWithTheLastOnesRowsOnly) {
@@ -184,9 +211,11 @@ TEST_F(ThreadedSearch, QuickSearchesEndWithTheLastOnesRowsOnly) {
         catalogue_searches += local ? 0 : 1;
         if (i % 10 == 0) ui.pump();
     }
-    ASSERT_TRUE(ui.pump_after_posts(catalogue_searches));
+    finish_workers(ui);
     EXPECT_EQ(titles(), std::vector<std::string>{"k100-100"});
-    EXPECT_EQ(calls.load(), catalogue_searches);
+    EXPECT_GE(calls.load(), 1);
+    EXPECT_LE(calls.load(), catalogue_searches);
+    EXPECT_EQ(most_in_flight.load(), 1);
 }
 
 }  // namespace

@@ -125,11 +125,86 @@ TEST_F(SingleInstance, AStaleSocketFileIsReplacedByTheNewHolder) {
     platform::stop_window_system();
 }
 
+TEST_F(SingleInstance, AClientThatSendsNothingHoldsUpNobody) {
+    ASSERT_NE(platform::start_headless_window_system({}), nullptr);
+    InstanceGuard guard(folder.path());
+    ASSERT_EQ(guard.claim(), InstanceGuard::Claim::First);
+    std::atomic<int> activations{0};
+    ASSERT_TRUE(guard.serve([&] { ++activations; }));
+    const int silent = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, guard.socket_path().c_str());
+    ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    std::atomic<bool> answered{false}, done{false};
+    std::thread second([&] {
+        answered = InstanceGuard(folder.path()).ask_to_activate(30000);
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && std::chrono::steady_clock::now() < end) {
+        platform::pump_pending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    second.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(activations, 1);
+    // The silent connection was never waited out on the UI thread: still open, unanswered.
+    pollfd state{silent, POLLIN, 0};
+    EXPECT_EQ(poll(&state, 1, 0), 0);
+    close(silent);
+    platform::stop_window_system();
+}
+
 TEST(InstanceGuardFolder, WithoutAUsableFolderTheProgramRunsUnguarded) {
     InstanceGuard guard(std::filesystem::path{});
     EXPECT_EQ(guard.claim(), InstanceGuard::Claim::NoGuard);
     InstanceGuard missing("/nonexistent/folder");
     EXPECT_EQ(missing.claim(), InstanceGuard::Claim::NoGuard);
+}
+
+TEST(InstanceGuardFolder, OnlyAFolderOfTheUsersOwnThatNobodyElseWritesIsSafe) {
+    struct Case {
+        const char* rule;
+        mode_t mode;
+        uid_t owner;
+        bool safe;
+    };
+    const uid_t me = 1000;
+    const Case cases[] = {
+        {"a private folder", S_IFDIR | 0700, me, true},
+        {"readable by others", S_IFDIR | 0755, me, true},
+        {"writable by the group", S_IFDIR | 0770, me, false},
+        {"writable by everyone", S_IFDIR | 0777, me, false},
+        {"the sticky /tmp kind", S_IFDIR | S_ISVTX | 0777, me, false},
+        {"someone else's", S_IFDIR | 0700, me + 1, false},
+        {"a link", S_IFLNK | 0700, me, false},
+        {"a file", S_IFREG | 0600, me, false},
+    };
+    for (const Case& c : cases) {
+        struct stat info {};
+        info.st_mode = c.mode;
+        info.st_uid = c.owner;
+        EXPECT_EQ(safe_runtime_folder(info, me), c.safe) << c.rule;
+    }
+}
+
+TEST(InstanceGuardFolder, AnEnvironmentFolderOthersCanWriteIsRefused) {
+    TempFolder runtime;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = saved ? saved : "";
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::all);
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const std::filesystem::path refused = InstanceGuard::runtime_folder();
+    if (saved) {
+        setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(InstanceGuard(refused).claim(), InstanceGuard::Claim::NoGuard);
+    EXPECT_FALSE(std::filesystem::exists(runtime.path() / "tempwinqk.lock"));
 }
 
 TEST(InstanceGuardFolder, TheRuntimeFolderComesFromTheEnvironmentElseAPrivateOne) {

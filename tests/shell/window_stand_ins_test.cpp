@@ -12,10 +12,12 @@
 #include "platform/file_io.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
+#include "playback/lyric_places.h"
 #include "shell/companion_folder.h"
 #include "shell/instance_window.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cxxabi.h>
 
@@ -155,6 +157,37 @@ TEST_F(WindowStandIns, TheLyricSearchStoresTheCataloguesLyricThenSaysSo) {
     const auto stored = platform::read_file(folder.path() / "Lrc" / (platform::gb18030_to_utf8(title) + ".lrc"));
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find(gb("第一缕光落在窗台")), std::string::npos) << *stored;
+}
+
+TEST_F(WindowStandIns, TheLyricSearchStoresWhereTheProgramReadsAndNeverOverAnotherSongsLyric) {
+    std::string long_title;
+    for (int i = 0; i < 63; ++i) long_title += "风";
+    const std::vector<std::string> titles = {"AC/DC", "Tab\there", long_title, "abc"};
+    std::string songs;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        nlohmann::json song = {{"id", "t" + std::to_string(i)},
+                               {"title", titles[i]},
+                               {"artist", "x"},
+                               {"album", "y"},
+                               {"lyric", {"[00:01.00]lyric of song " + std::to_string(i)}}};
+        songs += (songs.empty() ? "" : ",") + song.dump();
+    }
+    catalogue_test::CatalogueService service{{.data_json = R"({"page_size": 10, "songs": [)" + songs + "]}"}};
+    ASSERT_NE(service.port(), 0);
+    std::ofstream(folder.path() / "lib/VidazAvavizi.ini") << "[Service]\r\nBaseUrl=" << service.base_url() << "\r\n";
+    std::filesystem::create_directories(folder.path() / "Lrc");
+    ASSERT_TRUE(platform::write_file_atomic(folder.path() / "Lrc/ABC.lrc", "another song's lyric"));
+    for (size_t i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(titles[i]);
+        const std::string title = gb(titles[i]);
+        companion::so_lrc(gb(folder.path().string()), main.hwnd(), "", "", title, gb("x"), 0);
+        ASSERT_TRUE(pump_until([&] { return heard.size() == i + 1; }));
+        EXPECT_EQ(heard.back().code, 200200);
+        const auto stored = platform::read_file(lyric_places({}, 0, title, lrc_folder()).program_copy);
+        ASSERT_TRUE(stored);
+        EXPECT_NE(stored->find("lyric of song " + std::to_string(i)), std::string::npos) << *stored;
+    }
+    EXPECT_EQ(platform::read_file(folder.path() / "Lrc/ABC.lrc"), "another song's lyric");
 }
 
 TEST_F(WindowStandIns, WithoutAServiceTheLyricSearchSendsNothing) {

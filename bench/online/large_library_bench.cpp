@@ -1,0 +1,141 @@
+// A library of 100,000 songs (half of them in the default list, where
+// results go): the longest single UI-thread step while 1,000 search results
+// are stored one by one (store_and_show), when a scan starts (the known
+// paths handed to the worker) and while 2,000 scanned files are added in the
+// scanner's batches of 64, and the first lookup after a removal
+// (goal for every step: under 16 ms). Each step is timed on the clock and
+// on the thread's processor time: on a busy machine the clock also counts
+// the waits for the processor and for the disk's syncs.
+#include <benchmark/benchmark.h>
+
+#include "framework/skin_window.h"
+#include "framework/toolkit_defaults.h"
+#include "library/group_name_cipher.h"
+#include "library/scan_rows.h"
+#include "library/scan_session.h"
+#include "library/scan_worker.h"
+#include "library/song_list_database.h"
+#include "library/song_list_view.h"
+#include "online/online_store.h"
+#include "platform/program_path.h"
+#include "platform/window/headless/headless_backend.h"
+#include "platform/window/window_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int library_songs = 100'000;
+constexpr int groups = 10;
+
+double thread_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The longest of the steps timed, on both clocks.
+struct Longest {
+    double wall_ms = 0, cpu_ms = 0;
+    template <class Step>
+    void time(Step step) {
+        const auto start = Clock::now();
+        const double cpu_start = thread_ms();
+        step();
+        cpu_ms = std::max(cpu_ms, thread_ms() - cpu_start);
+        wall_ms = std::max(wall_ms, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+};
+
+// The song lists in memory (the rows' tables stay empty: only the new rows are written).
+void fill_library() {
+    const int32_t results = song_list.add_group(encipher_group_name(default_list_name, group_name_key));
+    create_group_table(song_list.group_table(results));
+    for (int g = 1; g < groups; ++g) {
+        const std::string table = encipher_group_name("list " + std::to_string(g), group_name_key);
+        create_group_table(table);
+        song_list.add_group(table);
+    }
+    for (int i = 0; i < library_songs; ++i) {
+        const int32_t group = i < library_songs / 2 ? results : 2 + i % (groups - 1);
+        NewSong song;
+        song.id = i + 1;
+        song.title = "song " + std::to_string(i);
+        song.artist = "singer";
+        song.path = "/home/user/Music/album " + std::to_string(i / 12) + "/song " + std::to_string(i) + ".mp3";
+        song.album = "album";
+        song_list.add_song(group, song);
+    }
+    song_list.expand_only(results);
+}
+
+void BM_StepsInALargeLibrary(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "player-bench-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    platform::set_program_folder(folder);
+    platform::start_headless_window_system({.capture_pictures = false});
+    set_standard_toolkit_defaults();
+    {
+        SkinWindow window;
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        song_list.create(window.handle(), 5, 120, 300, 486, true, false, 40, 25);
+        open_song_list_database(music_db);
+        fill_library();
+        song_list.mark_loaded();
+        Longest store, scan_start, scan, lookup;
+        int round = 0;
+        for (auto _ : state) {
+            ++round;
+            for (int i = 0; i < 1000; ++i) {
+                OnlineSong result;
+                result.title = "result " + std::to_string(i);
+                result.path = "hash " + std::to_string(round) + "-" + std::to_string(i);
+                result.kind = 3;
+                store.time([&] { store_and_show(result); });
+            }
+            scan_start.time([] { benchmark::DoNotOptimize(song_list_port().path_hashes()); });
+            RowAdder adder(song_list_port(), music_db, song_list.group_serial(2), {});
+            for (int batch = 0; batch < 2000 / 64 + 1; ++batch) {
+                std::vector<FoundFile> files;
+                for (int n = 0; n < 64 && batch * 64 + n < 2000; ++n) {
+                    FoundFile file;
+                    file.path = "/scan/" + std::to_string(round) + "/" + std::to_string(batch * 64 + n) + ".mp3";
+                    file.folder = 1;
+                    file.n = batch * 64 + n + 1;
+                    file.duration = "03:00";
+                    files.push_back(std::move(file));
+                }
+                scan.time([&] {
+                    adder.add_batch(files);
+                    song_list.refresh();
+                });
+            }
+            song_list.remove_song(3, 1);
+            lookup.time([] {
+                int32_t group = 0, song = 0;
+                song_list.find_song_by_path("/nowhere", group, song);
+            });
+        }
+        state.counters["store_ms"] = store.wall_ms;
+        state.counters["store_cpu_ms"] = store.cpu_ms;
+        state.counters["scan_start_ms"] = scan_start.wall_ms;
+        state.counters["scan_start_cpu_ms"] = scan_start.cpu_ms;
+        state.counters["scan_batch_ms"] = scan.wall_ms;
+        state.counters["scan_batch_cpu_ms"] = scan.cpu_ms;
+        state.counters["lookup_after_removal_ms"] = lookup.wall_ms;
+        state.counters["lookup_after_removal_cpu_ms"] = lookup.cpu_ms;
+        state.counters["songs"] = song_list.total_song_count();
+        song_list.release();
+        music_db.close();
+    }
+    platform::stop_window_system();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_StepsInALargeLibrary)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
