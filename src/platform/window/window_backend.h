@@ -82,9 +82,11 @@ public:
     virtual void set_topmost(WindowId id, bool topmost) = 0;
     virtual void set_minimum_size(WindowId id, int w, int h) = 0;
     virtual void raise(WindowId id) = 0;
-    // Layered: `picture` becomes the whole window, times `alpha`.
-    // Otherwise `area` of `picture` is copied into the window.
-    virtual void present(WindowId id, const Surface& picture, const PixelRect& area,
+    // Copies `areas` of `picture` (window coordinates, inside the window)
+    // into the window; the rest of it keeps what it showed. Layered: with
+    // per-pixel alpha, times `alpha`, and what the areas hold beyond the
+    // picture shows nothing.
+    virtual void present(WindowId id, const Surface& picture, const std::vector<PixelRect>& areas,
                          uint8_t alpha, bool layered) = 0;
 
     // While a pop-up is shown, clicks outside the program reach it (0: release).
