@@ -56,29 +56,6 @@ protected:
         environment_overrides = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (audio.path() / "out.raw").string()};
     }
 
-    // The file's one row becomes `title`, the local file `song`.
-    bool song_list_of_one(const std::string& title, const fs::path& song) {
-        if (!write_song_list_file(program.path(), {{"默认播放列表", 1}})) return false;
-        const fs::path previous = platform::program_folder();
-        platform::set_program_folder(program.path());
-        SqliteDatabase db;
-        std::string error, table;
-        if (open_song_list_database(db)) {
-            Statement tables = db.list_tables();
-            if (SqliteDatabase::next_row(tables)) table = SqliteDatabase::column_text(tables, 0);
-            SqliteDatabase::finalize(tables);
-        }
-        const bool written =
-            !table.empty() &&
-            db.exec_bound("update " + quote_identifier(table) +
-                              platform::utf8_to_gb18030(" set 歌曲名称 = ?1, 歌曲路径 = ?2 where rowid = 1"),
-                          {title, song.string()}, &error);
-        db.close();
-        platform::set_program_folder(previous);
-        EXPECT_EQ(error, "");
-        return written;
-    }
-
     // Whether text (pixels whose brightest channel passes 0xB0) shows in the
     // `width` x `height` box at (left, top) of the window's client area.
     bool text_shown(const std::string& window, int left, int top, int width, int height) {
@@ -114,7 +91,7 @@ TEST_F(PlayingOnXvfb, ADoubleClickPlaysTheToneItsButtonPausesAndDeletingTheRowSt
     for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so"}) copy_in(file);
     const fs::path song = music.path() / "tone.wav";
     std::ofstream(song, std::ios::binary) << tone_wav(44100 * 60, 0.5, 440);
-    ASSERT_TRUE(song_list_of_one("Tone", song));
+    ASSERT_TRUE(write_song_list_of_one(program.path(), "Tone", song));
     start_player();
     const std::string window = main_window_id();
     ASSERT_FALSE(window.empty());

@@ -1,5 +1,5 @@
-// A song-list file for the player's tests: group tables named by the group
-// cipher, with numbered rows, in the program folder given.
+// A song-list file for the player's tests and benchmarks: group tables named
+// by the group cipher, with numbered rows, in the program folder given.
 #pragma once
 
 #include "library/group_name_cipher.h"
@@ -32,6 +32,28 @@ inline bool write_song_list_file(const std::filesystem::path& program_folder, co
                                      "/music/" + std::to_string(i) + ".mp3", platform::utf8_to_gb18030("歌手"),
                                      "album"});
     }
+    db.close();
+    platform::set_program_folder(previous);
+    return written;
+}
+
+// One group, "默认播放列表", whose one row is `title` playing the local file `song`.
+inline bool write_song_list_of_one(const std::filesystem::path& program_folder, const std::string& title,
+                                   const std::filesystem::path& song) {
+    if (!write_song_list_file(program_folder, {{"默认播放列表", 1}})) return false;
+    const std::filesystem::path previous = platform::program_folder();
+    platform::set_program_folder(program_folder);
+    SqliteDatabase db;
+    std::string table;
+    if (open_song_list_database(db)) {
+        Statement tables = db.list_tables();
+        if (SqliteDatabase::next_row(tables)) table = SqliteDatabase::column_text(tables, 0);
+        SqliteDatabase::finalize(tables);
+    }
+    const bool written =
+        !table.empty() && db.exec_bound("update " + quote_identifier(table) +
+                                            platform::utf8_to_gb18030(" set 歌曲名称 = ?1, 歌曲路径 = ?2 where rowid = 1"),
+                                        {title, song.string()});
     db.close();
     platform::set_program_folder(previous);
     return written;
