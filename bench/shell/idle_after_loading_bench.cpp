@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -21,35 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double pss_mib(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    long kib = 0;
-    while (in >> key) {
-        if (key == "Pss:" && in >> kib) return kib / 1024.0;
-        in.ignore(1 << 16, '\n');
-    }
-    return -1;
-}
-
-// Nanoseconds the process's threads have run, to the scheduler's own count
-// (clock ticks would be too coarse for a tenth of a percent).
-double cpu_ns(pid_t pid) {
-    double total = 0;
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream in(task.path() / "schedstat");
-        double ns = 0;
-        if (in >> ns) total += ns;
-    }
-    return total;
-}
-
 // Percent of one core over `seconds` of rest.
 double idle_cpu_percent(pid_t pid, int seconds) {
-    const double before = cpu_ns(pid);
+    const double before = shell_bench::cpu_ns(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    return 100.0 * (cpu_ns(pid) - before) / (seconds * 1e9);
+    return 100.0 * (shell_bench::cpu_ns(pid) - before) / (seconds * 1e9);
 }
 
 void PlayerIdleAfterLoading(benchmark::State& state) {
@@ -68,7 +43,7 @@ void PlayerIdleAfterLoading(benchmark::State& state) {
     }
     std::this_thread::sleep_for(std::chrono::seconds(9));  // fade-in, three waits, panels, the output parked
     for (auto _ : state) {
-        state.counters["pss_mib"] = pss_mib(pid);
+        state.counters["pss_mib"] = shell_bench::pss_mib(pid);
         state.counters["cpu_shown_percent"] = idle_cpu_percent(pid, 10);
         std::system("xdotool search --name 'Doumi music' windowminimize >/dev/null 2>&1");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,31 @@ inline pid_t spawn_player(const fs::path& folder, const fs::path& runtime) {
     char* argv[] = {path.data(), nullptr};
     pid_t pid = -1;
     return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : -1;
+}
+
+// A running process's proportional memory (PSS), or -1.
+inline double pss_mib(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string key;
+    long kib = 0;
+    while (in >> key) {
+        if (key == "Pss:" && in >> kib) return kib / 1024.0;
+        in.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+// Nanoseconds the process's threads have run, to the scheduler's own count
+// (clock ticks would be too coarse for a tenth of a percent).
+inline double cpu_ns(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns) total += ns;
+    }
+    return total;
 }
 
 }  // namespace shell_bench

@@ -13,6 +13,7 @@
 #include "framework/back_buffer.h"
 #include "framework/border_zone.h"
 #include "framework/caption_buttons.h"
+#include "framework/changed_areas.h"
 #include "framework/cursors.h"
 #include "framework/image.h"
 #include "framework/node.h"
@@ -160,10 +161,13 @@ public:
     void paint_background(BackBuffer& target);
     void paint_frame(BackBuffer& target);
     void repaint_widgets();
-    // Shows the composed buffer: a layered window pushes all of it whatever
-    // the rectangle; any other window copies the rectangle. Nothing while a
-    // transition runs.
+    // Shows the composed buffer's changes: `rect` and every area noted as
+    // changed since the last present (no rect: the whole of a layered
+    // window). Nothing while a transition runs; what changed meanwhile waits.
     void present(std::optional<Rect> rect = std::nullopt);
+    // What draws into the composed buffer notes where, so that the next
+    // present shows it whoever asks for that present.
+    void note_changed(const Rect& area);
 
     BackBuffer& composed_buffer() { return composed_; }
     BackBuffer& background_buffer() { return background_; }
@@ -191,6 +195,7 @@ private:
     Rect window_rect_;
     BackBuffer composed_;
     BackBuffer background_;
+    ChangedAreas changed_;  // in composed_ since the last present
     ImagePtr background_picture_;
     ColourValue background_colour_ = 0;
     int32_t background_style_ = 0;

@@ -72,8 +72,10 @@ intptr_t SkinWindow::own_handling(uint32_t message, uintptr_t wparam, intptr_t l
     }
     switch (message) {
     case WM_PAINT:
-        if (!layered_ && composed_.surface)
+        if (!layered_ && composed_.surface) {
             present_area(window_, *composed_.surface, {0, 0, window_rect_.w, window_rect_.h});
+            changed_ = {};
+        }
         break;
     case WM_MOVE: {
         PixelRect r = window_rect(window_);

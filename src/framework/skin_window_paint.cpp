@@ -40,6 +40,7 @@ void copy_area(BackBuffer& to, const BackBuffer& from, const Rect& r) {
 
 void SkinWindow::make_buffers() {
     remake_back_buffer(composed_, window_rect_.w, window_rect_.h);
+    note_changed({0, 0, window_rect_.w, window_rect_.h});
     remake_back_buffer(background_, window_rect_.w, window_rect_.h);
     // The composed buffer is the chrome plus the caption buttons: paint the
     // chrome once and copy it rather than painting it twice.
@@ -63,12 +64,22 @@ void SkinWindow::repaint_widgets() {
 }
 
 void SkinWindow::present(std::optional<Rect> rect) {
-    if (transition_running_ || !window_ || !composed_.surface) return;
+    if (rect) note_changed(*rect);
+    else if (layered_) note_changed({0, 0, window_rect_.w, window_rect_.h});
+    if (transition_running_ || !window_ || !composed_.surface || changed_.empty()) return;
+    std::vector<platform::PixelRect> areas;
+    for (const Rect& r : changed_.rects) areas.push_back(pixel(r));
+    changed_ = {};
     if (layered_) {
-        platform::present_layered(window_, *composed_.surface, pixel(window_rect_), static_cast<uint8_t>(opacity_));
+        platform::present_layered(window_, *composed_.surface, pixel(window_rect_), static_cast<uint8_t>(opacity_),
+                                  areas);
         return;
     }
-    if (rect && rect->w > 0 && rect->h > 0) platform::present_area(window_, *composed_.surface, pixel(*rect));
+    for (const platform::PixelRect& area : areas) platform::present_area(window_, *composed_.surface, area);
+}
+
+void SkinWindow::note_changed(const Rect& area) {
+    changed_ = add_changed_area(std::move(changed_), area, {0, 0, window_rect_.w, window_rect_.h});
 }
 
 Rect SkinWindow::measure_title() {
@@ -171,7 +182,10 @@ void SkinWindow::paint_caption_buttons(platform::Graphics* graphics, std::option
     if (!number) {
         platform::Graphics* g = graphics ? graphics : composed_.graphics.get();
         if (!g) return;
-        if (copy_background && &g->target() == composed_.surface.get()) copy_area(composed_, background_, caption_area_);
+        if (&g->target() == composed_.surface.get()) {
+            if (copy_background) copy_area(composed_, background_, caption_area_);
+            note_changed(caption_area_);
+        }
         for (const CaptionButton& b : caption_buttons_)
             draw_image_alpha(caption_picture(b.type, b.state), g,
                              {.dst_x = float(b.rect.x), .dst_y = float(b.rect.y), .dst_w = float(b.rect.w),
@@ -189,6 +203,7 @@ void SkinWindow::paint_caption_buttons(platform::Graphics* graphics, std::option
     platform::Graphics* g = graphics ? graphics : composed_.graphics.get();
     if (!g) return;
     if (copy_background) copy_area(composed_, background_, b.rect);
+    if (&g->target() == composed_.surface.get()) note_changed(b.rect);
     draw_image_alpha(caption_picture(b.type, b.state), g,
                      {.dst_x = float(b.rect.x), .dst_y = float(b.rect.y), .dst_w = float(b.rect.w),
                       .dst_h = float(b.rect.h)});

@@ -67,8 +67,10 @@ int32_t LevelMeter::create(Handle parent, const Rect& rect, int32_t mode, bool v
 }
 
 void LevelMeter::set_limits(int32_t show_left, int32_t show_right) {
+    if (show_left == show_left_ && show_right == show_right_) return;
     show_left_ = show_left;
     show_right_ = show_right;
+    limits_shown_ = false;
 }
 
 void LevelMeter::run(int32_t stop) {
@@ -91,7 +93,11 @@ void LevelMeter::on_timer(const TimerEvent& event) {
     if (event.key != timer_key) return;
     int left = -1, right = -1;
     audio_engine.channel_levels(static_cast<AudioEngine::Channel>(player_state.channel), left, right);
-    levels_ = meter_levels(mode_, left, right, levels_);
+    const MeterLevels levels = meter_levels(mode_, left, right, levels_);
+    // The same picture again would cost a paint and a present for nothing.
+    if (levels == levels_ && limits_shown_) return;
+    levels_ = levels;
+    limits_shown_ = true;
     invalidate();
 }
 
@@ -99,6 +105,8 @@ void LevelMeter::on_destroy() {
     stop_timer(timer_key);
     running_ = false;
     free_text_style(text_style_);
+    unlit_ = platform::Surface();
+    unlit_mode_ = 0;
 }
 
 namespace {
@@ -125,31 +133,59 @@ void LevelMeter::draw_left_bar(platform::Graphics& g) { light(g, colours_, left_
 void LevelMeter::draw_right_bar(platform::Graphics& g) { light(g, colours_, right_column, levels_.right); }
 
 void LevelMeter::paint(platform::Graphics& g) {
-    const ARGB outline = colours_[outline_colour_index];
     switch (static_cast<LevelMeterMode>(mode_)) {
         case LevelMeterMode::Dots:
             g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
             draw_dots(g);
-            for (int32_t x : {5, 26, 46, 66, 86}) draw_round_rect_outline(&g, outline, x, 6, 12, 12, 6, 2);
             break;
         case LevelMeterMode::Bar:
             draw_bar(g);
-            for (int32_t k = 0; k < 10; ++k) draw_rect_outline(&g, outline, 5 + 7 * k, 6, 2, 12, 2);
             break;
         case LevelMeterMode::Title: {
             WideText title;
             title.set_ansi(app_info.title);
             draw_text(&g, text_style_, title, RectF{5, 5, 280, 20}, false);
-            break;
+            return;
         }
         case LevelMeterMode::Columns:
             g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
             if (show_left_) draw_left_bar(g);
+            if (show_right_) draw_right_bar(g);
+            break;
+        default:
+            return;
+    }
+    // Over the segments, as when each outline was stroked on them.
+    g.draw_image(unlit_parts(g.smoothing_mode()), 0, 0);
+}
+
+const platform::Surface& LevelMeter::unlit_parts(platform::SmoothingMode smoothing) {
+    if (unlit_mode_ == mode_ && unlit_.width() == width() && unlit_.height() == height()) return unlit_;
+    unlit_ = platform::Surface(width(), height());
+    unlit_mode_ = mode_;
+    platform::Graphics g(unlit_);
+    g.set_smoothing_mode(smoothing);
+    draw_unlit_parts(g);
+    g.flush();
+    return unlit_;
+}
+
+void LevelMeter::draw_unlit_parts(platform::Graphics& g) {
+    const ARGB outline = colours_[outline_colour_index];
+    switch (static_cast<LevelMeterMode>(mode_)) {
+        case LevelMeterMode::Dots:
+            for (int32_t x : {5, 26, 46, 66, 86}) draw_round_rect_outline(&g, outline, x, 6, 12, 12, 6, 2);
+            break;
+        case LevelMeterMode::Bar:
+            for (int32_t k = 0; k < 10; ++k) draw_rect_outline(&g, outline, 5 + 7 * k, 6, 2, 12, 2);
+            break;
+        case LevelMeterMode::Columns:
             draw_text(&g, text_style_, WideText::from_utf16(u"Channel： L/R"),
                       RectF{0, 20, static_cast<float>(width()), 20}, false);
             for (int32_t k = 0; k < 10; ++k) draw_round_rect_outline(&g, outline, 15, 50 + 20 * k, 20, 8, 4, 2);
-            if (show_right_) draw_right_bar(g);
             for (int32_t k = 0; k < 10; ++k) draw_round_rect_outline(&g, outline, 60, 50 + 20 * k, 20, 8, 4, 2);
+            break;
+        default:
             break;
     }
 }

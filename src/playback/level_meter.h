@@ -32,7 +32,7 @@ public:
 
     // Always 0, as the meter's callers expect.
     int32_t create(Handle parent, const Rect& rect, int32_t mode, bool visible);
-    // Which columns the Columns mode lights; no redraw.
+    // Which columns the Columns mode lights; no redraw before the next tick.
     void set_limits(int32_t show_left, int32_t show_right);
     // 0 starts metering (the Title mode stops instead); else stops and clears.
     void run(int32_t stop);
@@ -55,13 +55,21 @@ protected:
     void on_destroy() override;
 
 private:
+    // The outlines (and the Columns caption) never change with the levels:
+    // drawn once per mode and size, laid over the lit segments each frame.
+    const platform::Surface& unlit_parts(platform::SmoothingMode smoothing);
+    void draw_unlit_parts(platform::Graphics& graphics);
+
     std::array<ARGB, 5> colours_{0, 0xFFFFC933, 0xFF29CF42, 0xFFFF5A57, 0x64FFFFFF};  // 1-based
     MeterLevels levels_;
     int32_t mode_ = 0;
     TextStyle text_style_;
     int32_t show_left_ = 1;
     int32_t show_right_ = 1;
+    bool limits_shown_ = true;  // the latest limits are on screen
     bool running_ = false;
+    platform::Surface unlit_;
+    int32_t unlit_mode_ = 0;
 };
 
 extern LevelMeter effects_level_meter;

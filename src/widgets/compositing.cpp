@@ -27,6 +27,7 @@ void compose_area(int32_t window, const Rect& area, Handle skip) {
     SkinWindow* host = SkinWindow::from_window(window);
     if (!host || !host->composed_buffer().surface || area.w <= 0 || area.h <= 0) return;
     BackBuffer& composed = host->composed_buffer();
+    host->note_changed(area);
     if (const BackBuffer& background = host->background_buffer(); background.surface)
         platform::copy_pixels(*composed.surface, area.x, area.y, area.w, area.h, *background.surface, area.x, area.y);
     int32_t skip_depth = -1;

@@ -1,12 +1,12 @@
 #include "widgets/deferred_repaint.h"
 
+#include "framework/changed_areas.h"
 #include "framework/depth_list.h"
 #include "framework/skin_window.h"
 #include "framework/window_props.h"
 #include "platform/window/window_system.h"
 #include "widgets/widget.h"
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -17,13 +17,6 @@ std::map<int32_t, Rect>& pending_areas() {
     return *areas;
 }
 
-Rect united(const Rect& a, const Rect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int32_t right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
-    return {left, top, right - left, bottom - top};
-}
-
 }  // namespace
 
 void defer_host_repaint(int32_t window, const Rect& area) {
@@ -32,7 +25,7 @@ void defer_host_repaint(int32_t window, const Rect& area) {
     // The window's property dies with the window: a stale area of a closed one is dropped here.
     const bool first = get_window_prop(window, WindowProp::RepaintPending) == 0;
     if (first) pending = Rect{};
-    if (area.w > 0 && area.h > 0) pending = united(pending, area);
+    if (area.w > 0 && area.h > 0) pending = bounding_box(pending, area);
     set_window_prop(window, WindowProp::RepaintPending, 1);
     // One flush per window however many requests come before it runs.
     if (first && !platform::post_to_ui([window] { flush_deferred_repaints(window); }))

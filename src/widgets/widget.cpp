@@ -340,7 +340,10 @@ int32_t Widget::dispatch(WidgetEvent event, int32_t a1, int32_t a2) {
     case WidgetEvent::EnabledChanged: on_enabled_changed(a1 != 0); break;
     case WidgetEvent::Composite:
         if (is_visible())
-            if (BackBuffer* composed = composed_buffer_of(node.host)) blend_widget(*composed, handle_, node.visible_rect);
+            if (BackBuffer* composed = composed_buffer_of(node.host)) {
+                blend_widget(*composed, handle_, node.visible_rect);
+                SkinWindow::from_window(node.host)->note_changed(node.visible_rect);
+            }
         break;
     case WidgetEvent::Moved: on_moved(); break;
     case WidgetEvent::Resized: on_resized(); break;

@@ -131,6 +131,9 @@ public:
     void present(const platform::Surface* source = nullptr);
     // repaint, then the host shows the area before this returns. Any thread.
     void invalidate();
+    // The same for a change inside `area` (widget coordinates) alone: the
+    // widget is painted whole, only the area is composed and shown.
+    void invalidate_area(const Rect& area);
     // Now: the host shows the visible area at once; the host's answer. Not
     // now: the area is shown with the next turn of the message loop. Any thread.
     intptr_t request_host_repaint(bool now);

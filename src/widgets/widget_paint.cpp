@@ -8,6 +8,7 @@
 #include "platform/window/window_system.h"
 #include "widgets/compositing.h"
 #include "widgets/deferred_repaint.h"
+#include "widgets/widget_tree.h"
 
 #include <future>
 
@@ -81,6 +82,24 @@ void Widget::invalidate() {
     }
     repaint(false, false);
     request_host_repaint(true);
+}
+
+void Widget::invalidate_area(const Rect& area) {
+    if (on_other_thread()) {
+        invalidate();
+        return;
+    }
+    if (!widget.created) return;
+    repaint(false, true);
+    const Rect origin = abs_rect_of(handle_);
+    Rect shown;
+    if (!is_visible() ||
+        !intersect_rects({origin.x + area.x, origin.y + area.y, area.w, area.h}, node.visible_rect, shown))
+        return;
+    widget.source = widget.back_buffer.surface.get();
+    compose_area(node.host, shown);
+    widget.repaint_deferred = 0;
+    platform::send_message(node.host, SkinWindow::repaint_message(), 0, pack_update_rect(shown));
 }
 
 intptr_t Widget::request_host_repaint(bool now) {

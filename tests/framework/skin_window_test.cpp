@@ -149,16 +149,70 @@ TEST_F(SkinWindowTest, LayeredPresentCarriesOpacityAndPushesTheWholeBuffer) {
     EXPECT_EQ(window.opacity(), 44);
 }
 
-TEST_F(SkinWindowTest, NonLayeredPresentCopiesOnlyTheRectangle) {
+TEST_F(SkinWindowTest, NonLayeredPresentCopiesOnlyTheRectangleAndTheNotedChanges) {
     ASSERT_TRUE(window.create({.rect = Rect{0, 0, 100, 80}, .style = 43, .background_colour = 0x00FF00}));
     window.visible(true);
     window.rebuild_buffers();
-    screen->clear_captures();
     window.present(Rect{10, 10, 5, 5});
     ASSERT_FALSE(screen->captures().empty());
+    // The rebuilt buffer had not been shown: all of it goes with the rectangle.
+    EXPECT_NE(screen->captures().back().picture.pixel(30, 30), 0u);
+
+    Surface& composed = *window.composed_buffer().surface;
+    for (const auto& [x, y] : {std::pair{12, 12}, std::pair{30, 30}, std::pair{60, 50}}) composed.set_pixel(x, y, 0xFF0000FFu);
+    window.note_changed(Rect{60, 50, 1, 1});
+    screen->clear_captures();
+    window.present(Rect{10, 10, 5, 5});
+    ASSERT_EQ(screen->captures().size(), 2u);
     const Surface& picture = screen->captures().back().picture;
-    EXPECT_NE(picture.pixel(12, 12), 0u);
-    EXPECT_EQ(picture.pixel(30, 30), 0u);
+    EXPECT_EQ(picture.pixel(12, 12), 0xFF0000FFu);
+    EXPECT_EQ(picture.pixel(60, 50), 0xFF0000FFu);
+    EXPECT_NE(picture.pixel(30, 30), 0xFF0000FFu);  // drawn but never noted nor asked for
+}
+
+// The meter, the seek bar and the time change in one frame; one asks for the
+// present. It sends those areas alone, and the window then shows what a
+// present of the whole buffer would.
+TEST_F(SkinWindowTest, LayeredPresentSendsEveryChangeSinceTheLastAndNothingElse) {
+    open({.background_colour = 0x00FF00});
+    Surface& composed = *window.composed_buffer().surface;
+    const auto paint = [&](const Rect& r, uint32_t colour) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) composed.set_pixel(x, y, colour);
+    };
+    const Rect meter{20, 150, 30, 10}, seek_bar{60, 170, 200, 4}, time{300, 20, 40, 12};
+    paint(meter, 0xFFFF0000u);
+    window.note_changed(meter);
+    paint(seek_bar, 0xFF0000FFu);
+    window.note_changed(seek_bar);
+    paint(time, 0xFFFFFFFFu);
+    screen->clear_captures();
+    window.present(time);
+
+    ASSERT_EQ(screen->captures().size(), 1u);
+    const auto& capture = screen->captures().back();
+    int64_t sent = 0;
+    for (const PixelRect& area : capture.areas) sent += int64_t{area.w} * area.h;
+    EXPECT_EQ(sent, 30 * 10 + 200 * 4 + 40 * 12) << "only the three changed areas";
+    const Surface* shown = screen->window_picture(window.hwnd());
+    ASSERT_NE(shown, nullptr);
+    for (int y = 0; y < composed.height(); ++y)
+        for (int x = 0; x < composed.width(); ++x) ASSERT_EQ(shown->pixel(x, y), composed.pixel(x, y)) << x << "," << y;
+
+    // The next frame: the meter alone.
+    paint(meter, 0xFFFFFF00u);
+    screen->clear_captures();
+    window.present(meter);
+    ASSERT_EQ(screen->captures().size(), 1u);
+    EXPECT_EQ(screen->captures().back().areas, (std::vector<PixelRect>{{20, 150, 30, 10}}));
+    EXPECT_EQ(shown_pixel(25, 155), 0xFFFFFF00u);
+}
+
+TEST_F(SkinWindowTest, NothingChangedPresentsNothing) {
+    open();
+    screen->clear_captures();
+    window.present(Rect{10, 10, 0, 0});
+    EXPECT_TRUE(screen->captures().empty());
 }
 
 TEST_F(SkinWindowTest, HoverFadesTheButtonInThirteenSteps) {

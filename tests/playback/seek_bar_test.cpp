@@ -257,6 +257,29 @@ TEST_F(SeekBarLooks, LineStates) {
     for (int x = 0; x < 400; x += 7) EXPECT_EQ(blank.pixel(x, 25), background_pixel(20 + x, 65)) << x;
 }
 
+// Twenty frames a second: each shows again the picture by the knob, not the
+// whole bar, and the window then shows what a present of all of it would.
+TEST_F(SeekBarLooks, ALoadingFrameShowsOnlyThePictureByTheKnob) {
+    make({.picture = three_frame_strip(), .strip_frames = 3, .animation_frames = 3});
+    bar.value(200);
+    bar.loading_animation(50, true);
+    screen->run_for(50);
+    screen->clear_captures();
+    screen->run_for(50);
+    ASSERT_FALSE(screen->captures().empty());
+    for (const auto& capture : screen->captures())
+        for (const platform::PixelRect& area : capture.areas) {
+            EXPECT_GE(area.x, 20 + 200 - 20);
+            EXPECT_LE(area.x + area.w, 20 + 200 + 60);
+            EXPECT_LE(area.h, 40);
+        }
+    const platform::Surface* shown = screen->window_picture(window.hwnd());
+    ASSERT_NE(shown, nullptr);
+    const platform::Surface& composed = *window.composed_buffer().surface;
+    for (int y = 0; y < composed.height(); ++y)
+        for (int x = 0; x < composed.width(); ++x) ASSERT_EQ(shown->pixel(x, y), composed.pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(SeekBarLooks, CapsuleAndDials) {
     SeekBar capsule, disc, ring, plain;
     ASSERT_TRUE(capsule.create(window.handle(), Rect{20, 20, 300, 40},

@@ -1,5 +1,5 @@
-// A song-list file for the player's tests: group tables named by the group
-// cipher, with numbered rows, in the program folder given.
+// A song-list file for the player's tests and benchmarks: group tables named
+// by the group cipher, with numbered rows, in the program folder given.
 #pragma once
 
 #include "library/group_name_cipher.h"

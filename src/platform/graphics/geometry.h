@@ -24,6 +24,7 @@ struct PixelRect {
     int h = 0;
 
     bool empty() const { return w <= 0 || h <= 0; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // The overlap of two pixel rectangles ({0,0,0,0} when they do not meet).

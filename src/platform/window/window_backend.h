@@ -87,9 +87,11 @@ public:
     virtual uint64_t native_id(WindowId id) = 0;  // 0 when there is none
     // From now on a broken connection ends the process at once with `exit_code`.
     virtual void end_process_on_display_loss(int exit_code) = 0;
-    // Layered: `picture` becomes the whole window, times `alpha`.
-    // Otherwise `area` of `picture` is copied into the window.
-    virtual void present(WindowId id, const Surface& picture, const PixelRect& area,
+    // Copies `areas` of `picture` (window coordinates, inside the window)
+    // into the window; the rest of it keeps what it showed. Layered: with
+    // per-pixel alpha, times `alpha`, and what the areas hold beyond the
+    // picture shows nothing.
+    virtual void present(WindowId id, const Surface& picture, const std::vector<PixelRect>& areas,
                          uint8_t alpha, bool layered) = 0;
 
     // While a pop-up is shown, clicks outside the program reach it (0: release).

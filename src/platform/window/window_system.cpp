@@ -337,7 +337,8 @@ void raise_window(WindowId id) {
 
 // ---- presenting ---------------------------------------------------------------------
 
-void present_layered(WindowId id, const Surface& picture, const PixelRect& rect, uint8_t alpha) {
+void present_layered(WindowId id, const Surface& picture, const PixelRect& rect, uint8_t alpha,
+                     const std::vector<PixelRect>& changed) {
     auto w = find_window(id);
     if (!w || !w->layered || rect.w <= 0 || rect.h <= 0) return;
     WindowSystemState& s = *g_state;
@@ -345,8 +346,20 @@ void present_layered(WindowId id, const Surface& picture, const PixelRect& rect,
         w->rect = rect;
         s.backend->set_bounds(id, rect);
     }
-    s.backend->present(id, picture, PixelRect{0, 0, rect.w, rect.h}, alpha, true);
+    const PixelRect whole{0, 0, rect.w, rect.h};
+    const bool same_picture = w->presented && w->presented_picture == &picture && w->presented_w == rect.w &&
+                              w->presented_h == rect.h && w->presented_alpha == alpha;
+    std::vector<PixelRect> areas;
+    if (same_picture)
+        for (const PixelRect& area : changed)
+            if (const PixelRect inside = intersect(area, whole); !inside.empty()) areas.push_back(inside);
+    if (!same_picture || changed.empty()) areas = {whole};
+    if (!areas.empty()) s.backend->present(id, picture, areas, alpha, true);
     w->presented = true;
+    w->presented_picture = &picture;
+    w->presented_w = rect.w;
+    w->presented_h = rect.h;
+    w->presented_alpha = alpha;
     sync_native_shown(s, *w);
 }
 
@@ -355,7 +368,7 @@ void present_area(WindowId id, const Surface& picture, const PixelRect& area) {
     if (!w || w->layered) return;
     const PixelRect clipped = intersect(area, PixelRect{0, 0, w->rect.w, w->rect.h});
     if (clipped.empty()) return;
-    g_state->backend->present(id, picture, clipped, 255, false);
+    g_state->backend->present(id, picture, {clipped}, 255, false);
 }
 
 void invalidate_window(WindowId id) {

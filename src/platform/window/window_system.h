@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/surface.h"
@@ -120,10 +121,13 @@ uint64_t native_window_id(WindowId window);
 void raise_window(WindowId window);                     // to the front, with the keyboard focus
 
 // ---- presenting -----------------------------------------------------------
-// A layered window's whole picture: `picture` (premultiplied) times `alpha`,
+// A layered window's picture: `picture` (premultiplied) times `alpha`,
 // placed at `rect` (the window moves and resizes silently, without WM_MOVE
-// or WM_SIZE). A hidden window stays hidden.
-void present_layered(WindowId window, const Surface& picture, const PixelRect& rect, uint8_t alpha);
+// or WM_SIZE). Only the `changed` areas (window coordinates) are sent when
+// the window showed this same picture at this size and opacity last; all of
+// it otherwise, or when no areas are given. A hidden window stays hidden.
+void present_layered(WindowId window, const Surface& picture, const PixelRect& rect, uint8_t alpha,
+                     const std::vector<PixelRect>& changed = {});
 // Copies `area` of `picture` (window coordinates) into a window that is not
 // layered; the picture is the window's full size.
 void present_area(WindowId window, const Surface& picture, const PixelRect& area);

@@ -63,6 +63,11 @@ struct WindowRecord {
     bool popup = false;
     bool double_clicks = true;
     bool presented = false;      // a layered window has had a picture
+    // What a layered window showed last, so that the next present of the same
+    // picture sends only what changed. The picture is compared, never read.
+    const Surface* presented_picture = nullptr;
+    int presented_w = 0, presented_h = 0;
+    uint8_t presented_alpha = 255;
     bool native_shown = false;
     bool paint_pending = false;
     bool destroying = false;

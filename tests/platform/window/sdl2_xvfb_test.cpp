@@ -174,21 +174,27 @@ TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
 namespace platform {
 namespace {
 
-TEST(Sdl2OnXvfb, WithoutACompositorLayeredWindowsShowOpaqueAndUnfaded) {
-    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    XvfbSession x;
-    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
-    ASSERT_TRUE(x.run("xdotool mousemove 318 238"));
+// The scene on a new Xvfb without a compositor, until its layered window
+// shows at full strength: false when it never does. The window system runs
+// on in either case.
+bool scene_shown_without_compositor(XvfbSession& x, Scene& scene, std::vector<uint32_t>& shown, int& w, int& h) {
+    if (!x.start(kScreenW, kScreenH, false) || !x.run("xdotool mousemove 318 238")) return false;
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
-    Scene scene;
+    if (!start_window_system(make_sdl2_backend())) return false;
     build_scene(scene);
-    int w = 0, h = 0;
-    std::vector<uint32_t> shown;
-    const bool appeared = pump_until([&] {
+    return pump_until([&] {
         shown = x.screen(w, h);
         return w == kScreenW && !shown.empty() && shown[100 * w + 130] == 0xFF0000FFu;
     });
+}
+
+TEST(Sdl2OnXvfb, WithoutACompositorLayeredWindowsShowOpaqueAndUnfaded) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    Scene scene;
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    const bool appeared = scene_shown_without_compositor(x, scene, shown, w, h);
     stop_window_system();
     ASSERT_TRUE(appeared) << "the layered window never appeared at full strength";
     EXPECT_TRUE(near(shown[100 * w + 200], 0xFF000080u, 2));  // its stored colour, not blended
@@ -433,6 +439,49 @@ TEST(Sdl2OnXvfb, ManySendsFromAWorkerAllComeThrough) {
     EXPECT_TRUE(run_until([&] { return handled == 3000; }));
     worker.join();
     stop_window_system();
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A present of a small changed area reaches the screen, and what it did not
+// send stays as the earlier present left it.
+TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    Scene scene;
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    auto at = [&](int px, int py) { return shown[static_cast<size_t>(py) * w + px]; };
+    if (!scene_shown_without_compositor(x, scene, shown, w, h)) {
+        stop_window_system();
+        FAIL() << "the layered window never appeared";
+    }
+
+    // Two areas change: one is sent, one is drawn but not sent.
+    Surface blue(120, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int px = 0; px < 120; ++px) blue.set_pixel(px, y, px < 60 ? 0xFF0000FFu : 0x80000080u);
+    for (int y = 10; y < 20; ++y)
+        for (int px = 10; px < 30; ++px) blue.set_pixel(px, y, 0xFF00FF00u);
+    blue.set_pixel(40, 50, 0xFFFFFFFFu);
+    present_layered(scene.front, blue, {100, 60, 120, 100}, 200);  // another picture: all of it goes
+    for (int y = 70; y < 80; ++y)
+        for (int px = 30; px < 50; ++px) blue.set_pixel(px, y, 0xFFFF0000u);
+    blue.set_pixel(40, 40, 0xFFFFFFFFu);
+    present_layered(scene.front, blue, {100, 60, 120, 100}, 200, {PixelRect{30, 70, 20, 10}});
+    const bool updated = pump_until([&] {
+        shown = x.screen(w, h);
+        return at(100 + 35, 60 + 75) == 0xFFFF0000u;
+    });
+    stop_window_system();
+    ASSERT_TRUE(updated) << "the changed area never showed";
+    EXPECT_EQ(at(100 + 15, 60 + 15), 0xFF00FF00u);
+    EXPECT_EQ(at(100 + 40, 60 + 50), 0xFFFFFFFFu);
+    EXPECT_EQ(at(100 + 40, 60 + 40), 0xFF0000FFu) << "an area not sent stays as it was";
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ public:
     }
 
     const std::string& display() const { return display_; }
+    pid_t server_pid() const { return xvfb_; }
 
     // Ends the X server under the running program.
     void stop_server() {

@@ -8,6 +8,11 @@ namespace platform {
 
 namespace {
 
+void clear_area(Surface& picture, const PixelRect& area) {
+    const PixelRect inside = intersect(area, picture.bounds());
+    for (int y = inside.y; y < inside.y + inside.h; ++y) std::fill_n(picture.row(y) + inside.x, inside.w, 0u);
+}
+
 bool contains(const PixelRect& r, int x, int y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
 
 }  // namespace
@@ -238,20 +243,20 @@ void HeadlessBackend::raise(WindowId id) {
     state_.desktop_focus = id;
 }
 
-void HeadlessBackend::present(WindowId id, const Surface& picture, const PixelRect& area, uint8_t alpha,
-                              bool layered) {
+void HeadlessBackend::present(WindowId id, const Surface& picture, const std::vector<PixelRect>& areas,
+                              uint8_t alpha, bool layered) {
     auto it = state_.windows.find(id);
     if (it == state_.windows.end()) return;
     NativeWindow& w = it->second;
     if (w.picture.width() != w.rect.w || w.picture.height() != w.rect.h) w.picture = Surface(w.rect.w, w.rect.h);
     w.layered = layered;
-    if (layered) {
+    if (layered) w.alpha = alpha;
+    for (const PixelRect& area : areas) {
         // What the picture does not cover shows nothing.
-        if (area.x > 0 || area.y > 0 || area.w < w.rect.w || area.h < w.rect.h) w.picture.clear();
-        w.alpha = alpha;
+        if (layered) clear_area(w.picture, area);
+        copy_pixels(w.picture, area.x, area.y, area.w, area.h, picture, area.x, area.y);
     }
-    copy_pixels(w.picture, area.x, area.y, area.w, area.h, picture, area.x, area.y);
-    Capture capture{id, w.rect, alpha, layered, {}, state_.clock_ms.load()};
+    Capture capture{id, w.rect, alpha, layered, {}, state_.clock_ms.load(), areas};
     if (state_.options.capture_pictures) capture.picture = w.picture;
     state_.captures.push_back(std::move(capture));
 }

@@ -1,7 +1,7 @@
 // The headless window backend: the window system without a display, for
 // tests and CI. What it supports:
 //  [x] windows as records on a virtual screen: position, size, shown, minimised, topmost, stacking
-//  [x] every present captured (picture, rect, opacity, time) and read back;
+//  [x] every present captured (picture, rect, opacity, time, areas sent) and read back;
 //      the screen composed from the windows' pictures as a compositor would
 //  [x] injected input through the same translation as real input: pointer
 //      moves (the window under the point gets them; a held button keeps them
@@ -48,6 +48,7 @@ public:
         bool layered = false;
         Surface picture;  // the window's whole picture after the present
         int64_t time_ms = 0;
+        std::vector<PixelRect> areas;  // what the present sent
     };
 
     explicit HeadlessBackend(HeadlessOptions options = {});
@@ -105,7 +106,8 @@ public:
     static constexpr uint64_t fake_native_base = 0x2000000;
     void end_process_on_display_loss(int exit_code) override { state_.exit_code_on_display_loss = exit_code; }
     std::optional<int> exit_code_on_display_loss() const { return state_.exit_code_on_display_loss; }
-    void present(WindowId id, const Surface& picture, const PixelRect& area, uint8_t alpha, bool layered) override;
+    void present(WindowId id, const Surface& picture, const std::vector<PixelRect>& areas, uint8_t alpha,
+                 bool layered) override;
     void grab_pointer(WindowId popup) override { state_.grab = popup; }
     void capture_mouse(bool on) override { state_.captured = on; }
     void give_focus(WindowId id) override { state_.desktop_focus = id; }

@@ -32,6 +32,11 @@ struct NativeWindow {
     bool layered = false;
     bool popup = false;
     bool shown = false;
+    // For presenting on SDL's connection, made at the first present.
+    Window xwindow = 0;
+    GC gc = nullptr;
+    Visual* visual = nullptr;
+    int depth = 0;
 };
 
 // Everything the backend keeps, in one place.
@@ -168,7 +173,10 @@ public:
         state_.started = false;
         // Nothing can be closed over a broken connection; the process ends soon.
         if (state_.display_lost) return;
-        for (auto& [id, w] : state_.windows) SDL_DestroyWindow(w.window);
+        for (auto& [id, w] : state_.windows) {
+            if (w.gc) XFreeGC(state_.sdl_display, w.gc);
+            SDL_DestroyWindow(w.window);
+        }
         state_.windows.clear();
         for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
         state_.cursors.clear();
@@ -254,6 +262,7 @@ public:
         if (it == state_.windows.end() || state_.display_lost) return;
         if (state_.grab_window == id) grab_pointer(0);
         state_.by_sdl_id.erase(SDL_GetWindowID(it->second.window));
+        if (it->second.gc) XFreeGC(state_.sdl_display, it->second.gc);
         SDL_DestroyWindow(it->second.window);
         state_.windows.erase(it);
     }
@@ -316,36 +325,68 @@ public:
         if (NativeWindow* w = find(id)) SDL_RaiseWindow(w->window);
     }
 
-    void present(WindowId id, const Surface& picture, const PixelRect& area, uint8_t alpha, bool layered) override {
+    void present(WindowId id, const Surface& picture, const std::vector<PixelRect>& areas, uint8_t alpha,
+                 bool layered) override {
         NativeWindow* w = find(id);
         if (!w) return;
         SDL_Surface* target = SDL_GetWindowSurface(w->window);
         if (!target || target->format->BytesPerPixel != 4) return;
-        const bool fade = layered && compositor_running();
+        // Only a compositor blends: without one the picture goes as it is.
+        const bool scale = layered && alpha != 255 && compositor_running();
+        std::vector<SDL_Rect> sent;
         SDL_LockSurface(target);
-        const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
-        const int x1 = std::min({area.x + area.w, target->w, picture.width()});
-        const int y1 = std::min({area.y + area.h, target->h, picture.height()});
-        if (layered && (x1 - x0 < target->w || y1 - y0 < target->h)) clear_surface(target);
-        const bool scale = layered && fade && alpha != 255;
-        for (int y = y0; y < y1; ++y) {
-            auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
-            const uint32_t* src = picture.row(y);
-            if (layered && !scale) {
-                if (x1 > x0) std::memcpy(dst + x0, src + x0, static_cast<size_t>(x1 - x0) * 4);
-            } else if (scale) {
-                for (int x = x0; x < x1; ++x) dst[x] = scale_pixel(src[x], alpha);
-            } else {
-                for (int x = x0; x < x1; ++x) dst[x] = src[x] | 0xFF000000u;
+        for (const PixelRect& area : areas) {
+            const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+            const int x1 = std::min(area.x + area.w, target->w), y1 = std::min(area.y + area.h, target->h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            const int picture_x1 = std::clamp(picture.width(), x0, x1);
+            for (int y = y0; y < y1; ++y) {
+                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+                const int covered_x1 = y < picture.height() ? picture_x1 : x0;
+                const uint32_t* src = picture.row(y);
+                if (scale) {
+                    for (int x = x0; x < covered_x1; ++x) dst[x] = scale_pixel(src[x], alpha);
+                } else if (layered) {
+                    std::memcpy(dst + x0, src + x0, static_cast<size_t>(covered_x1 - x0) * 4);
+                } else {
+                    for (int x = x0; x < covered_x1; ++x) dst[x] = src[x] | 0xFF000000u;
+                }
+                // What the picture does not cover shows nothing.
+                if (layered) std::fill(dst + covered_x1, dst + x1, 0u);
             }
+            sent.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
         }
         SDL_UnlockSurface(target);
-        if (layered) {
-            SDL_UpdateWindowSurface(w->window);
-        } else {
-            SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-            if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(w->window, &r, 1);
+        if (!sent.empty()) send(*w, *target, sent);
+    }
+
+    // The rectangles of the window's surface to the X server, without
+    // waiting for it: SDL's own update waits for a round trip every time.
+    // SDL's connection keeps them in order with its own requests.
+    void send(NativeWindow& w, const SDL_Surface& surface, const std::vector<SDL_Rect>& rects) {
+        if (!w.gc && state_.sdl_display) {
+            w.xwindow = x11_window(w.window);
+            XWindowAttributes attributes{};
+            if (w.xwindow && XGetWindowAttributes(state_.sdl_display, w.xwindow, &attributes)) {
+                w.visual = attributes.visual;
+                w.depth = attributes.depth;
+                w.gc = XCreateGC(state_.sdl_display, w.xwindow, 0, nullptr);
+            }
         }
+        XImage* image = w.gc ? XCreateImage(state_.sdl_display, w.visual, static_cast<unsigned>(w.depth), ZPixmap, 0,
+                                            static_cast<char*>(surface.pixels), static_cast<unsigned>(surface.w),
+                                            static_cast<unsigned>(surface.h), 32, surface.pitch)
+                             : nullptr;
+        if (!image) {
+            SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
+            return;
+        }
+        for (const SDL_Rect& r : rects)
+            XPutImage(state_.sdl_display, w.xwindow, w.gc, image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                      static_cast<unsigned>(r.h));
+        image->data = nullptr;  // the surface's pixels stay SDL's
+        XDestroyImage(image);
+        XFlush(state_.sdl_display);
     }
 
     // The grab is made on our own connection: SDL releases grabs on its own
@@ -551,10 +592,6 @@ private:
     static uint32_t scale_pixel(uint32_t p, uint32_t alpha) {
         auto scale = [alpha](uint32_t c) { return (c * alpha + 127) / 255; };
         return scale(p >> 24) << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
-    }
-
-    static void clear_surface(SDL_Surface* s) {
-        for (int y = 0; y < s->h; ++y) std::memset(static_cast<uint8_t*>(s->pixels) + y * s->pitch, 0, s->w * 4u);
     }
 
     InputEvent pointer_event(InputKind kind, uint32_t window_id, int x, int y) {

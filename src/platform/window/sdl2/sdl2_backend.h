@@ -4,6 +4,8 @@
 //      window surface written directly; the constant opacity is multiplied in
 //      while a compositor runs (_NET_WM_CM_S0 owned), otherwise the window
 //      shows opaque and unfaded
+//  [x] presents send only the areas asked for, on SDL's connection without a
+//      round trip; the window surface keeps the whole picture for exposures
 //  [x] pop-ups: override-redirect windows; while one is shown the pointer is
 //      grabbed on it (owner events), so a click outside the program reaches it
 //  [x] focus handed back with SDL_SetWindowInputFocus (no window manager needed)
