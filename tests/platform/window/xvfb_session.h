@@ -90,8 +90,6 @@ public:
         xvfb_ = 0;
     }
 
-    pid_t server_pid() const { return xvfb_; }
-
     // Runs a command against this display (xdotool and the like).
     bool run(const std::string& command) const { return command_ok("DISPLAY=" + display_ + " " + command); }
 
