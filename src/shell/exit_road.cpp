@@ -32,7 +32,7 @@ ExitSteps real_exit_steps() {
         .shutdown_audio = [] { audio_engine.shutdown(); },
         .stop_workers = [] { stop_workers(worker_stop_timeout_ms); },
         .close_database = [] { music_db.close(); },
-        .destroy_main_window = [] { main_window.destroy(); },
+        .destroy_main_window = destroy_main_window,
         .stop_window_system = [] { platform::stop_window_system(); },
         .end_process = [](int32_t code) { _exit(code); },
     };

@@ -42,8 +42,7 @@ protected:
     void TearDown() override {
         // The loader create_main_window started must not post into the next test's window system.
         if (main_hwnd != 0) serve_until([] { return song_list.loaded(); });
-        main_window.destroy();
-        main_hwnd = 0;
+        destroy_main_window();
         music_db.close();
         song_list.delete_all_groups();  // with the file closed only the list empties
         install_library_hooks({});
