@@ -15,6 +15,7 @@
 #include "platform/window/window_system.h"
 #include "shell/app.h"
 #include "shell/delayed_loading.h"
+#include "shell/exit_signals.h"
 #include "shell/main_window.h"
 #include "song_list_file.h"
 #include "temp_folder.h"
@@ -47,6 +48,7 @@ protected:
         song_list.delete_all_groups();  // with the file closed only the list empties
         install_library_hooks({});
         reset_loading();
+        unroute_exit_signals();
         platform::stop_window_system();
         platform::set_program_folder({});
     }
