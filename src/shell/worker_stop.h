@@ -14,3 +14,5 @@ void add_worker_stop(WorkerStop stop);
 // Runs every registered stop with one shared deadline, then waits for the
 // detached workers in the time left; true when all ended.
 bool stop_workers(int32_t timeout_ms);
+// Back to none registered.
+void remove_worker_stops();

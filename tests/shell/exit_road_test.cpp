@@ -123,7 +123,13 @@ TEST_F(ExitRoad, ClosingTheMainWindowWithoutATrayIconExits) {
     platform::stop_window_system();
 }
 
-TEST(WorkerStop, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
+// Its stops hold this test's locals: none may be asked once it is over.
+class WorkerStops : public ::testing::Test {
+protected:
+    void TearDown() override { remove_worker_stops(); }
+};
+
+TEST_F(WorkerStops, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
     std::vector<int64_t> deadlines;
     add_worker_stop([&](int64_t deadline_ms) {
         deadlines.push_back(deadline_ms);
