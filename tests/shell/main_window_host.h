@@ -49,6 +49,7 @@ protected:
         install_library_hooks({});
         reset_loading();
         unroute_exit_signals();
+        skin_resources.package.release();  // the built skin, loaded in SetUp
         platform::stop_window_system();
         platform::set_program_folder({});
     }
