@@ -20,6 +20,14 @@ void* CompanionLibrary::routine(std::string_view name) {
     return address;
 }
 
+void CompanionLibrary::unbind() {
+    std::lock_guard lock(mutex_);
+    if (handle_) dlclose(handle_);
+    handle_ = nullptr;
+    opened_ = false;
+    bound_.clear();
+}
+
 CompanionLibrary& catalogue_library() {
     static CompanionLibrary library("\\lib\\VidazAvavizi.so");
     return library;
@@ -33,4 +41,8 @@ CompanionLibrary& player_library() {
 CompanionLibrary& audio_library() {
     static CompanionLibrary library("\\Audio.so");
     return library;
+}
+
+void unbind_companion_libraries() {
+    for (CompanionLibrary* library : {&catalogue_library(), &player_library(), &audio_library()}) library->unbind();
 }

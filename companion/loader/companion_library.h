@@ -24,6 +24,11 @@ public:
         return reinterpret_cast<Function>(routine(name));
     }
 
+    // Back to before the first call: the library is closed and its routines
+    // forgotten, so the next call opens it again from the program folder of
+    // that moment. Only while none of its routines, windows or workers runs.
+    void unbind();
+
 private:
     std::string system_path_;
     std::mutex mutex_;
@@ -35,3 +40,6 @@ private:
 CompanionLibrary& catalogue_library();  // "\lib\VidazAvavizi.so"
 CompanionLibrary& player_library();     // "\Player.so"
 CompanionLibrary& audio_library();      // "\Audio.so"
+
+// unbind() for each of the three.
+void unbind_companion_libraries();

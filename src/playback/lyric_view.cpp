@@ -256,4 +256,12 @@ void LyricView::on_destroy() {
     lines_.clear();
     forget_row_pictures();
     stop_timer(poll_timer_key);
+    // A view made again starts where a new one does: its first poll must see
+    // the column move, or it paints nothing.
+    scroll_px_ = 0;
+    current_index_ = 0;
+    scroll_time_ms_ = 0;
+    position_ms_ = 0;
+    progress_ = 0;
+    pointer_state_ = Outside;
 }

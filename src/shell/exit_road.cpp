@@ -36,7 +36,7 @@ ExitSteps real_exit_steps() {
             [] {
                 // Everything is saved; should the X server go now, waiting for it would never end.
                 platform::end_process_on_display_loss(0);
-                main_window.destroy();
+                destroy_main_window();
             },
         .stop_window_system = [] { platform::stop_window_system(); },
         .end_process = [](int32_t code) { _exit(code); },

@@ -10,6 +10,7 @@
 namespace {
 
 int wake_pipe[2] = {-1, -1};
+constexpr int exit_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void wake_ui_loop(int) {
     const int saved = errno;
@@ -33,6 +34,16 @@ bool route_exit_signals(std::function<void()> on_signal) {
     action.sa_handler = wake_ui_loop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal_number, &action, nullptr);
+    for (int signal_number : exit_signals) sigaction(signal_number, &action, nullptr);
     return true;
+}
+
+void unroute_exit_signals() {
+    if (wake_pipe[0] < 0) return;
+    for (int signal_number : exit_signals) signal(signal_number, SIG_DFL);
+    platform::unwatch_fd(wake_pipe[0]);
+    for (int& end : wake_pipe) {
+        close(end);
+        end = -1;
+    }
 }

@@ -6,3 +6,5 @@
 #include <functional>
 
 bool route_exit_signals(std::function<void()> on_signal);
+// Back to before route_exit_signals: the signals' default actions again.
+void unroute_exit_signals();

@@ -121,6 +121,12 @@ void create_main_window() {
     release_held_ui_posts();
 }
 
+void destroy_main_window() {
+    main_window.destroy();
+    main_hwnd = 0;
+    hold_ui_posts();
+}
+
 void post_to_ui_after_main_window(std::function<void()> work) {
     HeldPosts& posts = held_posts();
     std::lock_guard guard(posts.lock);

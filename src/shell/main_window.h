@@ -25,6 +25,9 @@ extern TaskbarButton taskbar_button;
 // program's records, creates the 1010 x 630 window, builds its widget set,
 // starts the song-list loader and shows the window.
 void create_main_window();
+// Back to before create_main_window: the window destroyed, main_hwnd 0, and
+// work handed over waits again until the next create_main_window returns.
+void destroy_main_window();
 
 // Hands `work` to the UI thread's queue; any thread. Work handed over while
 // create_main_window runs, or before it first ran, waits and is queued in

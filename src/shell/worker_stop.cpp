@@ -31,3 +31,4 @@ bool stop_workers(int32_t timeout_ms) {
     const int64_t left_ms = std::max<int64_t>(0, deadline_ms - platform::monotonic_ms());
     return platform::wait_for_detached_threads(std::chrono::milliseconds(left_ms)) && all_ended;
 }
+

@@ -2,9 +2,6 @@
 // 127.0.0.1, through the stand-in catalogue library: real answers, slow
 // ones, failures and hostile bodies (from the service's data file, since
 // the control route refuses long values) give the documented result.
-// The stand-in is opened once per process and reads its settings beside
-// itself, in the first test's folder: ctest runs each test in a process of
-// its own.
 #include "companion/catalogue_service_fixture.h"
 #include "library/song_list_database.h"
 #include "online/chart_list.h"

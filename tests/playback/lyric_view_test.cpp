@@ -97,6 +97,20 @@ TEST_F(LyricViewTest, BeforeAnySongOnlyTheHintAt170) {
     EXPECT_EQ(brightest_red(200), 0);
 }
 
+TEST_F(LyricViewTest, AViewMadeAgainStartsAtTheTopAndPaintsItsFirstPoll) {
+    load_lyric_file();
+    play_for(15250);
+    ASSERT_EQ(lyric_view.current_index(), 8);
+    lyric_view.destroy();
+    ASSERT_TRUE(lyric_view.create(window.handle(), {0, 0, 400, 300}, ""));
+    EXPECT_EQ(lyric_view.scroll_px(), 0);
+    EXPECT_EQ(lyric_view.current_index(), 0);
+    EXPECT_EQ(lyric_view.pointer_state(), LyricView::Outside);
+    load_lyric_file();
+    play_for(0);
+    EXPECT_GT(yellow_pixels(row_top(8), row_top(8) + 30), 20) << "the current line painted";
+}
+
 TEST_F(LyricViewTest, IdleTextsOfASongNeverPlayed) {
     lyric_view.show_idle_texts(platform::utf8_to_gb18030("专辑"), "3", "");
     EXPECT_EQ(lyric_view.idle_text(1).to_utf16(), u"专辑");

@@ -1,7 +1,7 @@
 // The playback tests' world: a program folder with an empty "\Bin\config",
-// the process-wide audio engine on the null output with a manual clock, and
-// helpers to make player_state.channel play a WAV. Over any fixture base
-// (a plain test, or a host window for the panels).
+// the process-wide audio engine on the null output with a manual clock (shut
+// down again after each test), and helpers to make player_state.channel play
+// a WAV. Over any fixture base (a plain test, or a host window for the panels).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,11 +23,13 @@ protected:
         platform::set_program_folder(temp.path());
         std::filesystem::create_directories(temp.path() / "Bin" / "config");
         audio_engine.use_manual_clock(true);
-        audio_engine.init(0, 44100);  // false when an earlier test of this process did it
+        ASSERT_TRUE(audio_engine.init(0, 44100));
         ASSERT_TRUE(audio_engine.system().has_null_output());
     }
     void TearDown() override {
         stop();
+        audio_engine.shutdown();
+        audio_engine.use_manual_clock(false);
         platform::set_program_folder({});
         Base::TearDown();
     }

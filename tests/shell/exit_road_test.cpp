@@ -130,8 +130,17 @@ TEST_F(ExitRoad, ClosingTheMainWindowWithoutATrayIconExits) {
     platform::stop_window_system();
 }
 
-TEST(WorkerStop, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
-    std::vector<WorkerStop> saved = set_worker_stops({});
+// The stops a test adds hold its locals: none may be asked once it is over.
+class WorkerStops : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = set_worker_stops({}); }
+    void TearDown() override { set_worker_stops(std::move(saved_)); }
+
+private:
+    std::vector<WorkerStop> saved_;
+};
+
+TEST_F(WorkerStops, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
     std::vector<int64_t> deadlines;
     add_worker_stop([&](int64_t deadline_ms) {
         deadlines.push_back(deadline_ms);
@@ -147,11 +156,9 @@ TEST(WorkerStop, EveryStopIsAskedWithOneDeadlineAndAllMustEnd) {
     EXPECT_EQ(deadlines[0], deadlines[1]);
     EXPECT_GE(deadlines[0], before + 2000);
     EXPECT_LE(deadlines[0], platform::monotonic_ms() + 2000);
-    set_worker_stops(std::move(saved));
 }
 
-TEST(WorkerStop, TheExitStopsAScanUnderWayWithinItsTime) {
-    std::vector<WorkerStop> saved = set_worker_stops({});
+TEST_F(WorkerStops, TheExitStopsAScanUnderWayWithinItsTime) {
     install_worker_stops();
     TempFolder music;
     for (int i = 0; i < 200; ++i) std::ofstream(music.path() / (std::to_string(i) + ".wav")) << "x";
@@ -179,5 +186,4 @@ TEST(WorkerStop, TheExitStopsAScanUnderWayWithinItsTime) {
 
     scan_worker.resume();
     scan_worker.set_probe({});
-    set_worker_stops(std::move(saved));
 }

@@ -53,8 +53,7 @@ protected:
         reset_loading();
         set_loading_steps(previous_steps);
         startup_splash.release();
-        main_window.destroy();
-        main_hwnd = 0;
+        destroy_main_window();
         skin_resources.package.release();
         platform::stop_window_system();
         platform::set_program_folder({});

@@ -16,6 +16,7 @@
 #include "platform/window/window_system.h"
 #include "shell/app.h"
 #include "shell/delayed_loading.h"
+#include "shell/exit_signals.h"
 #include "shell/main_window.h"
 #include "song_list_file.h"
 #include "temp_folder.h"
@@ -53,12 +54,13 @@ protected:
     void TearDown() override {
         // The loader create_main_window started must not post into the next test's window system.
         if (main_hwnd != 0) serve_until([] { return song_list.loaded(); });
-        main_window.destroy();
-        main_hwnd = 0;
+        destroy_main_window();
         music_db.close();
         song_list.delete_all_groups();  // with the file closed only the list empties
         install_library_hooks({});
         reset_loading();
+        unroute_exit_signals();
+        skin_resources.package.release();  // the built skin, loaded in SetUp
         platform::stop_window_system();
         platform::set_program_folder({});
     }

@@ -93,6 +93,13 @@ TEST_F(MainWindow, TerminationSignalsRunTheExitRoadOnTheUiLoop) {
         EXPECT_EQ(exits, before + 1) << signal_number;
     }
     EXPECT_EQ(ran_on, std::this_thread::get_id());
+    unroute_exit_signals();
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        sigaction(signal_number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal_number;
+    }
+    EXPECT_TRUE(route_exit_signals([] {}));  // and they can be routed again
 }
 
 // exit() called on another thread runs the exit handlers there while the UI

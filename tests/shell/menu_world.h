@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         MainWindowHost::SetUp();
         audio_engine.use_manual_clock(true);
-        audio_engine.init(0, 44100);  // false when an earlier test of this process did it
+        ASSERT_TRUE(audio_engine.init(0, 44100));
         ASSERT_TRUE(write_song_list_file(folder.path(), {{"默认播放列表", 3}, {"我喜欢", 2}}));
         write_settings(settings_text());
         previous_steps = set_loading_steps({.init_engine = [] {}, .load_plugin = [](const std::string&) {},
@@ -46,6 +46,8 @@ protected:
         for (int32_t n = 1; n <= popup_menu_count; ++n) popup_menus[n].window().destroy();
         if (player_state.channel) audio_engine.free_stream(static_cast<AudioEngine::Channel>(player_state.channel));
         player_state = {};
+        audio_engine.shutdown();
+        audio_engine.use_manual_clock(false);
         reset_loading();
         set_loading_steps(std::move(previous_steps));
         MainWindowHost::TearDown();

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override {
         for (pid_t pid : started)
-            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            if (pid > 0 && !ended(pid)) {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
             }
@@ -102,11 +103,20 @@ protected:
         return pid;
     }
 
+    // The exit code once the process has ended, or nothing while it runs.
+    std::optional<int> ended(pid_t pid) {
+        if (auto known = exit_codes.find(pid); known != exit_codes.end()) return known->second;
+        int status = 0;
+        const pid_t reaped = waitpid(pid, &status, WNOHANG);
+        if (reaped == 0) return std::nullopt;
+        if (reaped != pid) return exit_codes[pid] = -1;  // no such child: nothing to wait for
+        return exit_codes[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     // The exit code, or nothing when the process did not end in time.
     std::optional<int> exit_code(pid_t pid, int seconds = 60) {
-        int status = 0;
-        if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds)) return std::nullopt;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::optional<int> code;
+        wait_for([&] { return (code = ended(pid)).has_value(); }, seconds);
+        return code;
     }
 
     // The ids xdotool finds for a search on this display, one per line.
@@ -180,17 +190,22 @@ protected:
         std::ofstream(settings, std::ios::binary) << text.erase(line, 12);
         return settings;
     }
-    // The shown main window, waited for: a sanitizer build among many others
-    // can take minutes to show it.
+    // The last started player's shown main window, waited for: a sanitizer
+    // build among many others can take minutes to show it. A player that
+    // ends first fails the test at once, with its exit code.
     std::string main_window_id() {
         std::string id;
+        std::optional<int> code;
+        const pid_t player = started.empty() ? -1 : started.back();
         wait_for(
             [&] {
                 auto found = windows("--onlyvisible --name 'Doumi music'");
                 if (!found.empty()) id = found.front();
-                return !id.empty();
+                return !id.empty() || (code = ended(player)).has_value();
             },
             300);
+        if (id.empty() && code)
+            ADD_FAILURE() << "the player ended with code " << *code << " before its window showed (its output above)";
         return id;
     }
 
@@ -201,5 +216,6 @@ protected:
     // "NAME=value" entries for the player's environment, set before start_player.
     std::vector<std::string> environment_overrides;
     std::vector<pid_t> started;
+    std::map<pid_t, int> exit_codes;  // of the players reaped
 };
 

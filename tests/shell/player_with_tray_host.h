@@ -80,7 +80,7 @@ protected:
     // The close button of the main window's caption, clicked.
     bool close_main_window(const std::string& window) { return click_in(window, main_width - 16, 17); }
     bool main_window_visible() { return !windows("--onlyvisible --name 'Doumi music'").empty(); }
-    bool running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+    bool running(pid_t pid) { return !ended(pid); }
 
     static constexpr int main_width = 1010;
     static constexpr int main_height = 630;

@@ -64,8 +64,7 @@ protected:
     void TearDown() override {
         set_tray_commands(previous);
         tray_menu.release();
-        main_window.destroy();
-        main_hwnd = 0;
+        destroy_main_window();
         skin_resources.package.release();
         platform::stop_window_system();
     }

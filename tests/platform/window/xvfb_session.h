@@ -1,6 +1,9 @@
 // A private X server for end-to-end tests: Xvfb on a display it picks itself
 // (-displayfd), its framebuffer in a file (-fbdir) that the test reads back,
-// and optionally xcompmgr. Both are stopped by process id.
+// and optionally xcompmgr. Both are stopped by process id. The server never
+// resets: by default it does whenever its last client leaves (an xdotool
+// call, say), and a client still connecting meanwhile is dropped, so the
+// program under test would find no display.
 #pragma once
 
 // Before Xlib, whose macros would clash with its names.
@@ -49,7 +52,7 @@ public:
         if (pipe(fds) != 0) return false;
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-fbdir", dir_, "-screen", "0", screen,
-                       "-nolisten", "tcp", "-br", "+extension", "Composite"},
+                       "-nolisten", "tcp", "-noreset", "-br", "+extension", "Composite"},
                       fds[1]);
         close(fds[1]);
         std::string number;
