@@ -99,8 +99,8 @@ TEST_F(AudioEngineTest, BitrateIsFileSizeOverDuration) {
     EXPECT_EQ(engine.bitrate_kbps(0), 0.f);
     auto empty = engine.open_stream(write("empty.wav", wav(0)));
     ASSERT_NE(empty, 0u);
-    ASSERT_EQ(engine.length_bytes(empty), -1) << "a header without data says no length";
-    EXPECT_EQ(engine.bitrate_kbps(empty), 0.f) << "unknown length: no rate, never negative";
+    ASSERT_EQ(engine.length_bytes(empty), 0) << "a header without data is empty";
+    EXPECT_EQ(engine.bitrate_kbps(empty), 0.f) << "no duration: no rate, never a division by zero";
 }
 
 TEST_F(AudioEngineTest, VolumeAndSpeedAttributes) {

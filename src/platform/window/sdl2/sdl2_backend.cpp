@@ -75,9 +75,6 @@ bool session_bus_reachable() {
     return runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// Xlib's default handlers print and end the process; a lost server is
-// reported as an event instead, and the program ends its own way.
-int quiet_io_error(Display*) { return 0; }
 
 // A request about a window that is already gone (another program's, or one
 // of ours as it closes) fails harmlessly: logged, where Xlib's default
@@ -101,6 +98,18 @@ void note_display_lost(Display*, void* state) {
     SDL_Event e{};
     e.type = s->wake_event;
     SDL_PushEvent(&e);
+}
+
+// The running backend's state, for Xlib's process-wide handler below.
+Sdl2State* running_state = nullptr;
+
+// Xlib's default handlers print and end the process; a lost server is
+// reported as an event instead, and the program ends its own way. This runs
+// before the connection's exit handler, so it also covers the connections SDL
+// opens for itself (its wake-up one), which would end the process with code 1.
+int quiet_io_error(Display* display) {
+    if (running_state) XSetIOErrorExitHandler(display, note_display_lost, running_state);
+    return 0;
 }
 
 uint32_t modifiers_of(uint16_t mod) {
@@ -154,7 +163,9 @@ public:
         if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (!video) return false;
         previous_error_handler_ = XSetErrorHandler(log_x_error);  // after SDL's start, which sets one of its own
+        XSetIOErrorHandler(quiet_io_error);
         state_.started = true;
+        running_state = &state_;
         state_.wake_event = SDL_RegisterEvents(1);
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
@@ -171,6 +182,7 @@ public:
     void stop() override {
         if (!state_.started) return;
         state_.started = false;
+        running_state = nullptr;
         // Nothing can be closed over a broken connection; the process ends soon.
         if (state_.display_lost) return;
         for (auto& [id, w] : state_.windows) {
