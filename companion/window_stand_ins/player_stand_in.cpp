@@ -109,12 +109,15 @@ EXPORTED int32_t MP3tag_Main(const char* song, const char* duration, const char*
     return 0;
 }
 
-EXPORTED int32_t MyUserio(const char*, int32_t, const char*, int32_t, int32_t, int32_t) {
-    StandInWindow::open_form("MyUserio", gb("用户"), 380, 170, [](StandInWindow& window) {
+// Opens at (x, y) on the screen: beside the main window's picture button.
+EXPORTED int32_t MyUserio(const char*, int32_t, const char*, int32_t, int32_t x, int32_t y) {
+    constexpr int32_t width = 380, height = 170;
+    StandInWindow& shown = StandInWindow::open_form("MyUserio", gb("用户"), width, height, [](StandInWindow& window) {
         window.add_label({30, 65, 320, 28}, gb("未登录"), 16, true);
         window.add_label({30, 100, 320, 22}, gb("这个播放器不用账号："));
         window.add_label({30, 124, 320, 22}, gb("歌曲、歌单和设置都只存在这台电脑上。"));
     });
+    if (shown.hwnd() != 0) platform::move_window(shown.hwnd(), {x, y, width, height});
     return 0;
 }
 

@@ -38,6 +38,10 @@ protected:
         });
     }
     void TearDown() override {
+        // The libraries keep their windows past the test; closed now, none
+        // outlives this window system.
+        for (const char* title : {"系统配置", "关于", "下载管理", "用户"})
+            if (const int32_t window = window_titled(title)) platform::send_message(window, platform::WM_CLOSE);
         main.destroy();
         platform::stop_window_system();
     }

@@ -188,4 +188,7 @@ TEST_F(CompanionWindows, TheUserWindowSaysThereIsNoAccount) {
     const int32_t window = window_titled("用户");
     ASSERT_NE(window, 0);
     EXPECT_NE(captioned(window, "未登录"), nullptr);
+    const platform::PixelRect at = platform::window_rect(window);
+    EXPECT_EQ(at.x, 290);
+    EXPECT_EQ(at.y, 70);
 }
