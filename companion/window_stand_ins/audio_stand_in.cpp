@@ -4,11 +4,16 @@
 // writes its keys, then sends the codes.
 #include "companion/companion_abi.h"
 #include "framework/setting_defaults.h"
+#include "framework/image.h"
 #include "framework/settings.h"
+#include "framework/tray_icon.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
+#include "platform/audio/audio_system.h"
+#include "platform/desktop/icon_file.h"
 #include "playback/audio_engine.h"
+#include "shell/web_site.h"
 #include "stand_in_window.h"
 #include "lyric_search.h"
 
@@ -23,8 +28,9 @@ namespace {
 
 std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
-// A key the window edits: its values in cycling order and the code sent when
-// it was written.
+// A key a window edits: its values (in cycling order for the theme window,
+// the options' values for the settings window) and the code sent when it
+// was written.
 struct EditedKey {
     std::string_view section;
     std::string_view key;
@@ -36,10 +42,10 @@ const std::vector<EditedKey>& setting_keys() {
     static const std::vector<EditedKey> keys = {
         {"Setting", "StartWithWindows", {"1", "2", "3", "4"}, 200202},
         {"Setting", "Startswo", {"0", "1", "2", "3"}, 200203},
-        {"Setting", "sound", {"-1", "0"}, 200207},
-        {"Player", "listAlpha", {"10", "50", "100", "150", "200", "255"}, 200210},
-        {"Player", "sknAlpha", {"50", "100", "150", "200", "255", "0"}, 200211},
-        {"Player", "winAlpha", {"255", "230", "200", "150"}, 200212},
+        {"Setting", "sound", {}, 200207},
+        {"Player", "listAlpha", {}, 200210},
+        {"Player", "sknAlpha", {}, 200211},
+        {"Player", "winAlpha", {}, 200212},
     };
     return keys;
 }
@@ -69,18 +75,35 @@ std::vector<int32_t> changed_codes(const std::vector<EditedKey>& keys, const std
     return codes;
 }
 
-// A window over keys: a click on a row moves its key to the next value; OK
-// writes every key, then sends the codes of what changed.
+// The keys' values as stored; a key with no default (the background
+// selectors) has its first value.
+std::vector<std::string> stored_values(const std::vector<EditedKey>& keys) {
+    std::vector<std::string> values;
+    for (const EditedKey& key : keys) {
+        const std::optional<std::string> stored = read_setting(key.section, key.key);
+        const std::optional<std::string_view> fallback = setting_default(key.section, key.key);
+        values.push_back(stored ? *stored : std::string(fallback.value_or(key.values.front())));
+    }
+    return values;
+}
+
+// What OK does: writes every key, then sends the codes of what changed.
+std::function<void()> write_then_tell(const std::vector<EditedKey>& keys,
+                                      std::shared_ptr<std::vector<std::string>> values, int32_t main_window) {
+    return [&keys, values, before = *values, main_window] {
+        for (size_t index = 0; index < keys.size(); ++index)
+            write_setting(keys[index].section, keys[index].key, (*values)[index]);
+        for (const int32_t code : changed_codes(keys, before, *values)) send_settings_change(main_window, code);
+    };
+}
+
+// A window over keys: a click on a row moves its key to the next value.
 void open_key_window(const char* routine, std::string_view title, const std::vector<EditedKey>& keys,
                      int32_t main_window) {
-    auto values = std::make_shared<std::vector<std::string>>();
+    auto values = std::make_shared<std::vector<std::string>>(stored_values(keys));
     std::vector<StandInWindow::Row> rows;
     for (size_t index = 0; index < keys.size(); ++index) {
         const EditedKey& key = keys[index];
-        // A key with no default (the background selectors) shows its first value.
-        const std::optional<std::string> stored = read_setting(key.section, key.key);
-        const std::optional<std::string_view> fallback = setting_default(key.section, key.key);
-        values->push_back(stored ? *stored : std::string(fallback.value_or(key.values.front())));
         rows.push_back({row_text(key, values->back()), [&key, values, index] {
                             std::string& value = (*values)[index];
                             size_t at = 0;
@@ -89,11 +112,84 @@ void open_key_window(const char* routine, std::string_view title, const std::vec
                             return row_text(key, value);
                         }});
     }
-    StandInWindow::open(routine, gb(title), std::move(rows), [&keys, values, before = *values, main_window] {
-        for (size_t index = 0; index < keys.size(); ++index)
-            write_setting(keys[index].section, keys[index].key, (*values)[index]);
-        for (const int32_t code : changed_codes(keys, before, *values)) send_settings_change(main_window, code);
-    });
+    StandInWindow::open(routine, gb(title), std::move(rows), write_then_tell(keys, values, main_window));
+}
+
+std::vector<std::string> gb_texts(std::initializer_list<std::string_view> utf8) {
+    std::vector<std::string> texts;
+    for (const std::string_view text : utf8) texts.push_back(gb(text));
+    return texts;
+}
+
+int index_of(const std::vector<std::string>& values, const std::string& value) {
+    const auto found = std::find(values.begin(), values.end(), value);
+    return found == values.end() ? -1 : static_cast<int>(found - values.begin());
+}
+
+int32_t as_number(const std::string& text, int32_t fallback) {
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+// The settings window: the level meter's and the spectrum strip's styles,
+// the output device, the three transparencies; OK writes them all and tells
+// the main window what changed.
+void open_settings_window(int32_t main_window) {
+    const std::vector<EditedKey>& keys = setting_keys();
+    auto values = std::make_shared<std::vector<std::string>>(stored_values(keys));
+    // The sound key: -1 the default device, 0 no sound, n the n-th device.
+    std::vector<std::string> devices = gb_texts({"默认设备", "不出声"});
+    for (const std::string& name : platform::AudioSystem::output_devices()) {
+        if (devices.size() >= 6) break;
+        devices.push_back(gb(name));
+    }
+    const int device_rows = static_cast<int>(devices.size());
+    const int32_t sliders_top = 170 + device_rows * 28 + 40, height = sliders_top + 150 + 90;
+    auto fill = [&](StandInWindow& window) {
+        auto choose = [values](size_t key) {
+            return [values, key](int index) { (*values)[key] = setting_keys()[key].values[static_cast<size_t>(index)]; };
+        };
+        window.add_label({20, 60, 90, 24}, gb("电平表"), 13, true);
+        window.add_options({110, 60, 80, 24}, 85, gb_texts({"圆点", "光柱", "歌名", "左右声道"}),
+                           index_of(keys[0].values, (*values)[0]), choose(0));
+        window.add_label({20, 95, 90, 24}, gb("频谱栏"), 13, true);
+        window.add_options({110, 95, 80, 24}, 85, gb_texts({"不显示", "频谱", "波形", "音轨电平"}),
+                           index_of(keys[1].values, (*values)[1]), choose(1));
+        window.add_label({20, 130, 90, 24}, gb("输出设备"), 13, true);
+        const int32_t device = as_number((*values)[2], -1);
+        window.add_options({110, 130, 330, 24}, 0, devices, device + 1, [values](int index) {
+            (*values)[2] = std::to_string(index - 1);
+        });
+        window.add_label({20, sliders_top - 30, 90, 24}, gb("透明度"), 13, true);
+        struct Slider {
+            size_t key;
+            std::string_view caption;
+            int32_t lowest;  // a window fully see-through could not be found to set it back
+        };
+        for (const Slider& slider : {Slider{3, "列表底色", 0}, Slider{4, "内容底色", 0}, Slider{5, "窗口", 50}}) {
+            const int32_t x = 140 + static_cast<int32_t>(slider.key - 3) * 110;
+            window.add_slider({x, sliders_top, 30, 150}, gb(slider.caption), slider.lowest, 255,
+                              as_number((*values)[slider.key], 255),
+                              [values, key = slider.key](int32_t value) { (*values)[key] = std::to_string(value); });
+        }
+    };
+    StandInWindow::open_form("Setting", gb("系统配置"), 470, height, fill, write_then_tell(keys, values, main_window));
+}
+
+// The program's icon at `side` pixels, as picture-file bytes: from the icon
+// file when it has that size, else the tray's.
+std::string program_icon_picture(int side) {
+    const auto bytes = platform::read_file(platform::program_folder() / "player.ico", 4 << 20);
+    platform::IconPixmap icon = bytes ? platform::icon_of_side(*bytes, side) : platform::IconPixmap{};
+    if (icon.empty()) icon = program_icon();
+    Image picture(icon.width, icon.height);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x)
+            picture.set_straight_pixel(x, y, icon.argb[static_cast<size_t>(y) * icon.width + x]);
+    return image_to_bytes(&picture);
 }
 
 std::vector<StandInWindow::Row> lines_of(const std::string& text) {
@@ -121,7 +217,7 @@ EXPORTED int32_t GetVocaltract(int32_t stream, int32_t* left, int32_t* right) {
 }
 
 EXPORTED int32_t Setting(const char*, int32_t window, const char*, int32_t) {
-    open_key_window("Setting", "系统配置", setting_keys(), window);
+    open_settings_window(window);
     return 0;
 }
 
@@ -137,8 +233,13 @@ EXPORTED int32_t jl_men(const char*, int32_t, const char*, int32_t) {
 }
 
 EXPORTED int32_t guanyu_(const char*, int32_t, const char*, int32_t, const char* version, const char* title) {
-    StandInWindow::open("guanyu_", gb("关于"),
-                        {{std::string(title ? title : ""), {}}, {gb("版本 ") + (version ? version : ""), {}}});
+    const std::string name = title ? title : "", number = version ? version : "";
+    StandInWindow::open_form("guanyu_", gb("关于"), 380, 190, [&](StandInWindow& window) {
+        window.add_picture({30, 70, 64, 64}, program_icon_picture(64));
+        window.add_label({115, 65, 240, 30}, name, 18, true);
+        window.add_label({115, 98, 240, 22}, gb("版本 ") + number);
+        window.add_link({110, 130, 120, 26}, gb("打开说明文件"), [] { open_web_site(); });
+    });
     return 0;
 }
 

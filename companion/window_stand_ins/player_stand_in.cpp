@@ -12,7 +12,9 @@
 #include "framework/system_path.h"
 #include "stand_in_window.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,16 +52,54 @@ std::string catalogue_base_url(const std::string& program_folder) {
     return base;
 }
 
+struct FolderSong {
+    std::string name;  // UTF-8
+    uintmax_t bytes;
+};
+
+// The first `most` files of the folder, by name; none when it cannot be read.
+std::vector<FolderSong> songs_in(const std::filesystem::path& folder, size_t most) {
+    std::vector<FolderSong> songs;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code size_error;
+        if (!entry.is_regular_file(size_error)) continue;
+        const uintmax_t bytes = entry.file_size(size_error);
+        songs.push_back({entry.path().filename().string(), size_error ? 0 : bytes});
+    }
+    std::sort(songs.begin(), songs.end(), [](const FolderSong& a, const FolderSong& b) { return a.name < b.name; });
+    if (songs.size() > most) songs.resize(most);
+    return songs;
+}
+
+// "3.3 MB", "12.1 KB", "512 B".
+std::string size_text(uintmax_t bytes) {
+    char text[32];
+    if (bytes >= 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024 * 1024));
+    else if (bytes >= 1024)
+        std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024);
+    else
+        std::snprintf(text, sizeof text, "%ju B", bytes);
+    return text;
+}
+
 }  // namespace
 
 EXPORTED int32_t Download(const char*, const char* song_folder, int32_t) {
-    std::vector<StandInWindow::Row> rows = {{text(song_folder), {}}};
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(system_path_to_native(text(song_folder)), error)) {
-        if (rows.size() >= 10) break;
-        rows.push_back({platform::utf8_to_gb18030(entry.path().filename().string()), {}});
-    }
-    StandInWindow::open("Download", gb("下载管理"), std::move(rows));
+    const std::vector<FolderSong> songs = songs_in(system_path_to_native(text(song_folder)), 10);
+    const int32_t rows = std::max<int32_t>(1, static_cast<int32_t>(songs.size()));
+    StandInWindow::open_form("Download", gb("下载管理"), 460, 110 + rows * 26 + 20, [&](StandInWindow& window) {
+        window.add_label({20, 55, 420, 22}, gb("下载的歌曲在 ") + text(song_folder));
+        window.add_label({20, 80, 300, 22}, gb("歌曲"), 13, true);
+        window.add_label({330, 80, 110, 22}, gb("大小"), 13, true);
+        if (songs.empty()) window.add_label({20, 108, 420, 24}, gb("文件夹里还没有歌曲"));
+        for (size_t row = 0; row < songs.size(); ++row) {
+            const int32_t y = 108 + static_cast<int32_t>(row) * 26;
+            window.add_label({20, y, 300, 24}, platform::utf8_to_gb18030(songs[row].name));
+            window.add_label({330, y, 110, 24}, size_text(songs[row].bytes));
+        }
+    });
     return 0;
 }
 
@@ -69,9 +109,15 @@ EXPORTED int32_t MP3tag_Main(const char* song, const char* duration, const char*
     return 0;
 }
 
-EXPORTED int32_t MyUserio(const char* folder, int32_t, const char*, int32_t, int32_t x, int32_t y) {
-    StandInWindow::open("MyUserio", gb("用户"),
-                        {{text(folder), {}}, {std::to_string(x) + ", " + std::to_string(y), {}}});
+// Opens at (x, y) on the screen: beside the main window's picture button.
+EXPORTED int32_t MyUserio(const char*, int32_t, const char*, int32_t, int32_t x, int32_t y) {
+    constexpr int32_t width = 380, height = 170;
+    StandInWindow& shown = StandInWindow::open_form("MyUserio", gb("用户"), width, height, [](StandInWindow& window) {
+        window.add_label({30, 65, 320, 28}, gb("未登录"), 16, true);
+        window.add_label({30, 100, 320, 22}, gb("这个播放器不用账号："));
+        window.add_label({30, 124, 320, 22}, gb("歌曲、歌单和设置都只存在这台电脑上。"));
+    });
+    if (shown.hwnd() != 0) platform::move_window(shown.hwnd(), {x, y, width, height});
     return 0;
 }
 

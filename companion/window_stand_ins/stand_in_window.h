@@ -1,8 +1,10 @@
 // The one window shape of the window stand-ins (Audio.so, Player.so): a
-// small skinned window built on the program's own toolkit, with a title,
-// read-only text lines, button rows, and an OK button that Enter presses
-// too. One window per routine: a new call closes the routine's old window.
-// UI thread only.
+// small window built on the program's own toolkit in the message box's look
+// (the skin's light back picture, a dark title band with the close picture,
+// boxed buttons), filled either with text lines and button rows or with
+// labelled controls. With an answer it has 确定, which Enter presses too,
+// and 取消. One window per routine: a new call closes the routine's old
+// window. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,11 @@
 
 #include "framework/skin_window.h"
 #include "widgets/marquee_label.h"
+#include "widgets/picture_button.h"
+#include "widgets/shape_widget.h"
 #include "widgets/skin_button.h"
+#include "widgets/toggle_button.h"
+#include "widgets/value_slider.h"
 
 inline constexpr uint32_t settings_change_message = 525;
 
@@ -27,10 +33,15 @@ public:
         std::string text;                    // GB18030
         std::function<std::string()> click;  // the row's new text; empty: a read-only line
     };
+    // Fills the body of a window with controls (the add_ calls).
+    using Fill = std::function<void(StandInWindow&)>;
 
     // Closes the old window of `routine` and opens this one.
     static StandInWindow& open(const std::string& routine, const std::string& title, std::vector<Row> rows,
                                std::function<void()> on_ok = {});
+    // A window `width` x `height` whose body `fill` makes.
+    static StandInWindow& open_form(const std::string& routine, const std::string& title, int32_t width,
+                                    int32_t height, const Fill& fill, std::function<void()> on_ok = {});
     // The open window of the routine, or null.
     static StandInWindow* find(const std::string& routine);
 
@@ -39,17 +50,38 @@ public:
     void close();
     int32_t hwnd() const { return window_.hwnd(); }
 
+    // ---- controls (texts GB18030, rects in window coordinates) ----
+    MarqueeLabel& add_label(const Rect& rect, const std::string& text, int32_t size = 13, bool bold = false);
+    // Option boxes in a row, one per caption, `chosen` on; a click turns its
+    // box on and the others off, then tells `pick` its index.
+    void add_options(const Rect& first, int32_t step_x, const std::vector<std::string>& captions, int chosen,
+                     std::function<void(int)> pick);
+    // A vertical slider with the caption above and the value below; the
+    // largest value lies at the top. `change` hears every new value. The
+    // slider carries the caption as its tag text.
+    void add_slider(const Rect& rect, const std::string& caption, int32_t lowest, int32_t highest, int32_t value,
+                    std::function<void(int32_t)> change);
+    // Underlined text that runs `follow` when clicked.
+    void add_link(const Rect& rect, const std::string& text, std::function<void()> follow);
+    // A picture (file bytes) at its rect.
+    void add_picture(const Rect& rect, std::string bytes);
+
 private:
     StandInWindow() = default;
-    void build(const std::string& title, std::vector<Row> rows, std::function<void()> on_ok);
-    int32_t on_event(Handle widget, NotifyCode code);
+    void build_frame(const std::string& title, int32_t width, int32_t height, const Rect& ok_rect,
+                     std::function<void()> on_ok);
+    void fill_rows(std::vector<Row> rows);
+    void show();
+    void react(Widget& widget, std::function<void(NotifyCode, int32_t)> reaction);
+    int32_t on_event(Handle widget, NotifyCode code, int32_t value);
     void press_ok();
 
     SkinWindow window_;
     std::vector<Row> rows_;
-    std::vector<std::unique_ptr<SkinButton>> buttons_;
-    std::vector<std::unique_ptr<MarqueeLabel>> labels_;  // one per read-only row, else null
-    SkinButton ok_;
+    std::vector<SkinButton*> row_buttons_;  // one per row; null for a read-only line
+    std::vector<MarqueeLabel*> row_labels_;  // one per read-only row, else null
+    std::vector<std::unique_ptr<Widget>> widgets_;
+    std::vector<std::pair<Handle, std::function<void(NotifyCode, int32_t)>>> reactions_;
     std::function<void()> on_ok_;
 };
 

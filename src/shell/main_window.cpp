@@ -69,6 +69,11 @@ SkinWindowOptions main_window_options() {
     options.title.set_ansi(app_info.title);
     options.rect = Rect{0, 0, main_window_width, main_window_height};
     options.style = 15;  // centred; close, menu and minimise buttons
+    // Opaque black until the loading puts the skin's background in: a
+    // compositor shows the fade-in and the band under the splash as black,
+    // not as whatever lies behind. The top byte is not part of the colour; it
+    // only keeps black apart from 0, "no background".
+    options.background_colour = static_cast<ColourValue>(make_argb(0));
     options.background_style = 2;
     options.hide_title = true;
     options.frame = 1;

@@ -13,8 +13,7 @@ int32_t message_box_result = 0;
 namespace {
 
 constexpr int32_t hotkey_id = 1024;
-constexpr ARGB band_colour = 0xFF36373A;
-constexpr ARGB title_colour = 0xB4FFFFFF;
+constexpr ARGB band_colour = message_box_colours::band;
 constexpr ARGB message_colour = 0xFF606060;
 
 std::function<void(int32_t)>& beep_sound() {
@@ -43,7 +42,7 @@ void build_box(MessageBoxParts& box, std::string_view title, std::string_view me
     close.set_event_callback(on_message_box_button);
 
     box.labels[0].create(box.lines[1].handle(), {10, 10, 300, 25}, make_wide_text(title), LabelFrame::None,
-                         make_font_spec(FontStyleBit::Bold | FontStyleBit::LineCenter, std::nullopt, 18, title_colour),
+                         make_font_spec(FontStyleBit::Bold | FontStyleBit::LineCenter, std::nullopt, 18, message_box_colours::title),
                          0);
     box.labels[1].create(window, {70, 50, 300, 80}, make_wide_text(message), LabelFrame::None,
                          make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter,
@@ -52,12 +51,12 @@ void build_box(MessageBoxParts& box, std::string_view title, std::string_view me
 
     box.buttons[0].create(window, {260, 140, 100, 30}, WideText::from_utf16(u"确定(Enter)"),
                           {.style = SkinButtonStyle::Boxed,
-                           .base_colour = 0xFF1286B3,
+                           .base_colour = message_box_colours::ok,
                            .selected_colour = 0xFF808000,
                            .hover_colour = 0xFF800000});
     if (buttons == 2)
         box.buttons[1].create(window, {150, 140, 100, 30}, WideText::from_utf16(u"取消(Esc)"),
-                              {.style = SkinButtonStyle::Boxed, .base_colour = 0xFF45484E});
+                              {.style = SkinButtonStyle::Boxed, .base_colour = message_box_colours::cancel});
 
     const std::string icon_name = "\\win\\" + std::to_string(icon) + ".png";
     box.icon.create(window, {20, 70, 40, 40}, decode_image(fetch_skin_resource(icon_name)));

@@ -24,6 +24,14 @@
 #include "widgets/skin_button.h"
 #include "widgets/spinning_cover.h"
 
+// The message box's colours, which the program's other small dialogs share.
+namespace message_box_colours {
+inline constexpr ARGB band = 0xFF36373A;   // the title band
+inline constexpr ARGB title = 0xB4FFFFFF;  // its text
+inline constexpr ARGB ok = 0xFF1286B3;     // the OK button
+inline constexpr ARGB cancel = 0xFF45484E;  // the Cancel button
+}  // namespace message_box_colours
+
 enum MessageBoxAnswer : int32_t { MessageBoxNone = 0, MessageBoxOk = 1, MessageBoxCancel = 2 };
 
 // The icon numbers the callers use; each also names its picture ("\win\64.png")

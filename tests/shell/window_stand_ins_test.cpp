@@ -106,19 +106,18 @@ TEST_F(WindowStandIns, TheSettingsWindowWritesItsKeysBeforeItSendsTheirCodes) {
     companion::Setting(gb(folder.path().string()), main.hwnd(), "", 0);
     const int32_t window = window_titled("系统配置");
     ASSERT_NE(window, 0);
-    click(window, row_rect(0));  // StartWithWindows 1 -> 2
-    click(window, row_rect(5));  // winAlpha 255 -> 230
+    click(window, Rect{195, 60, 80, 24});  // the level meter's second option: StartWithWindows 1 -> 2
+    click(window, Rect{110, 95, 80, 24});  // the spectrum strip's first option: Startswo 1 -> 0
     screen->key_press(platform::VK_RETURN);
     ASSERT_TRUE(pump_until([&] { return heard.size() >= 2; }));
     platform::pump_pending();
     // Only what changed: the sound code would restart the output and stop the song.
-    EXPECT_EQ(heard_codes(), (std::vector<int32_t>{200202, 200212}));
+    EXPECT_EQ(heard_codes(), (std::vector<int32_t>{200202, 200203}));
     EXPECT_EQ(heard[0].level_meter_mode, "2");
     EXPECT_FALSE(platform::is_window(window));
-    for (const char* key : {"listAlpha", "sknAlpha"})
+    for (const char* key : {"listAlpha", "sknAlpha", "winAlpha"})
         EXPECT_EQ(read_setting("Player", key), read_setting_or_default("Player", key)) << key;
-    EXPECT_EQ(read_setting("Player", "winAlpha"), "230");
-    EXPECT_EQ(read_setting("Setting", "Startswo"), "1");
+    EXPECT_EQ(read_setting("Setting", "Startswo"), "0");
     EXPECT_EQ(read_setting("Setting", "sound"), "-1");
 }
 
