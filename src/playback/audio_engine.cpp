@@ -129,8 +129,8 @@ float AudioEngine::bitrate_kbps(Channel channel) {
     if (channel == 0) return 0;
     double seconds = length_seconds(channel);
     int64_t size = system_->file_size(channel);
-    // An unknown length (or size) has no average rate.
-    if (seconds < 0 || size < 0) return 0;
+    // An unknown or empty length (or an unknown size) has no average rate.
+    if (seconds <= 0 || size < 0) return 0;
     return static_cast<float>(static_cast<double>(size) / (seconds * 125 + 0.5));
 }
 

@@ -184,6 +184,7 @@ TEST_F(PlayingOnXvfb, FromAFolderNamedInChineseAMidiSongPlaysAndTheDownloadsAreL
     fs::copy(built, program_folder, fs::copy_options::recursive);
     fs::create_directories(program_folder / "song");
     std::ofstream(program_folder / "song" / "下载的歌.mp3") << "x";
+    std::ofstream(program_folder / "song" / "另一首.mp3") << "xy";
     const fs::path song = music.path() / "note.mid";
     std::ofstream(song, std::ios::binary) << held_note_midi();
     const DiskAudio out(audio.path() / "out.raw");
@@ -196,6 +197,7 @@ TEST_F(PlayingOnXvfb, FromAFolderNamedInChineseAMidiSongPlaysAndTheDownloadsAreL
     std::string downloads;
     ASSERT_TRUE(wait_for([&] { return !(downloads = shown_window_titled("下载管理")).empty(); }))
         << "no download window";
-    // One line names the folder, one more for each file in it.
-    EXPECT_EQ(window_geometry(downloads).height, 178) << "the song folder's file is not listed";
+    // A 26 px row for each file in the folder under 130 px of frame; an empty
+    // folder shows one row saying so.
+    EXPECT_EQ(window_geometry(downloads).height, 130 + 2 * 26) << "the song folder's files are not listed";
 }
