@@ -82,7 +82,9 @@ std::vector<std::string> stored_values(const std::vector<EditedKey>& keys) {
     for (const EditedKey& key : keys) {
         const std::optional<std::string> stored = read_setting(key.section, key.key);
         const std::optional<std::string_view> fallback = setting_default(key.section, key.key);
-        values.push_back(stored ? *stored : std::string(fallback.value_or(key.values.front())));
+        if (stored) values.push_back(*stored);
+        else if (fallback) values.push_back(std::string(*fallback));
+        else values.push_back(key.values.empty() ? std::string() : key.values.front());
     }
     return values;
 }
@@ -104,7 +106,7 @@ void open_key_window(const char* routine, std::string_view title, const std::vec
     std::vector<StandInWindow::Row> rows;
     for (size_t index = 0; index < keys.size(); ++index) {
         const EditedKey& key = keys[index];
-        rows.push_back({row_text(key, values->back()), [&key, values, index] {
+        rows.push_back({row_text(key, (*values)[index]), [&key, values, index] {
                             std::string& value = (*values)[index];
                             size_t at = 0;
                             while (at < key.values.size() && key.values[at] != value) ++at;
