@@ -49,8 +49,9 @@ enum class SongListAction : int32_t {
     ArtistClicked = 8,
 };
 
-// The fields add_song takes beside the group, in the order of the original
-// parameter list; what is left out is 0 or "".
+// The fields add_song takes beside the group, in its order: id, colour,
+// title, artist, duration, path, rating, play count, album, error, kind, last
+// played, note. What is left out is 0 or "".
 struct NewSong {
     int32_t id = 0;
     ColourValue colour = 0;

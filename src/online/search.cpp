@@ -197,7 +197,6 @@ std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_v
                            [source](const auto& fields) { return map_search_row(source, fields); });
 }
 
-uint64_t latest_search_number() { return latest_number.load(); }
 
 int32_t page_for_command(int32_t command, int32_t asked, int32_t current) {
     switch (command) {

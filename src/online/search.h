@@ -69,5 +69,3 @@ std::vector<OnlineSongItem> map_search_answer(SearchSource source, std::string_v
 // yet) searches page 1 again; next from the largest page stays there. Pure.
 int32_t page_for_command(int32_t command, int32_t asked, int32_t current);
 
-// The number the latest search took (0 before any). UI thread.
-uint64_t latest_search_number();
