@@ -19,7 +19,7 @@
 
 namespace {
 
-long resident_kib() {
+[[maybe_unused]] long resident_kib() {  // unused where the test skips
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
