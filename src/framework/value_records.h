@@ -72,6 +72,8 @@ Point subtract_point(Point& point, const Rect& offset);
 
 // (y AND 0xFFFF) << 16 | (x AND 0xFFFF): how mouse events carry positions.
 int32_t pack_point(const Point& point);
+// A float position or size in whole pixels, the fraction dropped toward zero.
+inline int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
 
 // Swaps red and blue of a ColourValue and adds the alpha (255 when omitted;
 // only its low eight bits count).

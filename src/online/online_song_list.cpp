@@ -29,8 +29,6 @@ RectF check_box(const RectF& r) { return {r.w - 40, r.y + 14, 16, 16}; }
 RectF play_box(const RectF& r) { return {250, r.y + 7, 18, 23}; }
 RectF add_box(const RectF& r) { return {280, r.y + 7, 18, 23}; }
 
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-
 }  // namespace
 
 OnlineSongList::~OnlineSongList() { release(); }

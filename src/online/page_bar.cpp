@@ -21,8 +21,6 @@ constexpr ARGB highlight_fill = 0xFF000000;
 constexpr ARGB highlight_outline = 0x96FFFFFF;
 constexpr ARGB highlight_label = 0xFFFF0000;
 
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-
 }  // namespace
 
 PageBar::~PageBar() { release(); }

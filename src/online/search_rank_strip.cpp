@@ -14,8 +14,6 @@ constexpr int32_t wheel_step = 30;
 constexpr int32_t timer_step = 10;
 constexpr int32_t timer_interval_ms = 50;
 
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-
 ARGB new_pill_colour() {
     const int32_t red = platform::random_int(10, 200);
     const int32_t green = platform::random_int(10, 200);

@@ -11,8 +11,6 @@
 #include <string>
 
 namespace {
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-
 constexpr ARGB buffered_colour = 0x64000000;
 constexpr ARGB played_start_colour = 0x64FFFF00;
 

@@ -9,8 +9,6 @@
 #include <string>
 
 namespace {
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-
 constexpr RectF icon_rect{5, 130, 29, 26};
 constexpr const char* icon_entries[3] = {"\\win\\Voice0.png", "\\win\\Voice1.png", "\\win\\Voice2.png"};
 }  // namespace

@@ -14,8 +14,6 @@ namespace {
 
 platform::RectF to_platform(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
 RectF from_platform(const platform::RectF& r) { return {r.x, r.y, r.w, r.h}; }
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-
 // The modifier keys as of the key being handled.
 KeyModifiers event_modifiers() { return {platform::key_is_down(platform::VK_CONTROL)}; }
 

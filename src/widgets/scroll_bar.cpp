@@ -29,8 +29,6 @@ void outline_bar_path(platform::Graphics& g, const RectF& r, float corner, ARGB 
     g.draw_path(platform::solid_pen(colour, 1.0f), bar_path(r, corner));
 }
 
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-
 }  // namespace
 
 ScrollBar::~ScrollBar() { release(); }

@@ -3,10 +3,6 @@
 #include "framework/skin_window.h"
 #include "widgets/widget_drawing.h"
 
-namespace {
-int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
-}  // namespace
-
 ValueSlider::~ValueSlider() { release(); }
 
 bool ValueSlider::create(Handle parent, const Rect& rect, const ValueSliderOptions& o) {
