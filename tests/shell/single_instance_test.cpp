@@ -60,6 +60,23 @@ protected:
         close(report[0]);
         close(report[1]);
     }
+    // A second copy asks the first to come forward while this (UI) thread
+    // pumps the first copy's loop; whether it was answered.
+    bool second_copy_asks(int32_t timeout_ms) {
+        std::atomic<bool> answered{false}, done{false};
+        std::thread second([&] {
+            answered = InstanceGuard(folder.path()).ask_to_activate(timeout_ms);
+            done = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            platform::pump_pending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        second.join();
+        return answered;
+    }
+
     TempFolder folder;
     int report[2] = {-1, -1};
 };
@@ -109,18 +126,7 @@ TEST_F(SingleInstance, AStaleSocketFileIsReplacedByTheNewHolder) {
     std::atomic<int> activations{0};
     ASSERT_TRUE(guard.serve([&] { ++activations; }));
 
-    std::atomic<bool> answered{false}, done{false};
-    std::thread second([&] {
-        answered = InstanceGuard(folder.path()).ask_to_activate();
-        done = true;
-    });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done && std::chrono::steady_clock::now() < end) {
-        platform::pump_pending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    second.join();
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(second_copy_asks(10000));
     EXPECT_EQ(activations, 1);
     platform::stop_window_system();
 }
@@ -137,18 +143,7 @@ TEST_F(SingleInstance, AClientThatSendsNothingHoldsUpNobody) {
     std::strcpy(address.sun_path, guard.socket_path().c_str());
     ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    std::atomic<bool> answered{false}, done{false};
-    std::thread second([&] {
-        answered = InstanceGuard(folder.path()).ask_to_activate(30000);
-        done = true;
-    });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done && std::chrono::steady_clock::now() < end) {
-        platform::pump_pending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    second.join();
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(second_copy_asks(30000));
     EXPECT_EQ(activations, 1);
     // The silent connection was never waited out on the UI thread: still open, unanswered.
     pollfd state{silent, POLLIN, 0};

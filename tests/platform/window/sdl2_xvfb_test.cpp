@@ -304,6 +304,17 @@ TEST(Sdl2OnXvfb, AltAndCtrlWithPrintableKeysTypeNothing) {
     EXPECT_GE(key_downs, 5);
 }
 
+// In a forked child: the window system on the display, the scene shown and
+// settled. A child that cannot start ends with code 2; one that hangs, by alarm.
+void start_scene_in_child(Scene& scene) {
+    alarm(20);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (!start_window_system(make_sdl2_backend())) _exit(2);
+    build_scene(scene);
+    int rounds = 0;
+    pump_until([&] { return ++rounds > 20; });  // shown and settled
+}
+
 // The X server going away ends the loops and leaves the process running its
 // own exit road. In a child process: SDL cannot be shut down over a broken
 // connection, so the video subsystem stays unusable for later tests.
@@ -320,13 +331,8 @@ TEST(Sdl2OnXvfb, ALostDisplayEndsTheLoopsAndTellsTheProgram) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            alarm(20);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            if (!start_window_system(make_sdl2_backend())) _exit(2);
             Scene scene;
-            build_scene(scene);
-            int rounds = 0;
-            pump_until([&] { return ++rounds > 20; });  // shown and settled
+            start_scene_in_child(scene);
             int told = 0;
             set_display_lost_handler([&] { ++told; });
             set_timer(scene.back, 1, 50);
@@ -358,13 +364,8 @@ TEST(Sdl2OnXvfb, ALostDisplayOnTheWayOutEndsTheProcessInsideTheCallThatFoundIt) 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        alarm(20);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (!start_window_system(make_sdl2_backend())) _exit(2);
         Scene scene;
-        build_scene(scene);
-        int rounds = 0;
-        pump_until([&] { return ++rounds > 20; });  // shown and settled
+        start_scene_in_child(scene);
         end_process_on_display_loss(7);
         x.stop_server();
         destroy_window(scene.front);
