@@ -7,11 +7,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,8 +46,11 @@ struct Sdl2State {
     std::map<WindowId, NativeWindow> windows;
     std::map<uint32_t, WindowId> by_sdl_id;
     std::map<CursorId, SDL_Cursor*> cursors;
-    uint32_t wake_event = 0;
-    std::atomic<bool> wake_pending{false};
+    // Other threads wake the wait through this, never through SDL: its
+    // wake-up is a message sent over the X server to a window of ours, which
+    // may be on its way out by the time the server delivers it, and which
+    // goes over a connection of SDL's whose loss Xlib ends the process for.
+    int wake_fd = -1;
     Display* display = nullptr;  // our own connection, for queries only
     unsigned long argb_visual = 0;
     WindowId grab_window = 0;
@@ -87,30 +91,22 @@ int log_x_error(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-// Called inside whichever Xlib call found the connection broken, often deep
-// in SDL's wait, which would otherwise go on waiting: an event ends it. On
-// the way out the process ends here: SDL may be about to wait for an answer
-// from the gone server, and Xlib would spin in that wait for good.
+// The exit handler of each connection of ours and of SDL's that is used
+// (Xlib's own ends the process), called inside whichever call found the
+// connection broken, on the UI thread: the wait checks the flag. On the way
+// out the process ends here: SDL may be about to wait for an answer from the
+// gone server, and Xlib would spin in that wait for good.
 void note_display_lost(Display*, void* state) {
     auto* s = static_cast<Sdl2State*>(state);
     if (s->exit_code_on_display_loss) _exit(*s->exit_code_on_display_loss);
     s->display_lost = true;
-    SDL_Event e{};
-    e.type = s->wake_event;
-    SDL_PushEvent(&e);
 }
 
-// The running backend's state, for Xlib's process-wide handler below.
-Sdl2State* running_state = nullptr;
-
-// Xlib's default handlers print and end the process; a lost server is
-// reported as an event instead, and the program ends its own way. This runs
-// before the connection's exit handler, so it also covers the connections SDL
-// opens for itself (its wake-up one), which would end the process with code 1.
-int quiet_io_error(Display* display) {
-    if (running_state) XSetIOErrorExitHandler(display, note_display_lost, running_state);
-    return 0;
-}
+// Xlib's default handler prints a lost server as fatal; it is reported as an
+// event instead, and the program ends its own way. Xlib takes a connection's
+// exit handler before calling this one, so setting it here would be too late
+// for the call that failed: it is set on each connection in advance.
+int quiet_io_error(Display*) { return 0; }
 
 uint32_t modifiers_of(uint16_t mod) {
     uint32_t m = 0;
@@ -153,7 +149,9 @@ public:
         // Without an X display SDL would settle for an off-screen driver and
         // run with no window at all: X11 or nothing, unless asked otherwise.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        XSetIOErrorHandler(quiet_io_error);
+        state_.wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (state_.wake_fd < 0) return false;
+        previous_io_error_handler_ = XSetIOErrorHandler(quiet_io_error);
         const bool no_bus = !session_bus_reachable();
         // SDL looks for an input method on the session bus while it starts;
         // without one libdbus would launch a bus daemon of its own (slow,
@@ -161,12 +159,15 @@ public:
         if (no_bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        if (!video) return false;
+        if (!video) {
+            XSetIOErrorHandler(previous_io_error_handler_);
+            close(state_.wake_fd);
+            state_.wake_fd = -1;
+            return false;
+        }
         previous_error_handler_ = XSetErrorHandler(log_x_error);  // after SDL's start, which sets one of its own
         XSetIOErrorHandler(quiet_io_error);
         state_.started = true;
-        running_state = &state_;
-        state_.wake_event = SDL_RegisterEvents(1);
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
             if (state_.display) XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
@@ -182,7 +183,8 @@ public:
     void stop() override {
         if (!state_.started) return;
         state_.started = false;
-        running_state = nullptr;
+        close(state_.wake_fd);
+        state_.wake_fd = -1;
         // Nothing can be closed over a broken connection; the process ends soon.
         if (state_.display_lost) return;
         for (auto& [id, w] : state_.windows) {
@@ -196,30 +198,36 @@ public:
         state_.display = nullptr;
         XSetErrorHandler(previous_error_handler_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        XSetIOErrorHandler(previous_io_error_handler_);
     }
 
     int64_t now_ms() override { return monotonic_ms(); }
 
+    // On both X connections and the wake-up descriptor, never in SDL's own
+    // wait, whose wake-up goes through the X server (see Sdl2State::wake_fd).
     void wait(int64_t deadline_ms) override {
         if (state_.display_lost) return;
-        // A wake-up event that something else took must not silence wake() for good.
-        if (state_.wake_pending && !SDL_HasEvent(state_.wake_event)) state_.wake_pending = false;
-        if (deadline_ms < 0 && !state_.grab_active && !state_.mouse_captured) {
-            SDL_WaitEvent(nullptr);
-            return;
-        }
-        if (deadline_ms < 0) deadline_ms = now_ms() + 10;
-        int64_t timeout = deadline_ms - now_ms();
-        // Our connection is not in SDL's wait, and captured motion is also polled.
-        if (state_.grab_active || state_.mouse_captured) timeout = std::min<int64_t>(timeout, 10);
-        if (timeout > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(timeout, 1 << 30)));
+        // Events Xlib has already read (with a reply, say) would not stir the sockets.
+        SDL_PumpEvents();
+        if (state_.display_lost || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        if (state_.display && XEventsQueued(state_.display, QueuedAfterFlush) > 0) return;
+        if (state_.display_lost) return;
+        pollfd watched[3] = {{state_.wake_fd, POLLIN, 0}};
+        nfds_t count = 1;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display) watched[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
+        int64_t timeout = deadline_ms < 0 ? INT_MAX : std::max<int64_t>(deadline_ms - now_ms(), 0);
+        // Captured motion is also polled; and a driver other than X11 (or
+        // X11 before its first window) has no connection to watch here.
+        if (state_.mouse_captured || !state_.sdl_display) timeout = std::min<int64_t>(timeout, 10);
+        ::poll(watched, count, timeout == INT_MAX ? -1 : static_cast<int>(timeout));
+        uint64_t wakes = 0;
+        [[maybe_unused]] const ssize_t drained = read(state_.wake_fd, &wakes, sizeof wakes);
     }
 
     void wake() override {
-        if (state_.display_lost || state_.wake_pending.exchange(true)) return;
-        SDL_Event e{};
-        e.type = state_.wake_event;
-        if (SDL_PushEvent(&e) != 1) state_.wake_pending = false;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(state_.wake_fd, &one, sizeof one);
     }
 
     void poll(std::vector<InputEvent>& out) override {
@@ -634,10 +642,6 @@ private:
     }
 
     void translate(const SDL_Event& e, std::vector<InputEvent>& out) {
-        if (e.type == state_.wake_event) {
-            state_.wake_pending = false;
-            return;
-        }
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 out.push_back(pointer_event(InputKind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y));
@@ -772,6 +776,7 @@ private:
 
     Sdl2State state_;
     XErrorHandler previous_error_handler_ = nullptr;
+    XIOErrorHandler previous_io_error_handler_ = nullptr;
 };
 
 }  // namespace
