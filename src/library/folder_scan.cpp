@@ -9,10 +9,9 @@
 
 #include "framework/mmss.h"
 #include "framework/settings.h"
+#include "library/song_record.h"
 
 namespace {
-
-constexpr char unknown_artist[] = "\xCE\xB4\xD6\xAA\xB8\xE8\xCA\xD6";  // 未知歌手
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -23,15 +23,6 @@
 
 namespace {
 
-const std::string& unknown_singer() {
-    static const std::string text = platform::utf8_to_gb18030("未知歌手");
-    return text;
-}
-const std::string& unknown_album() {
-    static const std::string text = platform::utf8_to_gb18030("未知专辑");
-    return text;
-}
-
 std::string trim_spaces(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
@@ -82,11 +73,11 @@ AudioEngine::Channel open_local(const SongRow& song) {
     TrackTags tags;
     audio_engine.read_id3v1(channel, tags);
     const std::string artist = trim_spaces(tags.artist);
-    if (player_state.singer == unknown_singer() && !artist.empty()) {
+    if (player_state.singer == unknown_artist && !artist.empty()) {
         player_state.singer = artist;
         song_list.set_artist(song.list_id, song.row, artist);
     }
-    if (song.album == unknown_album() && !tags.album.empty()) song_list.set_album(song.list_id, song.row, tags.album);
+    if (song.album == unknown_album && !tags.album.empty()) song_list.set_album(song.list_id, song.row, tags.album);
     return channel;
 }
 
