@@ -2,9 +2,10 @@
 // views of what they are given, and the singer-picture routine, which asks
 // the catalogue service for the singer's picture on a worker, stores it in
 // the program's album cache and tells the main window (525, 200201).
+#include "companion/catalogue_service_settings.h"
 #include "companion/companion_abi.h"
 #include "platform/code_page.h"
-#include "platform/ini_file.h"
+#include "platform/percent_encoding.h"
 #include "platform/window/window_system.h"
 #include "platform/worker_thread.h"
 #include "playback/album_cache.h"
@@ -13,7 +14,6 @@
 #include "stand_in_window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -29,28 +29,6 @@ std::string text(const char* value) { return value ? value : ""; }
 
 // The settings-change code that shows a picture that arrived in the album cache.
 constexpr uintptr_t album_picture_arrived = 200201;
-
-std::string percent_encoded(std::string_view utf8) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : utf8) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out += {'%', hex[c >> 4], hex[c & 15]};
-        }
-    }
-    return out;
-}
-
-// The catalogue service the catalogue library talks to, from lib/VidazAvavizi.ini.
-std::string catalogue_base_url(const std::string& program_folder) {
-    std::string base =
-        platform::ini_read(system_path_to_native(program_folder) / "lib" / "VidazAvavizi.ini", "Service", "BaseUrl")
-            .value_or("");
-    while (base.ends_with('/')) base.pop_back();
-    return base;
-}
 
 struct FolderSong {
     std::string name;  // UTF-8
@@ -123,9 +101,10 @@ EXPORTED int32_t MyUserio(const char*, int32_t, const char*, int32_t, int32_t x,
 
 EXPORTED int32_t kgso_tx(int32_t window, const char* singer, const char*, const char* folder) {
     const std::string name = text(singer);
-    const std::string base = catalogue_base_url(text(folder));
+    const std::string base = read_catalogue_service_settings(system_path_to_native(text(folder)) / "lib").base_url;
     if (name.empty() || base.empty()) return 0;
-    const std::string url = base + "/singer_picture?singer=" + percent_encoded(platform::gb18030_to_utf8(name));
+    const std::string url =
+        base + "/singer_picture?singer=" + platform::percent_encoded(platform::gb18030_to_utf8(name));
     platform::start_detached_thread([window, name, url] {
         const std::optional<std::string> picture = http_get(url);
         if (picture && store_album_picture(name, *picture))

@@ -18,13 +18,6 @@ namespace {
 
 std::string gb(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
 
-std::string lower_ascii(std::string_view key) {
-    std::string lower(key);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // An index into a list that loses the entry `gone`: the same entry's new
 // index, or 0 when it was the one that went.
 int32_t follow_removal(int32_t index, int32_t gone) {
@@ -253,7 +246,7 @@ void SongListView::touch_last_played(int32_t group, int32_t song) {
 std::string SongListView::song_text(int32_t group, std::string_view key, int32_t song) const {
     const SongRecord* r = song_at(group, song);
     if (!r) return {};
-    const std::string k = lower_ascii(key);
+    const std::string k = platform::ascii_lowered(key);
     if (k == "title") return r->title;
     if (k == "path") return r->path;
     if (k == "time") return r->duration;
@@ -267,7 +260,7 @@ std::string SongListView::song_text(int32_t group, std::string_view key, int32_t
 int32_t SongListView::song_number(int32_t group, std::string_view key, int32_t song) const {
     const SongRecord* r = song_at(group, song);
     if (!r) return 0;
-    const std::string k = lower_ascii(key);
+    const std::string k = platform::ascii_lowered(key);
     if (k == "pj") return r->rating;
     if (k == "cs") return r->play_count;
     if (k == "id") return r->id;

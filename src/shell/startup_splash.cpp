@@ -4,12 +4,12 @@
 #include "framework/skin_resources.h"
 #include "library/app_info.h"
 #include "platform/code_page.h"
+#include "platform/file_io.h"
 #include "platform/graphics/gif_frames.h"
 #include "playback/greeting.h"
 #include "widgets/widget_drawing.h"
 
 #include <algorithm>
-#include <span>
 
 namespace {
 
@@ -17,10 +17,6 @@ constexpr ColourValue white = 0xFFFFFF;
 constexpr FontStyleBits centred_bold = FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter;
 
 WideText ansi_text(const std::string& gb) { return make_wide_text(gb); }
-
-std::span<const uint8_t> byte_span(std::string_view bytes) {
-    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-}
 
 }  // namespace
 
@@ -60,7 +56,7 @@ int32_t StartupSplash::load_gif(std::string_view bytes, std::string_view dimensi
     gif_frames_.clear();
     active_frame_ = 0;
     if (dimension != frame_dimension_time) return 0;
-    auto decoded = platform::decode_gif_frames(byte_span(bytes));
+    auto decoded = platform::decode_gif_frames(platform::byte_span(bytes));
     if (!decoded) return 0;
     gif_frames_ = std::move(decoded->frames);
     delays_ = std::move(decoded->delays_cs);
