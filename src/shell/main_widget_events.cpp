@@ -2,9 +2,7 @@
 
 #include "shell/search_widget_events.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "companion/loader/companion_routines.h"
 #include "framework/setting_defaults.h"
@@ -79,9 +77,7 @@ void confirm_list_name() {
 // Only the program's own copy of the lyric: the file beside the song is the user's.
 void remove_lyric_copy() {
     const SongRecord& removed = song_list.removed_song();
-    std::error_code ignored;
-    std::filesystem::remove(lyric_places(removed.path, removed.kind, removed.title, lrc_folder()).program_copy,
-                            ignored);
+    remove_lyric_file(lyric_places(removed.path, removed.kind, removed.title, lrc_folder()).program_copy);
 }
 
 // The playing row's title, album or artist searched in the selected source,

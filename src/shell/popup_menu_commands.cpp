@@ -92,12 +92,10 @@ LyricPlaces row_lyric_places(const SongMenuRow& row) {
                         row_text(row, "title"), lrc_folder());
 }
 
-bool delete_path(const std::filesystem::path& path) { return delete_file(native_to_system_path(path)); }
-
 // Both lyric files of a song: the one beside it and the program's own copy.
 void delete_lyric_files(const LyricPlaces& places) {
-    if (places.beside_song) delete_path(*places.beside_song);
-    delete_path(places.program_copy);
+    if (places.beside_song) remove_lyric_file(*places.beside_song);
+    remove_lyric_file(places.program_copy);
 }
 
 bool playing() { return audio_engine.activity(player_state.channel) == 1; }
@@ -115,7 +113,7 @@ void play_target(const SongMenuRow& row) {
 // Only the program's own copy goes: the file beside the song is the user's.
 void remove_from_list(const SongMenuRow& row) {
     if (row.song == 0) return;
-    delete_path(row_lyric_places(row).program_copy);
+    remove_lyric_file(row_lyric_places(row).program_copy);
     song_list.stop_if_playing(row.group, row.song);
     song_list.remove_song(row.group, row.song);
 }
@@ -245,9 +243,9 @@ void delete_playing_lyrics() {
     const LyricPlaces places =
         lyric_places(song_list.song_text(player_state.list_id, "path", player_state.row), player_state.source_type,
                      player_state.title, lrc_folder());
-    if (places.beside_song && delete_path(*places.beside_song))
+    if (places.beside_song && remove_lyric_file(*places.beside_song))
         run(calls().show_balloon, ansi("OK！"), ansi("已经删除歌曲目录的歌词文件..."), BalloonIcon::Information);
-    if (delete_path(places.program_copy))
+    if (remove_lyric_file(places.program_copy))
         run(calls().show_balloon, ansi("OK！"), ansi("已经删除Lrc目录的歌词文件..."), BalloonIcon::Information);
 }
 
