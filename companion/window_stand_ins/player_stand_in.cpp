@@ -24,7 +24,6 @@
 
 namespace {
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 std::string text(const char* value) { return value ? value : ""; }
 
 // The settings-change code that shows a picture that arrived in the album cache.
@@ -67,34 +66,38 @@ std::string size_text(uintmax_t bytes) {
 EXPORTED int32_t Download(const char*, const char* song_folder, int32_t) {
     const std::vector<FolderSong> songs = songs_in(system_path_to_native(text(song_folder)), 10);
     const int32_t rows = std::max<int32_t>(1, static_cast<int32_t>(songs.size()));
-    StandInWindow::open_form("Download", gb("下载管理"), 460, 110 + rows * 26 + 20, [&](StandInWindow& window) {
-        window.add_label({20, 55, 420, 22}, gb("下载的歌曲在 ") + text(song_folder));
-        window.add_label({20, 80, 300, 22}, gb("歌曲"), 13, true);
-        window.add_label({330, 80, 110, 22}, gb("大小"), 13, true);
-        if (songs.empty()) window.add_label({20, 108, 420, 24}, gb("文件夹里还没有歌曲"));
-        for (size_t row = 0; row < songs.size(); ++row) {
-            const int32_t y = 108 + static_cast<int32_t>(row) * 26;
-            window.add_label({20, y, 300, 24}, platform::utf8_to_gb18030(songs[row].name));
-            window.add_label({330, y, 110, 24}, size_text(songs[row].bytes));
-        }
-    });
+    StandInWindow::open_form(
+        "Download", platform::utf8_to_gb18030("下载管理"), 460, 110 + rows * 26 + 20, [&](StandInWindow& window) {
+            window.add_label({20, 55, 420, 22}, platform::utf8_to_gb18030("下载的歌曲在 ") + text(song_folder));
+            window.add_label({20, 80, 300, 22}, platform::utf8_to_gb18030("歌曲"), 13, true);
+            window.add_label({330, 80, 110, 22}, platform::utf8_to_gb18030("大小"), 13, true);
+            if (songs.empty()) window.add_label({20, 108, 420, 24}, platform::utf8_to_gb18030("文件夹里还没有歌曲"));
+            for (size_t row = 0; row < songs.size(); ++row) {
+                const int32_t y = 108 + static_cast<int32_t>(row) * 26;
+                window.add_label({20, y, 300, 24}, platform::utf8_to_gb18030(songs[row].name));
+                window.add_label({330, y, 110, 24}, size_text(songs[row].bytes));
+            }
+        });
     return 0;
 }
 
 EXPORTED int32_t MP3tag_Main(const char* song, const char* duration, const char* bitrate) {
-    StandInWindow::open("MP3tag_Main", gb("歌曲信息"),
-                        {{text(song), {}}, {gb("时长 ") + text(duration), {}}, {gb("比特率 ") + text(bitrate), {}}});
+    StandInWindow::open("MP3tag_Main", platform::utf8_to_gb18030("歌曲信息"),
+                        {{text(song), {}},
+                         {platform::utf8_to_gb18030("时长 ") + text(duration), {}},
+                         {platform::utf8_to_gb18030("比特率 ") + text(bitrate), {}}});
     return 0;
 }
 
 // Opens at (x, y) on the screen: beside the main window's picture button.
 EXPORTED int32_t MyUserio(const char*, int32_t, const char*, int32_t, int32_t x, int32_t y) {
     constexpr int32_t width = 380, height = 170;
-    StandInWindow& shown = StandInWindow::open_form("MyUserio", gb("用户"), width, height, [](StandInWindow& window) {
-        window.add_label({30, 65, 320, 28}, gb("未登录"), 16, true);
-        window.add_label({30, 100, 320, 22}, gb("这个播放器不用账号："));
-        window.add_label({30, 124, 320, 22}, gb("歌曲、歌单和设置都只存在这台电脑上。"));
-    });
+    StandInWindow& shown = StandInWindow::open_form(
+        "MyUserio", platform::utf8_to_gb18030("用户"), width, height, [](StandInWindow& window) {
+            window.add_label({30, 65, 320, 28}, platform::utf8_to_gb18030("未登录"), 16, true);
+            window.add_label({30, 100, 320, 22}, platform::utf8_to_gb18030("这个播放器不用账号："));
+            window.add_label({30, 124, 320, 22}, platform::utf8_to_gb18030("歌曲、歌单和设置都只存在这台电脑上。"));
+        });
     if (shown.hwnd() != 0) platform::move_window(shown.hwnd(), {x, y, width, height});
     return 0;
 }

@@ -16,8 +16,6 @@ SongListView song_list;
 
 namespace {
 
-std::string gb(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
-
 // An index into a list that loses the entry `gone`: the same entry's new
 // index, or 0 when it was the one that went.
 int32_t follow_removal(int32_t index, int32_t gone) {
@@ -145,8 +143,8 @@ int32_t SongListView::total_song_count() const {
 bool SongListView::update_column(int32_t group, int32_t song, const char* utf8_column, const SqlValue& value) {
     const SongRecord* record = song_at(group, song);
     if (!record) return false;
-    const std::string sql =
-        "UPDATE " + quote_identifier(group_at(group)->table) + " SET " + gb(utf8_column) + "=?1 WHERE ID=?2";
+    const std::string sql = "UPDATE " + quote_identifier(group_at(group)->table) + " SET " +
+                            platform::utf8_to_gb18030(utf8_column) + "=?1 WHERE ID=?2";
     return music_db.exec_bound(sql, {value, SqlValue(record->id)});
 }
 
@@ -322,7 +320,8 @@ void SongListView::toggle_group(int32_t group) {
 
 void SongListView::show_failure(const char* utf8_title, const char* utf8_text, const std::string& error) {
     if (library_hooks().show_balloon)
-        library_hooks().show_balloon(gb(utf8_title), gb(utf8_text) + error, balloon_icon_error);
+        library_hooks().show_balloon(platform::utf8_to_gb18030(utf8_title),
+                                     platform::utf8_to_gb18030(utf8_text) + error, balloon_icon_error);
 }
 
 void SongListView::rename_group(int32_t group, const std::string& new_name) {
