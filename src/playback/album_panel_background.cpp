@@ -48,7 +48,7 @@ void apply_background(AlbumPictures pictures, int32_t use_default) {
     if (album_panel.handle() != 0)
         album_panel.set_cover(
             pictures.panel, player_state.singer,
-            whole_kbps(audio_engine.bitrate_kbps(static_cast<AudioEngine::Channel>(player_state.channel))));
+            whole_kbps(audio_engine.bitrate_kbps(playing_channel())));
     if (!background_look().wanted) return;
     SkinWindow* window = hooks().main_window ? hooks().main_window() : nullptr;
     if (!window) return;

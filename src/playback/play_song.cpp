@@ -225,7 +225,7 @@ void play_song(const SongRow& song) {
 
     const PlaybackHooks& hooks = playback_hooks();
     if (hooks.stop_progress_timer) hooks.stop_progress_timer();
-    const auto previous = static_cast<AudioEngine::Channel>(player_state.channel);
+    const auto previous = playing_channel();
     audio_engine.stop_and_free(previous);
     audio_engine.free_stream(previous);
 

@@ -36,16 +36,11 @@ void call(const Hook& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);
 }
 
-AudioEngine::Channel current_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
-
 bool now_playing_shown() { return hooks_in_use().now_playing_shown && hooks_in_use().now_playing_shown(); }
-
-constexpr int32_t activity_stopped = static_cast<int32_t>(platform::Activity::Stopped),
-                  activity_paused = static_cast<int32_t>(platform::Activity::Paused);
 
 void play(bool restart) {
     const PlaybackHooks& hooks = hooks_in_use();
-    const AudioEngine::Channel channel = current_channel();
+    const AudioEngine::Channel channel = playing_channel();
     audio_engine.set_volume(channel, player_state.volume);
     seek_bar_held = false;
     call(hooks.seek_bar_buffered, 0);
@@ -55,7 +50,7 @@ void play(bool restart) {
     call(hooks.seek_bar_animation, true);
     if (restart) {
         audio_engine.play(channel, 1);
-    } else if (audio_engine.activity(channel) == activity_paused) {
+    } else if (playing_channel_is(platform::Activity::Paused)) {
         audio_engine.play(channel, 0);
     } else {
         if (eq_switch_on(eq_master_key)) apply_effect_settings();
@@ -79,10 +74,10 @@ void pause_or_stop(PlaybackCommand command) {
     const PlaybackHooks& hooks = hooks_in_use();
     call(hooks.stop_progress_timer);
     if (command == PlaybackCommand::Pause) {
-        audio_engine.pause(current_channel());
+        audio_engine.pause(playing_channel());
         call(hooks.taskbar_state, taskbar_paused);
     } else {
-        audio_engine.stop_and_free(current_channel());
+        audio_engine.stop_and_free(playing_channel());
         if (now_playing_shown()) lyric_view.clear_lines();
         call(hooks.seek_bar_value, 0);
         call(hooks.taskbar_state, taskbar_no_progress);
@@ -118,7 +113,7 @@ void carry_out(NextSong step, int32_t& chosen_row) {
 
 void step_song(SongStep step, int32_t& chosen_row) {
     const int32_t count = song_list.song_count(player_state.list_id);
-    const auto channel = current_channel();
+    const auto channel = playing_channel();
     // An ended stream still exists (its position is known); one freed by Stop does not.
     const bool channel_open = channel != 0 && audio_engine.position_bytes(channel) >= 0;
     const bool shuffle = player_state.play_mode == static_cast<int32_t>(PlayMode::Shuffle);
@@ -148,7 +143,7 @@ bool control_playback(int32_t command, bool restart) {
 void on_progress_timer(int32_t timer_id) {
     if (timer_id != progress_timer_id) return;
     const PlaybackHooks& hooks = hooks_in_use();
-    const AudioEngine::Channel channel = current_channel();
+    const AudioEngine::Channel channel = playing_channel();
     const platform::AudioSystem& system = audio_engine.system();
     ProgressSnapshot now;
     now.local = player_state.source_type == static_cast<int32_t>(SongSource::Local);
@@ -161,7 +156,7 @@ void on_progress_timer(int32_t timer_id) {
     now.position_bytes = audio_engine.position_bytes(channel);
     now.length_bytes = current_length_bytes;
     now.bar_held = seek_bar_held;
-    now.stopped = audio_engine.activity(channel) == activity_stopped;
+    now.stopped = playing_channel_is(platform::Activity::Stopped);
     const ProgressPlan plan = plan_progress_tick(now);
     if (plan.buffered) call(hooks.seek_bar_buffered, *plan.buffered);
     if (plan.knob) call(hooks.seek_bar_value, *plan.knob);
@@ -174,7 +169,7 @@ void on_progress_timer(int32_t timer_id) {
 void hold_seek_bar(bool held) { seek_bar_held = held; }
 
 bool toggle_play_pause() {
-    const bool paused = audio_engine.activity(current_channel()) == activity_paused;
+    const bool paused = playing_channel_is(platform::Activity::Paused);
     control_playback(paused ? PlaybackCommand::Play : PlaybackCommand::Pause);
     return paused;
 }

@@ -30,11 +30,6 @@
 
 namespace {
 
-constexpr int32_t activity_playing = 1;
-
-AudioEngine::Channel channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
-bool channel_playing() { return audio_engine.activity(channel()) == activity_playing; }
-
 MainWidgetHandles current_handles() {
     MainWidgetHandles handles;
     for (int n = 1; n <= 5; ++n) handles.nav_buttons[n] = main_widgets.nav_buttons[n].handle();
@@ -148,15 +143,16 @@ void restart_progress() {
 // The progress timer keeps running while the pointer is on the bar, so the
 // end of a song is noticed wherever the pointer rests; only the knob waits.
 void seek_bar_event(MainWidgetAction action) {
-    if (!channel_playing()) return;
+    if (!playing_channel_is(platform::Activity::Playing)) return;
     if (action == MainWidgetAction::SeekBarEntered) {
         hold_seek_bar(true);
         main_widgets.seek_bar.loading_animation(seek_animation_ms, false);
         return;
     }
     if (action == MainWidgetAction::SeekBarReleased) {
-        if (const auto target = seek_target_bytes(audio_engine.length_bytes(channel()), main_widgets.seek_bar.value()))
-            audio_engine.set_position(channel(), *target);
+        if (const auto target =
+                seek_target_bytes(audio_engine.length_bytes(playing_channel()), main_widgets.seek_bar.value()))
+            audio_engine.set_position(playing_channel(), *target);
     }
     hold_seek_bar(false);
     restart_progress();
@@ -205,12 +201,12 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3,
         return;
     case MainWidgetAction::VolumeDragged:
         player_state.volume = a1;
-        audio_engine.set_volume(channel(), a1);
+        audio_engine.set_volume(playing_channel(), a1);
         write_setting("Player", "Voice", std::to_string(a1));
         write_setting("Player", "SVoice", std::to_string(a2));
         return;
     case MainWidgetAction::VolumeSet:
-        audio_engine.set_volume(channel(), a1);
+        audio_engine.set_volume(playing_channel(), a1);
         return;
     case MainWidgetAction::SegmentChosen:
         segment_chosen(route.n);

@@ -98,8 +98,6 @@ void delete_lyric_files(const LyricPlaces& places) {
     remove_lyric_file(places.program_copy);
 }
 
-bool playing() { return audio_engine.activity(player_state.channel) == 1; }
-
 // ---- menus 1 and 7 ----
 
 void play_target(const SongMenuRow& row) {
@@ -184,7 +182,7 @@ void rename_group(int32_t group) {
 
 void delete_group(int32_t group) {
     if (group == 0) return;
-    if (playing() && group == player_state.list_id) run(calls().stop_playback);
+    if (playing_channel_is(platform::Activity::Playing) && group == player_state.list_id) run(calls().stop_playback);
     song_list.delete_group(group);
 }
 
@@ -205,7 +203,7 @@ void run_group_item(int32_t item) {
         case 3: rename_group(group); break;
         case 4: delete_group(group); break;
         case 5:
-            if (playing()) run(calls().stop_playback);
+            if (playing_channel_is(platform::Activity::Playing)) run(calls().stop_playback);
             song_list.delete_all_groups();
             break;
         case 6: song_list.clear_group(group); break;

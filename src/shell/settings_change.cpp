@@ -32,7 +32,7 @@ constexpr int32_t nav_y_without_spectrum = 8;
 
 void change_level_meter_mode() {
     main_widgets.level_meter.set_mode(read_setting_int("Setting", "StartWithWindows"));
-    if (audio_engine.activity(player_state.channel) == 1) main_widgets.level_meter.run(0);
+    if (playing_channel_is(platform::Activity::Playing)) main_widgets.level_meter.run(0);
 }
 
 void change_spectrum_panel() {

@@ -16,8 +16,6 @@ namespace {
 constexpr ColourValue white = 0xFFFFFF;
 constexpr FontStyleBits centred_bold = FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter;
 
-WideText ansi_text(const std::string& gb) { return make_wide_text(gb); }
-
 }  // namespace
 
 int32_t splash_frame_interval_ms(int32_t first_delay_cs) { return std::max(10, first_delay_cs * 6); }
@@ -96,8 +94,8 @@ void StartupSplash::paint(platform::Graphics& graphics) {
         draw_image_alpha(&gif_frames_[static_cast<size_t>(active_frame_)], &graphics,
                          {.dst_x = 0, .dst_y = 0, .dst_w = w, .dst_h = static_cast<float>(gif_height)});
     }
-    draw_text(&graphics, text_styles_[0], ansi_text(status_text_), RectF{5, 450, w - 5, 20}, false);
-    draw_text_coloured(&graphics, text_styles_[1], ansi_text(caption_text_), RectF{5, 370, w - 5, 30},
+    draw_text(&graphics, text_styles_[0], make_wide_text(status_text_), RectF{5, 450, w - 5, 20}, false);
+    draw_text_coloured(&graphics, text_styles_[1], make_wide_text(caption_text_), RectF{5, 370, w - 5, 30},
                        make_argb(caption_colour_, 180));
     fill_rect(&graphics, make_argb(caption_colour_, 150), 0, 495, progress_, 5);
 }
