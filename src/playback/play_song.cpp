@@ -10,6 +10,7 @@
 #include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
@@ -224,7 +225,7 @@ void play_song(const SongRow& song) {
     player_state.source_type = song.source_type;
 
     const PlaybackHooks& hooks = playback_hooks();
-    if (hooks.stop_progress_timer) hooks.stop_progress_timer();
+    call_if_set(hooks.stop_progress_timer);
     const auto previous = playing_channel();
     audio_engine.stop_and_free(previous);
     audio_engine.free_stream(previous);
@@ -238,7 +239,7 @@ void play_song(const SongRow& song) {
         return;
     }
     if (source == SongSource::Kuwo && !song.note.empty()) fetch_picture(song.note, song.singer, attempt);
-    if (hooks.seek_bar_animation) hooks.seek_bar_animation(true);  // shows the song is being looked for
+    call_if_set(hooks.seek_bar_animation, true);  // shows the song is being looked for
     const StreamResolvers resolvers{hooks.kgjx, hooks.kg_hashurl, hooks.djkk_jx};
     ++streams_opening;
     const bool started = platform::start_unawaited_thread([song, resolvers, attempt] {

@@ -6,6 +6,7 @@
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "platform/call_if_set.h"
 #include "platform/random.h"
 #include "playback/album_panel.h"
 #include "playback/audio_engine.h"
@@ -30,24 +31,18 @@ PlaybackHooks& hooks_in_use() {
     return hooks;
 }
 
-// Calls the hook when it is installed.
-template <class Hook, class... Args>
-void call(const Hook& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
-}
-
-bool now_playing_shown() { return hooks_in_use().now_playing_shown && hooks_in_use().now_playing_shown(); }
+bool now_playing_shown() { return call_if_set(hooks_in_use().now_playing_shown); }
 
 void play(bool restart) {
     const PlaybackHooks& hooks = hooks_in_use();
     const AudioEngine::Channel channel = playing_channel();
     audio_engine.set_volume(channel, player_state.volume);
     seek_bar_held = false;
-    call(hooks.seek_bar_buffered, 0);
-    call(hooks.show_title, player_state.title);
-    call(hooks.start_progress_timer, progress_interval_ms);
-    call(hooks.show_transport, true);
-    call(hooks.seek_bar_animation, true);
+    call_if_set(hooks.seek_bar_buffered, 0);
+    call_if_set(hooks.show_title, player_state.title);
+    call_if_set(hooks.start_progress_timer, progress_interval_ms);
+    call_if_set(hooks.show_transport, true);
+    call_if_set(hooks.seek_bar_animation, true);
     if (restart) {
         audio_engine.play(channel, 1);
     } else if (playing_channel_is(platform::Activity::Paused)) {
@@ -57,8 +52,8 @@ void play(bool restart) {
         audio_engine.play(channel, 1);
         fetch_album_picture(1);
         const std::string window_title = player_state.title + " - " + app_info.title;
-        call(hooks.show_song, SongTexts{window_title, player_state.title, player_state.singer,
-                                        player_state.duration_text + "/"});
+        call_if_set(hooks.show_song,
+                    SongTexts{window_title, player_state.title, player_state.singer, player_state.duration_text + "/"});
     }
     spectrum_panel.run_refresh(0);
     if (now_playing_shown()) {
@@ -66,32 +61,32 @@ void play(bool restart) {
         if (album_panel.visible()) album_panel.set_playing(1);
     }
     song_list.set_play_state_icon(true);
-    call(hooks.taskbar_state, taskbar_normal);
-    call(hooks.seek_bar_enabled, true);
+    call_if_set(hooks.taskbar_state, taskbar_normal);
+    call_if_set(hooks.seek_bar_enabled, true);
 }
 
 void pause_or_stop(PlaybackCommand command) {
     const PlaybackHooks& hooks = hooks_in_use();
-    call(hooks.stop_progress_timer);
+    call_if_set(hooks.stop_progress_timer);
     if (command == PlaybackCommand::Pause) {
         audio_engine.pause(playing_channel());
-        call(hooks.taskbar_state, taskbar_paused);
+        call_if_set(hooks.taskbar_state, taskbar_paused);
     } else {
         audio_engine.stop_and_free(playing_channel());
         if (now_playing_shown()) lyric_view.clear_lines();
-        call(hooks.seek_bar_value, 0);
-        call(hooks.taskbar_state, taskbar_no_progress);
+        call_if_set(hooks.seek_bar_value, 0);
+        call_if_set(hooks.taskbar_state, taskbar_no_progress);
     }
-    call(hooks.show_transport, false);
+    call_if_set(hooks.show_transport, false);
     song_list.set_play_state_icon(false);
     spectrum_panel.run_refresh(1);
-    call(hooks.seek_bar_animation, false);
-    call(hooks.stop_title_scrolling);
+    call_if_set(hooks.seek_bar_animation, false);
+    call_if_set(hooks.stop_title_scrolling);
     if (now_playing_shown()) {
         album_panel.set_playing(0);
         lyric_view.run_poll(0);
     }
-    call(hooks.seek_bar_enabled, false);
+    call_if_set(hooks.seek_bar_enabled, false);
 }
 
 void carry_out(NextSong step, int32_t& chosen_row) {
@@ -158,11 +153,11 @@ void on_progress_timer(int32_t timer_id) {
     now.bar_held = seek_bar_held;
     now.stopped = playing_channel_is(platform::Activity::Stopped);
     const ProgressPlan plan = plan_progress_tick(now);
-    if (plan.buffered) call(hooks.seek_bar_buffered, *plan.buffered);
-    if (plan.knob) call(hooks.seek_bar_value, *plan.knob);
+    if (plan.buffered) call_if_set(hooks.seek_bar_buffered, *plan.buffered);
+    if (plan.knob) call_if_set(hooks.seek_bar_value, *plan.knob);
     const int64_t position = now.position_bytes;
-    call(hooks.show_elapsed, format_mmss(position > 0 ? audio_engine.bytes_to_seconds(channel, position) : 0));
-    call(hooks.taskbar_value, plan.per_mille);
+    call_if_set(hooks.show_elapsed, format_mmss(position > 0 ? audio_engine.bytes_to_seconds(channel, position) : 0));
+    call_if_set(hooks.taskbar_value, plan.per_mille);
     if (plan.play_next) play_next_song();
 }
 

@@ -15,6 +15,7 @@
 #include "online/online_song_list.h"
 #include "online/online_store.h"
 #include "online/search.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/audio_engine.h"
@@ -136,7 +137,7 @@ void result_list_action(int32_t action, int32_t row, int32_t kind, int32_t group
 }
 
 void restart_progress() {
-    if (playback_hooks().start_progress_timer) playback_hooks().start_progress_timer(progress_seek_interval_ms);
+    call_if_set(playback_hooks().start_progress_timer, progress_seek_interval_ms);
     main_widgets.seek_bar.loading_animation(seek_animation_ms, true);
 }
 

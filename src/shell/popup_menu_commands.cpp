@@ -19,6 +19,7 @@
 #include "library/scan_window.h"
 #include "library/song_list_view.h"
 #include "online/online_store.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 #include "platform/window/window_system.h"
 #include "playback/album_panel.h"
@@ -40,13 +41,6 @@ namespace {
 MenuCommandCalls& calls() {
     static MenuCommandCalls installed = real_menu_command_calls();
     return installed;
-}
-
-template <class Call, class... Args>
-auto run(const Call& call, Args&&... args) {
-    using Result = decltype(call(std::forward<Args>(args)...));
-    if (!call) return Result();
-    return call(std::forward<Args>(args)...);
 }
 
 std::string ansi(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
@@ -103,9 +97,9 @@ void delete_lyric_files(const LyricPlaces& places) {
 void play_target(const SongMenuRow& row) {
     if (row.song == 0) return;
     if (player_state.menu_row_is_current)
-        run(calls().restart_playing);
+        call_if_set(calls().restart_playing);
     else
-        run(calls().play_row, row.group, row.song);
+        call_if_set(calls().play_row, row.group, row.song);
 }
 
 // Only the program's own copy goes: the file beside the song is the user's.
@@ -122,16 +116,16 @@ void delete_song_file(const SongMenuRow& row) {
     const std::string title = row_text(row, "title");
     const std::string question =
         ansi("你确定要从电脑永久删除《") + title + ansi("》吗？并无法从回收站恢复！");
-    if (run(calls().show_message_box, ansi("删除歌曲"), question, 48, 2) != 1) return;
+    if (call_if_set(calls().show_message_box, ansi("删除歌曲"), question, 48, 2) != 1) return;
     const LyricPlaces places = row_lyric_places(row);
     song_list.stop_if_playing(row.group, row.song);
     std::string reason;
     if (!delete_file(row_text(row, "path"), &reason)) {
-        run(calls().show_balloon, ansi("删除歌曲"), ansi("删除文件失败：") + reason, BalloonIcon::Error);
+        call_if_set(calls().show_balloon, ansi("删除歌曲"), ansi("删除文件失败：") + reason, BalloonIcon::Error);
         return;
     }
     delete_lyric_files(places);
-    run(calls().show_balloon, ansi("OK！"), ansi("正在清理相关残留歌词..."), BalloonIcon::Information);
+    call_if_set(calls().show_balloon, ansi("OK！"), ansi("正在清理相关残留歌词..."), BalloonIcon::Information);
     song_list.remove_song(row.group, row.song);
 }
 
@@ -142,7 +136,7 @@ void open_file_location(const SongMenuRow& row) {
         show_in_file_manager(file, calls().file_manager);
         return;
     }
-    run(calls().show_message_box, ansi("打开文件位置失败！！"), ansi("文件不存在或路径已经修改"), 16, 1);
+    call_if_set(calls().show_message_box, ansi("打开文件位置失败！！"), ansi("文件不存在或路径已经修改"), 16, 1);
 }
 
 void toggle_highlight(const SongMenuRow& row) {
@@ -165,7 +159,7 @@ void run_online_song_item(int32_t item) {
     switch (item) {
         case 1: play_target(row); break;
         case 2: remove_from_list(row); break;
-        case 4: run(calls().show_message_box, ansi("错误！"), ansi("此类型非共享 暂不支持分享！"), 0, 1); break;
+        case 4: call_if_set(calls().show_message_box, ansi("错误！"), ansi("此类型非共享 暂不支持分享！"), 0, 1); break;
         case 5: song_list.set_rating(row.group, row.song, 5); break;
     }
 }
@@ -176,21 +170,21 @@ void rename_group(int32_t group) {
     if (group == 0) return;
     creating_list = 0;
     main_widgets.edit_boxes[2].set_text(song_list.group_name(group));
-    run(calls().renaming_group, group);
+    call_if_set(calls().renaming_group, group);
     set_list_name_box_open(true);
 }
 
 void delete_group(int32_t group) {
     if (group == 0) return;
-    if (playing_channel_is(platform::Activity::Playing) && group == player_state.list_id) run(calls().stop_playback);
+    if (playing_channel_is(platform::Activity::Playing) && group == player_state.list_id) call_if_set(calls().stop_playback);
     song_list.delete_group(group);
 }
 
 void add_music(int32_t group) {
     if (group == 0) return;
     const std::vector<std::string> paths =
-        run(calls().choose_files, ansi("添加歌曲"), add_music_filter(), read_setting_or_default("Player", "m_Path"));
-    if (!paths.empty()) run(calls().add_files, paths, group);
+        call_if_set(calls().choose_files, ansi("添加歌曲"), add_music_filter(), read_setting_or_default("Player", "m_Path"));
+    if (!paths.empty()) call_if_set(calls().add_files, paths, group);
 }
 
 void run_group_item(int32_t item) {
@@ -203,12 +197,12 @@ void run_group_item(int32_t item) {
         case 3: rename_group(group); break;
         case 4: delete_group(group); break;
         case 5:
-            if (playing_channel_is(platform::Activity::Playing)) run(calls().stop_playback);
+            if (playing_channel_is(platform::Activity::Playing)) call_if_set(calls().stop_playback);
             song_list.delete_all_groups();
             break;
         case 6: song_list.clear_group(group); break;
         case 8:
-            if (group != 0) run(calls().open_scan_window, song_list.group_name(group), group);
+            if (group != 0) call_if_set(calls().open_scan_window, song_list.group_name(group), group);
             break;
         case 9: add_music(group); break;
     }
@@ -218,12 +212,12 @@ void run_group_item(int32_t item) {
 
 void run_main_item(int32_t item) {
     switch (item) {
-        case 1: run(calls().open_companion_window, CompanionWindow::Settings); break;
-        case 2: run(calls().open_companion_window, CompanionWindow::Theme); break;
-        case 3: run(calls().open_companion_window, CompanionWindow::RunLog); break;
-        case 4: run(calls().open_effects_window); break;
-        case 5: run(calls().open_web_site); break;
-        case 7: run(calls().open_companion_window, CompanionWindow::About); break;
+        case 1: call_if_set(calls().open_companion_window, CompanionWindow::Settings); break;
+        case 2: call_if_set(calls().open_companion_window, CompanionWindow::Theme); break;
+        case 3: call_if_set(calls().open_companion_window, CompanionWindow::RunLog); break;
+        case 4: call_if_set(calls().open_effects_window); break;
+        case 5: call_if_set(calls().open_web_site); break;
+        case 7: call_if_set(calls().open_companion_window, CompanionWindow::About); break;
     }
 }
 
@@ -242,9 +236,9 @@ void delete_playing_lyrics() {
         lyric_places(song_list.song_text(player_state.list_id, "path", player_state.row), player_state.source_type,
                      player_state.title, lrc_folder());
     if (places.beside_song && remove_lyric_file(*places.beside_song))
-        run(calls().show_balloon, ansi("OK！"), ansi("已经删除歌曲目录的歌词文件..."), BalloonIcon::Information);
+        call_if_set(calls().show_balloon, ansi("OK！"), ansi("已经删除歌曲目录的歌词文件..."), BalloonIcon::Information);
     if (remove_lyric_file(places.program_copy))
-        run(calls().show_balloon, ansi("OK！"), ansi("已经删除Lrc目录的歌词文件..."), BalloonIcon::Information);
+        call_if_set(calls().show_balloon, ansi("OK！"), ansi("已经删除Lrc目录的歌词文件..."), BalloonIcon::Information);
 }
 
 void run_album_lyric_item(int32_t item) {
@@ -258,7 +252,7 @@ void run_album_lyric_item(int32_t item) {
         case 8: lyric_view.decode_lyric_char_refs(); break;
         case 9: lyric_view.convert_lyric_script(2); break;
         case 10: lyric_view.convert_lyric_script(1); break;
-        case 11: run(calls().open_companion_window, CompanionWindow::LyricSearch); break;
+        case 11: call_if_set(calls().open_companion_window, CompanionWindow::LyricSearch); break;
     }
 }
 
@@ -301,11 +295,11 @@ MenuCommandCalls real_menu_command_calls() {
     return {
         .show_message_box =
             [](const std::string& title, const std::string& text, int32_t icon, int32_t buttons) {
-                return run(library_hooks().show_message_box, title, text, icon, buttons);
+                return call_if_set(library_hooks().show_message_box, title, text, icon, buttons);
             },
         .show_balloon =
             [](const std::string& title, const std::string& text, BalloonIcon icon) {
-                run(library_hooks().show_balloon, title, text, static_cast<int32_t>(icon));
+                call_if_set(library_hooks().show_balloon, title, text, static_cast<int32_t>(icon));
             },
         .play_row = [](int32_t group, int32_t song) { play_song(read_song_row(group, song)); },
         .restart_playing = [] { control_playback(PlaybackCommand::Play, true); },

@@ -5,6 +5,7 @@
 #include "companion/loader/companion_routines.h"
 #include "library/app_info.h"
 #include "framework/system_path.h"
+#include "platform/call_if_set.h"
 #include "platform/window/messages.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
@@ -18,12 +19,6 @@ TrayCommands& commands() {
     static TrayCommands installed = real_tray_commands();
     return installed;
 }
-
-template <class Command, class... Args>
-void run(const Command& command, Args&&... args) {
-    if (command) command(std::forward<Args>(args)...);
-}
-
 
 }  // namespace
 
@@ -61,14 +56,14 @@ void setup_tray_menu() {
 int32_t hide_menus(int32_t, uint32_t message, uintptr_t, intptr_t, intptr_t&) {
     if (message == platform::WM_KILLFOCUS) {
         tray_menu.hide();
-        run(commands().hide_popup_menus);
+        call_if_set(commands().hide_popup_menus);
     }
     return 0;
 }
 
 void on_tray_icon(TrayEvent event) {
     if (event == TrayEvent::LeftButtonUp)
-        run(commands().activate_main_window);
+        call_if_set(commands().activate_main_window);
     else if (event == TrayEvent::RightButtonUp)
         tray_menu.popup_at_cursor();
 }
@@ -80,15 +75,15 @@ int32_t on_tray_menu_item(int32_t, Handle widget, NotifyCode code, int32_t, int3
         tray_menu.hide();
     } else if (is_item(TrayMenuItem::Options)) {
         tray_menu.hide();
-        run(commands().open_settings);
+        call_if_set(commands().open_settings);
     } else if (is_item(TrayMenuItem::About)) {
         tray_menu.hide();
-        run(commands().open_about);
+        call_if_set(commands().open_about);
     } else if (is_item(TrayMenuItem::Exit)) {
-        run(commands().exit);
+        call_if_set(commands().exit);
     } else {
         for (const TrayMenuButton button : {TrayMenuButton::Previous, TrayMenuButton::PlayPause, TrayMenuButton::Next})
-            if (widget == tray_menu.button_handle(static_cast<int32_t>(button))) run(commands().transport, button);
+            if (widget == tray_menu.button_handle(static_cast<int32_t>(button))) call_if_set(commands().transport, button);
     }
     return 0;
 }
