@@ -5,7 +5,6 @@
 #include <string>
 
 #include "companion/loader/companion_routines.h"
-#include "framework/setting_defaults.h"
 #include "framework/settings.h"
 #include "framework/system_path.h"
 #include "library/app_info.h"
@@ -23,8 +22,8 @@
 #include "playback/playback_control.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
-#include "shell/main_window.h"
 #include "shell/nav_tabs.h"
+#include "shell/popup_menu_commands.h"
 #include "shell/popup_menus.h"
 #include "shell/view_switching.h"
 #include "widgets/msgbox.h"
@@ -61,12 +60,8 @@ void confirm_list_name() {
         else
             group_operation(GroupOp::Rename, renaming_group(0, 0), name);
     }
-    const int32_t spared = read_setting_int("Setting", "Startswo") != 0 ? 200 : 144;
-    song_list.move_resize(std::nullopt, 0, std::nullopt, main_window.height() - spared);
-    song_list.invalidate();
     box.set_text("");
-    box.visible(false);
-    main_widgets.text_buttons[1].visible(false);
+    set_list_name_box_open(false);
     creating_list = 0;
 }
 
