@@ -17,6 +17,7 @@
 #include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/scan_window.h"
+#include "library/scan_texts.h"
 #include "library/song_list_view.h"
 #include "online/online_store.h"
 #include "platform/call_if_set.h"
@@ -43,12 +44,11 @@ MenuCommandCalls& calls() {
     return installed;
 }
 
-std::string ansi(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
-
-
 int32_t colour_argument() { return static_cast<int32_t>(app_info.background_colour); }
 
-void open_companion(CompanionWindow window) {
+}  // namespace
+
+void open_companion_window(CompanionWindow window) {
     const std::string folder = program_folder_text();
     switch (window) {
         case CompanionWindow::Settings:
@@ -70,6 +70,8 @@ void open_companion(CompanionWindow window) {
             break;
     }
 }
+
+namespace {
 
 // ---- the target row ----
 
@@ -114,18 +116,20 @@ void remove_from_list(const SongMenuRow& row) {
 void delete_song_file(const SongMenuRow& row) {
     if (row.song == 0) return;
     const std::string title = row_text(row, "title");
-    const std::string question =
-        ansi("你确定要从电脑永久删除《") + title + ansi("》吗？并无法从回收站恢复！");
-    if (call_if_set(calls().show_message_box, ansi("删除歌曲"), question, 48, 2) != 1) return;
+    const std::string question = platform::utf8_to_gb18030("你确定要从电脑永久删除《") + title +
+                                 platform::utf8_to_gb18030("》吗？并无法从回收站恢复！");
+    if (call_if_set(calls().show_message_box, platform::utf8_to_gb18030("删除歌曲"), question, 48, 2) != 1) return;
     const LyricPlaces places = row_lyric_places(row);
     song_list.stop_if_playing(row.group, row.song);
     std::string reason;
     if (!delete_file(row_text(row, "path"), &reason)) {
-        call_if_set(calls().show_balloon, ansi("删除歌曲"), ansi("删除文件失败：") + reason, BalloonIcon::Error);
+        call_if_set(calls().show_balloon, platform::utf8_to_gb18030("删除歌曲"),
+                    platform::utf8_to_gb18030("删除文件失败：") + reason, BalloonIcon::Error);
         return;
     }
     delete_lyric_files(places);
-    call_if_set(calls().show_balloon, ansi("OK！"), ansi("正在清理相关残留歌词..."), BalloonIcon::Information);
+    call_if_set(calls().show_balloon, platform::utf8_to_gb18030("OK！"),
+                platform::utf8_to_gb18030("正在清理相关残留歌词..."), BalloonIcon::Information);
     song_list.remove_song(row.group, row.song);
 }
 
@@ -136,7 +140,8 @@ void open_file_location(const SongMenuRow& row) {
         show_in_file_manager(file, calls().file_manager);
         return;
     }
-    call_if_set(calls().show_message_box, ansi("打开文件位置失败！！"), ansi("文件不存在或路径已经修改"), 16, 1);
+    call_if_set(calls().show_message_box, platform::utf8_to_gb18030("打开文件位置失败！！"),
+                platform::utf8_to_gb18030("文件不存在或路径已经修改"), 16, 1);
 }
 
 void toggle_highlight(const SongMenuRow& row) {
@@ -159,7 +164,10 @@ void run_online_song_item(int32_t item) {
     switch (item) {
         case 1: play_target(row); break;
         case 2: remove_from_list(row); break;
-        case 4: call_if_set(calls().show_message_box, ansi("错误！"), ansi("此类型非共享 暂不支持分享！"), 0, 1); break;
+        case 4:
+            call_if_set(calls().show_message_box, platform::utf8_to_gb18030("错误！"),
+                        platform::utf8_to_gb18030("此类型非共享 暂不支持分享！"), 0, 1);
+            break;
         case 5: song_list.set_rating(row.group, row.song, 5); break;
     }
 }
@@ -176,14 +184,16 @@ void rename_group(int32_t group) {
 
 void delete_group(int32_t group) {
     if (group == 0) return;
-    if (playing_channel_is(platform::Activity::Playing) && group == player_state.list_id) call_if_set(calls().stop_playback);
+    if (playing_channel_is(platform::Activity::Playing) && group == player_state.list_id)
+        call_if_set(calls().stop_playback);
     song_list.delete_group(group);
 }
 
 void add_music(int32_t group) {
     if (group == 0) return;
     const std::vector<std::string> paths =
-        call_if_set(calls().choose_files, ansi("添加歌曲"), add_music_filter(), read_setting_or_default("Player", "m_Path"));
+        call_if_set(calls().choose_files, platform::utf8_to_gb18030("添加歌曲"), add_files_filter_text(),
+                    read_setting_or_default("Player", "m_Path"));
     if (!paths.empty()) call_if_set(calls().add_files, paths, group);
 }
 
@@ -236,9 +246,11 @@ void delete_playing_lyrics() {
         lyric_places(song_list.song_text(player_state.list_id, "path", player_state.row), player_state.source_type,
                      player_state.title, lrc_folder());
     if (places.beside_song && remove_lyric_file(*places.beside_song))
-        call_if_set(calls().show_balloon, ansi("OK！"), ansi("已经删除歌曲目录的歌词文件..."), BalloonIcon::Information);
+        call_if_set(calls().show_balloon, platform::utf8_to_gb18030("OK！"),
+                    platform::utf8_to_gb18030("已经删除歌曲目录的歌词文件..."), BalloonIcon::Information);
     if (remove_lyric_file(places.program_copy))
-        call_if_set(calls().show_balloon, ansi("OK！"), ansi("已经删除Lrc目录的歌词文件..."), BalloonIcon::Information);
+        call_if_set(calls().show_balloon, platform::utf8_to_gb18030("OK！"),
+                    platform::utf8_to_gb18030("已经删除Lrc目录的歌词文件..."), BalloonIcon::Information);
 }
 
 void run_album_lyric_item(int32_t item) {
@@ -312,7 +324,7 @@ MenuCommandCalls real_menu_command_calls() {
             },
         .add_files = [](const std::vector<std::string>& paths, int32_t group) { add_files_to_list(paths, true, group); },
         .open_scan_window = [](const std::string& name, int32_t group) { open_scan_window(1, name, group); },
-        .open_companion_window = open_companion,
+        .open_companion_window = open_companion_window,
         .open_effects_window = [] { open_effects_window(); },
         .open_web_site = [] { open_web_site(); },
     };
@@ -345,13 +357,6 @@ bool delete_file(std::string_view path, std::string* reason) {
     if (!native.empty() && ::unlink(native.c_str()) == 0) return true;
     if (reason) *reason = platform::utf8_to_gb18030(std::generic_category().message(native.empty() ? ENOENT : errno));
     return false;
-}
-
-std::string add_music_filter() {
-    return ansi(
-        "所有音频文件|*.mp3;*.wma;*.ape;*.ogg;*.flac;*.wav;*.mp4;*.m4a;*.mid;*.mpc;*.wave;*.cd;*.rm;*.tta;*.aiff;"
-        "*.au|MP3文件|*.mp3|WMA文件|*.wma|APE文件|*.ape|OGG文件|*.ogg|FLAC文件|*.flac|WAV文件|*.wav|M4A文件|*.m4a|"
-        "所有文件|*.*");
 }
 
 void set_list_name_box_open(bool open) {

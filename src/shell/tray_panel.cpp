@@ -1,14 +1,11 @@
 #include "shell/tray_panel.h"
 
-#include "playback/playback_control.h"
-
-#include "companion/loader/companion_routines.h"
-#include "library/app_info.h"
-#include "framework/system_path.h"
 #include "platform/call_if_set.h"
 #include "platform/window/messages.h"
+#include "playback/playback_control.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
+#include "shell/popup_menu_commands.h"
 #include "shell/popup_menus.h"
 
 TrayMenu tray_menu;
@@ -24,17 +21,8 @@ TrayCommands& commands() {
 
 TrayCommands real_tray_commands() {
     return {
-        .open_settings =
-            [] {
-                companion::Setting(program_folder_text(), main_hwnd, app_info.skin_path,
-                                   static_cast<int32_t>(app_info.background_colour));
-            },
-        .open_about =
-            [] {
-                companion::guanyu_(program_folder_text(), main_hwnd, app_info.skin_path,
-                                   static_cast<int32_t>(app_info.background_colour), app_info.version,
-                                   app_info.title);
-            },
+        .open_settings = [] { open_companion_window(CompanionWindow::Settings); },
+        .open_about = [] { open_companion_window(CompanionWindow::About); },
         .exit = [] { exit_player(); },
         .activate_main_window = [] { activate_main_window(); },
         .hide_popup_menus = [] { hide_popup_menus(); },
@@ -83,7 +71,8 @@ int32_t on_tray_menu_item(int32_t, Handle widget, NotifyCode code, int32_t, int3
         call_if_set(commands().exit);
     } else {
         for (const TrayMenuButton button : {TrayMenuButton::Previous, TrayMenuButton::PlayPause, TrayMenuButton::Next})
-            if (widget == tray_menu.button_handle(static_cast<int32_t>(button))) call_if_set(commands().transport, button);
+            if (widget == tray_menu.button_handle(static_cast<int32_t>(button)))
+                call_if_set(commands().transport, button);
     }
     return 0;
 }
