@@ -12,7 +12,9 @@ const SqlcipherLibrary* sqlcipher_library() {
         [](SqlcipherLibrary& library, const platform::LibraryHandles& handles) {
             bool found = true;
             PLAYER_SQLCIPHER_FUNCTIONS(PLAYER_LIBRARY_FIND)
-            return found;
+            // libcrypto would free its tables at exit while a worker may
+            // still be deriving a key with them; the process takes them along.
+            return found && library.OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
         });
     return library ? &*library : nullptr;
 }

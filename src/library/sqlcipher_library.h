@@ -3,6 +3,12 @@
 // map before the first window, and the window shows before the song list is read.
 #pragma once
 
+// The key functions are declared only for the codec build of the header.
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC
+#endif
+
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -24,7 +30,7 @@
     X(sqlite3_result_int) X(sqlite3_result_int64) X(sqlite3_result_null) X(sqlite3_result_text) \
     X(sqlite3_result_zeroblob) X(sqlite3_sleep) X(sqlite3_sql) X(sqlite3_step) X(sqlite3_user_data) \
     X(sqlite3_value_blob) X(sqlite3_value_bytes) X(sqlite3_value_double) X(sqlite3_value_int) \
-    X(sqlite3_value_int64) X(sqlite3_value_text) X(sqlite3_value_type) X(PKCS5_PBKDF2_HMAC_SHA1)
+    X(sqlite3_value_int64) X(sqlite3_value_text) X(sqlite3_value_type) X(PKCS5_PBKDF2_HMAC_SHA1) X(OPENSSL_init_crypto)
 // clang-format on
 
 struct SqlcipherLibrary {

@@ -79,8 +79,9 @@ std::optional<std::string> raw_key(const std::filesystem::path& file, const std:
         std::once_flag made;
         std::string raw;  // empty when the derivation failed
     };
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, Key> keys;  // by password and salt
+    // Never destroyed: a worker may still be deriving a key when the program ends.
+    static std::mutex& mutex = *new std::mutex;
+    static auto& keys = *new std::map<std::pair<std::string, std::string>, Key>;  // by password and salt
     Key* key = nullptr;
     {
         std::lock_guard lock(mutex);
