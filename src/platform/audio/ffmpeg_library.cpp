@@ -1,8 +1,11 @@
 #include "platform/audio/ffmpeg_library.h"
 
+#include "platform/worker_thread.h"
+
 #include <dlfcn.h>
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 namespace platform {
@@ -47,6 +50,11 @@ std::optional<FfmpegLibrary> load() {
 const FfmpegLibrary* ffmpeg_library() {
     static const std::optional<FfmpegLibrary> library = load();
     return library ? &*library : nullptr;
+}
+
+void load_ffmpeg_library_soon() {
+    static std::atomic_flag started;
+    if (!started.test_and_set()) start_detached_thread([] { ffmpeg_library(); });
 }
 
 }  // namespace platform
