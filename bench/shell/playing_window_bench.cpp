@@ -1,16 +1,18 @@
 // The real player beside audacious, each alone on one private Xvfb
-// (1280x800, no window manager, SDL's dummy audio for both, no session bus),
-// the programs taking turns run by run; medians over the runs:
-//  - playing a 5-minute FLAC for 30 s with the main window shown: the share
-//    of one core the program's process tree takes, and the X server's share
-//    meanwhile. Goals: at most 0.5x audacious; the X server's share at most
-//    audacious's.
-//  - at rest with the main window shown, nothing playing: PSS 5 s and 30 s
-//    after the window maps. Goal: at most audacious's.
+// (1280x800, no window manager, SDL's dummy audio for both), the programs
+// taking turns run by run; medians over the runs:
+//  - playing a 5-minute FLAC for 30 s with the main window shown, no session
+//    bus (3 runs): the share of one core the program's process tree takes,
+//    and the X server's share meanwhile. Goals: at most 0.5x audacious; the
+//    X server's share at most audacious's.
+//  - at rest with the main window shown, nothing playing, on a private
+//    session bus (5 runs): PSS 5 s and 30 s after the window maps, with its
+//    anonymous part (heap, buffers, relocated library data). Goal: PSS at
+//    most audacious's.
 // Each figure is printed for both, with the ratio. PLAYER_BENCH_BEFORE names
 // a folder holding another build (player, BIN/res/index.skn, Player.so,
 // Audio.so) to measure beside them, e.g. the one before a change.
-// Needs Xvfb, xdotool, the ffmpeg tool and audacious (with its SDL output).
+// Needs Xvfb, dbus-daemon, xdotool, the ffmpeg tool and audacious (with its SDL output).
 #include "shell/song_list_file.h"
 #include "shell_bench.h"
 
@@ -44,7 +46,8 @@ using shell_bench::pss_mib;
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
-constexpr int runs = 3;
+constexpr int playing_runs = 3;
+constexpr int resting_runs = 5;
 constexpr int measured_seconds = 30;
 constexpr const char* song_title = "Song";
 
@@ -113,8 +116,11 @@ struct Contender {
 
 class SideBySide {
 public:
+    // With `session_bus`, the programs share a session bus of their own.
+    explicit SideBySide(bool session_bus) : session_bus_(session_bus) {}
+
     bool start(std::string& why) {
-        for (const char* tool : {"Xvfb", "xdotool", "ffmpeg", "audacious"})
+        for (const char* tool : {"Xvfb", "dbus-daemon", "xdotool", "ffmpeg", "audacious"})
             if (!installed(tool)) {
                 why = std::string(tool) + " is not installed";
                 return false;
@@ -125,6 +131,10 @@ public:
         }
         if (!x_.start(1280, 800, false)) {
             why = "Xvfb did not start";
+            return false;
+        }
+        if (session_bus_ && !start_session_bus()) {
+            why = "dbus-daemon did not start";
             return false;
         }
         song_ = folder_ / "song.flac";
@@ -162,7 +172,9 @@ public:
         }
         std::vector<std::string> environment = {
             "DISPLAY=" + x_.display(), "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
-            "SDL_AUDIODRIVER=dummy", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home / "runtime/no-bus").string(),
+            "SDL_AUDIODRIVER=dummy",
+            "DBUS_SESSION_BUS_ADDRESS=" +
+                (bus_address_.empty() ? "unix:path=" + (home / "runtime/no-bus").string() : bus_address_),
             "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
         std::vector<char*> argv, envp;
         for (auto& a : arguments) argv.push_back(a.data());
@@ -212,9 +224,22 @@ public:
         return title;
     }
 
-    ~SideBySide() { fs::remove_all(folder_); }
+    ~SideBySide() {
+        if (bus_pid_ > 0) kill(bus_pid_, SIGTERM);
+        fs::remove_all(folder_);
+    }
 
 private:
+    // The daemon forks away; its address and process id come on two lines.
+    bool start_session_bus() {
+        std::istringstream lines(output_of("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null"));
+        std::string pid;
+        if (!std::getline(lines, bus_address_) || !std::getline(lines, pid) || bus_address_.empty() || pid.empty())
+            return false;
+        bus_pid_ = std::stoi(pid);
+        return true;
+    }
+
     void add_player(const std::string& name, const fs::path& built) {
         const fs::path program = folder_ / name;
         for (const char* file : {"player", "BIN/res/index.skn", "Player.so", "Audio.so"}) {
@@ -287,6 +312,9 @@ private:
         return {};
     }
 
+    bool session_bus_;
+    std::string bus_address_;
+    pid_t bus_pid_ = -1;
     platform::XvfbSession x_;
     fs::path folder_ = shell_bench::fresh_folder("player-bench-side-by-side");
     fs::path song_;
@@ -309,11 +337,11 @@ bool started(SideBySide& side, benchmark::State& state) {
 }
 
 void PlayingWithMainWindowBesideAudacious(benchmark::State& state) {
-    SideBySide side;
+    SideBySide side(false);
     if (!started(side, state)) return;
     std::map<std::string, std::vector<double>> cpu, server;
     for (auto _ : state) {
-        for (int run = 0; run < runs; ++run)
+        for (int run = 0; run < playing_runs; ++run)
             for (const Contender& c : side.contenders()) {
                 std::string window;
                 const pid_t pid = side.launch(c, true, window);
@@ -339,11 +367,11 @@ void PlayingWithMainWindowBesideAudacious(benchmark::State& state) {
 BENCHMARK(PlayingWithMainWindowBesideAudacious)->Unit(benchmark::kSecond)->Iterations(1);
 
 void IdleMemoryBesideAudacious(benchmark::State& state) {
-    SideBySide side;
+    SideBySide side(true);
     if (!started(side, state)) return;
-    std::map<std::string, std::vector<double>> at_5_s, at_30_s;
+    std::map<std::string, std::vector<double>> at_5_s, at_30_s, anon_5_s, anon_30_s;
     for (auto _ : state) {
-        for (int run = 0; run < runs; ++run)
+        for (int run = 0; run < resting_runs; ++run)
             for (const Contender& c : side.contenders()) {
                 std::string window;
                 const pid_t pid = side.launch(c, false, window);
@@ -353,16 +381,21 @@ void IdleMemoryBesideAudacious(benchmark::State& state) {
                 }
                 std::this_thread::sleep_for(seconds(5));
                 at_5_s[c.name].push_back(pss_mib(pid));
+                anon_5_s[c.name].push_back(shell_bench::rollup_mib(pid, "Pss_Anon:"));
                 std::this_thread::sleep_for(seconds(25));
                 at_30_s[c.name].push_back(pss_mib(pid));
+                anon_30_s[c.name].push_back(shell_bench::rollup_mib(pid, "Pss_Anon:"));
                 SideBySide::stop(pid);
-                std::printf("run %d %s: PSS %.1f MiB at 5 s, %.1f MiB at 30 s\n", run + 1, c.name.c_str(),
-                            at_5_s[c.name].back(), at_30_s[c.name].back());
+                std::printf("run %d %s: PSS %.1f MiB at 5 s, %.1f MiB at 30 s (anonymous %.1f, %.1f)\n", run + 1,
+                            c.name.c_str(), at_5_s[c.name].back(), at_30_s[c.name].back(), anon_5_s[c.name].back(),
+                            anon_30_s[c.name].back());
                 std::fflush(stdout);
             }
     }
     report(state, "pss_5s_mib", at_5_s);
     report(state, "pss_30s_mib", at_30_s);
+    report(state, "pss_anon_5s_mib", anon_5_s);
+    report(state, "pss_anon_30s_mib", anon_30_s);
 }
 BENCHMARK(IdleMemoryBesideAudacious)->Unit(benchmark::kSecond)->Iterations(1);
 

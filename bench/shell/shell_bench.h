@@ -77,17 +77,21 @@ inline pid_t spawn_player(const fs::path& folder, const fs::path& runtime) {
     return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? pid : -1;
 }
 
-// A running process's proportional memory (PSS), or -1.
-inline double pss_mib(pid_t pid) {
+// One figure of a running process's memory in MiB, as its smaps_rollup
+// names it ("Pss:", "Pss_Anon:"), or -1.
+inline double rollup_mib(pid_t pid, const std::string& name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string key;
     long kib = 0;
     while (in >> key) {
-        if (key == "Pss:" && in >> kib) return kib / 1024.0;
+        if (key == name && in >> kib) return kib / 1024.0;
         in.ignore(1 << 16, '\n');
     }
     return -1;
 }
+
+// A running process's proportional memory (PSS), or -1.
+inline double pss_mib(pid_t pid) { return rollup_mib(pid, "Pss:"); }
 
 // Nanoseconds the process's threads have run, to the scheduler's own count
 // (clock ticks would be too coarse for a tenth of a percent).

@@ -1,5 +1,6 @@
 #include "shell/main_window_messages.h"
 
+#include "platform/audio/ffmpeg_library.h"
 #include "platform/window/messages.h"
 #include "shell/main_window.h"
 #include "shell/popup_menus.h"
@@ -12,7 +13,20 @@ constexpr uint32_t caption_menu_message = 4;
 
 }  // namespace
 
+// Not pointer moves: one comes unasked when the window maps under the pointer.
+bool hints_at_playing(uint32_t message) {
+    switch (message) {
+        case platform::WM_LBUTTONDOWN:
+        case platform::WM_RBUTTONDOWN:
+        case platform::WM_MOUSEWHEEL:
+        case platform::WM_KEYDOWN:
+        case platform::WM_HOTKEY: return true;
+        default: return false;
+    }
+}
+
 int32_t on_main_window_message(int32_t, uint32_t message, uintptr_t wparam, intptr_t, intptr_t&) {
+    if (hints_at_playing(message)) platform::load_ffmpeg_library_soon();
     switch (message) {
         case platform::WM_CLOSE: main_window.show(platform::SW_HIDE); return 1;
         case caption_menu_message: open_main_menu(); return 1;

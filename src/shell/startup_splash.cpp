@@ -38,8 +38,7 @@ bool StartupSplash::create(Handle parent, const Rect& rect) {
 }
 
 void StartupSplash::start() {
-    gif_bytes_ = fetch_skin_resource("\\win\\time.gif");
-    frame_count_ = load_gif(gif_bytes_, frame_dimension_time);
+    frame_count_ = load_gif(fetch_skin_resource("\\win\\time.gif"), frame_dimension_time);
     if (frame_count_ < 1) return;
     frame_index_ = 0;
     if (!frame_delays(delays_) || delays_.empty()) return;
@@ -51,14 +50,14 @@ void StartupSplash::advance(int32_t n) { progress_ = std::min(progress_ + n, wid
 void StartupSplash::set_status(std::string_view text) { status_text_ = std::string(text); }
 
 int32_t StartupSplash::load_gif(std::string_view bytes, std::string_view dimension) {
-    gif_frames_.clear();
+    gif_.reset();
     active_frame_ = 0;
     if (dimension != frame_dimension_time) return 0;
-    auto decoded = platform::decode_gif_frames(platform::byte_span(bytes));
-    if (!decoded) return 0;
-    gif_frames_ = std::move(decoded->frames);
-    delays_ = std::move(decoded->delays_cs);
-    return static_cast<int32_t>(gif_frames_.size());
+    gif_bytes_ = std::string(bytes);  // the reader decodes from them while the animation runs
+    gif_ = platform::GifFrameReader::open(platform::byte_span(gif_bytes_));
+    if (!gif_) return 0;
+    delays_ = gif_->layout().delays_cs;
+    return gif_->frame_count();
 }
 
 bool StartupSplash::frame_delays(std::vector<int32_t>& delays) {
@@ -73,14 +72,13 @@ bool StartupSplash::frame_delays(std::vector<int32_t>& delays) {
 }
 
 bool StartupSplash::select_frame(std::string_view dimension, int32_t index) {
-    if (dimension != frame_dimension_time || index < 0 || index >= static_cast<int32_t>(gif_frames_.size()))
-        return false;
+    if (dimension != frame_dimension_time || !gif_ || index < 0 || index >= gif_->frame_count()) return false;
     active_frame_ = index;
     return true;
 }
 
 bool StartupSplash::property_item(int32_t id, PropertyItem& item) {
-    if (id != frame_delay_property || gif_frames_.empty()) return false;
+    if (id != frame_delay_property || !gif_) return false;
     item = {id, static_cast<int32_t>(delays_.size() * 4), 4, {}};
     for (const int32_t delay : delays_) {
         for (int shift = 0; shift < 32; shift += 8) item.value += static_cast<char>((delay >> shift) & 0xFF);
@@ -91,8 +89,8 @@ bool StartupSplash::property_item(int32_t id, PropertyItem& item) {
 void StartupSplash::paint(platform::Graphics& graphics) {
     const auto w = static_cast<float>(width());
     if (select_frame(frame_dimension_time, frame_index_)) {
-        draw_image_alpha(&gif_frames_[static_cast<size_t>(active_frame_)], &graphics,
-                         {.dst_x = 0, .dst_y = 0, .dst_w = w, .dst_h = static_cast<float>(gif_height)});
+        if (const Image* frame = gif_->frame(active_frame_))
+            draw_image_alpha(frame, &graphics, {.dst_x = 0, .dst_y = 0, .dst_w = w, .dst_h = static_cast<float>(gif_height)});
     }
     draw_text(&graphics, text_styles_[0], make_wide_text(status_text_), RectF{5, 450, w - 5, 20}, false);
     draw_text_coloured(&graphics, text_styles_[1], make_wide_text(caption_text_), RectF{5, 370, w - 5, 30},
@@ -108,7 +106,7 @@ void StartupSplash::on_timer(const TimerEvent& event) {
 
 void StartupSplash::on_destroy() {
     for (TextStyle& style : text_styles_) free_text_style(style);
-    gif_frames_.clear();
+    gif_.reset();
     gif_bytes_.clear();
     stop_timer(timer_key);
 }

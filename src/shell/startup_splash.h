@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/image.h"
 #include "framework/text_style.h"
+#include "platform/graphics/gif_frames.h"
 #include "framework/value_records.h"
 #include "widgets/widget.h"
 
@@ -42,7 +44,8 @@ public:
     // GB18030 text.
     void set_status(std::string_view text);
     // The frame count along the dimension; 0 for another dimension or bytes
-    // that are no animation.
+    // that are no animation. Keeps a copy of the bytes: the frames are
+    // decoded from it one at a time, as they are shown.
     int32_t load_gif(std::string_view bytes, std::string_view dimension);
     // The frame delays in hundredths (0-based); false when there are none.
     bool frame_delays(std::vector<int32_t>& delays);
@@ -70,7 +73,7 @@ private:
     int32_t frame_count_ = 0;
     std::string gif_bytes_;
     std::vector<int32_t> delays_;
-    std::vector<Image> gif_frames_;
+    std::unique_ptr<platform::GifFrameReader> gif_;  // over gif_bytes_
     int32_t active_frame_ = 0;
     std::string caption_text_;
     std::string status_text_;

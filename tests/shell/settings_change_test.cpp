@@ -224,4 +224,19 @@ TEST_F(MainWindowMessages, CaptionMenuButtonOpensTheMainMenu) {
     EXPECT_FALSE(main_window.visible());
 }
 
+// The decoder's libraries stay out of the idle program until the user acts.
+TEST(MainWindowInput, OnlyTheUsersOwnInputHintsAtPlaying) {
+    struct Case {
+        uint32_t message;
+        bool hints;
+    };
+    const Case cases[] = {
+        {platform::WM_LBUTTONDOWN, true}, {platform::WM_RBUTTONDOWN, true},     {platform::WM_MOUSEWHEEL, true},
+        {platform::WM_KEYDOWN, true},     {platform::WM_HOTKEY, true},          {platform::WM_MOUSEMOVE, false},
+        {platform::WM_TIMER, false},      {platform::WM_SHOWWINDOW, false},     {platform::WM_MOUSELEAVE, false},
+        {platform::WM_CLOSE, false},      {settings_changed_message, false},    {platform::WM_SETCURSOR, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hints_at_playing(c.message), c.hints) << c.message;
+}
+
 }  // namespace

@@ -14,11 +14,9 @@
 #endif
 
 #include "platform/audio/audio_output.h"
-#include "platform/audio/ffmpeg_library.h"
 #include "platform/audio/network_source.h"
 #include "platform/audio/playback_channel.h"
 #include "platform/audio/plugin_decoder.h"
-#include "platform/worker_thread.h"
 
 namespace platform {
 namespace {
@@ -307,9 +305,6 @@ bool AudioSystem::init(int device, int rate, ClockMode clock) {
         state_->keeper_stopping = false;
         state_->last_played = std::chrono::steady_clock::now();
         state_->keeper = std::thread([state = state_.get()] { state->keep_output(); });
-        // The decoder's libraries load now, behind the shown window, not when
-        // the first song is opened.
-        start_detached_thread([] { ffmpeg_library(); });
     }
     return true;
 }

@@ -1,5 +1,8 @@
 #include "platform/audio/ffmpeg_library.h"
 
+#include "platform/worker_thread.h"
+
+#include <atomic>
 #include <optional>
 
 namespace platform {
@@ -20,5 +23,10 @@ const FfmpegLibrary* ffmpeg_library() {
 }
 
 #undef PLAYER_SONAME
+
+void load_ffmpeg_library_soon() {
+    static std::atomic_flag started;
+    if (!started.test_and_set()) start_detached_thread([] { ffmpeg_library(); });
+}
 
 }  // namespace platform

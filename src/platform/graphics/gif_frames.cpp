@@ -1,12 +1,10 @@
 #include "platform/graphics/gif_frames.h"
 
 #include <climits>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/graphics/picture_codec.h"
-#include "platform/graphics/stb_config.h"
-#include <stb_image.h>
+#include "platform/graphics/stb_gif_cursor.h"
 
 namespace platform {
 namespace {
@@ -47,10 +45,6 @@ private:
 };
 
 size_t colour_table_bytes(uint8_t packed) { return (packed & 0x80) ? 3u * (2u << (packed & 7)) : 0; }
-
-struct StbFree {
-    void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
 
 }  // namespace
 
@@ -94,32 +88,43 @@ std::optional<GifLayout> read_gif_layout(std::span<const uint8_t> bytes) {
     return layout;
 }
 
-std::optional<GifFrames> decode_gif_frames(std::span<const uint8_t> bytes) {
-    if (bytes.size() > INT_MAX) return std::nullopt;
+std::unique_ptr<GifFrameReader> GifFrameReader::open(std::span<const uint8_t> bytes) {
+    if (bytes.size() > INT_MAX) return nullptr;
     auto layout = read_gif_layout(bytes);
-    if (!layout) return std::nullopt;
-    const int64_t pixels = static_cast<int64_t>(layout->width) * layout->height;
-    const auto count = static_cast<int64_t>(layout->delays_cs.size());
-    if ((count + 3) * pixels > kMaxPicturePixels) return std::nullopt;
-    int w = 0, h = 0, frames = 0, channels = 0;
-    int* delays_ms = nullptr;
-    std::unique_ptr<unsigned char, StbFree> rgba(stbi_load_gif_from_memory(
-        bytes.data(), static_cast<int>(bytes.size()), &delays_ms, &w, &h, &frames, &channels, 4));
-    std::free(delays_ms);  // the layout's hundredths are exact
-    if (!rgba || w != layout->width || h != layout->height || frames != count) return std::nullopt;
-    GifFrames result;
-    result.delays_cs = std::move(layout->delays_cs);
-    const unsigned char* p = rgba.get();
-    for (int f = 0; f < frames; ++f) {
-        Surface surface(w, h);
-        uint32_t* out = surface.data();
-        for (int64_t i = 0; i < pixels; ++i, p += 4) {
-            out[i] = premultiply(static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
-                                 static_cast<uint32_t>(p[1]) << 8 | p[2]);
-        }
-        result.frames.push_back(std::move(surface));
+    if (!layout || 4 * static_cast<int64_t>(layout->width) * layout->height > kMaxPicturePixels) return nullptr;
+    return std::unique_ptr<GifFrameReader>(new GifFrameReader(bytes, std::move(*layout)));
+}
+
+GifFrameReader::GifFrameReader(std::span<const uint8_t> bytes, GifLayout layout)
+    : bytes_(bytes), layout_(std::move(layout)) {}
+
+GifFrameReader::~GifFrameReader() = default;
+
+const Surface* GifFrameReader::frame(int index) {
+    if (index < 0 || index >= frame_count()) return nullptr;
+    if (index + 1 < decoded_ || !cursor_) {
+        cursor_ = std::make_unique<StbGifCursor>(bytes_);
+        decoded_ = 0;
     }
-    return result;
+    while (decoded_ <= index) {
+        const uint8_t* rgba = cursor_->next();
+        if (!rgba) {
+            cursor_.reset();  // damaged: the next call starts over
+            return nullptr;
+        }
+        ++decoded_;
+        if (decoded_ <= index) continue;
+        // Frames the viewer never sees are not converted.
+        if (current_.width() != layout_.width || current_.height() != layout_.height)
+            current_ = Surface(layout_.width, layout_.height);
+        uint32_t* out = current_.data();
+        const int64_t pixels = static_cast<int64_t>(layout_.width) * layout_.height;
+        for (int64_t i = 0; i < pixels; ++i, rgba += 4) {
+            out[i] = premultiply(static_cast<uint32_t>(rgba[3]) << 24 | static_cast<uint32_t>(rgba[0]) << 16 |
+                                 static_cast<uint32_t>(rgba[1]) << 8 | rgba[2]);
+        }
+    }
+    return &current_;
 }
 
 }  // namespace platform

@@ -23,16 +23,42 @@ std::string three_frames() {
 
 TEST(GifFrames, EveryFrameWithItsDelayInHundredths) {
     const std::string gif = three_frames();
-    const auto decoded = platform::decode_gif_frames(bytes_of(gif));
-    ASSERT_TRUE(decoded);
-    ASSERT_EQ(decoded->frames.size(), 3u);
-    EXPECT_EQ(decoded->delays_cs, (std::vector<int32_t>{10, 0, 25}));
+    const auto reader = platform::GifFrameReader::open(bytes_of(gif));
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->frame_count(), 3);
+    EXPECT_EQ(reader->layout().delays_cs, (std::vector<int32_t>{10, 0, 25}));
     const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
-    for (size_t f = 0; f < 3; ++f) {
-        EXPECT_EQ(decoded->frames[f].width(), 20);
-        EXPECT_EQ(decoded->frames[f].height(), 10);
-        EXPECT_EQ(decoded->frames[f].pixel(19, 9), colours[f]) << f;
+    // In order, skipping one, going back, and once more round as an animation does.
+    for (int f : {0, 1, 2, 0, 2, 1, 1, 0, 1, 2, 0}) {
+        const platform::Surface* frame = reader->frame(f);
+        ASSERT_TRUE(frame) << f;
+        EXPECT_EQ(frame->width(), 20);
+        EXPECT_EQ(frame->height(), 10);
+        EXPECT_EQ(frame->pixel(19, 9), colours[f]) << f;
     }
+    EXPECT_FALSE(reader->frame(3));
+    EXPECT_FALSE(reader->frame(-1));
+}
+
+// Disposal "restore to previous" gives back the picture as it was before
+// the frame was drawn: here the first frame, red, went back to the empty
+// background, so the third frame, blue on its left half only, shows nothing
+// on its right half.
+TEST(GifFrames, RestoringDisposalGivesBackThePictureBeforeTheFrame) {
+    std::vector<uint8_t> left_half(200, 2);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) left_half[static_cast<size_t>(y * 20 + x)] = 3;
+    const std::vector<GifTestFrame> frames = {{std::vector<uint8_t>(200, 0), 10, 2},
+                                              {std::vector<uint8_t>(200, 1), 10, 3},
+                                              {left_half, 10, 1, 3}};
+    const std::string gif = write_test_gif(20, 10, {0xFF0000, 0x00FF00, 0x0000FF, 0}, frames);
+    const auto reader = platform::GifFrameReader::open(bytes_of(gif));
+    ASSERT_TRUE(reader);
+    const platform::Surface* third = reader->frame(2);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(third->pixel(19, 9), 0u);
+    EXPECT_EQ(reader->frame(1)->pixel(19, 9), 0xFF00FF00u);
 }
 
 TEST(GifFrames, LayoutReadsTheBlocksWithoutDecoding) {
@@ -61,16 +87,19 @@ TEST(GifFrames, DamagedOrOversizedFilesGiveNothing) {
          }()},
         {"no frame", gif.substr(0, 13 + 384) + "\x3B"},
     };
-    for (const Row& row : rows) EXPECT_FALSE(platform::decode_gif_frames(bytes_of(row.bytes))) << row.name;
+    for (const Row& row : rows) EXPECT_FALSE(platform::GifFrameReader::open(bytes_of(row.bytes))) << row.name;
 }
 
-TEST(GifFrames, ManyFramesBeyondThePixelBoundAreRefused) {
-    // 4096 x 4096 passes as one picture, but not 4 such frames and the decoder's copies.
+TEST(GifFrames, OnlyTheWorkingCopiesCountAgainstThePixelBound) {
+    // Frames are decoded one at a time: four 4096 x 4096 frames fit, as the
+    // decoder's four working copies of one do; a row more does not.
     std::string gif = write_test_gif(1, 1, {0}, {{{0}, 1}, {{0}, 1}, {{0}, 1}, {{0}, 1}});
     gif[6] = gif[8] = '\x00';
     gif[7] = gif[9] = '\x10';
+    EXPECT_TRUE(platform::GifFrameReader::open(bytes_of(gif)));
+    gif[8] = '\x01';  // 4097 rows
     EXPECT_TRUE(platform::read_gif_layout(bytes_of(gif)));
-    EXPECT_FALSE(platform::decode_gif_frames(bytes_of(gif)));
+    EXPECT_FALSE(platform::GifFrameReader::open(bytes_of(gif)));
 }
 
 }  // namespace

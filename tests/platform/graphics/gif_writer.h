@@ -11,6 +11,8 @@
 struct GifTestFrame {
     std::vector<uint8_t> indexes;  // width x height, row by row
     int delay_cs = 0;
+    int disposal = 1;            // 1: left in place, 2: back to the background, 3: back to before the frame
+    int transparent_index = -1;  // none
 };
 
 inline std::string write_test_gif(int width, int height, const std::vector<uint32_t>& rgb_palette,
@@ -32,9 +34,10 @@ inline std::string write_test_gif(int width, int height, const std::vector<uint3
         out += static_cast<char>(c & 0xFF);
     }
     for (const GifTestFrame& frame : frames) {
-        out += "\x21\xF9\x04\x04";
+        out += "\x21\xF9\x04";
+        out += static_cast<char>(frame.disposal << 2 | (frame.transparent_index >= 0 ? 1 : 0));
         le16(frame.delay_cs);
-        out += '\0';
+        out += static_cast<char>(frame.transparent_index >= 0 ? frame.transparent_index : 0);
         out += '\0';
         out += '\x2C';
         le16(0);
