@@ -43,6 +43,7 @@ std::unique_ptr<SongListView> SongListView::clone() const {
     copy_shared_fields_to(*copy);
     copy->scroll_bar_.copy_values_from(scroll_bar_);
     copy->groups_ = groups_;
+    copy->path_index_ = path_index_;
     copy->next_serial_ = next_serial_;
     copy->header_height_ = header_height_;
     copy->row_height_ = row_height_;
@@ -94,6 +95,7 @@ int32_t SongListView::add_song(int32_t group, const NewSong& song) {
     target->height += row_height_;
     const auto song_index = static_cast<int32_t>(target->songs.size());
     path_index_.appended({group, song_index}, groups_);
+    if (auto ids = song_ids_.find(target->serial); ids != song_ids_.end()) ids->second.add(song.id);
     return song_index;
 }
 
@@ -101,9 +103,11 @@ bool SongListView::append_songs(uint64_t serial, std::vector<SongRecord> songs) 
     const int32_t group = group_by_serial(serial);
     SongGroup* target = group_at(group);
     if (!target) return false;
+    auto ids = song_ids_.find(serial);
     for (SongRecord& song : songs) {
         song.playing = 0;
         song.row_rect = {};
+        if (ids != song_ids_.end()) ids->second.add(song.id);
         target->songs.push_back(std::move(song));
         target->height += row_height_;
         path_index_.appended({group, static_cast<int32_t>(target->songs.size())}, groups_);
@@ -135,6 +139,25 @@ int32_t SongListView::group_by_serial(uint64_t serial) const {
         if (serial != 0 && groups_[i].serial == serial) return static_cast<int32_t>(i + 1);
     return 0;
 }
+
+void SongListView::SongIds::add(int32_t id) {
+    ids.insert(id);
+    largest = std::max(largest, id);
+}
+
+const SongListView::SongIds& SongListView::song_ids(int32_t group) const {
+    static const SongIds none;
+    const SongGroup* g = group_at(group);
+    if (!g) return none;
+    auto [known, added] = song_ids_.try_emplace(g->serial);
+    if (added)
+        for (const SongRecord& song : g->songs) known->second.add(song.id);
+    return known->second;
+}
+
+bool SongListView::holds_song_id(int32_t group, int32_t id) const { return song_ids(group).ids.contains(id); }
+
+int32_t SongListView::largest_song_id(int32_t group) const { return song_ids(group).largest; }
 
 int32_t SongListView::song_count(int32_t group) const {
     const SongGroup* g = group_at(group);
@@ -373,13 +396,20 @@ bool SongListView::remove_song(int32_t group, int32_t song) {
     SongGroup& g = *group_at(group);
     g.songs.erase(g.songs.begin() + (song - 1));
     g.height -= row_height_;
-    path_index_.forget();
+    forget_song_places();
     refresh();
     return true;
 }
 
+void SongListView::forget_song_places() {
+    path_index_.forget();
+    song_ids_.clear();
+    rows_laid_out_ = {};
+}
+
 void SongListView::clear_playing_mark() {
     if (SongRecord* record = song_at(playing_group_, playing_song_)) record->playing = 0;
+    rows_laid_out_ = {};  // the row's height changed
     playing_group_ = 0;
     playing_song_ = 0;
     current_song_ = 0;
@@ -401,7 +431,7 @@ void SongListView::clear_group(int32_t group) {
     if (group == player_state.list_id) player_state.list_id = player_state.row = 0;
     g->songs.clear();
     g->height = 0;
-    path_index_.forget();
+    forget_song_places();
     g->expanded = 0;
     scroll_bar_.maximum(0);
     refresh();
@@ -415,7 +445,7 @@ void SongListView::forget_group(int32_t group) {
     player_state.list_id = follow_removal(player_state.list_id, group);
     if (player_state.list_id == 0) player_state.row = 0;
     groups_.erase(groups_.begin() + (group - 1));
-    path_index_.forget();
+    forget_song_places();
 }
 
 void SongListView::delete_group(int32_t group) {
@@ -437,7 +467,7 @@ void SongListView::delete_all_groups() {
     pointer_ = {};
     player_state.list_id = player_state.row = 0;
     groups_.clear();
-    path_index_.forget();
+    forget_song_places();
     scroll_bar_.maximum(0);
     refresh();
 }
@@ -450,6 +480,7 @@ bool SongListView::is_valid_song(int32_t group, int32_t song) const {
 
 void SongListView::set_playing_song(int32_t group, int32_t song) {
     if (SongRecord* previous = song_at(playing_group_, playing_song_)) previous->playing = 0;
+    rows_laid_out_ = {};  // the rows' heights change
     SongRecord* record = song_at(group, song);
     if (record) record->playing = 1;
     playing_group_ = record ? group : 0;

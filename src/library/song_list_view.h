@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/image.h"
@@ -122,6 +124,10 @@ public:
     uint64_t group_serial(int32_t group) const;      // 0 for an invalid group
     int32_t group_by_serial(uint64_t serial) const;  // 0 when gone
     int32_t song_count(int32_t group) const;
+    // Whether a song of the group has this row ID, and the group's largest ID
+    // (-1 for none): answered from a set per group that follows appends.
+    bool holds_song_id(int32_t group, int32_t id) const;
+    int32_t largest_song_id(int32_t group) const;
     int32_t group_count() const { return static_cast<int32_t>(groups_.size()); }
     int32_t total_song_count() const;
     int32_t hovered_song() const { return pointer_.hovered_song; }
@@ -250,6 +256,26 @@ private:
     void toggle_rating(int32_t group, int32_t song);
     void fire_action(SongListAction action, int32_t group, int32_t song = 0);
     SongListMetrics metrics() const;
+    // Songs went, moved or changed path: the indexes and the laid-out rows start again.
+    void forget_song_places();
+
+    // The IDs of one group's songs.
+    struct SongIds {
+        std::unordered_set<int32_t> ids;
+        int32_t largest = -1;
+        void add(int32_t id);
+    };
+    const SongIds& song_ids(int32_t group) const;
+
+    // What the expanded group's rows were laid out for; rows appended since
+    // are laid out alone while it holds.
+    struct LayoutBasis {
+        int32_t expanded = 0;
+        uint64_t serial = 0;
+        int32_t position = 0;
+        SongListMetrics metrics;
+        bool operator==(const LayoutBasis&) const = default;
+    };
 
     void paint_row(platform::Graphics& g, const SongRecord& song, int32_t index) const;
     void paint_playing_row(platform::Graphics& g, const SongRecord& song) const;
@@ -275,6 +301,9 @@ private:
     LocalClock clock_;
     ScrollBar scroll_bar_;
     mutable SongPathIndex path_index_;  // built by the first lookup after a change other than an append
+    mutable std::unordered_map<uint64_t, SongIds> song_ids_;  // by group serial, built at the first question
+    LayoutBasis laid_out_for_;
+    RowsLaidOut rows_laid_out_;
 };
 
 extern SongListView song_list;
