@@ -158,6 +158,8 @@ public:
     // The first row, in group then song order, whose path equals `path`
     // (looked up in an index, not walked).
     bool find_song_by_path(std::string_view path, int32_t& group, int32_t& song) const;
+    // path_hash of every path the groups hold, each once (from the same index).
+    std::vector<uint64_t> path_hashes() const { return path_index_.hashes(groups_); }
     // Stamps the row with the clock's text; no statement when it is unchanged.
     void touch_last_played(int32_t group, int32_t song);
     // Keys, lower-cased first: title, path, time, zj (album), gs (artist),

@@ -39,6 +39,15 @@ std::optional<SongPathIndex::Place> SongPathIndex::find(std::string_view path, c
     return slot.place;
 }
 
+std::vector<uint64_t> SongPathIndex::hashes(const std::vector<SongGroup>& groups) {
+    if (!built_) build(groups);
+    std::vector<uint64_t> all;
+    all.reserve(used_);
+    for (const Slot& slot : slots_)
+        if (slot.place.group != 0) all.push_back(slot.hash);
+    return all;
+}
+
 void SongPathIndex::build(const std::vector<SongGroup>& groups) {
     size_t songs = 0;
     for (const SongGroup& group : groups) songs += group.songs.size();

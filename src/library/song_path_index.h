@@ -32,6 +32,8 @@ public:
     void forget();
     // The first place holding `path` in `groups`, which this index follows.
     std::optional<Place> find(std::string_view path, const std::vector<SongGroup>& groups);
+    // path_hash of every path `groups` hold, each once, in no order.
+    std::vector<uint64_t> hashes(const std::vector<SongGroup>& groups);
 
 private:
     struct Slot {

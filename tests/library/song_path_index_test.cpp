@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -39,6 +41,19 @@ protected:
         const std::string downloaded =
             platform::utf8_to_gb18030((platform::program_folder() / "song").string() + "/") + "d.mp3";
         ASSERT_EQ(found(list, downloaded), walked(list, downloaded)) << "the downloaded path after " << after;
+        ASSERT_EQ(sorted(list.path_hashes()), walked_hashes(list)) << "the known paths after " << after;
+    }
+    static std::vector<uint64_t> sorted(std::vector<uint64_t> hashes) {
+        std::ranges::sort(hashes);
+        return hashes;
+    }
+    // Each path the groups hold once.
+    static std::vector<uint64_t> walked_hashes(const SongListView& list) {
+        std::set<uint64_t> hashes;
+        for (int32_t group = 1; group <= list.group_count(); ++group)
+            for (int32_t song = 1; song <= list.song_count(group); ++song)
+                hashes.insert(path_hash(list.song_text(group, "path", song)));
+        return {hashes.begin(), hashes.end()};
     }
 
     std::mt19937 random{20261213};
