@@ -106,6 +106,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
         song_list.create(window.handle(), 5, 120, 300, 486, true, false, 40, 25);
         open_song_list_database(music_db);
+        start_song_list_checkpoints();  // as the program does
         fill_library();
         song_list.mark_loaded();
         Steps store, add_all, scan_start, scan, lookup;
@@ -156,6 +157,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         lookup.report(state, "lookup_after_removal");
         state.counters["songs"] = song_list.total_song_count();
         song_list.release();
+        stop_song_list_checkpoints();
         music_db.close();
     }
     platform::stop_window_system();
