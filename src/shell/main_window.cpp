@@ -104,7 +104,7 @@ void show_main_window() {
 void create_main_window() {
     hold_ui_posts();
     // Not tested: without a database the song lists are simply empty.
-    open_song_list_database(music_db);
+    if (open_song_list_database(music_db)) start_song_list_checkpoints();
     read_player_settings();
     name_the_program();
     create_the_window();
