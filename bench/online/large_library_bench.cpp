@@ -73,7 +73,8 @@ private:
     std::vector<double> wall_ms_, cpu_ms_;
 };
 
-// The song lists in memory (the rows' tables stay empty: only the new rows are written).
+// The song lists in memory (the rows' tables stay empty: only the new rows
+// are written), each group's room reserved first as the loader does.
 void fill_library() {
     const int32_t results = song_list.add_group(encipher_group_name(default_list_name, group_name_key));
     create_group_table(song_list.group_table(results));
@@ -82,8 +83,13 @@ void fill_library() {
         create_group_table(table);
         song_list.add_group(table);
     }
+    auto group_of = [results](int i) { return i < library_songs / 2 ? results : 2 + i % (groups - 1); };
+    std::vector<size_t> counts(groups + 1);
+    for (int i = 0; i < library_songs; ++i) ++counts[static_cast<size_t>(group_of(i))];
+    for (int32_t group = 1; group <= groups; ++group)
+        song_list.reserve_songs(song_list.group_serial(group), counts[static_cast<size_t>(group)]);
     for (int i = 0; i < library_songs; ++i) {
-        const int32_t group = i < library_songs / 2 ? results : 2 + i % (groups - 1);
+        const int32_t group = group_of(i);
         NewSong song;
         song.id = i + 1;
         song.title = "song " + std::to_string(i);

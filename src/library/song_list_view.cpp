@@ -116,7 +116,10 @@ bool SongListView::append_songs(uint64_t serial, std::vector<SongRecord> songs) 
 }
 
 void SongListView::reserve_songs(uint64_t serial, size_t count) {
-    if (SongGroup* target = group_at(group_by_serial(serial))) target->songs.reserve(target->songs.size() + count);
+    SongGroup* target = group_at(group_by_serial(serial));
+    if (!target) return;
+    const size_t songs = target->songs.size() + count;
+    target->songs.reserve(songs + std::max(songs / 4, reserve_headroom));
 }
 
 std::string SongListView::group_name(int32_t group) const {
