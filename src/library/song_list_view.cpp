@@ -144,23 +144,32 @@ int32_t SongListView::group_by_serial(uint64_t serial) const {
 }
 
 void SongListView::SongIds::add(int32_t id) {
-    ids.insert(id);
-    largest = std::max(largest, id);
+    if (sorted.empty() || id >= sorted.back()) {
+        sorted.push_back(id);
+    } else {
+        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), id), id);
+    }
 }
+
+bool SongListView::SongIds::holds(int32_t id) const { return std::binary_search(sorted.begin(), sorted.end(), id); }
 
 const SongListView::SongIds& SongListView::song_ids(int32_t group) const {
     static const SongIds none;
     const SongGroup* g = group_at(group);
     if (!g) return none;
     auto [known, added] = song_ids_.try_emplace(g->serial);
-    if (added)
-        for (const SongRecord& song : g->songs) known->second.add(song.id);
+    if (added) {
+        std::vector<int32_t>& ids = known->second.sorted;
+        ids.reserve(g->songs.capacity());
+        for (const SongRecord& song : g->songs) ids.push_back(song.id);
+        std::sort(ids.begin(), ids.end());
+    }
     return known->second;
 }
 
-bool SongListView::holds_song_id(int32_t group, int32_t id) const { return song_ids(group).ids.contains(id); }
+bool SongListView::holds_song_id(int32_t group, int32_t id) const { return song_ids(group).holds(id); }
 
-int32_t SongListView::largest_song_id(int32_t group) const { return song_ids(group).largest; }
+int32_t SongListView::largest_song_id(int32_t group) const { return song_ids(group).largest(); }
 
 int32_t SongListView::song_count(int32_t group) const {
     const SongGroup* g = group_at(group);

@@ -26,7 +26,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "framework/image.h"
@@ -129,7 +128,7 @@ public:
     int32_t group_by_serial(uint64_t serial) const;  // 0 when gone
     int32_t song_count(int32_t group) const;
     // Whether a song of the group has this row ID, and the group's largest ID
-    // (-1 for none): answered from a set per group that follows appends.
+    // (-1 for none): answered from a sorted list per group that follows appends.
     bool holds_song_id(int32_t group, int32_t id) const;
     int32_t largest_song_id(int32_t group) const;
     int32_t group_count() const { return static_cast<int32_t>(groups_.size()); }
@@ -265,11 +264,13 @@ private:
     // Songs went, moved or changed path: the indexes and the laid-out rows start again.
     void forget_song_places();
 
-    // The IDs of one group's songs.
+    // The IDs of one group's songs, in order: stored songs mostly come with
+    // IDs above all others, which go on the end.
     struct SongIds {
-        std::unordered_set<int32_t> ids;
-        int32_t largest = -1;
+        std::vector<int32_t> sorted;
         void add(int32_t id);
+        bool holds(int32_t id) const;
+        int32_t largest() const { return sorted.empty() ? -1 : sorted.back(); }
     };
     const SongIds& song_ids(int32_t group) const;
 
