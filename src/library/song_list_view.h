@@ -261,7 +261,7 @@ private:
     void toggle_rating(int32_t group, int32_t song);
     void fire_action(SongListAction action, int32_t group, int32_t song = 0);
     SongListMetrics metrics() const;
-    // Songs went, moved or changed path: the indexes and the laid-out rows start again.
+    // Songs went or moved: the indexes and the laid-out rows start again.
     void forget_song_places();
 
     // The IDs of one group's songs, in order: stored songs mostly come with
