@@ -1,11 +1,13 @@
 // A library of 100,000 songs (half of them in the default list, where
-// results go): the longest single UI-thread step while 1,000 search results
-// are stored one by one (store_and_show), when a scan starts (the known
-// paths handed to the worker) and while 2,000 scanned files are added in the
-// scanner's batches of 64, and the first lookup after a removal
-// (goal for every step: under 16 ms). Each step is timed on the clock and
-// on the thread's processor time: on a busy machine the clock also counts
-// the waits for the processor and for the disk's syncs.
+// results go, which is the expanded one): every UI-thread step while 1,000
+// search results are stored one by one (store_and_show), while 1,000 checked
+// results are added at once ("添加到列表"), when a scan starts (the known paths
+// handed to the worker) and while 2,000 scanned files are added in the
+// scanner's batches of 64, and the first lookup after a removal (goal for
+// every step: under 16 ms). Each kind of step reports its median and its
+// longest, on the clock and on the thread's processor time: on a busy
+// machine the clock also counts the waits for the processor and for the
+// disk's syncs.
 #include <benchmark/benchmark.h>
 
 #include "framework/skin_window.h"
@@ -39,20 +41,40 @@ double thread_ms() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The longest of the steps timed, on both clocks.
-struct Longest {
-    double wall_ms = 0, cpu_ms = 0;
+// Every step timed, on both clocks.
+class Steps {
+public:
     template <class Step>
     void time(Step step) {
         const auto start = Clock::now();
         const double cpu_start = thread_ms();
         step();
-        cpu_ms = std::max(cpu_ms, thread_ms() - cpu_start);
-        wall_ms = std::max(wall_ms, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        cpu_ms_.push_back(thread_ms() - cpu_start);
+        wall_ms_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    // <name>_ms and <name>_cpu_ms: the median and the longest step.
+    void report(benchmark::State& state, const std::string& name) {
+        state.counters[name + "_median_ms"] = median(wall_ms_);
+        state.counters[name + "_max_ms"] = longest(wall_ms_);
+        state.counters[name + "_median_cpu_ms"] = median(cpu_ms_);
+        state.counters[name + "_max_cpu_ms"] = longest(cpu_ms_);
+    }
+
+private:
+    static double median(std::vector<double> ms) {
+        if (ms.empty()) return 0;
+        std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+        return ms[ms.size() / 2];
+    }
+    static double longest(const std::vector<double>& ms) {
+        return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    }
+
+    std::vector<double> wall_ms_, cpu_ms_;
 };
 
-// The song lists in memory (the rows' tables stay empty: only the new rows are written).
+// The song lists in memory (the rows' tables stay empty: only the new rows
+// are written), each group's room reserved first as the loader does.
 void fill_library() {
     const int32_t results = song_list.add_group(encipher_group_name(default_list_name, group_name_key));
     create_group_table(song_list.group_table(results));
@@ -61,8 +83,13 @@ void fill_library() {
         create_group_table(table);
         song_list.add_group(table);
     }
+    auto group_of = [results](int i) { return i < library_songs / 2 ? results : 2 + i % (groups - 1); };
+    std::vector<size_t> counts(groups + 1);
+    for (int i = 0; i < library_songs; ++i) ++counts[static_cast<size_t>(group_of(i))];
+    for (int32_t group = 1; group <= groups; ++group)
+        song_list.reserve_songs(song_list.group_serial(group), counts[static_cast<size_t>(group)]);
     for (int i = 0; i < library_songs; ++i) {
-        const int32_t group = i < library_songs / 2 ? results : 2 + i % (groups - 1);
+        const int32_t group = group_of(i);
         NewSong song;
         song.id = i + 1;
         song.title = "song " + std::to_string(i);
@@ -85,9 +112,10 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
         song_list.create(window.handle(), 5, 120, 300, 486, true, false, 40, 25);
         open_song_list_database(music_db);
+        start_song_list_checkpoints();  // as the program does
         fill_library();
         song_list.mark_loaded();
-        Longest store, scan_start, scan, lookup;
+        Steps store, add_all, scan_start, scan, lookup;
         int round = 0;
         for (auto _ : state) {
             ++round;
@@ -98,6 +126,13 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
                 result.kind = 3;
                 store.time([&] { store_and_show(result); });
             }
+            std::vector<OnlineSongItem> checked(1000);
+            for (int i = 0; i < 1000; ++i) {
+                checked[i].title = "checked " + std::to_string(i);
+                checked[i].path = "checked " + std::to_string(round) + "-" + std::to_string(i);
+                checked[i].kind = 3;
+            }
+            add_all.time([&] { add_checked_to_default_list(checked); });
             scan_start.time([] { benchmark::DoNotOptimize(song_list_port().path_hashes()); });
             RowAdder adder(song_list_port(), music_db, song_list.group_serial(2), {});
             for (int batch = 0; batch < 2000 / 64 + 1; ++batch) {
@@ -121,16 +156,14 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
                 song_list.find_song_by_path("/nowhere", group, song);
             });
         }
-        state.counters["store_ms"] = store.wall_ms;
-        state.counters["store_cpu_ms"] = store.cpu_ms;
-        state.counters["scan_start_ms"] = scan_start.wall_ms;
-        state.counters["scan_start_cpu_ms"] = scan_start.cpu_ms;
-        state.counters["scan_batch_ms"] = scan.wall_ms;
-        state.counters["scan_batch_cpu_ms"] = scan.cpu_ms;
-        state.counters["lookup_after_removal_ms"] = lookup.wall_ms;
-        state.counters["lookup_after_removal_cpu_ms"] = lookup.cpu_ms;
+        store.report(state, "store_one");
+        add_all.report(state, "add_1000");
+        scan_start.report(state, "scan_start");
+        scan.report(state, "scan_batch");
+        lookup.report(state, "lookup_after_removal");
         state.counters["songs"] = song_list.total_song_count();
         song_list.release();
+        stop_song_list_checkpoints();
         music_db.close();
     }
     platform::stop_window_system();

@@ -45,7 +45,8 @@ struct SongListPort {
     std::function<std::string(int32_t group)> group_table;
     std::function<bool(const std::string& path)> has_song_path;  // in any group
     std::function<void(int32_t group, const NewSongRow& row)> add_song;
-    // path_hash of every group's paths: the UI thread copies no path when a scan starts.
+    // path_hash of every path the groups hold, each once, in no order: the UI
+    // thread copies no path when a scan starts.
     std::function<std::vector<uint64_t>()> path_hashes;
 };
 

@@ -47,14 +47,7 @@ SongListPort song_list_port_of(SongListView& list) {
                                       .note = ""});
             },
         .path_hashes =
-            [&list] {
-                std::vector<uint64_t> hashes;
-                hashes.reserve(static_cast<size_t>(list.total_song_count()));
-                for (int32_t group = 1; group <= list.group_count(); ++group)
-                    for (int32_t song = 1; song <= list.song_count(group); ++song)
-                        hashes.push_back(path_hash(list.song_text(group, "path", song)));
-                return hashes;
-            },
+            [&list] { return list.path_hashes(); },
     };
 }
 

@@ -4,6 +4,7 @@
 #include "platform/program_path.h"
 
 SqliteDatabase music_db;
+WalCheckpointer song_list_checkpoints;
 
 namespace {
 
@@ -14,8 +15,20 @@ std::filesystem::path song_list_file(platform::MissingFolders missing) {
 }  // namespace
 
 bool open_song_list_database(SqliteDatabase& db) {
-    return db.open(song_list_file(platform::MissingFolders::Create), std::string(database_password), OpenMode::Create);
+    if (!db.open(song_list_file(platform::MissingFolders::Create), std::string(database_password), OpenMode::Create))
+        return false;
+    // A commit then syncs the log once instead of a journal and the file
+    // several times; the file keeps the mode. Should another connection hold
+    // the file just now, the mode stays as it was: both keep their data safe.
+    db.exec("PRAGMA journal_mode = WAL");
+    return true;
 }
+
+bool start_song_list_checkpoints() {
+    return song_list_checkpoints.start(music_db, open_song_list_database, song_list_checkpoint_pages);
+}
+
+void stop_song_list_checkpoints() { song_list_checkpoints.stop(); }
 
 void derive_song_list_key() { derive_file_key(song_list_file(platform::MissingFolders::Keep), std::string(database_password)); }
 

@@ -13,15 +13,25 @@
 #include <vector>
 
 #include "library/sqlite_database.h"
+#include "library/wal_checkpointer.h"
 
 // The one password of both databases.
 inline constexpr std::string_view database_password = "vorbenk";
 inline constexpr std::string_view song_list_database_file = "\\Bin\\List\\data_music.db";
 
 extern SqliteDatabase music_db;
+// Takes music_db's checkpoints off the UI thread while the program runs.
+extern WalCheckpointer song_list_checkpoints;
+// The log's pages (64 KiB each) that make the next checkpoint due.
+inline constexpr int32_t song_list_checkpoint_pages = 64;
 
-// Opens (creating when missing) the song-list file with the password.
+// Opens (creating when missing) the song-list file with the password, in
+// WAL mode: a commit syncs the log once.
 bool open_song_list_database(SqliteDatabase& db);
+// After music_db opens: its checkpoints run on a worker connection. Stop
+// them before music_db closes.
+bool start_song_list_checkpoints();
+void stop_song_list_checkpoints();
 // Makes the song-list file's key ahead of its first open (see
 // derive_file_key); for a worker started before the first window.
 void derive_song_list_key();

@@ -2,6 +2,8 @@
 
 #include "widgets/widget_drawing.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double pin_tolerance = 0.0000001;
@@ -20,6 +22,12 @@ bool header_pinned(int32_t position, int32_t header_height, int32_t expanded_gro
 
 int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& metrics, int32_t position,
                          int32_t expanded_group) {
+    RowsLaidOut none;
+    return layout_song_list(groups, metrics, position, expanded_group, none);
+}
+
+int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& metrics, int32_t position,
+                         int32_t expanded_group, RowsLaidOut& rows) {
     const int32_t H = metrics.header_height;
     const float W = f(metrics.width);
     int32_t extra = 0;
@@ -32,15 +40,17 @@ int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& 
         }
         group.header_rect = header_pinned(position, H, expanded_group) ? RectF{0, 0, W, f(H)}
                                                                        : RectF{0, f((i - 1) * H - position), W, f(H)};
-        bool has_playing_row = false;
-        float y = f(i * H - position);
-        for (SongRecord& song : group.songs) {
+        const size_t first = std::min(rows.count, group.songs.size());
+        float y = first == 0 ? f(i * H - position) : group.songs[first - 1].row_rect.y + group.songs[first - 1].row_rect.h;
+        for (size_t s = first; s < group.songs.size(); ++s) {
+            SongRecord& song = group.songs[s];
             const int32_t height = row_height_of(song, metrics.row_height);
-            has_playing_row = has_playing_row || song.playing == 1;
+            rows.has_playing_row = rows.has_playing_row || song.playing == 1;
             song.row_rect = RectF{0, y, W - 2, f(height)};
             y += f(height);
         }
-        extra = group.height + (has_playing_row ? playing_row_extra : 0);
+        rows.count = group.songs.size();
+        extra = group.height + (rows.has_playing_row ? playing_row_extra : 0);
     }
     return static_cast<int32_t>(groups.size()) * H + extra;
 }

@@ -4,6 +4,7 @@
 // Any thread (on records the caller owns).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct SongListMetrics {
     int32_t header_height = 40;  // H
     int32_t row_height = 25;     // RH; the playing row is RH + playing_row_extra high
     int32_t width = 0;           // W
+    bool operator==(const SongListMetrics&) const = default;
 };
 
 inline constexpr int32_t playing_row_extra = 34;
@@ -25,10 +27,22 @@ int32_t row_height_of(const SongRecord& song, int32_t row_height);
 // under it once the scroll position is past the group's first row.
 bool header_pinned(int32_t position, int32_t header_height, int32_t expanded_group);
 
+// How much of the expanded group a layout has done: its first `count` rows
+// hold their rects for the position and metrics, and whether one of them is
+// the playing row. Songs appended behind them leave them valid.
+struct RowsLaidOut {
+    size_t count = 0;
+    bool has_playing_row = false;
+};
+
 // Sets every header_rect, and the row_rects of the expanded group (1-based;
-// 0 = none), for the scroll position. Returns the content height.
+// 0 = none), for the scroll position. Returns the content height. The second
+// form lays out only the rows behind those `rows` names and brings it up to
+// the whole group.
 int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& metrics, int32_t position,
                          int32_t expanded_group);
+int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& metrics, int32_t position,
+                         int32_t expanded_group, RowsLaidOut& rows);
 
 struct ScrollRange {
     bool visible = false;  // the content is taller than the control

@@ -34,6 +34,7 @@ std::unique_ptr<SongListView> SongListView::clone() const {
     copy_shared_fields_to(*copy);
     copy->scroll_bar_.copy_values_from(scroll_bar_);
     copy->groups_ = groups_;
+    copy->path_index_ = path_index_;
     copy->next_serial_ = next_serial_;
     copy->header_height_ = header_height_;
     copy->row_height_ = row_height_;
@@ -85,6 +86,7 @@ int32_t SongListView::add_song(int32_t group, const NewSong& song) {
     target->height += row_height_;
     const auto song_index = static_cast<int32_t>(target->songs.size());
     path_index_.appended({group, song_index}, groups_);
+    if (auto ids = song_ids_.find(target->serial); ids != song_ids_.end()) ids->second.add(song.id);
     return song_index;
 }
 
@@ -92,9 +94,11 @@ bool SongListView::append_songs(uint64_t serial, std::vector<SongRecord> songs) 
     const int32_t group = group_by_serial(serial);
     SongGroup* target = group_at(group);
     if (!target) return false;
+    auto ids = song_ids_.find(serial);
     for (SongRecord& song : songs) {
         song.playing = 0;
         song.row_rect = {};
+        if (ids != song_ids_.end()) ids->second.add(song.id);
         target->songs.push_back(std::move(song));
         target->height += row_height_;
         path_index_.appended({group, static_cast<int32_t>(target->songs.size())}, groups_);
@@ -103,7 +107,10 @@ bool SongListView::append_songs(uint64_t serial, std::vector<SongRecord> songs) 
 }
 
 void SongListView::reserve_songs(uint64_t serial, size_t count) {
-    if (SongGroup* target = group_at(group_by_serial(serial))) target->songs.reserve(target->songs.size() + count);
+    SongGroup* target = group_at(group_by_serial(serial));
+    if (!target) return;
+    const size_t songs = target->songs.size() + count;
+    target->songs.reserve(songs + std::max(songs / 4, reserve_headroom));
 }
 
 std::string SongListView::group_name(int32_t group) const {
@@ -126,6 +133,34 @@ int32_t SongListView::group_by_serial(uint64_t serial) const {
         if (serial != 0 && groups_[i].serial == serial) return static_cast<int32_t>(i + 1);
     return 0;
 }
+
+void SongListView::SongIds::add(int32_t id) {
+    if (sorted.empty() || id >= sorted.back()) {
+        sorted.push_back(id);
+    } else {
+        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), id), id);
+    }
+}
+
+bool SongListView::SongIds::holds(int32_t id) const { return std::binary_search(sorted.begin(), sorted.end(), id); }
+
+const SongListView::SongIds& SongListView::song_ids(int32_t group) const {
+    static const SongIds none;
+    const SongGroup* g = group_at(group);
+    if (!g) return none;
+    auto [known, added] = song_ids_.try_emplace(g->serial);
+    if (added) {
+        std::vector<int32_t>& ids = known->second.sorted;
+        ids.reserve(g->songs.capacity());
+        for (const SongRecord& song : g->songs) ids.push_back(song.id);
+        std::sort(ids.begin(), ids.end());
+    }
+    return known->second;
+}
+
+bool SongListView::holds_song_id(int32_t group, int32_t id) const { return song_ids(group).holds(id); }
+
+int32_t SongListView::largest_song_id(int32_t group) const { return song_ids(group).largest(); }
 
 int32_t SongListView::song_count(int32_t group) const {
     const SongGroup* g = group_at(group);
@@ -365,13 +400,20 @@ bool SongListView::remove_song(int32_t group, int32_t song) {
     SongGroup& g = *group_at(group);
     g.songs.erase(g.songs.begin() + (song - 1));
     g.height -= row_height_;
-    path_index_.forget();
+    forget_song_places();
     refresh();
     return true;
 }
 
+void SongListView::forget_song_places() {
+    path_index_.forget();
+    song_ids_.clear();
+    rows_laid_out_ = {};
+}
+
 void SongListView::clear_playing_mark() {
     if (SongRecord* record = song_at(playing_group_, playing_song_)) record->playing = 0;
+    rows_laid_out_ = {};  // the row's height changed
     playing_group_ = 0;
     playing_song_ = 0;
     current_song_ = 0;
@@ -393,7 +435,7 @@ void SongListView::clear_group(int32_t group) {
     if (group == player_state.list_id) player_state.list_id = player_state.row = 0;
     g->songs.clear();
     g->height = 0;
-    path_index_.forget();
+    forget_song_places();
     g->expanded = 0;
     scroll_bar_.maximum(0);
     refresh();
@@ -407,7 +449,7 @@ void SongListView::forget_group(int32_t group) {
     player_state.list_id = follow_removal(player_state.list_id, group);
     if (player_state.list_id == 0) player_state.row = 0;
     groups_.erase(groups_.begin() + (group - 1));
-    path_index_.forget();
+    forget_song_places();
 }
 
 void SongListView::delete_group(int32_t group) {
@@ -429,7 +471,7 @@ void SongListView::delete_all_groups() {
     pointer_ = {};
     player_state.list_id = player_state.row = 0;
     groups_.clear();
-    path_index_.forget();
+    forget_song_places();
     scroll_bar_.maximum(0);
     refresh();
 }
@@ -442,6 +484,7 @@ bool SongListView::is_valid_song(int32_t group, int32_t song) const {
 
 void SongListView::set_playing_song(int32_t group, int32_t song) {
     if (SongRecord* previous = song_at(playing_group_, playing_song_)) previous->playing = 0;
+    rows_laid_out_ = {};  // the rows' heights change
     SongRecord* record = song_at(group, song);
     if (record) record->playing = 1;
     playing_group_ = record ? group : 0;

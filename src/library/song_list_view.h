@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/image.h"
@@ -115,13 +116,21 @@ public:
     // it is gone. No redraw.
     bool append_songs(uint64_t serial, std::vector<SongRecord> songs);
     // Room for `count` more songs in the group with this serial, so a large
-    // group read in batches is not moved as it grows.
+    // group read in batches is not moved as it grows, and for a quarter more
+    // (at least reserve_headroom): moving a group of 50,000 songs to a larger
+    // block stops the UI thread for a good part of a second, and without the
+    // headroom the first song stored after loading would do it.
     void reserve_songs(uint64_t serial, size_t count);
+    static constexpr size_t reserve_headroom = 1024;
     std::string group_name(int32_t group) const;
     std::string group_table(int32_t group) const;
     uint64_t group_serial(int32_t group) const;      // 0 for an invalid group
     int32_t group_by_serial(uint64_t serial) const;  // 0 when gone
     int32_t song_count(int32_t group) const;
+    // Whether a song of the group has this row ID, and the group's largest ID
+    // (-1 for none): answered from a sorted list per group that follows appends.
+    bool holds_song_id(int32_t group, int32_t id) const;
+    int32_t largest_song_id(int32_t group) const;
     int32_t group_count() const { return static_cast<int32_t>(groups_.size()); }
     int32_t total_song_count() const;
     int32_t hovered_song() const { return pointer_.hovered_song; }
@@ -152,6 +161,8 @@ public:
     // The first row, in group then song order, whose path equals `path`
     // (looked up in an index, not walked).
     bool find_song_by_path(std::string_view path, int32_t& group, int32_t& song) const;
+    // path_hash of every path the groups hold, each once (from the same index).
+    std::vector<uint64_t> path_hashes() const { return path_index_.hashes(groups_); }
     // Stamps the row with the clock's text; no statement when it is unchanged.
     void touch_last_played(int32_t group, int32_t song);
     // Keys, lower-cased first: title, path, time, zj (album), gs (artist),
@@ -250,6 +261,28 @@ private:
     void toggle_rating(int32_t group, int32_t song);
     void fire_action(SongListAction action, int32_t group, int32_t song = 0);
     SongListMetrics metrics() const;
+    // Songs went or moved: the indexes and the laid-out rows start again.
+    void forget_song_places();
+
+    // The IDs of one group's songs, in order: stored songs mostly come with
+    // IDs above all others, which go on the end.
+    struct SongIds {
+        std::vector<int32_t> sorted;
+        void add(int32_t id);
+        bool holds(int32_t id) const;
+        int32_t largest() const { return sorted.empty() ? -1 : sorted.back(); }
+    };
+    const SongIds& song_ids(int32_t group) const;
+
+    // What the expanded group's rows were laid out for; rows appended since
+    // are laid out alone while it holds.
+    struct LayoutBasis {
+        int32_t expanded = 0;
+        uint64_t serial = 0;
+        int32_t position = 0;
+        SongListMetrics metrics;
+        bool operator==(const LayoutBasis&) const = default;
+    };
 
     void paint_row(platform::Graphics& g, const SongRecord& song, int32_t index) const;
     void paint_playing_row(platform::Graphics& g, const SongRecord& song) const;
@@ -275,6 +308,9 @@ private:
     LocalClock clock_;
     ScrollBar scroll_bar_;
     mutable SongPathIndex path_index_;  // built by the first lookup after a change other than an append
+    mutable std::unordered_map<uint64_t, SongIds> song_ids_;  // by group serial, built at the first question
+    LayoutBasis laid_out_for_;
+    RowsLaidOut rows_laid_out_;
 };
 
 extern SongListView song_list;

@@ -7,6 +7,8 @@
 #include "platform/code_page.h"
 #include "widgets/widget_drawing.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr ARGB text_white = 0xB4FFFFFF;  // white at alpha 180
@@ -109,7 +111,11 @@ SongListMetrics SongListView::metrics() const { return {header_height_, row_heig
 void SongListView::layout() {
     int32_t position = scroll_bar_.position();
     for (;;) {
-        const int32_t content = layout_song_list(groups_, metrics(), position, expanded_group());
+        const int32_t expanded = expanded_group();
+        const LayoutBasis basis{expanded, group_serial(expanded), position, metrics()};
+        if (basis != laid_out_for_) rows_laid_out_ = {};
+        laid_out_for_ = basis;
+        const int32_t content = layout_song_list(groups_, metrics(), position, expanded, rows_laid_out_);
         const ScrollRange range = scroll_range_for(content, height());
         if (scroll_bar_.visible() != range.visible) scroll_bar_.visible(range.visible);
         if (!range.visible) scroll_bar_.position(0);
@@ -141,11 +147,20 @@ void SongListView::paint(platform::Graphics& g) {
         const SongGroup& group = groups_[index];
         const auto i = static_cast<int32_t>(index + 1);
         if (i == expanded) {
-            for (size_t j = 0; j < group.songs.size(); ++j) {
-                const SongRecord& song = group.songs[j];
-                if (song.row_rect.y + song.row_rect.h <= 0 || song.row_rect.y >= bottom) continue;
-                paint_row(g, song, static_cast<int32_t>(j + 1));
-            }
+            // The rows the last layout placed run downwards: a search finds
+            // the ones that show. Rows appended since are looked at one by one.
+            const auto begin = group.songs.begin();
+            const size_t placed = laid_out_for_.serial == group.serial ? rows_laid_out_.count : 0;
+            const auto laid_out = begin + static_cast<std::ptrdiff_t>(std::min(placed, group.songs.size()));
+            const auto first = std::partition_point(begin, laid_out, [](const SongRecord& song) {
+                return song.row_rect.y + song.row_rect.h <= 0;
+            });
+            const auto last = std::partition_point(first, laid_out,
+                                                   [bottom](const SongRecord& song) { return song.row_rect.y < bottom; });
+            auto paint_song = [&](auto song) { paint_row(g, *song, static_cast<int32_t>(song - begin + 1)); };
+            for (auto song = first; song != last; ++song) paint_song(song);
+            for (auto song = laid_out; song != group.songs.end(); ++song)
+                if (song->row_rect.y + song->row_rect.h > 0 && song->row_rect.y < bottom) paint_song(song);
         }
         if (group.header_rect.y + group.header_rect.h <= 0 || group.header_rect.y >= bottom) continue;
         paint_header(g, group, i, i == expanded && pinned);

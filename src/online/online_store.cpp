@@ -32,19 +32,14 @@ int32_t default_group() {
     return song_list.add_group(table);
 }
 
-// The first ID from `next` on that no song of the group holds. Only the ids
-// from the song count on can be asked for: the rest are not kept.
+// The first ID from the group's song count on that no song of the group
+// holds; once that one is taken, the group's largest ID + 1 on.
 class FreeIds {
 public:
-    explicit FreeIds(int32_t group) : next_(song_list.song_count(group)) {
-        for (int32_t song = 1; song <= song_list.song_count(group); ++song) {
-            const int32_t id = song_list.song_number(group, "id", song);
-            if (id >= next_) taken_.insert(id);
-            largest_ = std::max(largest_, id);
-        }
-    }
+    explicit FreeIds(int32_t group)
+        : group_(group), next_(song_list.song_count(group)), largest_(song_list.largest_song_id(group)) {}
     int32_t take() {
-        if (taken_.contains(next_)) next_ = largest_ + 1;
+        if (taken_.contains(next_) || song_list.holds_song_id(group_, next_)) next_ = largest_ + 1;
         const int32_t id = next_++;
         taken_.insert(id);
         largest_ = std::max(largest_, id);
@@ -52,7 +47,8 @@ public:
     }
 
 private:
-    std::set<int32_t> taken_;
+    int32_t group_ = 0;
+    std::set<int32_t> taken_;  // by this batch, not yet in the group
     int32_t next_ = 0;
     int32_t largest_ = -1;
 };

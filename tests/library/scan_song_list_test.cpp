@@ -1,6 +1,8 @@
 // Adding through the real song list: the port over a SongListView.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "library/scan_rows.h"
 #include "library/scan_session.h"
 #include "library/song_list_fixture.h"
@@ -16,7 +18,11 @@ TEST_F(ScanIntoSongList, RowsGoToTheTableAndTheList) {
     make_group_of("默认播放列表", {known});
     const int32_t group = make_group("我的收藏", {"a", "b"});
     SongListPort port = song_list_port_of(list);
-    EXPECT_EQ(port.path_hashes(), (std::vector<uint64_t>{path_hash(gb("/m/已有.mp3")), path_hash(""), path_hash("")}));
+    std::vector<uint64_t> known_hashes = port.path_hashes();
+    std::ranges::sort(known_hashes);
+    std::vector<uint64_t> expected{path_hash(gb("/m/已有.mp3")), path_hash("")};  // each path once
+    std::ranges::sort(expected);
+    EXPECT_EQ(known_hashes, expected);
 
     RowAdder adder(port, music_db, port.group_serial(group), {});
     adder.add_batch({{"/m/x.mp3", gb("/m/已有.mp3"), 1, 1, "00:03"}, {"/m/x.mp3", gb("/m/歌手 - 歌.mp3"), 1, 2, "00:04"}});

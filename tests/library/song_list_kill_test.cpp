@@ -23,9 +23,10 @@ const std::string ready_line = "+\n";  // the child has opened the file (key der
 
 // The child: adds a group with its songs per transaction, forever, and
 // reports each table name once its transaction is committed.
-[[noreturn]] void write_groups_until_killed(const std::filesystem::path& file, int report_fd, int first) {
+[[noreturn]] void write_groups_until_killed(const std::filesystem::path& file, int report_fd, int first, bool logged) {
     SqliteDatabase db;
     if (!db.open(file, key, OpenMode::Create)) _exit(2);
+    if (logged && !db.exec("PRAGMA journal_mode = WAL")) _exit(6);
     if (write(report_fd, ready_line.data(), ready_line.size()) != static_cast<ssize_t>(ready_line.size())) _exit(5);
     for (int n = first;; ++n) {
         const std::string table = encipher_group_name("group " + std::to_string(n), group_name_key);
@@ -58,6 +59,8 @@ void read_reports(int fd, std::chrono::steady_clock::time_point deadline, std::s
     }
 }
 
+// Seeds above 10 write in WAL mode, as the song-list file does; the others
+// with a rollback journal, as files of earlier versions do.
 class KillDuringWrites : public ::testing::TestWithParam<int> {};
 
 TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
@@ -73,7 +76,7 @@ TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            write_groups_until_killed(file, fds[1], next_group);
+            write_groups_until_killed(file, fds[1], next_group, GetParam() > 10);
         }
         close(fds[1]);
         // Kill after a random number of reported commits plus a random
@@ -118,6 +121,6 @@ TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
     EXPECT_FALSE(committed.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, KillDuringWrites, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Seeds, KillDuringWrites, ::testing::Range(1, 21));
 
 }  // namespace

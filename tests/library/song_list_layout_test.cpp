@@ -105,4 +105,44 @@ TEST(RowButtonAt, ZonesDependOnTheRow) {
         EXPECT_EQ(row_button_at(*c.song, 300, c.point), c.button) << c.point.x << "," << c.point.y;
 }
 
+// Laying out only the rows appended since the last layout places every row
+// and header where a layout of the whole list does.
+TEST(SongListLayout, RowsAppendedAfterALayoutLandWhereAWholeLayoutPutsThem) {
+    struct Case {
+        const char* name;
+        int laid_out, appended, playing, position;
+    };
+    const Case cases[] = {
+        {"nothing plays", 3, 2, 0, 0},
+        {"the playing row among the laid-out ones", 3, 2, 2, 10},
+        {"the playing row among the appended ones", 3, 2, 5, 10},
+        {"nothing laid out before", 0, 4, 1, 0},
+        {"nothing appended", 4, 0, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SongGroup> whole{group_of(c.laid_out + c.appended, c.playing), group_of(2)};
+        whole[0].expanded = 1;
+        const int32_t content = layout_song_list(whole, metrics, c.position, 1);
+
+        std::vector<SongGroup> grown{group_of(c.laid_out, c.playing), group_of(2)};
+        grown[0].expanded = 1;
+        RowsLaidOut rows;
+        layout_song_list(grown, metrics, c.position, 1, rows);
+        for (int j = c.laid_out + 1; j <= c.laid_out + c.appended; ++j) {
+            SongRecord song;
+            song.playing = j == c.playing ? 1 : 0;
+            grown[0].songs.push_back(song);
+            grown[0].height += 25;
+        }
+        EXPECT_EQ(layout_song_list(grown, metrics, c.position, 1, rows), content);
+        EXPECT_EQ(rows.count, static_cast<size_t>(c.laid_out + c.appended));
+        for (size_t g = 0; g < whole.size(); ++g) {
+            EXPECT_EQ(grown[g].header_rect, whole[g].header_rect) << g;
+            for (size_t j = 0; j < whole[g].songs.size(); ++j)
+                EXPECT_EQ(grown[g].songs[j].row_rect, whole[g].songs[j].row_rect) << g << "," << j;
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "golden_picture.h"
 #include "song_list_fixture.h"
 #include "widgets/notices.h"
@@ -231,6 +233,43 @@ TEST_F(SongListViewTest, LooksPinned) {
     list.expand_only(2);
     list.set_scroll_offset(-150);
     EXPECT_TRUE(matches_golden("library", "song_list_pinned", list_picture()));
+}
+
+// Rows appended one by one (each refresh lays out only the new ones) look as
+// the same rows laid out at once do: at the top, scrolled down, after a removal.
+TEST_F(SongListViewTest, RowsAppendedOneByOneLookAsRowsLaidOutAtOnce) {
+    make_group("Top", {"t"});
+    make_group("Big", std::vector<std::string>(4, "x"));
+    list.expand_only(2);
+    list.set_playing_song(2, 3);
+    auto append = [this](int count) {
+        for (int i = 1; i <= count; ++i) {
+            NewSong song;
+            song.title = "n" + std::to_string(list.song_count(2) + 1);
+            song.duration = "1:0" + std::to_string(i);
+            list.add_song(2, song);
+            list.refresh();
+        }
+    };
+    auto same_pictures = [](const Image& a, const Image& b) {
+        return a.width() == b.width() && a.height() == b.height() &&
+               std::equal(a.data(), a.data() + static_cast<size_t>(a.width()) * a.height(), b.data());
+    };
+    // Moving the playing mark changes the rows' heights: every row is laid out again.
+    auto expect_as_laid_out_at_once = [&](const char* when) {
+        const Image appended = list_picture();
+        list.set_playing_song(2, list.playing_song());
+        list.refresh();
+        EXPECT_TRUE(same_pictures(appended, list_picture())) << when;
+    };
+    append(3);  // the first of them shows under the last row
+    expect_as_laid_out_at_once("at the top");
+    list.set_scroll_offset(-10'000);
+    append(6);
+    expect_as_laid_out_at_once("scrolled to the end");
+    ASSERT_TRUE(list.remove_song(2, 1));
+    append(1);
+    expect_as_laid_out_at_once("after a removal");
 }
 
 }  // namespace

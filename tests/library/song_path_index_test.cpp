@@ -1,10 +1,13 @@
-// The song list finds a song by its path through an index: after every kind
-// of change it answers exactly what a walk over the groups answers.
+// The song list finds a song by its path, and says which IDs a group holds,
+// through indexes: after every kind of change they answer exactly what a walk
+// over the groups answers.
 #include "song_list_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -21,9 +24,10 @@ std::pair<int32_t, int32_t> found(const SongListView& list, std::string_view pat
     return list.find_song_by_path(path, group, song) ? std::pair{group, song} : std::pair{0, 0};
 }
 
-NewSong song_with_path(std::string path) {
+NewSong song_with_path(std::string path, int32_t id = 0) {
     NewSong song;
     song.path = std::move(path);
+    song.id = id;
     return song;
 }
 
@@ -39,6 +43,27 @@ protected:
         const std::string downloaded =
             platform::utf8_to_gb18030((platform::program_folder() / "song").string() + "/") + "d.mp3";
         ASSERT_EQ(found(list, downloaded), walked(list, downloaded)) << "the downloaded path after " << after;
+        ASSERT_EQ(sorted(list.path_hashes()), walked_hashes(list)) << "the known paths after " << after;
+        // The song IDs follow the same changes.
+        for (int32_t group = 1; group <= list.group_count(); ++group) {
+            std::set<int32_t> ids;
+            for (int32_t song = 1; song <= list.song_count(group); ++song) ids.insert(list.song_number(group, "id", song));
+            ASSERT_EQ(list.largest_song_id(group), ids.empty() ? -1 : *ids.rbegin()) << "group " << group << " after " << after;
+            for (int32_t id = 0; id < 40; ++id)
+                ASSERT_EQ(list.holds_song_id(group, id), ids.contains(id)) << id << " in group " << group << " after " << after;
+        }
+    }
+    static std::vector<uint64_t> sorted(std::vector<uint64_t> hashes) {
+        std::ranges::sort(hashes);
+        return hashes;
+    }
+    // Each path the groups hold once.
+    static std::vector<uint64_t> walked_hashes(const SongListView& list) {
+        std::set<uint64_t> hashes;
+        for (int32_t group = 1; group <= list.group_count(); ++group)
+            for (int32_t song = 1; song <= list.song_count(group); ++song)
+                hashes.insert(path_hash(list.song_text(group, "path", song)));
+        return {hashes.begin(), hashes.end()};
     }
 
     std::mt19937 random{20261213};
@@ -61,7 +86,7 @@ TEST_F(SongPathLookup, EveryChangeKeepsTheIndexInStepWithAWalk) {
             case 2:
             case 3:
                 what = "an appended song";
-                list.add_song(group, song_with_path(some_path()));
+                list.add_song(group, song_with_path(some_path(), pick(40)));
                 break;
             case 4:
                 what = "a removal";

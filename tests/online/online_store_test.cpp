@@ -129,6 +129,35 @@ TEST_F(OnlineStore, AnIdTakenByAScannedSongGivesTheLargestPlusOne) {
     EXPECT_EQ(stored(table).back()[0], "3");
 }
 
+// The IDs are asked of the group as it is after a removal, also when they
+// were asked before it: the count is free again, or the largest + 1 follows.
+TEST_F(OnlineStore, AfterARemovalTheIdIsTheCountWhenFreeElseTheLargestPlusOne) {
+    struct Case {
+        const char* name;
+        int32_t removed_row;  // of the rows with IDs 0-4
+        const char* id;
+    };
+    const Case cases[] = {
+        {"the largest went: the count is free", 5, "4"},
+        {"a middle one went: the count is held", 3, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        song_list.mark_loaded();
+        int32_t group = 0, row = 0;
+        for (int i = 0; i < 5; ++i) add_to_default_list(song("hash-" + std::to_string(i)), group, row);
+        ASSERT_TRUE(song_list.remove_song(group, c.removed_row));
+        add_to_default_list(song("new"), group, row);
+        ASSERT_EQ(row, 5);
+        EXPECT_EQ(std::to_string(song_list.song_number(group, "id", row)), c.id);
+        const auto rows = stored(default_table());
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows.back()[0], c.id);
+        EXPECT_EQ(rows.back()[3], "new");
+        song_list.delete_group(group);
+    }
+}
+
 TEST_F(OnlineStore, AFailedInsertAddsNoRowAndAnswersNothingToPlay) {
     song_list.mark_loaded();
     int32_t group = 0, row = 0;
