@@ -30,7 +30,8 @@
     X(sqlite3_result_int) X(sqlite3_result_int64) X(sqlite3_result_null) X(sqlite3_result_text) \
     X(sqlite3_result_zeroblob) X(sqlite3_sleep) X(sqlite3_sql) X(sqlite3_step) X(sqlite3_user_data) \
     X(sqlite3_value_blob) X(sqlite3_value_bytes) X(sqlite3_value_double) X(sqlite3_value_int) \
-    X(sqlite3_value_int64) X(sqlite3_value_text) X(sqlite3_value_type) X(PKCS5_PBKDF2_HMAC_SHA1) X(OPENSSL_init_crypto)
+    X(sqlite3_value_int64) X(sqlite3_value_text) X(sqlite3_value_type) X(sqlite3_wal_autocheckpoint) \
+    X(sqlite3_wal_checkpoint_v2) X(sqlite3_wal_hook) X(PKCS5_PBKDF2_HMAC_SHA1) X(OPENSSL_init_crypto)
 // clang-format on
 
 struct SqlcipherLibrary {

@@ -1,6 +1,6 @@
 #include "library/wal_checkpointer.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "library/sqlcipher_library.h"
 
 bool WalCheckpointer::start(SqliteDatabase& db, std::function<bool(SqliteDatabase&)> open_worker_connection,
                             int32_t log_pages) {
@@ -10,7 +10,8 @@ bool WalCheckpointer::start(SqliteDatabase& db, std::function<bool(SqliteDatabas
     due_ = stopping_ = false;
     pages_at_last_wake_ = 0;
     checkpoints_ = 0;
-    sqlite3_wal_hook(db.handle(), on_commit, this);  // replaces the library's own checkpoints
+    // A database that is open has loaded the library.
+    sqlcipher_library()->sqlite3_wal_hook(db.handle(), on_commit, this);  // replaces the library's own checkpoints
     thread_ = std::thread([this, open = std::move(open_worker_connection)] { run(open); });
     return true;
 }
@@ -23,7 +24,7 @@ void WalCheckpointer::stop() {
     }
     wake_.notify_one();
     thread_.join();
-    if (watched_->handle()) sqlite3_wal_autocheckpoint(watched_->handle(), default_log_pages);
+    if (watched_->handle()) sqlcipher_library()->sqlite3_wal_autocheckpoint(watched_->handle(), default_log_pages);
     watched_ = nullptr;
 }
 
@@ -61,7 +62,7 @@ void WalCheckpointer::run(std::function<bool(SqliteDatabase&)> open_worker_conne
         // Opened at the first checkpoint: a session that writes little never pays for it.
         if (!db.handle() && !open_worker_connection(db)) continue;
         // PASSIVE: the watched connection's commits go on appending meanwhile.
-        if (sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK) {
+        if (sqlcipher_library()->sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK) {
             std::lock_guard lock(mutex_);
             ++checkpoints_;
         }
