@@ -5,8 +5,13 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>  // a connection's output buffer, to flush only what waits in it
+#undef min
+#undef max
 #include <X11/Xutil.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -65,7 +71,20 @@ struct Sdl2State {
     bool display_lost_reported = false;
     std::optional<int> exit_code_on_display_loss;
     Display* sdl_display = nullptr;  // SDL's own connection, once a window shows it
+    // With our own connection the loop waits on both connections and this
+    // counter itself, rather than in SDL (whose every wait and poll reads
+    // each connection several times over); wake() counts it up.
+    int wake_fd = -1;
+    // SDL settles some input (focus changes) a while after the X event that
+    // started it, in a later pump: until then every poll pumps.
+    int64_t pump_until_ms = 0;
+    // What the last wait found of the connections, for the poll after it:
+    // unset once taken, and then the connections are asked again.
+    std::optional<bool> waited_readable;
 };
+
+// How long after X input SDL may still have something to settle in a pump.
+constexpr int64_t settle_ms = 300;
 
 // Where libdbus would find a session bus without launching one.
 bool session_bus_reachable() {
@@ -95,6 +114,7 @@ void note_display_lost(Display*, void* state) {
     auto* s = static_cast<Sdl2State*>(state);
     if (s->exit_code_on_display_loss) _exit(*s->exit_code_on_display_loss);
     s->display_lost = true;
+    if (s->wake_fd >= 0) eventfd_write(s->wake_fd, 1);
     SDL_Event e{};
     e.type = s->wake_event;
     SDL_PushEvent(&e);
@@ -170,6 +190,7 @@ public:
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
             if (state_.display) XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
+            if (state_.display) state_.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
             XVisualInfo info;
             if (state_.display &&
                 XMatchVisualInfo(state_.display, DefaultScreen(state_.display), 32, TrueColor, &info))
@@ -194,14 +215,24 @@ public:
         state_.cursors.clear();
         if (state_.display) XCloseDisplay(state_.display);
         state_.display = nullptr;
+        if (state_.wake_fd >= 0) close(state_.wake_fd);
+        state_.wake_fd = -1;
         XSetErrorHandler(previous_error_handler_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     int64_t now_ms() override { return monotonic_ms(); }
+    // The meter, the spectrum, the seek bar's animation and the progress
+    // tick run every 30, 100, 50 and 200 ms: a tick up to 10 ms early lets
+    // them share about a third of their wakes.
+    int64_t timer_slack_ms() override { return 10; }
 
     void wait(int64_t deadline_ms) override {
         if (state_.display_lost) return;
+        if (state_.wake_fd >= 0) {
+            wait_on_connections(deadline_ms);
+            return;
+        }
         // A wake-up event that something else took must not silence wake() for good.
         if (state_.wake_pending && !SDL_HasEvent(state_.wake_event)) state_.wake_pending = false;
         if (deadline_ms < 0 && !state_.grab_active && !state_.mouse_captured) {
@@ -216,6 +247,10 @@ public:
     }
 
     void wake() override {
+        if (state_.wake_fd >= 0) {
+            eventfd_write(state_.wake_fd, 1);
+            return;
+        }
         if (state_.display_lost || state_.wake_pending.exchange(true)) return;
         SDL_Event e{};
         e.type = state_.wake_event;
@@ -223,6 +258,7 @@ public:
     }
 
     void poll(std::vector<InputEvent>& out) override {
+        if (!state_.display_lost && !state_.mouse_captured && !input_may_wait()) return;
         SDL_Event e;
         while (!state_.display_lost && SDL_PollEvent(&e)) {
             if (state_.mouse_captured && e.type == SDL_MOUSEBUTTONUP) catch_up_pointer(out);
@@ -513,6 +549,65 @@ public:
     }
 
 private:
+    // The connections (SDL's once known), then the wake-up counter.
+    int watched_fds(pollfd (&fds)[3]) const {
+        int count = 0;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display) fds[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
+        fds[count++] = pollfd{state_.wake_fd, POLLIN, 0};
+        return count;
+    }
+
+    // Whether a pump could find anything: SDL's queue, what Xlib has read
+    // already, or either connection readable. Without our own connection
+    // there is no asking: always.
+    bool input_may_wait() {
+        if (state_.wake_fd < 0 || now_ms() < state_.pump_until_ms) return true;
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display && XEventsQueued(display, QueuedAlready) > 0) return true;
+        const std::optional<bool> waited = std::exchange(state_.waited_readable, std::nullopt);
+        if (waited && !*waited) return false;
+        if (!waited && !connections_readable(0, false)) return false;
+        // SDL may settle part of this input in later pumps.
+        state_.pump_until_ms = now_ms() + settle_ms;
+        return true;
+    }
+
+    // One wait on both connections and the wake-up counter until the deadline
+    // (-1: none), shorter while SDL settles input or the pointer is followed.
+    void wait_on_connections(int64_t deadline_ms) {
+        const int64_t now = now_ms();
+        int64_t timeout = deadline_ms < 0 ? -1 : std::max<int64_t>(deadline_ms - now, 0);
+        auto cap = [&timeout](int64_t most) { timeout = timeout < 0 ? most : std::min(timeout, most); };
+        if (state_.grab_active || state_.mouse_captured) cap(10);
+        if (now < state_.pump_until_ms) cap(state_.pump_until_ms - now);
+        if (timeout == 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        for (Display* display : {state_.sdl_display, state_.display}) {
+            if (!display) continue;
+            if (XEventsQueued(display, QueuedAlready) > 0) return;
+            // What SDL asked for meanwhile goes out before the wait. XFlush
+            // also reads the connection: only when something is buffered.
+            if (display->bufptr != display->buffer) XFlush(display);
+        }
+        state_.waited_readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
+    }
+
+    // Waits up to `timeout_ms` (-1: no limit) for a connection, or also the
+    // wake-up counter, which is then emptied; whether a connection has
+    // something to read.
+    bool connections_readable(int timeout_ms, bool or_woken) {
+        pollfd fds[3];
+        const int connections = watched_fds(fds) - 1;
+        const int count = or_woken ? connections + 1 : connections;
+        if (::poll(fds, static_cast<nfds_t>(count), timeout_ms) <= 0) return false;
+        if (or_woken && fds[connections].revents) {
+            eventfd_t taken = 0;
+            eventfd_read(state_.wake_fd, &taken);
+        }
+        return std::any_of(fds, fds + connections, [](const pollfd& fd) { return fd.revents != 0; });
+    }
+
     NativeWindow* find(WindowId id) {
         if (state_.display_lost) return nullptr;
         auto it = state_.windows.find(id);
