@@ -44,7 +44,12 @@ using shell_bench::pss_mib;
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
-constexpr int runs = 3;
+// PLAYER_BENCH_RUNS asks for another number of runs (3 unless told).
+int runs() {
+    const char* asked = std::getenv("PLAYER_BENCH_RUNS");
+    const int number = asked ? std::atoi(asked) : 0;
+    return number > 0 ? number : 3;
+}
 constexpr int measured_seconds = 30;
 constexpr const char* song_title = "Song";
 
@@ -313,7 +318,7 @@ void PlayingWithMainWindowBesideAudacious(benchmark::State& state) {
     if (!started(side, state)) return;
     std::map<std::string, std::vector<double>> cpu, server;
     for (auto _ : state) {
-        for (int run = 0; run < runs; ++run)
+        for (int run = 0; run < runs(); ++run)
             for (const Contender& c : side.contenders()) {
                 std::string window;
                 const pid_t pid = side.launch(c, true, window);
@@ -343,7 +348,7 @@ void IdleMemoryBesideAudacious(benchmark::State& state) {
     if (!started(side, state)) return;
     std::map<std::string, std::vector<double>> at_5_s, at_30_s;
     for (auto _ : state) {
-        for (int run = 0; run < runs; ++run)
+        for (int run = 0; run < runs(); ++run)
             for (const Contender& c : side.contenders()) {
                 std::string window;
                 const pid_t pid = side.launch(c, false, window);
