@@ -5,21 +5,19 @@
 // at every call; without it every answer is empty at once. http and https
 // only, no redirects, at most 16 MiB; a failure or a status other than 200
 // gives an empty answer and a trace line. Reentrant.
+#include "companion/catalogue_service_settings.h"
 #include "companion/companion_abi.h"
+#include "platform/percent_encoding.h"
 
 #include <curl/curl.h>
-#include <cctype>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <iconv.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,12 +30,6 @@ namespace {
 
 constexpr size_t max_answer_bytes = size_t{16} << 20;
 
-struct ServiceSettings {
-    std::string base_url;
-    long connect_timeout_ms = 2000;
-    long timeout_ms = 10000;
-};
-
 using Arguments = std::vector<std::pair<std::string_view, std::string>>;
 
 void trace_failure(std::string_view routine, std::string_view reason) {
@@ -48,41 +40,6 @@ std::filesystem::path own_folder() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&own_folder), &info) == 0 || !info.dli_fname) return {};
     return std::filesystem::path(info.dli_fname).parent_path();
-}
-
-std::string trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
-}
-
-long number_or(const std::string& text, long fallback) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end != text.c_str() && value > 0 ? value : fallback;
-}
-
-ServiceSettings read_settings() {
-    ServiceSettings settings;
-    std::ifstream file(own_folder() / "VidazAvavizi.ini");
-    std::string line;
-    bool in_service = false;
-    while (std::getline(file, line)) {
-        const std::string text = trimmed(line);
-        if (text.starts_with('[')) {
-            in_service = text == "[Service]";
-            continue;
-        }
-        const size_t equals = text.find('=');
-        if (!in_service || equals == std::string::npos) continue;
-        const std::string key = trimmed(std::string_view(text).substr(0, equals));
-        const std::string value = trimmed(std::string_view(text).substr(equals + 1));
-        if (key == "BaseUrl") settings.base_url = value;
-        if (key == "ConnectTimeoutMs") settings.connect_timeout_ms = number_or(value, settings.connect_timeout_ms);
-        if (key == "TimeoutMs") settings.timeout_ms = number_or(value, settings.timeout_ms);
-    }
-    while (settings.base_url.ends_with('/')) settings.base_url.pop_back();
-    return settings;
 }
 
 // GB18030 to UTF-8; nothing for bytes that are no GB18030 text.
@@ -98,21 +55,6 @@ std::optional<std::string> utf8_of(std::string_view gb18030) {
     if (result == static_cast<size_t>(-1)) return std::nullopt;
     out.resize(out.size() - out_left);
     return out;
-}
-
-std::string percent_encoded(std::string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string result;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += digits[c >> 4];
-            result += digits[c & 15];
-        }
-    }
-    return result;
 }
 
 struct Transfer {
@@ -135,7 +77,7 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 
 // The answer body, or nothing (traced).
 std::optional<std::string> fetch(std::string_view routine, const Arguments& arguments) {
-    const ServiceSettings settings = read_settings();
+    const CatalogueServiceSettings settings = read_catalogue_service_settings(own_folder());
     if (settings.base_url.empty()) return std::nullopt;
     if (!settings.base_url.starts_with("http://") && !settings.base_url.starts_with("https://")) {
         trace_failure(routine, "not http");
@@ -149,7 +91,7 @@ std::optional<std::string> fetch(std::string_view routine, const Arguments& argu
             trace_failure(routine, "not GB18030");
             return std::nullopt;
         }
-        url += separator + std::string(name) + "=" + percent_encoded(*utf8);
+        url += separator + std::string(name) + "=" + platform::percent_encoded(*utf8);
         separator = '&';
     }
     static std::once_flag curl_ready;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "http_request.h"
+#include "platform/code_page.h"
 
 namespace catalogue {
 
@@ -188,7 +189,7 @@ const Song* Catalogue::find_by_djkk_id(std::string_view djkk_id) const {
 Catalogue load_catalogue(std::string_view json_text) {
     json root = json::parse(json_text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) throw CatalogueError("the data file is not a JSON object");
-    if (!is_valid_utf8(json_text)) throw CatalogueError("the data file is not UTF-8");
+    if (!platform::is_valid_utf8(json_text)) throw CatalogueError("the data file is not UTF-8");
 
     Catalogue catalogue;
     catalogue.page_size = static_cast<int>(number(root, "page_size", catalogue.page_size, 1, 1000, "data file"));

@@ -26,13 +26,11 @@ Arguments arguments_of(std::string_view routine) {
     return Arguments::Id;
 }
 
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 size_t find_folded(std::string_view text, std::string_view keyword, size_t from) {
     if (keyword.empty() || text.size() < keyword.size()) return std::string_view::npos;
     for (size_t i = from; i + keyword.size() <= text.size(); ++i) {
         if (std::equal(keyword.begin(), keyword.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
-                       [](char a, char b) { return fold(a) == fold(b); })) {
+                       [](char a, char b) { return platform::ascii_lower(a) == platform::ascii_lower(b); })) {
             return i;
         }
     }

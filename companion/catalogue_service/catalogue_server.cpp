@@ -21,6 +21,7 @@
 #include "byte_range.h"
 #include "catalogue_routes.h"
 #include "media_store.h"
+#include "platform/percent_encoding.h"
 #include "route_access.h"
 
 namespace catalogue {
@@ -155,9 +156,9 @@ std::optional<Response> read_redirect(const HttpRequest& request, RouteCall& cal
 
 Response redirect(const RouteCall& call) {
     Response response = plain(302, "redirect");
-    const std::string location = call.page > 1 ? "/redirect?hops=" + std::to_string(call.page - 1) +
-                                                     "&to=" + percent_encode(call.id)
-                                               : call.id;
+    const std::string location =
+        call.page > 1 ? "/redirect?hops=" + std::to_string(call.page - 1) + "&to=" + platform::percent_encoded(call.id)
+                      : call.id;
     response.headers.emplace_back("Location", location);
     return response;
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/percent_encoding.h"
+
 namespace catalogue {
 
 namespace {
@@ -18,13 +20,6 @@ bool parse_long(const std::string& text, long low, long high, long& out) {
     return true;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::optional<std::string> decode_hex(std::string_view hex) {
@@ -32,8 +27,8 @@ std::optional<std::string> decode_hex(std::string_view hex) {
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (size_t i = 0; i < hex.size(); i += 2) {
-        int high = hex_digit(hex[i]);
-        int low = hex_digit(hex[i + 1]);
+        int high = platform::hex_digit_value(hex[i]);
+        int low = platform::hex_digit_value(hex[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes.push_back(static_cast<char>(high * 16 + low));
     }

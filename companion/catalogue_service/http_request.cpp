@@ -1,25 +1,11 @@
 #include "http_request.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdint>
+#include "platform/code_page.h"
+#include "platform/percent_encoding.h"
 
 namespace catalogue {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -41,76 +27,6 @@ std::optional<std::string> HttpRequest::parameter(std::string_view name) const {
         if (key == name) return value;
     }
     return std::nullopt;
-}
-
-std::optional<std::string> percent_decode(std::string_view text, bool plus_is_space) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '%') {
-            if (i + 2 >= text.size()) return std::nullopt;
-            int high = hex_value(text[i + 1]);
-            int low = hex_value(text[i + 2]);
-            if (high < 0 || low < 0) return std::nullopt;
-            out.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-        } else if (c == '+' && plus_is_space) {
-            out.push_back(' ');
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-std::string percent_encode(std::string_view text) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(digits[c >> 4]);
-            out.push_back(digits[c & 15]);
-        }
-    }
-    return out;
-}
-
-bool is_valid_utf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        size_t extra = 0;
-        uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            auto t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            code = (code << 6) | (t & 0x3F);
-        }
-        static constexpr uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 ParsedRequest parse_http_request(std::string_view head, const RequestLimits& limits) {
@@ -138,7 +54,7 @@ ParsedRequest parse_http_request(std::string_view head, const RequestLimits& lim
     request.method = std::string(method);
 
     size_t question = target.find('?');
-    auto path = percent_decode(target.substr(0, question), false);
+    auto path = platform::percent_decoded(target.substr(0, question), false);
     if (!path || path->find('\0') != std::string::npos) return failure(400, "malformed path");
     request.path = std::move(*path);
 
@@ -150,12 +66,13 @@ ParsedRequest parse_http_request(std::string_view head, const RequestLimits& lim
             query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
             if (pair.empty()) continue;
             size_t equals = pair.find('=');
-            auto name = percent_decode(pair.substr(0, equals), true);
-            auto value =
-                percent_decode(equals == std::string_view::npos ? std::string_view{} : pair.substr(equals + 1), true);
+            auto name = platform::percent_decoded(pair.substr(0, equals), true);
+            auto value = platform::percent_decoded(
+                equals == std::string_view::npos ? std::string_view{} : pair.substr(equals + 1), true);
             if (!name || !value) return failure(400, "malformed query escape");
             if (value->size() > limits.max_value_bytes) return failure(414, "parameter " + *name + " too long");
-            if (!is_valid_utf8(*name) || !is_valid_utf8(*value)) return failure(400, "parameters must be UTF-8");
+            if (!platform::is_valid_utf8(*name) || !platform::is_valid_utf8(*value))
+                return failure(400, "parameters must be UTF-8");
             if (request.query.size() == limits.max_parameters) return failure(414, "too many parameters");
             request.query.emplace_back(std::move(*name), std::move(*value));
         }
@@ -173,15 +90,15 @@ ParsedRequest parse_http_request(std::string_view head, const RequestLimits& lim
         if (colon == std::string_view::npos || colon == 0) return failure(400, "malformed header");
         std::string_view name = header.substr(0, colon);
         std::string_view value = trim(header.substr(colon + 1));
-        if (equals_ignoring_case(name, "Range")) {
+        if (platform::equal_ignoring_ascii_case(name, "Range")) {
             request.range = std::string(value);
-        } else if (equals_ignoring_case(name, "Host")) {
+        } else if (platform::equal_ignoring_ascii_case(name, "Host")) {
             if (host_seen) return failure(400, "more than one Host header");
             host_seen = true;
             request.host = std::string(value);
-        } else if (equals_ignoring_case(name, "Transfer-Encoding")) {
+        } else if (platform::equal_ignoring_ascii_case(name, "Transfer-Encoding")) {
             return failure(400, "request bodies are not accepted");
-        } else if (equals_ignoring_case(name, "Content-Length") && value != "0") {
+        } else if (platform::equal_ignoring_ascii_case(name, "Content-Length") && value != "0") {
             return failure(413, "request bodies are not accepted");
         }
     }

@@ -39,12 +39,4 @@ struct ParsedRequest {
 // `head` is everything up to and including the blank line.
 ParsedRequest parse_http_request(std::string_view head, const RequestLimits& limits = {});
 
-// Decodes %XX (and "+" as space when `plus_is_space`); nothing on a broken escape.
-std::optional<std::string> percent_decode(std::string_view text, bool plus_is_space);
-
-// Encodes everything but unreserved characters, for URLs the service hands out.
-std::string percent_encode(std::string_view text);
-
-bool is_valid_utf8(std::string_view text);
-
 }  // namespace catalogue

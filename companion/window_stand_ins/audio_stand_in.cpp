@@ -26,8 +26,6 @@
 
 namespace {
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
-
 // A key a window edits: its values (in cycling order for the theme window,
 // the options' values for the settings window) and the code sent when it
 // was written.
@@ -114,12 +112,13 @@ void open_key_window(const char* routine, std::string_view title, const std::vec
                             return row_text(key, value);
                         }});
     }
-    StandInWindow::open(routine, gb(title), std::move(rows), write_then_tell(keys, values, main_window));
+    StandInWindow::open(routine, platform::utf8_to_gb18030(title), std::move(rows),
+                        write_then_tell(keys, values, main_window));
 }
 
 std::vector<std::string> gb_texts(std::initializer_list<std::string_view> utf8) {
     std::vector<std::string> texts;
-    for (const std::string_view text : utf8) texts.push_back(gb(text));
+    for (const std::string_view text : utf8) texts.push_back(platform::utf8_to_gb18030(text));
     return texts;
 }
 
@@ -146,7 +145,7 @@ void open_settings_window(int32_t main_window) {
     std::vector<std::string> devices = gb_texts({"默认设备", "不出声"});
     for (const std::string& name : platform::AudioSystem::output_devices()) {
         if (devices.size() >= 6) break;
-        devices.push_back(gb(name));
+        devices.push_back(platform::utf8_to_gb18030(name));
     }
     const int device_rows = static_cast<int>(devices.size());
     const int32_t sliders_top = 170 + device_rows * 28 + 40, height = sliders_top + 150 + 90;
@@ -154,18 +153,18 @@ void open_settings_window(int32_t main_window) {
         auto choose = [values](size_t key) {
             return [values, key](int index) { (*values)[key] = setting_keys()[key].values[static_cast<size_t>(index)]; };
         };
-        window.add_label({20, 60, 90, 24}, gb("电平表"), 13, true);
+        window.add_label({20, 60, 90, 24}, platform::utf8_to_gb18030("电平表"), 13, true);
         window.add_options({110, 60, 80, 24}, 85, gb_texts({"圆点", "光柱", "歌名", "左右声道"}),
                            index_of(keys[0].values, (*values)[0]), choose(0));
-        window.add_label({20, 95, 90, 24}, gb("频谱栏"), 13, true);
+        window.add_label({20, 95, 90, 24}, platform::utf8_to_gb18030("频谱栏"), 13, true);
         window.add_options({110, 95, 80, 24}, 85, gb_texts({"不显示", "频谱", "波形", "音轨电平"}),
                            index_of(keys[1].values, (*values)[1]), choose(1));
-        window.add_label({20, 130, 90, 24}, gb("输出设备"), 13, true);
+        window.add_label({20, 130, 90, 24}, platform::utf8_to_gb18030("输出设备"), 13, true);
         const int32_t device = as_number((*values)[2], -1);
         window.add_options({110, 130, 330, 24}, 0, devices, device + 1, [values](int index) {
             (*values)[2] = std::to_string(index - 1);
         });
-        window.add_label({20, sliders_top - 30, 90, 24}, gb("透明度"), 13, true);
+        window.add_label({20, sliders_top - 30, 90, 24}, platform::utf8_to_gb18030("透明度"), 13, true);
         struct Slider {
             size_t key;
             std::string_view caption;
@@ -173,12 +172,13 @@ void open_settings_window(int32_t main_window) {
         };
         for (const Slider& slider : {Slider{3, "列表底色", 0}, Slider{4, "内容底色", 0}, Slider{5, "窗口", 50}}) {
             const int32_t x = 140 + static_cast<int32_t>(slider.key - 3) * 110;
-            window.add_slider({x, sliders_top, 30, 150}, gb(slider.caption), slider.lowest, 255,
+            window.add_slider({x, sliders_top, 30, 150}, platform::utf8_to_gb18030(slider.caption), slider.lowest, 255,
                               as_number((*values)[slider.key], 255),
                               [values, key = slider.key](int32_t value) { (*values)[key] = std::to_string(value); });
         }
     };
-    StandInWindow::open_form("Setting", gb("系统配置"), 470, height, fill, write_then_tell(keys, values, main_window));
+    StandInWindow::open_form("Setting", platform::utf8_to_gb18030("系统配置"), 470, height, fill,
+                             write_then_tell(keys, values, main_window));
 }
 
 // The program's icon at `side` pixels, as picture-file bytes: from the icon
@@ -230,26 +230,26 @@ EXPORTED int32_t S_theme(const char*, int32_t window, const char*, int32_t) {
 
 EXPORTED int32_t jl_men(const char*, int32_t, const char*, int32_t) {
     const std::string log = platform::read_file(platform::native_path("\\BIN\\config\\BUG.log")).value_or("");
-    StandInWindow::open("jl_men", gb("运行记录"), lines_of(log));
+    StandInWindow::open("jl_men", platform::utf8_to_gb18030("运行记录"), lines_of(log));
     return 0;
 }
 
 EXPORTED int32_t guanyu_(const char*, int32_t, const char*, int32_t, const char* version, const char* title) {
     const std::string name = title ? title : "", number = version ? version : "";
-    StandInWindow::open_form("guanyu_", gb("关于"), 380, 190, [&](StandInWindow& window) {
+    StandInWindow::open_form("guanyu_", platform::utf8_to_gb18030("关于"), 380, 190, [&](StandInWindow& window) {
         window.add_picture({30, 70, 64, 64}, program_icon_picture(64));
         window.add_label({115, 65, 240, 30}, name, 18, true);
-        window.add_label({115, 98, 240, 22}, gb("版本 ") + number);
-        window.add_link({110, 130, 120, 26}, gb("打开说明文件"), [] { open_web_site(); });
+        window.add_label({115, 98, 240, 22}, platform::utf8_to_gb18030("版本 ") + number);
+        window.add_link({110, 130, 120, 26}, platform::utf8_to_gb18030("打开说明文件"), [] { open_web_site(); });
     });
     return 0;
 }
 
 EXPORTED int32_t so_lrc(const char* folder, int32_t window, const char*, const char* song, const char* title,
                         const char* singer, int32_t) {
-    StandInWindow::open(
-        "so_lrc", gb("歌词搜索"),
-        {{std::string(title ? title : "") + " - " + (singer ? singer : ""), {}}, {gb("正在搜索歌词..."), {}}});
+    StandInWindow::open("so_lrc", platform::utf8_to_gb18030("歌词搜索"),
+                        {{std::string(title ? title : "") + " - " + (singer ? singer : ""), {}},
+                         {platform::utf8_to_gb18030("正在搜索歌词..."), {}}});
     search_lyric(LyricRequest{.folder = folder ? folder : "",
                               .song = song ? song : "",
                               .title = title ? title : "",

@@ -1,7 +1,5 @@
 #include "framework/cursors.h"
 
-#include <span>
-
 #include "framework/skin_resources.h"
 #include "framework/system_path.h"
 #include "platform/file_io.h"
@@ -11,10 +9,6 @@ std::array<std::string, kCursorSlots> cursor_files;
 std::array<platform::CursorId, kCursorSlots> cursor_handles{};
 
 namespace {
-
-std::span<const uint8_t> as_bytes(std::string_view text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
 
 bool nonempty_file(const std::filesystem::path& path) {
     std::error_code error;
@@ -62,7 +56,7 @@ void extract_cursor_files(std::string_view folder) {
         // An empty file (left by a broken package) counts as missing.
         if (nonempty_file(path)) continue;
         const std::string payload = fetch_skin_resource(cursor_slot_files(slot).entry_name);
-        if (!platform::read_cursor_file(as_bytes(payload))) continue;
+        if (!platform::read_cursor_file(platform::byte_span(payload))) continue;
         platform::write_file_atomic(path, payload);
     }
 }
@@ -73,7 +67,7 @@ void load_cursors(const std::array<std::string, kCursorSlots>& paths) {
         if (paths[slot].empty()) continue;
         const auto bytes = platform::read_file(system_path_to_native(paths[slot]), size_t{4} << 20);
         if (!bytes) continue;
-        const auto cursor = platform::read_cursor_file(as_bytes(*bytes));
+        const auto cursor = platform::read_cursor_file(platform::byte_span(*bytes));
         if (!cursor) continue;
         const platform::CursorImage& first = cursor->frames[cursor->step_frames.front()];
         handles[slot] = platform::create_cursor(first.image, first.hotspot_x, first.hotspot_y);

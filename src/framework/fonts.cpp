@@ -1,10 +1,9 @@
 #include "framework/fonts.h"
 
-#include <span>
-
 #include "framework/system_path.h"
 #include "framework/toolkit_defaults.h"
 #include "platform/code_page.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -33,8 +32,7 @@ bool add_private_font_file(const WideText& path) {
 }
 
 bool add_private_memory_font(std::string_view bytes) {
-    return platform::add_private_font_memory(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    return platform::add_private_font_memory(platform::byte_span(bytes));
 }
 
 bool font_family_exists(const WideText& name) { return create_font_family(name.to_utf16()).has_value(); }

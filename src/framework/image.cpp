@@ -1,23 +1,13 @@
 #include "framework/image.h"
 
-#include <span>
-
 #include "framework/image_handle.h"
 #include "framework/system_path.h"
 #include "platform/file_io.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/picture_codec.h"
 
-namespace {
-
-std::span<const uint8_t> as_bytes(std::string_view text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-}  // namespace
-
 ImagePtr bitmap_from_bytes(std::string_view bytes) {
-    auto picture = platform::decode_picture(as_bytes(bytes));
+    auto picture = platform::decode_picture(platform::byte_span(bytes));
     if (!picture) return nullptr;
     return std::make_unique<Image>(std::move(*picture));
 }

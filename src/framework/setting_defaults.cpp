@@ -1,6 +1,7 @@
 #include "framework/setting_defaults.h"
 
 #include "framework/settings.h"
+#include "platform/code_page.h"
 #include "platform/ini_file.h"
 #include "platform/program_path.h"
 
@@ -43,18 +44,12 @@ constexpr std::array<SettingDefault, 29> eq_table{{
     {eq_section, "EQ14", "15"},     {eq_section, "EQ15", "15"},
 }};
 
-bool same_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::optional<std::string_view> find_default(std::span<const SettingDefault> table, std::string_view section,
                                              std::string_view key) {
     for (const SettingDefault& entry : table)
-        if (same_ascii(entry.section, section) && same_ascii(entry.key, key)) return entry.value;
+        if (platform::equal_ignoring_ascii_case(entry.section, section) &&
+            platform::equal_ignoring_ascii_case(entry.key, key))
+            return entry.value;
     return std::nullopt;
 }
 

@@ -46,8 +46,6 @@ std::string extension_of(std::string_view path) {
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
 }
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
-
 }  // namespace
 
 std::optional<std::string> read_setting(std::string_view section, std::string_view key) {
@@ -134,10 +132,10 @@ std::string format_time_ago(const std::tm& date, const std::tm& now) {
     int years = now.tm_year - date.tm_year;
     int months = now.tm_mon - date.tm_mon;
     int days = now.tm_mday - date.tm_mday;
-    if (years >= 1) return std::to_string(years) + gb("年前");
-    if (months >= 1) return std::to_string(months) + gb("个月前");
-    if (days == 2) return gb("前天");
-    if (days == 1) return gb("昨天");
+    if (years >= 1) return std::to_string(years) + platform::utf8_to_gb18030("年前");
+    if (months >= 1) return std::to_string(months) + platform::utf8_to_gb18030("个月前");
+    if (days == 2) return platform::utf8_to_gb18030("前天");
+    if (days == 1) return platform::utf8_to_gb18030("昨天");
     const Rule rules[] = {
         {days, "天前"},
         {now.tm_hour - date.tm_hour, "小时前"},
@@ -145,6 +143,6 @@ std::string format_time_ago(const std::tm& date, const std::tm& now) {
         {now.tm_sec - date.tm_sec, "秒前"},
     };
     for (const Rule& rule : rules)
-        if (rule.difference >= 1) return std::to_string(rule.difference) + gb(rule.suffix);
-    return gb(now.tm_sec == date.tm_sec ? "刚刚" : "很久前");
+        if (rule.difference >= 1) return std::to_string(rule.difference) + platform::utf8_to_gb18030(rule.suffix);
+    return platform::utf8_to_gb18030(now.tm_sec == date.tm_sec ? "刚刚" : "很久前");
 }

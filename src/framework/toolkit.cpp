@@ -28,8 +28,7 @@ const platform::Surface& program_class_icon() {
     static const platform::Surface icon = [] {
         auto bytes = platform::read_file(platform::program_folder() / "icons" / "player_32.png", 1 << 20);
         if (!bytes) return platform::Surface();
-        auto picture = platform::decode_picture(
-            std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+        auto picture = platform::decode_picture(platform::byte_span(*bytes));
         return picture ? std::move(*picture) : platform::Surface();
     }();
     return icon;

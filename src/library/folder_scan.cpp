@@ -9,18 +9,17 @@
 
 #include "framework/mmss.h"
 #include "framework/settings.h"
+#include "platform/code_page.h"
+#include "library/song_record.h"
 
 namespace {
-
-constexpr char unknown_artist[] = "\xCE\xB4\xD6\xAA\xB8\xE8\xCA\xD6";  // 未知歌手
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool glob(std::string_view name, std::string_view pattern) {
     // Iterative "*" matching with one remembered star.
     size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || platform::ascii_lower(pattern[p]) == platform::ascii_lower(name[n]))) {
             ++n, ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
@@ -37,27 +36,6 @@ bool glob(std::string_view name, std::string_view pattern) {
 }
 
 }  // namespace
-
-bool is_well_formed_utf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2)) return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        if (length == 3) {  // no overlong forms, no surrogates
-            auto next = static_cast<unsigned char>(text[i + 1]);
-            if ((c == 0xE0 && next < 0xA0) || (c == 0xED && next >= 0xA0)) return false;
-        }
-        if (length == 4) {
-            auto next = static_cast<unsigned char>(text[i + 1]);
-            if ((c == 0xF0 && next < 0x90) || (c == 0xF4 && next >= 0x90) || c > 0xF4) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 namespace {
 
@@ -104,7 +82,7 @@ public:
                 taken[i] = true;
                 ++n;
                 if (!options_.include_hidden && is_hidden(name)) continue;
-                if (!is_well_formed_utf8((folder / name).native())) {
+                if (!platform::is_valid_utf8((folder / name).native())) {
                     ++summary_.unreadable_names;
                     continue;
                 }

@@ -17,8 +17,6 @@
 inline constexpr std::string_view scan_pattern_text =
     "*.mp3,*.wma,*.ape,*.ogg,*.flac,*.wav,*.mp4,*.m4a,*.mid,*.mpc,*.wave,*.cd,*.rm,*.tta,*.aiff,*.au";
 std::vector<std::string> split_scan_patterns(std::string_view text = scan_pattern_text);
-// Whether the bytes are well-formed UTF-8 (file names that are not cannot be added).
-bool is_well_formed_utf8(std::string_view text);
 // "*" and "?" wildcards; letters match in either case.
 bool matches_pattern(std::string_view name, std::string_view pattern);
 

@@ -4,6 +4,7 @@
 #include "library/group_name_cipher.h"
 #include "library/library_hooks.h"
 #include "library/song_list_database.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -16,15 +17,15 @@ void show_error(const char* utf8_title, const std::string& text) {
 
 void add_group(const std::string& name) {
     const LibraryHooks& hooks = library_hooks();
-    if (hooks.find_group && hooks.find_group(name) != 0) {
+    if (call_if_set(hooks.find_group, name) != 0) {
         show_error("增加分组重复！", platform::utf8_to_gb18030("已经存在分组：") + name);
         return;
     }
     const std::string table = encipher_group_name(name, group_name_key);
     std::string error;
     if (create_group_table(table, &error)) {
-        if (hooks.add_group) hooks.add_group(table);
-        if (hooks.refresh) hooks.refresh();
+        call_if_set(hooks.add_group, table);
+        call_if_set(hooks.refresh);
         return;
     }
     show_error("增加分组！", platform::utf8_to_gb18030("增加分组失败，错误信息：") + error);
@@ -44,13 +45,13 @@ void group_operation(GroupOp op, std::optional<int32_t> group, std::optional<std
         add_group(name.value_or(""));
         break;
     case GroupOp::Refresh:
-        if (hooks.refresh) hooks.refresh();
+        call_if_set(hooks.refresh);
         break;
     case GroupOp::Rename:
-        if (hooks.rename_group) hooks.rename_group(group.value_or(0), name.value_or(""));
+        call_if_set(hooks.rename_group, group.value_or(0), name.value_or(""));
         break;
     case GroupOp::RefreshGreeting:
-        if (hooks.refresh_anniversary) hooks.refresh_anniversary();
+        call_if_set(hooks.refresh_anniversary);
         break;
     }
 }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-namespace {
+#include "library/song_record.h"
 
-constexpr char unknown_album[] = "\xCE\xB4\xD6\xAA\xD7\xA8\xBC\xAD";  // 未知专辑
+namespace {
 
 bool row_exists(SqliteDatabase& db, const std::string& table, int32_t id) {
     Statement found = db.prepare_bound("SELECT 1 FROM " + quote_identifier(table) + " WHERE ID = ?1", {id});

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char unknown_album[] = "\xCE\xB4\xD6\xAA\xD7\xA8\xBC\xAD";  // 未知专辑
-
 SongListPort& port_slot() {
     static SongListPort port = song_list_port_of(song_list);
     return port;

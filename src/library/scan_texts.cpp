@@ -4,15 +4,16 @@
 
 namespace {
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
-
 std::string not_added_part(int32_t failed) {
-    return failed > 0 ? gb("，") + std::to_string(failed) + gb("首无法添加") : std::string();
+    return failed > 0
+               ? platform::utf8_to_gb18030("，") + std::to_string(failed) + platform::utf8_to_gb18030("首无法添加")
+               : std::string();
 }
 
 std::string added_and_filtered(const AddCounts& counts) {
-    return gb("共添加") + std::to_string(counts.added) + gb("首，过滤") + std::to_string(counts.duplicates) +
-           gb("首重复") + not_added_part(counts.failed) + gb("。");
+    return platform::utf8_to_gb18030("共添加") + std::to_string(counts.added) + platform::utf8_to_gb18030("首，过滤") +
+           std::to_string(counts.duplicates) + platform::utf8_to_gb18030("首重复") + not_added_part(counts.failed) +
+           platform::utf8_to_gb18030("。");
 }
 
 // Splits at an ASCII separator that is never a GB18030 trail byte match.
@@ -29,23 +30,32 @@ std::vector<std::string> split_ascii(std::string_view text, char separator) {
 
 }  // namespace
 
-std::string scan_summary_text(const AddCounts& counts) { return gb("扫描完成，") + added_and_filtered(counts); }
+std::string scan_summary_text(const AddCounts& counts) {
+    return platform::utf8_to_gb18030("扫描完成，") + added_and_filtered(counts);
+}
 
-std::string unreadable_folder_text(std::string_view folder) { return gb("无法读取：") + std::string(folder); }
+std::string unreadable_folder_text(std::string_view folder) {
+    return platform::utf8_to_gb18030("无法读取：") + std::string(folder);
+}
 
 std::optional<BalloonText> add_files_balloon(const AddCounts& counts) {
-    if (counts.duplicates > 0) return BalloonText{gb("过滤重复歌曲！"), gb("发现重复曲目，") + added_and_filtered(counts), 1};
+    if (counts.duplicates > 0)
+        return BalloonText{platform::utf8_to_gb18030("过滤重复歌曲！"),
+                           platform::utf8_to_gb18030("发现重复曲目，") + added_and_filtered(counts), 1};
     if (counts.failed > 0)
-        return BalloonText{gb("添加歌曲"),
-                           gb("共添加") + std::to_string(counts.added) + gb("首") + not_added_part(counts.failed) + gb("。"),
+        return BalloonText{platform::utf8_to_gb18030("添加歌曲"),
+                           platform::utf8_to_gb18030("共添加") + std::to_string(counts.added) +
+                               platform::utf8_to_gb18030("首") + not_added_part(counts.failed) +
+                               platform::utf8_to_gb18030("。"),
                            3};
     return std::nullopt;
 }
 
 std::string add_files_filter_text() {
-    return gb("所有音频文件|*.mp3;*.wma;*.ape;*.ogg;*.flac;*.wav;*.mp4;*.m4a;*.mid;*.mpc;*.wave;*.cd;*.rm;*.tta;*.aiff;"
-              "*.au|MP3文件|*.mp3|WMA文件|*.wma|APE文件|*.ape|OGG文件|*.ogg|FLAC文件|*.flac|WAV文件|*.wav|M4A文件|*.m4a|"
-              "所有文件|*.*");
+    return platform::utf8_to_gb18030(
+        "所有音频文件|*.mp3;*.wma;*.ape;*.ogg;*.flac;*.wav;*.mp4;*.m4a;*.mid;*.mpc;*.wave;*.cd;*.rm;*.tta;*.aiff;"
+        "*.au|MP3文件|*.mp3|WMA文件|*.wma|APE文件|*.ape|OGG文件|*.ogg|FLAC文件|*.flac|WAV文件|*.wav|M4A文件|*.m4a|"
+        "所有文件|*.*");
 }
 
 std::vector<platform::FileFilter> parse_file_filter(std::string_view filter) {

@@ -21,22 +21,25 @@ constexpr ARGB white = 0xFFFFFFFF;
 constexpr ARGB option_off_colour = 0xFF606060;
 constexpr ARGB button_colour = 0xFF1286B3;
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
-
-std::string caption(std::string_view group_name) { return gb("扫描歌曲到：") + std::string(group_name); }
+std::string caption(std::string_view group_name) {
+    return platform::utf8_to_gb18030("扫描歌曲到：") + std::string(group_name);
+}
 
 void build_scan_window(ScanWindowParts& parts, int32_t mode) {
     const Handle window = parts.window.handle();
     parts.lines[0].create(window, {0, 27, 400, 10}, line_colour, ShapeStyle::Line);
-    parts.status_labels[0].create(window, {2, 35, 398, 50}, make_wide_text(gb("准备就绪...")), LabelFrame::None,
+    parts.status_labels[0].create(window, {2, 35, 398, 50}, make_wide_text(platform::utf8_to_gb18030("准备就绪...")),
+                                  LabelFrame::None,
                                   make_font_spec(FontStyleBit::AlignCenter, std::nullopt, std::nullopt, white), 0);
-    parts.options[0].create(window, {140, 90, 130, 35}, gb("同时扫描子目录"), make_font_spec(), 1, option_off_colour);
-    parts.options[1].create(window, {140, 116, 130, 35}, gb("对隐藏目录扫描"), make_font_spec(), 1, option_off_colour);
+    parts.options[0].create(window, {140, 90, 130, 35}, platform::utf8_to_gb18030("同时扫描子目录"), make_font_spec(),
+                            1, option_off_colour);
+    parts.options[1].create(window, {140, 116, 130, 35}, platform::utf8_to_gb18030("对隐藏目录扫描"), make_font_spec(),
+                            1, option_off_colour);
     parts.status_labels[1].create(window, {140, 100, 130, 35}, make_wide_text("0"), LabelFrame::None,
                                   make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter, std::nullopt, 30, white),
                                   0, false);
     // The rounded style: the style number 15 would draw nothing at all.
-    parts.button.create(window, {150, 150, 100, 30}, make_wide_text(gb("选择目录")),
+    parts.button.create(window, {150, 150, 100, 30}, make_wide_text(platform::utf8_to_gb18030("选择目录")),
                         {.style = SkinButtonStyle::Rounded, .base_colour = button_colour});
     if (mode == 1) parts.button.set_event_callback(on_scan_choose_folder);
 }
@@ -75,8 +78,9 @@ int32_t on_scan_choose_folder(int32_t, Handle widget, NotifyCode code, int32_t, 
         return 0;
     scan_window->window.topmost(false);
     scan_folder_path.clear();
-    std::string folder = browse_for_folder(gb("选择歌曲文件夹..."), read_setting("Player", "m_Path", ""),
-                                           platform::native_window_id(scan_window->window.hwnd()));
+    std::string folder =
+        browse_for_folder(platform::utf8_to_gb18030("选择歌曲文件夹..."), read_setting("Player", "m_Path", ""),
+                          platform::native_window_id(scan_window->window.hwnd()));
     if (scan_window_open()) scan_window->window.topmost(true);
     // The window may have closed, or a job begun, while the chooser was open.
     if (folder.empty() || !scan_window_open() || scan_worker.busy()) return 0;
@@ -89,7 +93,8 @@ int32_t on_scan_choose_folder(int32_t, Handle widget, NotifyCode code, int32_t, 
 std::string browse_for_folder(std::string_view title, std::string_view initial_folder, uint64_t owner_x11_window) {
     browse_initial_dir = initial_folder;
     platform::ChooserRequest request{
-        .title = platform::gb18030_to_utf8(title.empty() ? gb("请选择一个文件夹") : std::string(title)),
+        .title = platform::gb18030_to_utf8(title.empty() ? platform::utf8_to_gb18030("请选择一个文件夹")
+                                                         : std::string(title)),
         .initial_folder = platform::gb18030_to_utf8(browse_initial_dir),
         .filters = {},
         .parent_x11_window = owner_x11_window};
@@ -113,7 +118,7 @@ bool scan_folder(std::string_view folder, const std::vector<std::string>& patter
     start_adding(
         std::move(job), group,
         [](const std::string& last_added, const AddCounts& counts) {
-            if (!last_added.empty()) set_scan_status(gb("正在处理：") + last_added);
+            if (!last_added.empty()) set_scan_status(platform::utf8_to_gb18030("正在处理：") + last_added);
             set_scan_count(std::to_string(counts.added));
         },
         [folder_text](const AddCounts& counts, const AddingJobEnd& end) {
@@ -138,7 +143,7 @@ void show_scan_look() {
     if (!scan_window_open()) return;
     ScanWindowParts& parts = *scan_window;
     bool busy = scan_worker.busy();
-    parts.button.set_text_ansi(gb(busy ? "请稍后.." : "选择目录"));
+    parts.button.set_text_ansi(platform::utf8_to_gb18030(busy ? "请稍后.." : "选择目录"));
     parts.button.disabled(busy);
     for (ToggleButton& option : parts.options) option.visible(!busy);
     parts.status_labels[1].visible(busy);

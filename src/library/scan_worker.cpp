@@ -247,7 +247,7 @@ void ScanWorker::run() {
             for (const std::filesystem::path& file : job.files) {
                 if (shared->stop) break;
                 ++line;
-                if (!is_listed_file_there(file) || !is_well_formed_utf8(file.native())) {
+                if (!is_listed_file_there(file) || !platform::is_valid_utf8(file.native())) {
                     ++end.not_taken;
                     continue;
                 }

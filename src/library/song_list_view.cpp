@@ -16,15 +16,6 @@ SongListView song_list;
 
 namespace {
 
-std::string gb(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
-
-std::string lower_ascii(std::string_view key) {
-    std::string lower(key);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // An index into a list that loses the entry `gone`: the same entry's new
 // index, or 0 when it was the one that went.
 int32_t follow_removal(int32_t index, int32_t gone) {
@@ -152,8 +143,8 @@ int32_t SongListView::total_song_count() const {
 bool SongListView::update_column(int32_t group, int32_t song, const char* utf8_column, const SqlValue& value) {
     const SongRecord* record = song_at(group, song);
     if (!record) return false;
-    const std::string sql =
-        "UPDATE " + quote_identifier(group_at(group)->table) + " SET " + gb(utf8_column) + "=?1 WHERE ID=?2";
+    const std::string sql = "UPDATE " + quote_identifier(group_at(group)->table) + " SET " +
+                            platform::utf8_to_gb18030(utf8_column) + "=?1 WHERE ID=?2";
     return music_db.exec_bound(sql, {value, SqlValue(record->id)});
 }
 
@@ -253,7 +244,7 @@ void SongListView::touch_last_played(int32_t group, int32_t song) {
 std::string SongListView::song_text(int32_t group, std::string_view key, int32_t song) const {
     const SongRecord* r = song_at(group, song);
     if (!r) return {};
-    const std::string k = lower_ascii(key);
+    const std::string k = platform::ascii_lowered(key);
     if (k == "title") return r->title;
     if (k == "path") return r->path;
     if (k == "time") return r->duration;
@@ -267,7 +258,7 @@ std::string SongListView::song_text(int32_t group, std::string_view key, int32_t
 int32_t SongListView::song_number(int32_t group, std::string_view key, int32_t song) const {
     const SongRecord* r = song_at(group, song);
     if (!r) return 0;
-    const std::string k = lower_ascii(key);
+    const std::string k = platform::ascii_lowered(key);
     if (k == "pj") return r->rating;
     if (k == "cs") return r->play_count;
     if (k == "id") return r->id;
@@ -329,7 +320,8 @@ void SongListView::toggle_group(int32_t group) {
 
 void SongListView::show_failure(const char* utf8_title, const char* utf8_text, const std::string& error) {
     if (library_hooks().show_balloon)
-        library_hooks().show_balloon(gb(utf8_title), gb(utf8_text) + error, balloon_icon_error);
+        library_hooks().show_balloon(platform::utf8_to_gb18030(utf8_title),
+                                     platform::utf8_to_gb18030(utf8_text) + error, balloon_icon_error);
 }
 
 void SongListView::rename_group(int32_t group, const std::string& new_name) {

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "framework/skin_window.h"
+#include "widgets/scroll_offset.h"
 #include "widgets/widget_drawing.h"
 
 namespace {
 
 constexpr int32_t wheel_step = 40;
-constexpr double clamp_tolerance = 0.0000001;
 
 float f(int32_t value) { return static_cast<float>(value); }
 
@@ -153,13 +153,8 @@ void SongListView::on_mouse_leave() {
 }
 
 int32_t SongListView::set_scroll_offset(int32_t offset, bool query_only) {
-    const int32_t maximum = scroll_bar_.maximum();
-    if (static_cast<double>(-offset) - maximum > clamp_tolerance) offset = -maximum;
-    if (offset > 0) offset = 0;
-    if (!query_only) {
-        scroll_bar_.position(-offset);
-        scroll_bar_.repaint();
-    }
+    offset = ScrollOffset::clamp(scroll_bar_, offset, query_only ? BarMove::QueryOnly : BarMove::Move);
+    if (!query_only) scroll_bar_.repaint();
     return offset;
 }
 

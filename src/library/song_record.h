@@ -9,6 +9,11 @@
 
 #include "framework/value_records.h"
 
+// What a song's album and artist say until its tags tell: "未知专辑" and
+// "未知歌手" in GB18030.
+inline constexpr char unknown_album[] = "\xCE\xB4\xD6\xAA\xD7\xA8\xBC\xAD";
+inline constexpr char unknown_artist[] = "\xCE\xB4\xD6\xAA\xB8\xE8\xCA\xD6";
+
 struct SongRecord {
     int32_t id = 0;  // the row's ID (rowid): the key of every UPDATE and DELETE
     std::string title;

@@ -1,8 +1,5 @@
 #include "library/sqlite_database.h"
 
-#include <openssl/evp.h>
-#include <sqlcipher/sqlite3.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,9 +9,14 @@
 #include <utility>
 
 #include "framework/settings.h"
+#include "library/sqlcipher_library.h"
 #include "platform/code_page.h"
 
 namespace {
+
+// Every call is made with a connection, statement or value the library gave,
+// or after sqlcipher_library() was checked: it is loaded by then.
+const SqlcipherLibrary& sqlite() { return *sqlcipher_library(); }
 
 std::string to_system(const void* utf8, int bytes) {
     if (utf8 == nullptr || bytes <= 0) return {};
@@ -43,18 +45,18 @@ constexpr int cache_kib = 32 * 1024;
 // a page that is megabytes before anything is read. Pages then come one at a
 // time as they are read. Only possible before the library's first use.
 void allocate_pages_as_read() {
-    static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    static const int configured = sqlite().sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     (void)configured;
 }
 
 void run_pragma(sqlite3* db, const std::string& pragma) {
-    sqlite3_exec(db, ("PRAGMA " + pragma).c_str(), nullptr, nullptr, nullptr);
+    sqlite().sqlite3_exec(db, ("PRAGMA " + pragma).c_str(), nullptr, nullptr, nullptr);
 }
 
 // Gives a new connection the password and the cipher settings of the
 // program's files.
 void apply_key(sqlite3* db, const std::string& key, int page_size) {
-    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    sqlite().sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     // Keep SQLCipher 3's page format under SQLCipher 4, so files made now
     // still open after an upgrade (SQLCipher 3 ignores the pragma).
     run_pragma(db, "cipher_compatibility = 3");
@@ -77,8 +79,9 @@ std::optional<std::string> raw_key(const std::filesystem::path& file, const std:
         std::once_flag made;
         std::string raw;  // empty when the derivation failed
     };
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, Key> keys;  // by password and salt
+    // Never destroyed: a worker may still be deriving a key when the program ends.
+    static std::mutex& mutex = *new std::mutex;
+    static auto& keys = *new std::map<std::pair<std::string, std::string>, Key>;  // by password and salt
     Key* key = nullptr;
     {
         std::lock_guard lock(mutex);
@@ -86,9 +89,10 @@ std::optional<std::string> raw_key(const std::filesystem::path& file, const std:
     }
     std::call_once(key->made, [&] {
         std::array<unsigned char, 32> bytes{};
-        if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
-                                   static_cast<int>(salt.size()), kdf_rounds, static_cast<int>(bytes.size()),
-                                   bytes.data()) != 1)
+        if (!sqlcipher_library() ||
+            sqlite().PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
+                                            static_cast<int>(salt.size()), kdf_rounds, static_cast<int>(bytes.size()),
+                                            bytes.data()) != 1)
             return;
         key->raw = "x'";
         for (unsigned char byte : bytes) key->raw += "0123456789ABCDEF"[byte >> 4], key->raw += "0123456789ABCDEF"[byte & 15];
@@ -101,14 +105,14 @@ std::optional<std::string> raw_key(const std::filesystem::path& file, const std:
 // The key is only checked when a page is read: one read proves it.
 int read_first_page(sqlite3* db) {
     sqlite3_stmt* probe = nullptr;
-    int result = sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &probe, nullptr);
-    if (result == SQLITE_OK) result = sqlite3_step(probe);
-    sqlite3_finalize(probe);
+    int result = sqlite().sqlite3_prepare_v2(db, "select count(*) from sqlite_master", -1, &probe, nullptr);
+    if (result == SQLITE_OK) result = sqlite().sqlite3_step(probe);
+    sqlite().sqlite3_finalize(probe);
     return result;
 }
 
 bool has_column(Statement statement, int32_t column) {
-    return column >= 0 && column < sqlite3_column_count(statement);
+    return statement && column >= 0 && column < sqlite().sqlite3_column_count(statement);
 }
 
 constexpr std::array<std::string_view, 147> sql_keywords = {
@@ -208,13 +212,17 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
     // it on every call (a song list's load makes a dozen calls a row).
     const int flags = (mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE) |
                       SQLITE_OPEN_NOMUTEX;
-    sqlite3* db = nullptr;
-    allocate_pages_as_read();
-    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (!sqlcipher_library()) {
+        write_trace("OpenSqldb", "NO," + platform::utf8_to_gb18030(name) + ",SQLCipher cannot be loaded");
         return false;
     }
-    sqlite3_busy_timeout(db, default_busy_timeout_ms);
+    sqlite3* db = nullptr;
+    allocate_pages_as_read();
+    if (sqlite().sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite().sqlite3_close(db);
+        return false;
+    }
+    sqlite().sqlite3_busy_timeout(db, default_busy_timeout_ms);
     std::optional<Cipher> cipher;
     if (key) cipher = Cipher{*key, new_file_page_size};
     if (cipher) {
@@ -231,8 +239,9 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
         read = read_first_page(db);
     }
     if (read != SQLITE_ROW) {
-        write_trace("OpenSqldb", "NO," + platform::utf8_to_gb18030(name) + "," + to_system(sqlite3_errmsg(db)));
-        sqlite3_close(db);
+        write_trace("OpenSqldb",
+                    "NO," + platform::utf8_to_gb18030(name) + "," + to_system(sqlite().sqlite3_errmsg(db)));
+        sqlite().sqlite3_close(db);
         return false;
     }
     run_pragma(db, "cache_size = -" + std::to_string(cache_kib));
@@ -244,35 +253,37 @@ bool SqliteDatabase::open(const std::optional<std::filesystem::path>& file, cons
 bool SqliteDatabase::close() {
     if (connection_ == nullptr) return false;
     clear_statement_cache();
-    const int result = sqlite3_close_v2(connection_);
+    const int result = sqlite().sqlite3_close_v2(connection_);
     connection_ = nullptr;
     cipher_.reset();
     return result == SQLITE_OK;
 }
 
 bool SqliteDatabase::rekey(std::string_view key) {
-    if (!connection_ || sqlite3_rekey(connection_, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
+    if (!connection_ || sqlite().sqlite3_rekey(connection_, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
         return false;
     if (cipher_) cipher_->key = std::string(key);
     return true;
 }
 
-int32_t SqliteDatabase::errcode() const { return connection_ ? sqlite3_errcode(connection_) : 0; }
+int32_t SqliteDatabase::errcode() const { return connection_ ? sqlite().sqlite3_errcode(connection_) : 0; }
 
-std::string SqliteDatabase::errmsg() const { return connection_ ? to_system(sqlite3_errmsg(connection_)) : ""; }
+std::string SqliteDatabase::errmsg() const {
+    return connection_ ? to_system(sqlite().sqlite3_errmsg(connection_)) : "";
+}
 
-std::string SqliteDatabase::libversion() { return sqlite3_libversion(); }
+std::string SqliteDatabase::libversion() { return sqlcipher_library() ? sqlite().sqlite3_libversion() : ""; }
 
 bool SqliteDatabase::busy_timeout(int32_t milliseconds) {
-    return connection_ && sqlite3_busy_timeout(connection_, milliseconds) == SQLITE_OK;
+    return connection_ && sqlite().sqlite3_busy_timeout(connection_, milliseconds) == SQLITE_OK;
 }
 
 Statement SqliteDatabase::prepare(std::string_view sql) {
     if (connection_ == nullptr) return nullptr;
     const std::string text = platform::gb18030_to_utf8(sql);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection_, text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
+    if (sqlite().sqlite3_prepare_v2(connection_, text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite().sqlite3_finalize(statement);
         return nullptr;
     }
     return statement;
@@ -286,15 +297,16 @@ Statement SqliteDatabase::prepare_one(std::string_view sql, std::string* error) 
     const std::string text = platform::gb18030_to_utf8(sql);
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(connection_, text.c_str(), -1, &statement, &tail) != SQLITE_OK || statement == nullptr) {
+    if (sqlite().sqlite3_prepare_v2(connection_, text.c_str(), -1, &statement, &tail) != SQLITE_OK ||
+        statement == nullptr) {
         set_error(error, statement ? errmsg() : (errcode() ? errmsg() : "empty statement"));
-        sqlite3_finalize(statement);
+        sqlite().sqlite3_finalize(statement);
         return nullptr;
     }
     // One statement only: a second one could not have its values bound.
     if (tail && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
         set_error(error, "more than one statement");
-        sqlite3_finalize(statement);
+        sqlite().sqlite3_finalize(statement);
         return nullptr;
     }
     return statement;
@@ -306,7 +318,7 @@ Statement SqliteDatabase::prepare_bound(std::string_view sql, const std::vector<
     if (statement == nullptr) return nullptr;
     if (!bind_values(statement, values)) {
         set_error(error, "values do not match the statement's parameters");
-        sqlite3_finalize(statement);
+        sqlite().sqlite3_finalize(statement);
         return nullptr;
     }
     set_error(error, "");
@@ -325,25 +337,25 @@ bool SqliteDatabase::exec_bound(std::string_view sql, const std::vector<SqlValue
     }
     if (!bind_values(statement, values)) {
         set_error(error, "values do not match the statement's parameters");
-        sqlite3_clear_bindings(statement);
+        sqlite().sqlite3_clear_bindings(statement);
         return false;
     }
     int result = SQLITE_ROW;
-    while (result == SQLITE_ROW) result = sqlite3_step(statement);
+    while (result == SQLITE_ROW) result = sqlite().sqlite3_step(statement);
     const bool done = result == SQLITE_DONE;
     set_error(error, done ? std::string() : errmsg());
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    sqlite().sqlite3_reset(statement);
+    sqlite().sqlite3_clear_bindings(statement);
     return done;
 }
 
 void SqliteDatabase::clear_statement_cache() {
-    for (const auto& [sql, statement] : statement_cache_) sqlite3_finalize(statement);
+    for (const auto& [sql, statement] : statement_cache_) sqlite().sqlite3_finalize(statement);
     statement_cache_.clear();
 }
 
 bool SqliteDatabase::bind_values(Statement statement, const std::vector<SqlValue>& values) {
-    if (statement == nullptr || sqlite3_bind_parameter_count(statement) != static_cast<int>(values.size()))
+    if (statement == nullptr || sqlite().sqlite3_bind_parameter_count(statement) != static_cast<int>(values.size()))
         return false;
     for (size_t i = 0; i < values.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
@@ -351,19 +363,19 @@ bool SqliteDatabase::bind_values(Statement statement, const std::vector<SqlValue
             [&](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, std::monostate>) {
-                    return sqlite3_bind_null(statement, index);
+                    return sqlite().sqlite3_bind_null(statement, index);
                 } else if constexpr (std::is_same_v<T, int64_t>) {
-                    return sqlite3_bind_int64(statement, index, value);
+                    return sqlite().sqlite3_bind_int64(statement, index, value);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    return sqlite3_bind_double(statement, index, value);
+                    return sqlite().sqlite3_bind_double(statement, index, value);
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     const std::string text = platform::gb18030_to_utf8(value);
-                    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                                             SQLITE_TRANSIENT);
+                    return sqlite().sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                                                      SQLITE_TRANSIENT);
                 } else {
-                    if (value.empty()) return sqlite3_bind_zeroblob(statement, index, 0);
-                    return sqlite3_bind_blob(statement, index, value.data(), static_cast<int>(value.size()),
-                                             SQLITE_TRANSIENT);
+                    if (value.empty()) return sqlite().sqlite3_bind_zeroblob(statement, index, 0);
+                    return sqlite().sqlite3_bind_blob(statement, index, value.data(), static_cast<int>(value.size()),
+                                                      SQLITE_TRANSIENT);
                 }
             },
             values[i].value());
@@ -373,22 +385,22 @@ bool SqliteDatabase::bind_values(Statement statement, const std::vector<SqlValue
 }
 
 std::string SqliteDatabase::statement_sql(Statement statement) {
-    return statement ? to_system(sqlite3_sql(statement)) : "";
+    return statement ? to_system(sqlite().sqlite3_sql(statement)) : "";
 }
 
 bool SqliteDatabase::bind_blob(Statement statement, int32_t index, const Bytes& bytes) {
     if (statement == nullptr) return false;
-    if (bytes.empty()) return sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
-    return sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) ==
-           SQLITE_OK;
+    if (bytes.empty()) return sqlite().sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
+    return sqlite().sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                                      SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 bool SqliteDatabase::clear_bindings(Statement statement) {
-    return statement && sqlite3_clear_bindings(statement) == SQLITE_OK;
+    return statement && sqlite().sqlite3_clear_bindings(statement) == SQLITE_OK;
 }
 
 int32_t SqliteDatabase::step_code(Statement statement) {
-    return statement ? sqlite3_step(statement) : SQLITE_ERROR;
+    return statement ? sqlite().sqlite3_step(statement) : SQLITE_ERROR;
 }
 
 bool SqliteDatabase::exec(std::string_view sql, std::string* error) {
@@ -397,9 +409,10 @@ bool SqliteDatabase::exec(std::string_view sql, std::string* error) {
         return false;
     }
     char* message = nullptr;
-    const int result = sqlite3_exec(connection_, platform::gb18030_to_utf8(sql).c_str(), nullptr, nullptr, &message);
+    const int result =
+        sqlite().sqlite3_exec(connection_, platform::gb18030_to_utf8(sql).c_str(), nullptr, nullptr, &message);
     set_error(error, to_system(message));
-    sqlite3_free(message);
+    sqlite().sqlite3_free(message);
     return result == SQLITE_OK;
 }
 
@@ -410,7 +423,7 @@ Statement SqliteDatabase::exec_with_blobs(std::string_view sql, const std::vecto
     for (size_t i = 0; i < count; ++i) {
         if (!bind_blob(statement, static_cast<int32_t>(i) + 1, blobs[i])) return statement;
     }
-    sqlite3_step(statement);
+    sqlite().sqlite3_step(statement);
     return statement;
 }
 
@@ -421,22 +434,22 @@ bool SqliteDatabase::get_table(std::string_view sql, std::vector<std::string>& c
     int row_count = 0;
     int column_count = 0;
     char* message = nullptr;
-    if (sqlite3_get_table(connection_, platform::gb18030_to_utf8(sql).c_str(), &result, &row_count, &column_count, &message) !=
-        SQLITE_OK) {
+    if (sqlite().sqlite3_get_table(connection_, platform::gb18030_to_utf8(sql).c_str(), &result, &row_count,
+                                   &column_count, &message) != SQLITE_OK) {
         set_error(error, to_system(message));
-        sqlite3_free(message);
-        sqlite3_free_table(result);
+        sqlite().sqlite3_free(message);
+        sqlite().sqlite3_free_table(result);
         return false;
     }
     if (row_count * column_count == 0) {
-        sqlite3_free_table(result);
+        sqlite().sqlite3_free_table(result);
         return false;
     }
     std::vector<std::string> copy;
     const size_t total = static_cast<size_t>(row_count + 1) * static_cast<size_t>(column_count);
     copy.reserve(total);
     for (size_t i = 0; i < total; ++i) copy.push_back(to_system(result[i]));
-    sqlite3_free_table(result);
+    sqlite().sqlite3_free_table(result);
     cells = std::move(copy);
     rows = row_count;
     columns = column_count;
@@ -445,35 +458,39 @@ bool SqliteDatabase::get_table(std::string_view sql, std::vector<std::string>& c
 }
 
 bool SqliteDatabase::finalize(Statement statement) {
-    return statement && sqlite3_finalize(statement) == SQLITE_OK;
+    return statement && sqlite().sqlite3_finalize(statement) == SQLITE_OK;
 }
 
-bool SqliteDatabase::reset(Statement statement) { return statement && sqlite3_reset(statement) == SQLITE_OK; }
+bool SqliteDatabase::reset(Statement statement) { return statement && sqlite().sqlite3_reset(statement) == SQLITE_OK; }
 
-bool SqliteDatabase::next_row(Statement statement) { return statement && sqlite3_step(statement) == SQLITE_ROW; }
+bool SqliteDatabase::next_row(Statement statement) {
+    return statement && sqlite().sqlite3_step(statement) == SQLITE_ROW;
+}
 
-int32_t SqliteDatabase::data_count(Statement statement) { return statement ? sqlite3_data_count(statement) : 0; }
+int32_t SqliteDatabase::data_count(Statement statement) {
+    return statement ? sqlite().sqlite3_data_count(statement) : 0;
+}
 
 int32_t SqliteDatabase::column_count(Statement statement) {
-    return statement ? sqlite3_column_count(statement) : 0;
+    return statement ? sqlite().sqlite3_column_count(statement) : 0;
 }
 
 int32_t SqliteDatabase::column_bytes(Statement statement, int32_t column) {
-    return statement && has_column(statement, column) ? sqlite3_column_bytes(statement, column) : 0;
+    return statement && has_column(statement, column) ? sqlite().sqlite3_column_bytes(statement, column) : 0;
 }
 
 std::string SqliteDatabase::column_name(Statement statement, int32_t column) {
-    return statement && has_column(statement, column) ? to_system(sqlite3_column_name(statement, column)) : "";
+    return statement && has_column(statement, column) ? to_system(sqlite().sqlite3_column_name(statement, column)) : "";
 }
 
 std::string SqliteDatabase::column_table_name(Statement statement, int32_t column) {
-    return statement && has_column(statement, column) ? to_system(sqlite3_column_table_name(statement, column))
+    return statement && has_column(statement, column) ? to_system(sqlite().sqlite3_column_table_name(statement, column))
                                                       : "";
 }
 
 std::string SqliteDatabase::column_database_name(Statement statement, int32_t column) {
     return statement && has_column(statement, column)
-               ? to_system(sqlite3_column_database_name(statement, column))
+               ? to_system(sqlite().sqlite3_column_database_name(statement, column))
                : "";
 }
 
@@ -486,21 +503,22 @@ int32_t SqliteDatabase::column_index(Statement statement, std::string_view name)
 }
 
 std::string SqliteDatabase::column_decltype(Statement statement, int32_t column) {
-    return statement && has_column(statement, column) ? to_system(sqlite3_column_decltype(statement, column)) : "";
+    return statement && has_column(statement, column) ? to_system(sqlite().sqlite3_column_decltype(statement, column))
+                                                      : "";
 }
 
 int32_t SqliteDatabase::column_type(Statement statement, int32_t column) {
-    return statement && has_column(statement, column) ? sqlite3_column_type(statement, column) : 0;
+    return statement && has_column(statement, column) ? sqlite().sqlite3_column_type(statement, column) : 0;
 }
 
 std::string SqliteDatabase::column_text(Statement statement, int32_t column) {
     if (!has_column(statement, column)) return {};
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? to_system(text, sqlite3_column_bytes(statement, column)) : std::string();
+    const unsigned char* text = sqlite().sqlite3_column_text(statement, column);
+    return text ? to_system(text, sqlite().sqlite3_column_bytes(statement, column)) : std::string();
 }
 
 int32_t SqliteDatabase::column_int(Statement statement, int32_t column) {
-    return has_column(statement, column) ? sqlite3_column_int(statement, column) : 0;
+    return has_column(statement, column) ? sqlite().sqlite3_column_int(statement, column) : 0;
 }
 
 float SqliteDatabase::column_float(Statement statement, int32_t column) {
@@ -508,17 +526,17 @@ float SqliteDatabase::column_float(Statement statement, int32_t column) {
 }
 
 double SqliteDatabase::column_double(Statement statement, int32_t column) {
-    return has_column(statement, column) ? sqlite3_column_double(statement, column) : 0.0;
+    return has_column(statement, column) ? sqlite().sqlite3_column_double(statement, column) : 0.0;
 }
 
 int64_t SqliteDatabase::column_int64(Statement statement, int32_t column) {
-    return has_column(statement, column) ? sqlite3_column_int64(statement, column) : 0;
+    return has_column(statement, column) ? sqlite().sqlite3_column_int64(statement, column) : 0;
 }
 
 Bytes SqliteDatabase::column_blob(Statement statement, int32_t column) {
     if (!has_column(statement, column)) return {};
-    const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
+    const auto* data = static_cast<const uint8_t*>(sqlite().sqlite3_column_blob(statement, column));
+    const int size = sqlite().sqlite3_column_bytes(statement, column);
     return data && size > 0 ? Bytes(data, data + size) : Bytes();
 }
 
@@ -661,19 +679,19 @@ bool SqliteDatabase::commit(std::string* error) {
     if (exec("COMMIT", error)) return true;
     // A refused COMMIT (a deferred constraint, a lock past the busy timeout)
     // leaves the transaction open: end it, so no later statement joins it.
-    if (connection_ && sqlite3_get_autocommit(connection_) == 0) rollback();
+    if (connection_ && sqlite().sqlite3_get_autocommit(connection_) == 0) rollback();
     return false;
 }
 
 bool SqliteDatabase::rollback() { return exec_dropping_error("ROLLBACK"); }
 
 void SqliteDatabase::interrupt() {
-    if (connection_) sqlite3_interrupt(connection_);
+    if (connection_) sqlite().sqlite3_interrupt(connection_);
 }
 
 bool SqliteDatabase::vacuum(std::string* error) { return exec("VACUUM", error); }
 
-int32_t SqliteDatabase::changes() const { return connection_ ? sqlite3_changes(connection_) : 0; }
+int32_t SqliteDatabase::changes() const { return connection_ ? sqlite().sqlite3_changes(connection_) : 0; }
 
 bool SqliteDatabase::attach_database(std::string_view file, std::string_view alias, std::string* error) {
     return exec_bound("Attach Database ? as " + quote_identifier(alias), {file}, error);
@@ -687,66 +705,73 @@ bool SqliteDatabase::backup_to_file(const std::filesystem::path& file, const Bac
                                     std::string_view schema) {
     if (connection_ == nullptr) return false;
     sqlite3* target = nullptr;
-    if (sqlite3_open(file.string().c_str(), &target) != SQLITE_OK) {
-        sqlite3_close(target);
+    if (sqlite().sqlite3_open(file.string().c_str(), &target) != SQLITE_OK) {
+        sqlite().sqlite3_close(target);
         return false;
     }
     if (cipher_) apply_key(target, cipher_->key, cipher_->page_size);
-    sqlite3_backup* backup = sqlite3_backup_init(target, "main", connection_, std::string(schema).c_str());
+    sqlite3_backup* backup = sqlite().sqlite3_backup_init(target, "main", connection_, std::string(schema).c_str());
     if (backup == nullptr) {
-        sqlite3_close(target);
+        sqlite().sqlite3_close(target);
         return false;
     }
     int result = SQLITE_OK;
     do {
-        result = sqlite3_backup_step(backup, 5);
-        if (progress) progress(sqlite3_backup_remaining(backup), sqlite3_backup_pagecount(backup));
-        if (result == SQLITE_BUSY || result == SQLITE_LOCKED) sqlite3_sleep(250);
+        result = sqlite().sqlite3_backup_step(backup, 5);
+        if (progress) progress(sqlite().sqlite3_backup_remaining(backup), sqlite().sqlite3_backup_pagecount(backup));
+        if (result == SQLITE_BUSY || result == SQLITE_LOCKED) sqlite().sqlite3_sleep(250);
     } while (result == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED);
-    const bool finished = sqlite3_backup_finish(backup) == SQLITE_OK;
-    sqlite3_close(target);
+    const bool finished = sqlite().sqlite3_backup_finish(backup) == SQLITE_OK;
+    sqlite().sqlite3_close(target);
     return finished;
 }
 
 bool SqliteDatabase::create_function(std::string_view name, int32_t argument_count, void* user_data,
                                      SqlFunction function, SqlFunction step, SqlFinal final) {
-    return connection_ && sqlite3_create_function(connection_, platform::gb18030_to_utf8(name).c_str(), argument_count, SQLITE_ANY,
-                                                  user_data, function, step, final) == SQLITE_OK;
+    return connection_ &&
+           sqlite().sqlite3_create_function(connection_, platform::gb18030_to_utf8(name).c_str(), argument_count,
+                                            SQLITE_ANY, user_data, function, step, final) == SQLITE_OK;
 }
 
-void* SqliteDatabase::user_data(sqlite3_context* context) { return sqlite3_user_data(context); }
-int32_t SqliteDatabase::value_type(sqlite3_value* value) { return sqlite3_value_type(value); }
-int32_t SqliteDatabase::value_bytes(sqlite3_value* value) { return sqlite3_value_bytes(value); }
+void* SqliteDatabase::user_data(sqlite3_context* context) { return sqlite().sqlite3_user_data(context); }
+int32_t SqliteDatabase::value_type(sqlite3_value* value) { return sqlite().sqlite3_value_type(value); }
+int32_t SqliteDatabase::value_bytes(sqlite3_value* value) { return sqlite().sqlite3_value_bytes(value); }
 
 std::string SqliteDatabase::value_text(sqlite3_value* value) {
-    const unsigned char* text = sqlite3_value_text(value);
-    return to_system(text, sqlite3_value_bytes(value));
+    const unsigned char* text = sqlite().sqlite3_value_text(value);
+    return to_system(text, sqlite().sqlite3_value_bytes(value));
 }
 
 Bytes SqliteDatabase::value_blob(sqlite3_value* value) {
-    const auto* data = static_cast<const uint8_t*>(sqlite3_value_blob(value));
-    const int size = sqlite3_value_bytes(value);
+    const auto* data = static_cast<const uint8_t*>(sqlite().sqlite3_value_blob(value));
+    const int size = sqlite().sqlite3_value_bytes(value);
     return data && size > 0 ? Bytes(data, data + size) : Bytes();
 }
 
-double SqliteDatabase::value_double(sqlite3_value* value) { return sqlite3_value_double(value); }
-int32_t SqliteDatabase::value_int(sqlite3_value* value) { return sqlite3_value_int(value); }
-int64_t SqliteDatabase::value_int64(sqlite3_value* value) { return sqlite3_value_int64(value); }
+double SqliteDatabase::value_double(sqlite3_value* value) { return sqlite().sqlite3_value_double(value); }
+int32_t SqliteDatabase::value_int(sqlite3_value* value) { return sqlite().sqlite3_value_int(value); }
+int64_t SqliteDatabase::value_int64(sqlite3_value* value) { return sqlite().sqlite3_value_int64(value); }
 
 void SqliteDatabase::result_text(sqlite3_context* context, std::string_view text) {
     const std::string utf8 = platform::gb18030_to_utf8(text);
-    sqlite3_result_text(context, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    sqlite().sqlite3_result_text(context, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void SqliteDatabase::result_blob(sqlite3_context* context, const Bytes& bytes) {
     if (bytes.empty()) {
-        sqlite3_result_zeroblob(context, 0);
+        sqlite().sqlite3_result_zeroblob(context, 0);
         return;
     }
-    sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite().sqlite3_result_blob(context, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
-void SqliteDatabase::result_int(sqlite3_context* context, int32_t value) { sqlite3_result_int(context, value); }
-void SqliteDatabase::result_int64(sqlite3_context* context, int64_t value) { sqlite3_result_int64(context, value); }
-void SqliteDatabase::result_double(sqlite3_context* context, double value) { sqlite3_result_double(context, value); }
-void SqliteDatabase::result_null(sqlite3_context* context) { sqlite3_result_null(context); }
+void SqliteDatabase::result_int(sqlite3_context* context, int32_t value) {
+    sqlite().sqlite3_result_int(context, value);
+}
+void SqliteDatabase::result_int64(sqlite3_context* context, int64_t value) {
+    sqlite().sqlite3_result_int64(context, value);
+}
+void SqliteDatabase::result_double(sqlite3_context* context, double value) {
+    sqlite().sqlite3_result_double(context, value);
+}
+void SqliteDatabase::result_null(sqlite3_context* context) { sqlite().sqlite3_result_null(context); }

@@ -13,10 +13,3 @@ void draw_answer_text(Graphics& graphics, const TextStyle& style, std::string_vi
     draw_text(&graphics, style, make_wide_text(platform::cut_at_char_boundary(text, drawn_bytes_max)), box, true);
     graphics.reset_clip();
 }
-
-std::string lowered_key(std::string_view key) {
-    std::string lowered(key);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}

@@ -12,6 +12,3 @@
 // `text` is GB18030; it ends at its first NUL byte, and only its first
 // 512 bytes are laid out.
 void draw_answer_text(Graphics& graphics, const TextStyle& style, std::string_view text, const RectF& box);
-
-// Item keys ("TITLE", "Gs") compare in lower case.
-std::string lowered_key(std::string_view key);

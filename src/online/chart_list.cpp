@@ -5,6 +5,7 @@
 #include "framework/skin_window.h"
 #include "online/answer_text.h"
 #include "online/row_span.h"
+#include "platform/code_page.h"
 #include "widgets/widget_drawing.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ int32_t ChartList::scroll_to(int32_t offset, BarMove move) { return ScrollOffset
 std::string ChartList::item_text(std::string_view key, int32_t row) const {
     const ChartItem* i = item(row);
     if (!i) return {};
-    const std::string k = lowered_key(key);
+    const std::string k = platform::ascii_lowered(key);
     if (k == "title") return i->title;
     if (k == "path") return i->path;
     if (k == "gs") return i->artist;
@@ -134,7 +135,7 @@ std::string ChartList::item_text(std::string_view key, int32_t row) const {
 
 int32_t ChartList::item_int(std::string_view key, int32_t row) const {
     const ChartItem* i = item(row);
-    return i && lowered_key(key) == "lx" ? i->kind : 0;
+    return i && platform::ascii_lowered(key) == "lx" ? i->kind : 0;
 }
 
 std::unique_ptr<ChartList> ChartList::clone() const {

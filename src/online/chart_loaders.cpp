@@ -7,6 +7,7 @@
 #include "online/hot_keywords.h"
 #include "online/search_hooks.h"
 #include "online/search_rank_strip.h"
+#include "platform/call_if_set.h"
 #include "platform/clock.h"
 
 #include <charconv>
@@ -132,7 +133,7 @@ void load_search_ranking(std::string box_text_before) {
 
 void load_rising_chart(RankingResult result, std::string box_text_before) {
     const CatalogueRoutines& catalogue = online_hooks().catalogue;
-    result.rising = map_rising_chart(catalogue.kg_bsp ? catalogue.kg_bsp(1) : std::string());
+    result.rising = map_rising_chart(call_if_set(catalogue.kg_bsp, 1));
     if (catalogue.kg_sokeyword) result.hot_words = hot_keywords_of(catalogue.kg_sokeyword());
     auto shared = std::make_shared<RankingResult>(std::move(result));
     post_for_widget_set([shared, box = std::move(box_text_before)] { show_ranking(std::move(*shared), box); });
@@ -144,7 +145,7 @@ void show_new_songs(std::vector<ChartItem> rows) {
 }
 
 void show_ranking(RankingResult result, std::string_view box_text_before) {
-    SearchRankStrip* strip = online_hooks().rank_strip ? online_hooks().rank_strip() : nullptr;
+    SearchRankStrip* strip = call_if_set(online_hooks().rank_strip);
     if (strip) strip->add_keywords(std::move(result.words));
     chart_lists[1].add_items(std::move(result.rising));
     show_fetched_hot_keyword(std::move(result.hot_words), box_text_before);

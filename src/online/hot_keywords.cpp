@@ -2,6 +2,7 @@
 
 #include "library/companion_answer.h"
 #include "online/search_hooks.h"
+#include "platform/call_if_set.h"
 #include "platform/random.h"
 
 std::vector<std::string> hot_keywords;
@@ -15,12 +16,10 @@ void store_hot_keywords(std::vector<std::string> words) {
 void show_random_word() {
     if (hot_keywords.empty()) return;
     const int32_t n = platform::random_int(1, static_cast<int32_t>(hot_keywords.size()));
-    if (online_hooks().set_search_box_text) online_hooks().set_search_box_text(hot_keywords[n - 1]);
+    call_if_set(online_hooks().set_search_box_text, hot_keywords[n - 1]);
 }
 
-std::string search_box_text() {
-    return online_hooks().search_box_text ? online_hooks().search_box_text() : std::string();
-}
+std::string search_box_text() { return call_if_set(online_hooks().search_box_text); }
 
 }  // namespace
 

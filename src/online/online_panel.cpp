@@ -7,6 +7,7 @@
 #include "online/search.h"
 #include "online/search_hooks.h"
 #include "online/search_rank_strip.h"
+#include "platform/call_if_set.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void build_online_panel(int32_t width, Handle parent) {
     chart_lists[1].create(parent, {width - 650, 0, 330, 240}, ChartKind::RisingChart);
     chart_lists[2].create(parent, {5, 0, 350, 240}, ChartKind::NewSongs);
     for (int32_t i = 1; i <= 5; ++i) chart_lists[i].set_event_callback(on_online_panel_event);
-    std::string box_text = online_hooks().search_box_text ? online_hooks().search_box_text() : std::string();
+    std::string box_text = call_if_set(online_hooks().search_box_text);
     start_worker_thread(load_new_songs);
     start_worker_thread([box_text = std::move(box_text)] { load_search_ranking(box_text); });
 }
@@ -38,7 +39,7 @@ int32_t on_online_panel_event(int32_t, Handle widget, NotifyCode code, int32_t a
         when_song_lists_loaded([song] { store_and_play(song); });
         return 0;
     }
-    SearchRankStrip* strip = online_hooks().rank_strip ? online_hooks().rank_strip() : nullptr;
+    SearchRankStrip* strip = call_if_set(online_hooks().rank_strip);
     if (code == NotifyCode::KeywordClicked && a1 != 0 && strip && widget == strip->handle()) {
         const auto& selected = online_hooks().selected_source_tab;
         search_songs(strip->keyword(a1), static_cast<SearchSource>(selected ? selected() : 1), 1);

@@ -173,7 +173,7 @@ void OnlineSongList::refresh() {
 int32_t OnlineSongList::item_int(std::string_view key, int32_t row) const {
     const OnlineSongItem* i = item(row);
     if (!i) return 0;
-    const std::string k = lowered_key(key);
+    const std::string k = platform::ascii_lowered(key);
     if (k == "id") return i->id;
     if (k == "fzid") return i->group;
     if (k == "lx") return i->kind;
@@ -184,7 +184,7 @@ int32_t OnlineSongList::item_int(std::string_view key, int32_t row) const {
 std::string OnlineSongList::item_text(std::string_view key, int32_t row) const {
     const OnlineSongItem* i = item(row);
     if (!i) return {};
-    const std::string k = lowered_key(key);
+    const std::string k = platform::ascii_lowered(key);
     if (k == "title") return i->title;
     if (k == "path") return i->path;
     if (k == "zj") return i->album;

@@ -4,25 +4,6 @@
 
 namespace {
 
-char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Whether `find` lies at `at`, character by character: only single-byte
-// characters fold their case, so no trail byte ever matches a letter.
-bool matches_at(std::string_view text, size_t at, std::string_view find, bool case_sensitive) {
-    if (text.size() - at < find.size()) return false;
-    for (size_t i = 0; i < find.size();) {
-        const size_t length = platform::gb18030_char_length(find, i);
-        if (platform::gb18030_char_length(text, at + i) != length) return false;
-        if (length == 1 && !case_sensitive) {
-            if (fold(text[at + i]) != fold(find[i])) return false;
-        } else if (text.substr(at + i, length) != find.substr(i, length)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 std::string replace_one(std::string_view text, const TextPair& pair, const ReplaceOptions& options) {
     size_t at = 0;
     for (int32_t character = 1; character < options.start && at < text.size(); ++character)
@@ -32,9 +13,10 @@ std::string replace_one(std::string_view text, const TextPair& pair, const Repla
     out.reserve(text.size());
     size_t copied = 0;  // text[0, copied) is in `out`
     int32_t replaced = 0;
-    const char first = fold(pair.find[0]);  // folding leaves lead bytes alone
+    const char first = platform::ascii_lower(pair.find[0]);  // folding leaves lead bytes alone
     while (at < text.size()) {
-        if (fold(text[at]) == first && matches_at(text, at, pair.find, options.case_sensitive)) {
+        if (platform::ascii_lower(text[at]) == first &&
+            platform::gb18030_matches_at(text, at, pair.find, !options.case_sensitive)) {
             out.append(text.substr(copied, at - copied)).append(pair.replacement);
             at += pair.find.size();
             copied = at;

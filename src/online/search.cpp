@@ -8,6 +8,7 @@
 #include "online/page_bar.h"
 #include "online/replace_pairs.h"
 #include "online/search_hooks.h"
+#include "platform/call_if_set.h"
 
 #include <array>
 #include <atomic>
@@ -214,14 +215,14 @@ void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
     const std::string text(keyword);
     const uint64_t number = ++latest_number;
     const OnlineHooks& hooks = online_hooks();
-    if (hooks.show_search_panel) hooks.show_search_panel(text);
+    call_if_set(hooks.show_search_panel, text);
     search_page_bar.current_page(page);
     search_results.clear();
     search_results.set_empty_text(searching_text);
     has_searched = 1;
     search_source = static_cast<int32_t>(source);
     const bool local = source == SearchSource::Local;
-    if (hooks.show_check_labels) hooks.show_check_labels(!local);
+    call_if_set(hooks.show_check_labels, !local);
     search_page_bar.disabled(local);
     if (local) {
         search_local(text);

@@ -36,30 +36,41 @@ void for_each_code_point(std::u16string_view text, char32_t bad, Sink&& sink) {
     }
 }
 
-// Decodes UTF-8 into code points; a byte that starts no valid sequence
-// (overlong, surrogate, beyond U+10FFFF, cut short) gives U+FFFD.
+struct Utf8Sequence {
+    char32_t code_point = 0;
+    size_t length = 0;  // 0: no valid sequence starts here
+};
+
+// The sequence at `i`; overlong forms, surrogates, code points beyond
+// U+10FFFF and sequences cut short are not valid.
+Utf8Sequence utf8_sequence_at(std::string_view s, size_t i) {
+    const unsigned char b = s[i];
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) return {};
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char c = s[i + k];
+        if ((c & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, static_cast<size_t>(extra) + 1};
+}
+
+// Decodes UTF-8 into code points; a byte that starts no valid sequence gives U+FFFD.
 template <typename Sink>
 void decode_utf8(std::string_view s, Sink&& sink) {
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char b = s[i];
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + extra < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            unsigned char c = s[i + k];
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
+        const Utf8Sequence sequence = utf8_sequence_at(s, i);
+        if (sequence.length == 0) {
             sink(replacement);
             ++i;
             continue;
         }
-        sink(cp);
-        i += extra + 1;
+        sink(sequence.code_point);
+        i += sequence.length;
     }
 }
 
@@ -241,6 +252,43 @@ std::string utf16_to_utf8(std::u16string_view text) {
     out.reserve(text.size() * 3);
     for_each_code_point(text, replacement, [&](char32_t cp) { append_utf8(out, cp); });
     return out;
+}
+
+bool gb18030_matches_at(std::string_view text, size_t at, std::string_view find, bool fold_ascii_case) {
+    if (at > text.size() || text.size() - at < find.size()) return false;
+    for (size_t i = 0; i < find.size();) {
+        const size_t length = gb18030_char_length(find, i);
+        if (gb18030_char_length(text, at + i) != length) return false;
+        if (length == 1 && fold_ascii_case) {
+            if (ascii_lower(text[at + i]) != ascii_lower(find[i])) return false;
+        } else if (text.substr(at + i, length) != find.substr(i, length)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = utf8_sequence_at(bytes, i).length;
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string ascii_lowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = ascii_lower(c);
+    return lowered;
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 }  // namespace platform

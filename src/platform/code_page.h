@@ -19,6 +19,10 @@ std::string utf16_to_gb18030(std::u16string_view text);
 std::string utf16_to_utf8(std::u16string_view text);
 std::string utf8_to_gb18030(std::string_view utf8);
 
+// Whether the bytes are well-formed UTF-8: no overlong forms, surrogates,
+// code points beyond U+10FFFF or sequences cut short.
+bool is_valid_utf8(std::string_view bytes);
+
 // Length in bytes (1, 2 or 4) of the GB18030 character starting at `pos`;
 // a broken tail counts as one byte so scans always advance.
 size_t gb18030_char_length(std::string_view bytes, size_t pos);
@@ -28,7 +32,21 @@ size_t gb18030_char_length(std::string_view bytes, size_t pos);
 size_t find_ascii(std::string_view bytes, char c, size_t from = 0);
 size_t rfind_ascii(std::string_view bytes, char c);
 
+// Whether `find` stands at byte `at` of `text`, character for character: a
+// character that is cut differently in the two never matches. With
+// `fold_ascii_case` single-byte letters compare without case; a trail byte is
+// never taken for a letter.
+bool gb18030_matches_at(std::string_view text, size_t at, std::string_view find, bool fold_ascii_case);
+
 // The longest prefix of at most `max_bytes` that ends on a character boundary.
 std::string_view cut_at_char_boundary(std::string_view bytes, size_t max_bytes);
+
+// ASCII letters lowered and every other byte kept, whatever the locale: for
+// names that are ASCII (extensions, keys, schemes, header names). A GB18030
+// trail byte can be an ASCII letter, so a text with Chinese in it wants a
+// scan by characters instead.
+char ascii_lower(char c);
+std::string ascii_lowered(std::string_view text);
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 }  // namespace platform

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,11 @@ std::optional<std::string> read_file(const std::filesystem::path& file, size_t m
 // file take turns on its one temporary file "<name>.tmp", which a crashed
 // write leaves for the next write to reuse.
 bool write_file_atomic(const std::filesystem::path& file, std::string_view bytes);
+
+// Bytes held in a text, as read_file gives them, the way the picture, cursor,
+// icon and font decoders take them.
+inline std::span<const uint8_t> byte_span(std::string_view bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
 
 }  // namespace platform

@@ -24,8 +24,7 @@ bool names_equal(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size();) {
         size_t n = gb18030_char_length(a, i);
         if (n == 1) {
-            auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-            if (fold(a[i]) != fold(b[i])) return false;
+            if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
         } else if (a.substr(i, n) != b.substr(i, n)) {
             return false;
         }

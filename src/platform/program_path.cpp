@@ -30,13 +30,6 @@ fs::path executable_folder() {
     return error ? fs::current_path() : exe.parent_path();
 }
 
-bool same_ascii_folded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-               return fold(x) == fold(y);
-           });
-}
-
 // The existing entry of `folder` spelled like `name` but for letter case;
 // the exact spelling wins, then the first in name order.
 std::optional<fs::path> existing_entry(const fs::path& folder, const std::string& name) {
@@ -45,7 +38,7 @@ std::optional<fs::path> existing_entry(const fs::path& folder, const std::string
     std::vector<std::string> matches;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string candidate = entry.path().filename().string();
-        if (same_ascii_folded(candidate, name)) matches.push_back(candidate);
+        if (equal_ignoring_ascii_case(candidate, name)) matches.push_back(candidate);
     }
     if (matches.empty()) return std::nullopt;
     return folder / *std::min_element(matches.begin(), matches.end());

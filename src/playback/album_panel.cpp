@@ -20,17 +20,6 @@ ImagePtr skin_picture(std::string_view name, std::optional<int32_t> size = std::
     return decode_image(fetch_skin_resource(name), size, size);
 }
 
-bool channel_playing() {
-    return audio_engine.activity(static_cast<AudioEngine::Channel>(player_state.channel)) ==
-           static_cast<int32_t>(platform::Activity::Playing);
-}
-
-WideText ansi_text(const std::string& gb) {
-    WideText text;
-    text.set_ansi(gb);
-    return text;
-}
-
 }  // namespace
 
 int32_t reflection_alpha(int32_t i) { return (255 * reflection_rows - i * 255) / reflection_rows; }
@@ -74,7 +63,7 @@ void AlbumPanel::set_display_mode(int32_t mode) {
     if (mode != 0) {
         disc_.visible(true);
         needle_.visible(true);
-        if (channel_playing()) disc_.set_rotating(false);
+        if (playing_channel_is(platform::Activity::Playing)) disc_.set_rotating(false);
     } else {
         disc_.set_rotating(true);
         disc_.visible(false);
@@ -84,7 +73,7 @@ void AlbumPanel::set_display_mode(int32_t mode) {
 }
 
 void AlbumPanel::set_playing(int32_t on) {
-    if (on == 1 && channel_playing())
+    if (on == 1 && playing_channel_is(platform::Activity::Playing))
         disc_.set_rotating(false);
     else if (mode_ == static_cast<int32_t>(AlbumMode::Record))
         disc_.set_rotating(true);
@@ -141,9 +130,10 @@ void AlbumPanel::paint_cover(platform::Graphics& g) {
     fill_rect(&g, pack_argb(100, 0, 0, 0), x0, cover_y, cover_w, 30);
     fill_rect(&g, pack_argb(100, 0, 0, 0), x0, h - 100, cover_w, 30);
     const float text_x = static_cast<float>(w - cover_w) / 2;
-    draw_text(&g, text_style_, ansi_text(platform::utf8_to_gb18030("音质：") + std::to_string(bitrate_kbps_) + " kbps"),
+    draw_text(&g, text_style_,
+              make_wide_text(platform::utf8_to_gb18030("音质：") + std::to_string(bitrate_kbps_) + " kbps"),
               RectF{text_x, 12, cover_w, 21}, false);
-    draw_text(&g, text_style_, ansi_text(title_), RectF{text_x, static_cast<float>(h - 93), 195, 21}, false);
+    draw_text(&g, text_style_, make_wide_text(title_), RectF{text_x, static_cast<float>(h - 93), 195, 21}, false);
 }
 
 // Row 160 - i is blended onto row 160 + i, fading out over 50 rows. The

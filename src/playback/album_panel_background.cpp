@@ -4,6 +4,7 @@
 #include "framework/settings.h"
 #include "library/app_info.h"
 #include "library/player_state.h"
+#include "platform/call_if_set.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "playback/album_panel.h"
@@ -19,11 +20,6 @@ BackgroundHooks& hooks() {
 PanelPictures& panel_pictures() {
     static PanelPictures shown;
     return shown;
-}
-
-template <class Hook, class... Args>
-void call(const Hook& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
 }
 
 std::string default_background() {
@@ -43,20 +39,19 @@ BackgroundLook background_look() {
 const PanelPictures& shown_panel_pictures() { return panel_pictures(); }
 
 void apply_background(AlbumPictures pictures, int32_t use_default) {
-    call(hooks().set_list_cover, pictures.list_cover);
+    call_if_set(hooks().set_list_cover, pictures.list_cover);
     panel_pictures() = pictures.panel;
     if (album_panel.handle() != 0)
-        album_panel.set_cover(
-            pictures.panel, player_state.singer,
-            whole_kbps(audio_engine.bitrate_kbps(static_cast<AudioEngine::Channel>(player_state.channel))));
+        album_panel.set_cover(pictures.panel, player_state.singer,
+                              whole_kbps(audio_engine.bitrate_kbps(playing_channel())));
     if (!background_look().wanted) return;
-    SkinWindow* window = hooks().main_window ? hooks().main_window() : nullptr;
+    SkinWindow* window = call_if_set(hooks().main_window);
     if (!window) return;
     // Only a picture that does not decode falls back to the default one.
     if (use_default != 0 || !window->set_background_picture(std::move(pictures.background)))
         window->set_background_image(default_background());
     app_info.background_colour = window->theme_colour();
-    call(hooks().set_list_scroll_bar_colour, app_info.background_colour);
-    call(hooks().set_seek_bar_colour, make_argb(app_info.background_colour, 200));
-    call(hooks().redraw_source_tabs);
+    call_if_set(hooks().set_list_scroll_bar_colour, app_info.background_colour);
+    call_if_set(hooks().set_seek_bar_colour, make_argb(app_info.background_colour, 200));
+    call_if_set(hooks().redraw_source_tabs);
 }

@@ -1,14 +1,13 @@
 #include "playback/album_pictures.h"
 
-#include <span>
-
+#include "platform/file_io.h"
 #include "platform/graphics/picture_codec.h"
 #include "widgets/spinning_cover.h"
 
 namespace {
 
 bool small_enough(std::string_view bytes) {
-    const auto size = platform::probe_picture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    const auto size = platform::probe_picture(platform::byte_span(bytes));
     return size && int64_t{size->width} * size->height <= album_picture_max_pixels;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "library/player_state.h"
 #include "platform/code_page.h"
 
 using platform::EffectKind;
@@ -24,6 +25,12 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 }  // namespace
 
 AudioEngine audio_engine;
+
+AudioEngine::Channel playing_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
+
+bool playing_channel_is(platform::Activity activity) {
+    return audio_engine.activity(playing_channel()) == static_cast<int32_t>(activity);
+}
 
 TrackTags track_tags_from_block(const std::array<uint8_t, 128>& block) {
     return TrackTags{block_text(block, 0, 3),   block_text(block, 3, 30), block_text(block, 33, 30),

@@ -152,3 +152,8 @@ private:
 };
 
 extern AudioEngine audio_engine;
+
+// The channel player_state names: the song the program plays now (0 before the first song).
+AudioEngine::Channel playing_channel();
+// Whether that channel is in the given state now.
+bool playing_channel_is(platform::Activity activity);

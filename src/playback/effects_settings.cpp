@@ -16,8 +16,6 @@ bool dsp_reverb_on = false;
 
 namespace {
 
-AudioEngine::Channel playing_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
-
 // One engine call per record kind.
 struct EngineCall {
     AudioEngine::Channel channel;
@@ -39,9 +37,7 @@ struct EngineCall {
 
 void show_number(MarqueeLabel& label, int32_t number) {
     if (label.handle() == 0) return;
-    WideText text;
-    text.set_ansi(std::to_string(number));
-    label.set_text(text);
+    label.set_text(make_wide_text(std::to_string(number)));
 }
 
 }  // namespace

@@ -55,14 +55,6 @@ constexpr std::array<Caption, 10> caption_table{{
     {u"EQ开关", {160, 40, 100, 30}, 65},
 }};
 
-WideText number_text(int32_t number) {
-    WideText text;
-    text.set_ansi(std::to_string(number));
-    return text;
-}
-
-AudioEngine::Channel playing_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
-
 void make_label(MarqueeLabel& label, Handle parent, const Rect& rect, const WideText& text, FontStyleBits style,
                 std::optional<int32_t> size = std::nullopt) {
     label.create(parent, rect, text, LabelFrame::None, make_font_spec(style, std::nullopt, size, white), 0);
@@ -248,8 +240,8 @@ void build_sliders(Handle parent, bool effects_on, bool bands_on) {
                                     .disabled = !effects_on});
         make_label(w.effect_labels[n], parent, {32 * n + 30, 145, 40, 30}, WideText::from_utf16(effect_looks[n].label),
                    64);
-        make_label(w.effect_value_labels[n], parent, {32 * n + 30, 370, 40, 30}, number_text(effect_label_value(n)),
-                   64);
+        make_label(w.effect_value_labels[n], parent, {32 * n + 30, 370, 40, 30},
+                   make_wide_text(std::to_string(effect_label_value(n))), 64);
     }
     for (int b = 1; b <= eq_band_count; ++b) {
         w.band_sliders[b].create(parent, {32 * b + 470, 170, 30, 200},
@@ -258,7 +250,8 @@ void build_sliders(Handle parent, bool effects_on, bool bands_on) {
                                   .accent_colour = band_colour,
                                   .disabled = !bands_on});
         make_label(w.band_labels[b], parent, {32 * b + 460, 145, 40, 30}, WideText::from_utf16(band_labels[b]), 64);
-        make_label(w.band_value_labels[b], parent, {32 * b + 460, 370, 40, 30}, number_text(15 - band_values[b]), 64);
+        make_label(w.band_value_labels[b], parent, {32 * b + 460, 370, 40, 30},
+                   make_wide_text(std::to_string(15 - band_values[b])), 64);
     }
 }
 

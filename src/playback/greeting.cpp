@@ -10,8 +10,6 @@ std::string greeting_text;
 
 namespace {
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
-
 // Days from 1970-01-01 of a proleptic Gregorian date.
 int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
@@ -106,7 +104,7 @@ std::string greeting_for_time(std::string_view hhmm) {
         {"23:59", "晚上好！"},
     }};
     for (const auto& [bound, greeting] : parts)
-        if (hhmm <= bound) return gb(greeting);
+        if (hhmm <= bound) return platform::utf8_to_gb18030(greeting);
     return {};
 }
 
@@ -134,11 +132,11 @@ std::string anniversary_text_on(const CalendarDay& day, const std::vector<MarkRe
     constexpr int32_t sunday = 1, thursday = 5;
     std::string text;
     if (day.month == 5 && day.day >= 8 && day.day <= 14 && day.weekday == sunday)
-        text = gb("母亲节");
+        text = platform::utf8_to_gb18030("母亲节");
     else if (day.month == 6 && day.day >= 15 && day.day <= 21 && day.weekday == sunday)
-        text = gb("父亲节");
+        text = platform::utf8_to_gb18030("父亲节");
     else if (day.month == 11 && day.day >= 22 && day.day <= 28 && day.weekday == thursday)
-        text = gb("感恩节");
+        text = platform::utf8_to_gb18030("感恩节");
     else
         for (const MarkRecord& mark : marks)
             if (mark.month == day.month && mark.day == day.day) {
@@ -146,8 +144,9 @@ std::string anniversary_text_on(const CalendarDay& day, const std::vector<MarkRe
                 colour = mark.colour;
             }
     if (format == 1) return text;
-    if (text.empty()) text = gb("暂无纪念日");
-    return std::to_string(day.month) + gb("月") + std::to_string(day.day) + gb("日 ") + text;
+    if (text.empty()) text = platform::utf8_to_gb18030("暂无纪念日");
+    return std::to_string(day.month) + platform::utf8_to_gb18030("月") + std::to_string(day.day) +
+           platform::utf8_to_gb18030("日 ") + text;
 }
 
 std::string anniversary_text(int32_t format, int32_t& colour) {

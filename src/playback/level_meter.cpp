@@ -92,7 +92,7 @@ void LevelMeter::set_mode(int32_t mode) {
 void LevelMeter::on_timer(const TimerEvent& event) {
     if (event.key != timer_key) return;
     int left = -1, right = -1;
-    audio_engine.channel_levels(static_cast<AudioEngine::Channel>(player_state.channel), left, right);
+    audio_engine.channel_levels(playing_channel(), left, right);
     const MeterLevels levels = meter_levels(mode_, left, right, levels_);
     // The same picture again would cost a paint and a present for nothing.
     if (levels == levels_ && limits_shown_) return;

@@ -25,5 +25,5 @@ void load_lyric_file() {
         places.beside_song && is_file(*places.beside_song) ? *places.beside_song : places.program_copy;
     if (!is_file(path)) return;
     if (const std::optional<std::string> bytes = platform::read_file(path, max_lyric_file_bytes))
-        lyric_view.parse_lrc(*bytes, static_cast<AudioEngine::Channel>(player_state.channel));
+        lyric_view.parse_lrc(*bytes, playing_channel());
 }

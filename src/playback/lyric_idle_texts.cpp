@@ -41,15 +41,15 @@ std::optional<std::tm> read_date_time_text(std::string_view text) {
 
 std::array<std::string, 4> lyric_idle_texts(std::string_view album, std::string_view play_count,
                                             std::string_view last_played, const std::tm& now) {
-    const auto gb = [](std::string_view utf8) { return platform::utf8_to_gb18030(utf8); };
     std::string when;
     if (last_played.empty()) {
-        when = gb("从未播放过");
+        when = platform::utf8_to_gb18030("从未播放过");
     } else if (const std::optional<std::tm> date = read_date_time_text(last_played)) {
         when = format_time_ago(*date, now);
     } else {
         when = last_played;
     }
-    return {std::string(album), gb("播放：") + std::string(play_count) + gb("次"), gb("上次播放：") + when,
-            gb("(⊙o⊙) 单击右键可以搜索哦")};
+    return {std::string(album),
+            platform::utf8_to_gb18030("播放：") + std::string(play_count) + platform::utf8_to_gb18030("次"),
+            platform::utf8_to_gb18030("上次播放：") + when, platform::utf8_to_gb18030("(⊙o⊙) 单击右键可以搜索哦")};
 }

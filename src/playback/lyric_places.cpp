@@ -5,6 +5,8 @@
 #include "platform/program_path.h"
 #include "playback/safe_file_name.h"
 
+#include <system_error>
+
 namespace {
 
 std::optional<std::filesystem::path> beside(std::string_view source, int32_t source_type) {
@@ -26,3 +28,8 @@ LyricPlaces lyric_places(std::string_view source, int32_t source_type, std::stri
 }
 
 std::filesystem::path lrc_folder() { return platform::native_path("\\Lrc"); }
+
+bool remove_lyric_file(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::remove(file, error);
+}

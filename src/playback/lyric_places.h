@@ -23,3 +23,7 @@ LyricPlaces lyric_places(std::string_view source, int32_t source_type, std::stri
 
 // The program folder's "\Lrc" folder (not created).
 std::filesystem::path lrc_folder();
+
+// Removes one of a song's lyric files; a missing file is no error. True when
+// a file went.
+bool remove_lyric_file(const std::filesystem::path& file);

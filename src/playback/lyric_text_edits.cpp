@@ -1,19 +1,20 @@
 #include "playback/lyric_text_edits.h"
 
-#include <opencc/opencc.h>
-
 #include <cstdint>
 
 #include "platform/code_page.h"
+#include "playback/opencc_library.h"
 
 namespace {
 
-// One OpenCC configuration, opened at first use and kept for the process.
+// One OpenCC configuration, opened at first use and kept for the process;
+// the text is left as it is without the library.
 class ScriptConverter {
 public:
-    explicit ScriptConverter(const char* configuration) : handle_(opencc_open(configuration)) {}
+    explicit ScriptConverter(const char* configuration)
+        : opencc_(opencc_library()), handle_(opencc_ ? opencc_->opencc_open(configuration) : closed) {}
     ~ScriptConverter() {
-        if (is_open()) opencc_close(handle_);
+        if (is_open()) opencc_->opencc_close(handle_);
     }
     ScriptConverter(const ScriptConverter&) = delete;
     ScriptConverter& operator=(const ScriptConverter&) = delete;
@@ -21,16 +22,19 @@ public:
     std::string convert(std::string_view text) const {
         if (!is_open() || text.empty()) return std::string(text);
         const std::string utf8 = platform::gb18030_to_utf8(text);
-        char* converted = opencc_convert_utf8(handle_, utf8.data(), utf8.size());
+        char* converted = opencc_->opencc_convert_utf8(handle_, utf8.data(), utf8.size());
         if (!converted) return std::string(text);
         std::string out = platform::utf8_to_gb18030(converted);
-        opencc_convert_utf8_free(converted);
+        opencc_->opencc_convert_utf8_free(converted);
         return out;
     }
 
 private:
-    bool is_open() const { return handle_ != reinterpret_cast<opencc_t>(-1); }
+    static inline const opencc_t closed = reinterpret_cast<opencc_t>(-1);  // what a failed open gives
 
+    bool is_open() const { return handle_ != closed; }
+
+    const OpenccLibrary* opencc_;
     opencc_t handle_;
 };
 

@@ -10,6 +10,7 @@
 #include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
@@ -22,15 +23,6 @@
 #include "playback/playback_control.h"
 
 namespace {
-
-const std::string& unknown_singer() {
-    static const std::string text = platform::utf8_to_gb18030("未知歌手");
-    return text;
-}
-const std::string& unknown_album() {
-    static const std::string text = platform::utf8_to_gb18030("未知专辑");
-    return text;
-}
 
 std::string trim_spaces(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
@@ -82,11 +74,11 @@ AudioEngine::Channel open_local(const SongRow& song) {
     TrackTags tags;
     audio_engine.read_id3v1(channel, tags);
     const std::string artist = trim_spaces(tags.artist);
-    if (player_state.singer == unknown_singer() && !artist.empty()) {
+    if (player_state.singer == unknown_artist && !artist.empty()) {
         player_state.singer = artist;
         song_list.set_artist(song.list_id, song.row, artist);
     }
-    if (song.album == unknown_album() && !tags.album.empty()) song_list.set_album(song.list_id, song.row, tags.album);
+    if (song.album == unknown_album && !tags.album.empty()) song_list.set_album(song.list_id, song.row, tags.album);
     return channel;
 }
 
@@ -233,8 +225,8 @@ void play_song(const SongRow& song) {
     player_state.source_type = song.source_type;
 
     const PlaybackHooks& hooks = playback_hooks();
-    if (hooks.stop_progress_timer) hooks.stop_progress_timer();
-    const auto previous = static_cast<AudioEngine::Channel>(player_state.channel);
+    call_if_set(hooks.stop_progress_timer);
+    const auto previous = playing_channel();
     audio_engine.stop_and_free(previous);
     audio_engine.free_stream(previous);
 
@@ -247,7 +239,7 @@ void play_song(const SongRow& song) {
         return;
     }
     if (source == SongSource::Kuwo && !song.note.empty()) fetch_picture(song.note, song.singer, attempt);
-    if (hooks.seek_bar_animation) hooks.seek_bar_animation(true);  // shows the song is being looked for
+    call_if_set(hooks.seek_bar_animation, true);  // shows the song is being looked for
     const StreamResolvers resolvers{hooks.kgjx, hooks.kg_hashurl, hooks.djkk_jx};
     ++streams_opening;
     const bool started = platform::start_unawaited_thread([song, resolvers, attempt] {

@@ -6,6 +6,7 @@
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "platform/call_if_set.h"
 #include "platform/random.h"
 #include "playback/album_panel.h"
 #include "playback/audio_engine.h"
@@ -30,40 +31,29 @@ PlaybackHooks& hooks_in_use() {
     return hooks;
 }
 
-// Calls the hook when it is installed.
-template <class Hook, class... Args>
-void call(const Hook& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
-}
-
-AudioEngine::Channel current_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
-
-bool now_playing_shown() { return hooks_in_use().now_playing_shown && hooks_in_use().now_playing_shown(); }
-
-constexpr int32_t activity_stopped = static_cast<int32_t>(platform::Activity::Stopped),
-                  activity_paused = static_cast<int32_t>(platform::Activity::Paused);
+bool now_playing_shown() { return call_if_set(hooks_in_use().now_playing_shown); }
 
 void play(bool restart) {
     const PlaybackHooks& hooks = hooks_in_use();
-    const AudioEngine::Channel channel = current_channel();
+    const AudioEngine::Channel channel = playing_channel();
     audio_engine.set_volume(channel, player_state.volume);
     seek_bar_held = false;
-    call(hooks.seek_bar_buffered, 0);
-    call(hooks.show_title, player_state.title);
-    call(hooks.start_progress_timer, progress_interval_ms);
-    call(hooks.show_transport, true);
-    call(hooks.seek_bar_animation, true);
+    call_if_set(hooks.seek_bar_buffered, 0);
+    call_if_set(hooks.show_title, player_state.title);
+    call_if_set(hooks.start_progress_timer, progress_interval_ms);
+    call_if_set(hooks.show_transport, true);
+    call_if_set(hooks.seek_bar_animation, true);
     if (restart) {
         audio_engine.play(channel, 1);
-    } else if (audio_engine.activity(channel) == activity_paused) {
+    } else if (playing_channel_is(platform::Activity::Paused)) {
         audio_engine.play(channel, 0);
     } else {
         if (eq_switch_on(eq_master_key)) apply_effect_settings();
         audio_engine.play(channel, 1);
         fetch_album_picture(1);
         const std::string window_title = player_state.title + " - " + app_info.title;
-        call(hooks.show_song, SongTexts{window_title, player_state.title, player_state.singer,
-                                        player_state.duration_text + "/"});
+        call_if_set(hooks.show_song,
+                    SongTexts{window_title, player_state.title, player_state.singer, player_state.duration_text + "/"});
     }
     spectrum_panel.run_refresh(0);
     if (now_playing_shown()) {
@@ -71,32 +61,32 @@ void play(bool restart) {
         if (album_panel.visible()) album_panel.set_playing(1);
     }
     song_list.set_play_state_icon(true);
-    call(hooks.taskbar_state, taskbar_normal);
-    call(hooks.seek_bar_enabled, true);
+    call_if_set(hooks.taskbar_state, taskbar_normal);
+    call_if_set(hooks.seek_bar_enabled, true);
 }
 
 void pause_or_stop(PlaybackCommand command) {
     const PlaybackHooks& hooks = hooks_in_use();
-    call(hooks.stop_progress_timer);
+    call_if_set(hooks.stop_progress_timer);
     if (command == PlaybackCommand::Pause) {
-        audio_engine.pause(current_channel());
-        call(hooks.taskbar_state, taskbar_paused);
+        audio_engine.pause(playing_channel());
+        call_if_set(hooks.taskbar_state, taskbar_paused);
     } else {
-        audio_engine.stop_and_free(current_channel());
+        audio_engine.stop_and_free(playing_channel());
         if (now_playing_shown()) lyric_view.clear_lines();
-        call(hooks.seek_bar_value, 0);
-        call(hooks.taskbar_state, taskbar_no_progress);
+        call_if_set(hooks.seek_bar_value, 0);
+        call_if_set(hooks.taskbar_state, taskbar_no_progress);
     }
-    call(hooks.show_transport, false);
+    call_if_set(hooks.show_transport, false);
     song_list.set_play_state_icon(false);
     spectrum_panel.run_refresh(1);
-    call(hooks.seek_bar_animation, false);
-    call(hooks.stop_title_scrolling);
+    call_if_set(hooks.seek_bar_animation, false);
+    call_if_set(hooks.stop_title_scrolling);
     if (now_playing_shown()) {
         album_panel.set_playing(0);
         lyric_view.run_poll(0);
     }
-    call(hooks.seek_bar_enabled, false);
+    call_if_set(hooks.seek_bar_enabled, false);
 }
 
 void carry_out(NextSong step, int32_t& chosen_row) {
@@ -118,7 +108,7 @@ void carry_out(NextSong step, int32_t& chosen_row) {
 
 void step_song(SongStep step, int32_t& chosen_row) {
     const int32_t count = song_list.song_count(player_state.list_id);
-    const auto channel = current_channel();
+    const auto channel = playing_channel();
     // An ended stream still exists (its position is known); one freed by Stop does not.
     const bool channel_open = channel != 0 && audio_engine.position_bytes(channel) >= 0;
     const bool shuffle = player_state.play_mode == static_cast<int32_t>(PlayMode::Shuffle);
@@ -148,7 +138,7 @@ bool control_playback(int32_t command, bool restart) {
 void on_progress_timer(int32_t timer_id) {
     if (timer_id != progress_timer_id) return;
     const PlaybackHooks& hooks = hooks_in_use();
-    const AudioEngine::Channel channel = current_channel();
+    const AudioEngine::Channel channel = playing_channel();
     const platform::AudioSystem& system = audio_engine.system();
     ProgressSnapshot now;
     now.local = player_state.source_type == static_cast<int32_t>(SongSource::Local);
@@ -161,20 +151,20 @@ void on_progress_timer(int32_t timer_id) {
     now.position_bytes = audio_engine.position_bytes(channel);
     now.length_bytes = current_length_bytes;
     now.bar_held = seek_bar_held;
-    now.stopped = audio_engine.activity(channel) == activity_stopped;
+    now.stopped = playing_channel_is(platform::Activity::Stopped);
     const ProgressPlan plan = plan_progress_tick(now);
-    if (plan.buffered) call(hooks.seek_bar_buffered, *plan.buffered);
-    if (plan.knob) call(hooks.seek_bar_value, *plan.knob);
+    if (plan.buffered) call_if_set(hooks.seek_bar_buffered, *plan.buffered);
+    if (plan.knob) call_if_set(hooks.seek_bar_value, *plan.knob);
     const int64_t position = now.position_bytes;
-    call(hooks.show_elapsed, format_mmss(position > 0 ? audio_engine.bytes_to_seconds(channel, position) : 0));
-    call(hooks.taskbar_value, plan.per_mille);
+    call_if_set(hooks.show_elapsed, format_mmss(position > 0 ? audio_engine.bytes_to_seconds(channel, position) : 0));
+    call_if_set(hooks.taskbar_value, plan.per_mille);
     if (plan.play_next) play_next_song();
 }
 
 void hold_seek_bar(bool held) { seek_bar_held = held; }
 
 bool toggle_play_pause() {
-    const bool paused = audio_engine.activity(current_channel()) == activity_paused;
+    const bool paused = playing_channel_is(platform::Activity::Paused);
     control_playback(paused ? PlaybackCommand::Play : PlaybackCommand::Pause);
     return paused;
 }

@@ -25,13 +25,7 @@ namespace {
 
 constexpr ARGB white = 0xFFFFFFFF;
 
-WideText ansi_text(const std::string& gb) {
-    WideText text;
-    text.set_ansi(gb);
-    return text;
-}
-
-WideText utf8_text(std::string_view utf8) { return ansi_text(platform::utf8_to_gb18030(utf8)); }
+WideText utf8_text(std::string_view utf8) { return make_wide_text(platform::utf8_to_gb18030(utf8)); }
 
 int16_t packed_low16(int32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
 int16_t packed_high16(int32_t v) { return static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF); }
@@ -52,8 +46,6 @@ const Image& peak_cap_picture() {
     }();
     return picture;
 }
-
-AudioEngine::Channel playing_channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
 
 float shaped(float s, int32_t k) {
     s *= std::log(static_cast<float>(k + 2));
@@ -259,10 +251,10 @@ void SpectrumPanel::draw_track_levels(platform::Graphics& g) {
 
 void SpectrumPanel::draw_greeting(platform::Graphics& g) {
     const auto w = static_cast<float>(width());
-    draw_text_coloured(&g, text_styles_[1], ansi_text(anniversary_), RectF{0, 5, w, 25},
+    draw_text_coloured(&g, text_styles_[1], make_wide_text(anniversary_), RectF{0, 5, w, 25},
                        make_argb(anniversary_colour_));
     draw_text(&g, text_styles_[0],
-              ansi_text(greeting_for_now() + platform::utf8_to_gb18030(" 欢迎使用 ") + app_info.title),
+              make_wide_text(greeting_for_now() + platform::utf8_to_gb18030(" 欢迎使用 ") + app_info.title),
               RectF{0, 28, w, 20}, false);
 }
 

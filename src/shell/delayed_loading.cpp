@@ -4,6 +4,7 @@
 #include "framework/settings.h"
 #include "framework/system_path.h"
 #include "library/app_info.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/free_memory.h"
@@ -33,11 +34,6 @@ Loading& loading() {
     return state;
 }
 
-template <class Step, class... Args>
-void call(const Step& step, Args&&... args) {
-    if (step) step(std::forward<Args>(args)...);
-}
-
 void set_status(std::string_view utf8, int32_t n) {
     startup_splash.set_status(platform::utf8_to_gb18030(std::string(utf8) + std::to_string(n)));
 }
@@ -61,7 +57,7 @@ void load_plugins() {
         ++k;
         startup_splash.advance(k);
         set_status("正在加载插件...", k);
-        call(loading().steps.load_plugin, native_to_system_path(file));
+        call_if_set(loading().steps.load_plugin, native_to_system_path(file));
     }
 }
 
@@ -85,7 +81,7 @@ void end_loading() {
     startup_splash.advance(100);
     startup_splash.set_status(platform::utf8_to_gb18030("配置文件完成..."));
     startup_splash.destroy();
-    call(loading().steps.show_main_panels);
+    call_if_set(loading().steps.show_main_panels);
     loading().stage = LoadingStage::Done;
     apply_startup_background(main_window);
     platform::release_free_memory();  // what start-up and the splash used for a moment
@@ -148,7 +144,7 @@ void finish_startup() {
 void load_engine_and_config() {
     if (loading().stage != LoadingStage::NotStarted) return;
     loading().stage = LoadingStage::FirstWait;  // from here on it never starts again
-    call(loading().steps.init_engine);
+    call_if_set(loading().steps.init_engine);
     load_plugins();
     startup_splash.advance(200);
     wait_then_continue(LoadingStage::FirstWait);

@@ -3,29 +3,10 @@
 #include <systemd/sd-bus.h>
 
 #include "platform/desktop/desktop_bus.h"
-
-namespace {
-
-bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '/';
-}
-
-}  // namespace
+#include "platform/percent_encoding.h"
 
 std::string file_uri(const std::filesystem::path& file) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (const unsigned char c : file.string()) {
-        if (unreserved(c)) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri;
+    return "file://" + platform::percent_encoded(file.string(), "/");
 }
 
 bool show_items_over_bus(const std::string& uri) {

@@ -17,7 +17,7 @@ std::string lowered(std::string_view text) {
     std::string result(text);
     for (size_t i = 0; i < result.size();) {
         const size_t length = std::max<size_t>(1, platform::gb18030_char_length(result, i));
-        if (length == 1) result[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(result[i])));
+        if (length == 1) result[i] = platform::ascii_lower(result[i]);
         i += length;
     }
     return result;

@@ -2,12 +2,9 @@
 
 #include "shell/search_widget_events.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "companion/loader/companion_routines.h"
-#include "framework/setting_defaults.h"
 #include "framework/settings.h"
 #include "framework/system_path.h"
 #include "library/app_info.h"
@@ -17,6 +14,7 @@
 #include "online/online_song_list.h"
 #include "online/online_store.h"
 #include "online/search.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "playback/audio_engine.h"
@@ -24,18 +22,13 @@
 #include "playback/playback_control.h"
 #include "shell/main_panels.h"
 #include "shell/main_widgets.h"
-#include "shell/main_window.h"
 #include "shell/nav_tabs.h"
+#include "shell/popup_menu_commands.h"
 #include "shell/popup_menus.h"
 #include "shell/view_switching.h"
 #include "widgets/msgbox.h"
 
 namespace {
-
-constexpr int32_t activity_playing = 1;
-
-AudioEngine::Channel channel() { return static_cast<AudioEngine::Channel>(player_state.channel); }
-bool channel_playing() { return audio_engine.activity(channel()) == activity_playing; }
 
 MainWidgetHandles current_handles() {
     MainWidgetHandles handles;
@@ -67,21 +60,15 @@ void confirm_list_name() {
         else
             group_operation(GroupOp::Rename, renaming_group(0, 0), name);
     }
-    const int32_t spared = read_setting_int("Setting", "Startswo") != 0 ? 200 : 144;
-    song_list.move_resize(std::nullopt, 0, std::nullopt, main_window.height() - spared);
-    song_list.invalidate();
     box.set_text("");
-    box.visible(false);
-    main_widgets.text_buttons[1].visible(false);
+    set_list_name_box_open(false);
     creating_list = 0;
 }
 
 // Only the program's own copy of the lyric: the file beside the song is the user's.
 void remove_lyric_copy() {
     const SongRecord& removed = song_list.removed_song();
-    std::error_code ignored;
-    std::filesystem::remove(lyric_places(removed.path, removed.kind, removed.title, lrc_folder()).program_copy,
-                            ignored);
+    remove_lyric_file(lyric_places(removed.path, removed.kind, removed.title, lrc_folder()).program_copy);
 }
 
 // The playing row's title, album or artist searched in the selected source,
@@ -145,22 +132,23 @@ void result_list_action(int32_t action, int32_t row, int32_t kind, int32_t group
 }
 
 void restart_progress() {
-    if (playback_hooks().start_progress_timer) playback_hooks().start_progress_timer(progress_seek_interval_ms);
+    call_if_set(playback_hooks().start_progress_timer, progress_seek_interval_ms);
     main_widgets.seek_bar.loading_animation(seek_animation_ms, true);
 }
 
 // The progress timer keeps running while the pointer is on the bar, so the
 // end of a song is noticed wherever the pointer rests; only the knob waits.
 void seek_bar_event(MainWidgetAction action) {
-    if (!channel_playing()) return;
+    if (!playing_channel_is(platform::Activity::Playing)) return;
     if (action == MainWidgetAction::SeekBarEntered) {
         hold_seek_bar(true);
         main_widgets.seek_bar.loading_animation(seek_animation_ms, false);
         return;
     }
     if (action == MainWidgetAction::SeekBarReleased) {
-        if (const auto target = seek_target_bytes(audio_engine.length_bytes(channel()), main_widgets.seek_bar.value()))
-            audio_engine.set_position(channel(), *target);
+        if (const auto target =
+                seek_target_bytes(audio_engine.length_bytes(playing_channel()), main_widgets.seek_bar.value()))
+            audio_engine.set_position(playing_channel(), *target);
     }
     hold_seek_bar(false);
     restart_progress();
@@ -209,12 +197,12 @@ void carry_out(const MainWidgetRoute& route, int32_t a1, int32_t a2, int32_t a3,
         return;
     case MainWidgetAction::VolumeDragged:
         player_state.volume = a1;
-        audio_engine.set_volume(channel(), a1);
+        audio_engine.set_volume(playing_channel(), a1);
         write_setting("Player", "Voice", std::to_string(a1));
         write_setting("Player", "SVoice", std::to_string(a2));
         return;
     case MainWidgetAction::VolumeSet:
-        audio_engine.set_volume(channel(), a1);
+        audio_engine.set_volume(playing_channel(), a1);
         return;
     case MainWidgetAction::SegmentChosen:
         segment_chosen(route.n);

@@ -103,8 +103,6 @@ void show_main_window() {
 
 void create_main_window() {
     hold_ui_posts();
-    // Not tested: without a database the song lists are simply empty.
-    open_song_list_database(music_db);
     read_player_settings();
     name_the_program();
     create_the_window();
@@ -118,6 +116,10 @@ void create_main_window() {
     // until the loading shows their panels, so the window shows first and they
     // are made while it fades in.
     show_main_window();
+    // Opened once the window shows, for the widgets made next: the window
+    // need not wait for the file's key, still being made on a worker.
+    // Not tested: without a database the song lists are simply empty.
+    open_song_list_database(music_db);
     build_main_widgets(main_window_width, main_window_height);
     install_online_shell_hooks();
     build_online_panel(main_window_width, main_panels[online_panel].handle());

@@ -17,8 +17,10 @@
 #include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/scan_window.h"
+#include "library/scan_texts.h"
 #include "library/song_list_view.h"
 #include "online/online_store.h"
+#include "platform/call_if_set.h"
 #include "platform/code_page.h"
 #include "platform/window/window_system.h"
 #include "playback/album_panel.h"
@@ -42,19 +44,11 @@ MenuCommandCalls& calls() {
     return installed;
 }
 
-template <class Call, class... Args>
-auto run(const Call& call, Args&&... args) {
-    using Result = decltype(call(std::forward<Args>(args)...));
-    if (!call) return Result();
-    return call(std::forward<Args>(args)...);
-}
-
-std::string ansi(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
-
-
 int32_t colour_argument() { return static_cast<int32_t>(app_info.background_colour); }
 
-void open_companion(CompanionWindow window) {
+}  // namespace
+
+void open_companion_window(CompanionWindow window) {
     const std::string folder = program_folder_text();
     switch (window) {
         case CompanionWindow::Settings:
@@ -77,6 +71,8 @@ void open_companion(CompanionWindow window) {
     }
 }
 
+namespace {
+
 // ---- the target row ----
 
 // The row still there: one that went while the menu was open names nothing.
@@ -92,30 +88,26 @@ LyricPlaces row_lyric_places(const SongMenuRow& row) {
                         row_text(row, "title"), lrc_folder());
 }
 
-bool delete_path(const std::filesystem::path& path) { return delete_file(native_to_system_path(path)); }
-
 // Both lyric files of a song: the one beside it and the program's own copy.
 void delete_lyric_files(const LyricPlaces& places) {
-    if (places.beside_song) delete_path(*places.beside_song);
-    delete_path(places.program_copy);
+    if (places.beside_song) remove_lyric_file(*places.beside_song);
+    remove_lyric_file(places.program_copy);
 }
-
-bool playing() { return audio_engine.activity(player_state.channel) == 1; }
 
 // ---- menus 1 and 7 ----
 
 void play_target(const SongMenuRow& row) {
     if (row.song == 0) return;
     if (player_state.menu_row_is_current)
-        run(calls().restart_playing);
+        call_if_set(calls().restart_playing);
     else
-        run(calls().play_row, row.group, row.song);
+        call_if_set(calls().play_row, row.group, row.song);
 }
 
 // Only the program's own copy goes: the file beside the song is the user's.
 void remove_from_list(const SongMenuRow& row) {
     if (row.song == 0) return;
-    delete_path(row_lyric_places(row).program_copy);
+    remove_lyric_file(row_lyric_places(row).program_copy);
     song_list.stop_if_playing(row.group, row.song);
     song_list.remove_song(row.group, row.song);
 }
@@ -124,18 +116,20 @@ void remove_from_list(const SongMenuRow& row) {
 void delete_song_file(const SongMenuRow& row) {
     if (row.song == 0) return;
     const std::string title = row_text(row, "title");
-    const std::string question =
-        ansi("你确定要从电脑永久删除《") + title + ansi("》吗？并无法从回收站恢复！");
-    if (run(calls().show_message_box, ansi("删除歌曲"), question, 48, 2) != 1) return;
+    const std::string question = platform::utf8_to_gb18030("你确定要从电脑永久删除《") + title +
+                                 platform::utf8_to_gb18030("》吗？并无法从回收站恢复！");
+    if (call_if_set(calls().show_message_box, platform::utf8_to_gb18030("删除歌曲"), question, 48, 2) != 1) return;
     const LyricPlaces places = row_lyric_places(row);
     song_list.stop_if_playing(row.group, row.song);
     std::string reason;
     if (!delete_file(row_text(row, "path"), &reason)) {
-        run(calls().show_balloon, ansi("删除歌曲"), ansi("删除文件失败：") + reason, BalloonIcon::Error);
+        call_if_set(calls().show_balloon, platform::utf8_to_gb18030("删除歌曲"),
+                    platform::utf8_to_gb18030("删除文件失败：") + reason, BalloonIcon::Error);
         return;
     }
     delete_lyric_files(places);
-    run(calls().show_balloon, ansi("OK！"), ansi("正在清理相关残留歌词..."), BalloonIcon::Information);
+    call_if_set(calls().show_balloon, platform::utf8_to_gb18030("OK！"),
+                platform::utf8_to_gb18030("正在清理相关残留歌词..."), BalloonIcon::Information);
     song_list.remove_song(row.group, row.song);
 }
 
@@ -146,7 +140,8 @@ void open_file_location(const SongMenuRow& row) {
         show_in_file_manager(file, calls().file_manager);
         return;
     }
-    run(calls().show_message_box, ansi("打开文件位置失败！！"), ansi("文件不存在或路径已经修改"), 16, 1);
+    call_if_set(calls().show_message_box, platform::utf8_to_gb18030("打开文件位置失败！！"),
+                platform::utf8_to_gb18030("文件不存在或路径已经修改"), 16, 1);
 }
 
 void toggle_highlight(const SongMenuRow& row) {
@@ -169,7 +164,10 @@ void run_online_song_item(int32_t item) {
     switch (item) {
         case 1: play_target(row); break;
         case 2: remove_from_list(row); break;
-        case 4: run(calls().show_message_box, ansi("错误！"), ansi("此类型非共享 暂不支持分享！"), 0, 1); break;
+        case 4:
+            call_if_set(calls().show_message_box, platform::utf8_to_gb18030("错误！"),
+                        platform::utf8_to_gb18030("此类型非共享 暂不支持分享！"), 0, 1);
+            break;
         case 5: song_list.set_rating(row.group, row.song, 5); break;
     }
 }
@@ -180,21 +178,23 @@ void rename_group(int32_t group) {
     if (group == 0) return;
     creating_list = 0;
     main_widgets.edit_boxes[2].set_text(song_list.group_name(group));
-    run(calls().renaming_group, group);
+    call_if_set(calls().renaming_group, group);
     set_list_name_box_open(true);
 }
 
 void delete_group(int32_t group) {
     if (group == 0) return;
-    if (playing() && group == player_state.list_id) run(calls().stop_playback);
+    if (playing_channel_is(platform::Activity::Playing) && group == player_state.list_id)
+        call_if_set(calls().stop_playback);
     song_list.delete_group(group);
 }
 
 void add_music(int32_t group) {
     if (group == 0) return;
     const std::vector<std::string> paths =
-        run(calls().choose_files, ansi("添加歌曲"), add_music_filter(), read_setting_or_default("Player", "m_Path"));
-    if (!paths.empty()) run(calls().add_files, paths, group);
+        call_if_set(calls().choose_files, platform::utf8_to_gb18030("添加歌曲"), add_files_filter_text(),
+                    read_setting_or_default("Player", "m_Path"));
+    if (!paths.empty()) call_if_set(calls().add_files, paths, group);
 }
 
 void run_group_item(int32_t item) {
@@ -207,12 +207,12 @@ void run_group_item(int32_t item) {
         case 3: rename_group(group); break;
         case 4: delete_group(group); break;
         case 5:
-            if (playing()) run(calls().stop_playback);
+            if (playing_channel_is(platform::Activity::Playing)) call_if_set(calls().stop_playback);
             song_list.delete_all_groups();
             break;
         case 6: song_list.clear_group(group); break;
         case 8:
-            if (group != 0) run(calls().open_scan_window, song_list.group_name(group), group);
+            if (group != 0) call_if_set(calls().open_scan_window, song_list.group_name(group), group);
             break;
         case 9: add_music(group); break;
     }
@@ -222,12 +222,12 @@ void run_group_item(int32_t item) {
 
 void run_main_item(int32_t item) {
     switch (item) {
-        case 1: run(calls().open_companion_window, CompanionWindow::Settings); break;
-        case 2: run(calls().open_companion_window, CompanionWindow::Theme); break;
-        case 3: run(calls().open_companion_window, CompanionWindow::RunLog); break;
-        case 4: run(calls().open_effects_window); break;
-        case 5: run(calls().open_web_site); break;
-        case 7: run(calls().open_companion_window, CompanionWindow::About); break;
+        case 1: call_if_set(calls().open_companion_window, CompanionWindow::Settings); break;
+        case 2: call_if_set(calls().open_companion_window, CompanionWindow::Theme); break;
+        case 3: call_if_set(calls().open_companion_window, CompanionWindow::RunLog); break;
+        case 4: call_if_set(calls().open_effects_window); break;
+        case 5: call_if_set(calls().open_web_site); break;
+        case 7: call_if_set(calls().open_companion_window, CompanionWindow::About); break;
     }
 }
 
@@ -245,10 +245,12 @@ void delete_playing_lyrics() {
     const LyricPlaces places =
         lyric_places(song_list.song_text(player_state.list_id, "path", player_state.row), player_state.source_type,
                      player_state.title, lrc_folder());
-    if (places.beside_song && delete_path(*places.beside_song))
-        run(calls().show_balloon, ansi("OK！"), ansi("已经删除歌曲目录的歌词文件..."), BalloonIcon::Information);
-    if (delete_path(places.program_copy))
-        run(calls().show_balloon, ansi("OK！"), ansi("已经删除Lrc目录的歌词文件..."), BalloonIcon::Information);
+    if (places.beside_song && remove_lyric_file(*places.beside_song))
+        call_if_set(calls().show_balloon, platform::utf8_to_gb18030("OK！"),
+                    platform::utf8_to_gb18030("已经删除歌曲目录的歌词文件..."), BalloonIcon::Information);
+    if (remove_lyric_file(places.program_copy))
+        call_if_set(calls().show_balloon, platform::utf8_to_gb18030("OK！"),
+                    platform::utf8_to_gb18030("已经删除Lrc目录的歌词文件..."), BalloonIcon::Information);
 }
 
 void run_album_lyric_item(int32_t item) {
@@ -262,7 +264,7 @@ void run_album_lyric_item(int32_t item) {
         case 8: lyric_view.decode_lyric_char_refs(); break;
         case 9: lyric_view.convert_lyric_script(2); break;
         case 10: lyric_view.convert_lyric_script(1); break;
-        case 11: run(calls().open_companion_window, CompanionWindow::LyricSearch); break;
+        case 11: call_if_set(calls().open_companion_window, CompanionWindow::LyricSearch); break;
     }
 }
 
@@ -305,11 +307,11 @@ MenuCommandCalls real_menu_command_calls() {
     return {
         .show_message_box =
             [](const std::string& title, const std::string& text, int32_t icon, int32_t buttons) {
-                return run(library_hooks().show_message_box, title, text, icon, buttons);
+                return call_if_set(library_hooks().show_message_box, title, text, icon, buttons);
             },
         .show_balloon =
             [](const std::string& title, const std::string& text, BalloonIcon icon) {
-                run(library_hooks().show_balloon, title, text, static_cast<int32_t>(icon));
+                call_if_set(library_hooks().show_balloon, title, text, static_cast<int32_t>(icon));
             },
         .play_row = [](int32_t group, int32_t song) { play_song(read_song_row(group, song)); },
         .restart_playing = [] { control_playback(PlaybackCommand::Play, true); },
@@ -322,7 +324,7 @@ MenuCommandCalls real_menu_command_calls() {
             },
         .add_files = [](const std::vector<std::string>& paths, int32_t group) { add_files_to_list(paths, true, group); },
         .open_scan_window = [](const std::string& name, int32_t group) { open_scan_window(1, name, group); },
-        .open_companion_window = open_companion,
+        .open_companion_window = open_companion_window,
         .open_effects_window = [] { open_effects_window(); },
         .open_web_site = [] { open_web_site(); },
     };
@@ -355,13 +357,6 @@ bool delete_file(std::string_view path, std::string* reason) {
     if (!native.empty() && ::unlink(native.c_str()) == 0) return true;
     if (reason) *reason = platform::utf8_to_gb18030(std::generic_category().message(native.empty() ? ENOENT : errno));
     return false;
-}
-
-std::string add_music_filter() {
-    return ansi(
-        "所有音频文件|*.mp3;*.wma;*.ape;*.ogg;*.flac;*.wav;*.mp4;*.m4a;*.mid;*.mpc;*.wave;*.cd;*.rm;*.tta;*.aiff;"
-        "*.au|MP3文件|*.mp3|WMA文件|*.wma|APE文件|*.ape|OGG文件|*.ogg|FLAC文件|*.flac|WAV文件|*.wav|M4A文件|*.m4a|"
-        "所有文件|*.*");
 }
 
 void set_list_name_box_open(bool open) {

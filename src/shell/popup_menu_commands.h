@@ -18,6 +18,9 @@
 
 // The companion library's windows the menus open.
 enum class CompanionWindow : int32_t { Settings, Theme, RunLog, About, LyricSearch };
+// Opens one over the main window with the skin's folder and colour; the
+// tray's menu opens Settings and About the same way.
+void open_companion_window(CompanionWindow window);
 
 struct MenuCommandCalls {
     // Texts are GB18030. 1 OK, 2 Cancel.
@@ -49,9 +52,6 @@ int32_t on_popup_menu_item(int32_t host, Handle item, NotifyCode code, int32_t a
 
 // Deletes one file (never a folder); false with the system's reason (GB18030) when it stays.
 bool delete_file(std::string_view path, std::string* reason = nullptr);
-
-// The filter text of "添加音乐" (GB18030).
-std::string add_music_filter();
 
 // The list-name box with its cancel button, the song list moved below it;
 // closed, the song list goes back up.

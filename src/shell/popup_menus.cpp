@@ -45,11 +45,9 @@ constexpr PopupMenuItemSpec online_song_items[] = {
     {"播放"}, {"移除列表"}, separator, {"分享", "\\list\\fxh.png"}, {"收藏"},
 };
 
-std::string ansi(const char* utf8) { return platform::utf8_to_gb18030(utf8); }
-
 // Item 1 of the song menus: the row that plays now starts again.
 void set_play_text(PopupMenuId id, bool current) {
-    popup_menu(id).set_item_text(1, make_wide_text(ansi(current ? "从新播放" : "播放")));
+    popup_menu(id).set_item_text(1, make_wide_text(platform::utf8_to_gb18030(current ? "从新播放" : "播放")));
 }
 
 }  // namespace
@@ -78,7 +76,8 @@ void build_popup_menus() {
             if (item.separator)
                 menu.add_item({}, std::nullopt, {}, MenuItemStyle::Separator);
             else
-                menu.add_item(ansi(item.text), std::nullopt, item.icon[0] ? fetch_skin_resource(item.icon) : "");
+                menu.add_item(platform::utf8_to_gb18030(item.text), std::nullopt,
+                              item.icon[0] ? fetch_skin_resource(item.icon) : "");
         }
     }
     for (int32_t n = 1; n <= popup_menu_count; ++n) {
@@ -105,7 +104,8 @@ void open_song_list_menu() {
     if (song_list.song_number(group, "lx", song) == static_cast<int32_t>(SongSource::Local)) {
         set_play_text(PopupMenuId::Song, current);
         popup_menu(PopupMenuId::Song)
-            .set_item_text(6, make_wide_text(ansi(song_list.colour(group, song) != 0 ? "取消特显" : "特显")));
+            .set_item_text(
+                6, make_wide_text(platform::utf8_to_gb18030(song_list.colour(group, song) != 0 ? "取消特显" : "特显")));
         popup_menu(PopupMenuId::Song).popup();
     } else {
         set_play_text(PopupMenuId::OnlineSong, current);

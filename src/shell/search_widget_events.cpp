@@ -28,7 +28,6 @@
 namespace {
 
 constexpr const char* mark_picture = "\\menu\\Yes.png";
-constexpr int32_t paused = 3;  // AudioEngine::activity
 
 SearchWidgetCalls& installed_calls() {
     static SearchWidgetCalls calls = real_search_widget_calls();
@@ -62,7 +61,7 @@ void locate_playing_song() {
 }
 
 void play_pause() {
-    const bool is_paused = audio_engine.activity(static_cast<AudioEngine::Channel>(player_state.channel)) == paused;
+    const bool is_paused = playing_channel_is(platform::Activity::Paused);
     installed_calls().control_playback(static_cast<int32_t>(is_paused ? PlaybackCommand::Play : PlaybackCommand::Pause));
 }
 

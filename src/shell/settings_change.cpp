@@ -6,6 +6,7 @@
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
+#include "platform/call_if_set.h"
 #include "playback/audio_engine.h"
 #include "playback/lyric_file.h"
 #include "playback/play_song.h"
@@ -23,16 +24,12 @@ SettingsChangeCalls& calls() {
     return installed;
 }
 
-void run(const std::function<void()>& call) {
-    if (call) call();
-}
-
 // The view tabs sit one pixel higher after a change than at creation.
 constexpr int32_t nav_y_without_spectrum = 8;
 
 void change_level_meter_mode() {
     main_widgets.level_meter.set_mode(read_setting_int("Setting", "StartWithWindows"));
-    if (audio_engine.activity(player_state.channel) == 1) main_widgets.level_meter.run(0);
+    if (playing_channel_is(platform::Activity::Playing)) main_widgets.level_meter.run(0);
 }
 
 void change_spectrum_panel() {
@@ -43,7 +40,7 @@ void change_spectrum_panel() {
 }
 
 void restart_audio_device() {
-    if (player_state.channel != 0) run(calls().stop_playback);
+    if (player_state.channel != 0) call_if_set(calls().stop_playback);
     audio_engine.shutdown();
     audio_engine.init(read_setting_int("Setting", "sound"), 44100, 0, main_hwnd);
 }
@@ -95,7 +92,9 @@ SettingsChangeCalls set_settings_change_calls(SettingsChangeCalls installed) {
 int32_t apply_settings_change(int32_t code) {
     switch (static_cast<SettingsChange>(code)) {
         case SettingsChange::ReloadLyrics: load_lyric_file(); break;
-        case SettingsChange::ReloadAlbumPicture: run(calls().fetch_album_picture); break;
+        case SettingsChange::ReloadAlbumPicture:
+            call_if_set(calls().fetch_album_picture);
+            break;
         case SettingsChange::LevelMeterMode: change_level_meter_mode(); break;
         case SettingsChange::SpectrumPanel: change_spectrum_panel(); break;
         case SettingsChange::ReloadMarks: start_worker_thread([] { load_marks(MarkLoadMode::Reload); }); break;

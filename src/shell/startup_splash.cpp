@@ -4,23 +4,17 @@
 #include "framework/skin_resources.h"
 #include "library/app_info.h"
 #include "platform/code_page.h"
+#include "platform/file_io.h"
 #include "platform/graphics/gif_frames.h"
 #include "playback/greeting.h"
 #include "widgets/widget_drawing.h"
 
 #include <algorithm>
-#include <span>
 
 namespace {
 
 constexpr ColourValue white = 0xFFFFFF;
 constexpr FontStyleBits centred_bold = FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter;
-
-WideText ansi_text(const std::string& gb) { return make_wide_text(gb); }
-
-std::span<const uint8_t> byte_span(std::string_view bytes) {
-    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-}
 
 }  // namespace
 
@@ -60,7 +54,7 @@ int32_t StartupSplash::load_gif(std::string_view bytes, std::string_view dimensi
     gif_frames_.clear();
     active_frame_ = 0;
     if (dimension != frame_dimension_time) return 0;
-    auto decoded = platform::decode_gif_frames(byte_span(bytes));
+    auto decoded = platform::decode_gif_frames(platform::byte_span(bytes));
     if (!decoded) return 0;
     gif_frames_ = std::move(decoded->frames);
     delays_ = std::move(decoded->delays_cs);
@@ -100,8 +94,8 @@ void StartupSplash::paint(platform::Graphics& graphics) {
         draw_image_alpha(&gif_frames_[static_cast<size_t>(active_frame_)], &graphics,
                          {.dst_x = 0, .dst_y = 0, .dst_w = w, .dst_h = static_cast<float>(gif_height)});
     }
-    draw_text(&graphics, text_styles_[0], ansi_text(status_text_), RectF{5, 450, w - 5, 20}, false);
-    draw_text_coloured(&graphics, text_styles_[1], ansi_text(caption_text_), RectF{5, 370, w - 5, 30},
+    draw_text(&graphics, text_styles_[0], make_wide_text(status_text_), RectF{5, 450, w - 5, 20}, false);
+    draw_text_coloured(&graphics, text_styles_[1], make_wide_text(caption_text_), RectF{5, 370, w - 5, 30},
                        make_argb(caption_colour_, 180));
     fill_rect(&graphics, make_argb(caption_colour_, 150), 0, 495, progress_, 5);
 }

@@ -1,13 +1,11 @@
 #include "shell/tray_panel.h"
 
-#include "playback/playback_control.h"
-
-#include "companion/loader/companion_routines.h"
-#include "library/app_info.h"
-#include "framework/system_path.h"
+#include "platform/call_if_set.h"
 #include "platform/window/messages.h"
+#include "playback/playback_control.h"
 #include "shell/exit_road.h"
 #include "shell/main_window.h"
+#include "shell/popup_menu_commands.h"
 #include "shell/popup_menus.h"
 
 TrayMenu tray_menu;
@@ -19,27 +17,12 @@ TrayCommands& commands() {
     return installed;
 }
 
-template <class Command, class... Args>
-void run(const Command& command, Args&&... args) {
-    if (command) command(std::forward<Args>(args)...);
-}
-
-
 }  // namespace
 
 TrayCommands real_tray_commands() {
     return {
-        .open_settings =
-            [] {
-                companion::Setting(program_folder_text(), main_hwnd, app_info.skin_path,
-                                   static_cast<int32_t>(app_info.background_colour));
-            },
-        .open_about =
-            [] {
-                companion::guanyu_(program_folder_text(), main_hwnd, app_info.skin_path,
-                                   static_cast<int32_t>(app_info.background_colour), app_info.version,
-                                   app_info.title);
-            },
+        .open_settings = [] { open_companion_window(CompanionWindow::Settings); },
+        .open_about = [] { open_companion_window(CompanionWindow::About); },
         .exit = [] { exit_player(); },
         .activate_main_window = [] { activate_main_window(); },
         .hide_popup_menus = [] { hide_popup_menus(); },
@@ -61,14 +44,14 @@ void setup_tray_menu() {
 int32_t hide_menus(int32_t, uint32_t message, uintptr_t, intptr_t, intptr_t&) {
     if (message == platform::WM_KILLFOCUS) {
         tray_menu.hide();
-        run(commands().hide_popup_menus);
+        call_if_set(commands().hide_popup_menus);
     }
     return 0;
 }
 
 void on_tray_icon(TrayEvent event) {
     if (event == TrayEvent::LeftButtonUp)
-        run(commands().activate_main_window);
+        call_if_set(commands().activate_main_window);
     else if (event == TrayEvent::RightButtonUp)
         tray_menu.popup_at_cursor();
 }
@@ -80,15 +63,16 @@ int32_t on_tray_menu_item(int32_t, Handle widget, NotifyCode code, int32_t, int3
         tray_menu.hide();
     } else if (is_item(TrayMenuItem::Options)) {
         tray_menu.hide();
-        run(commands().open_settings);
+        call_if_set(commands().open_settings);
     } else if (is_item(TrayMenuItem::About)) {
         tray_menu.hide();
-        run(commands().open_about);
+        call_if_set(commands().open_about);
     } else if (is_item(TrayMenuItem::Exit)) {
-        run(commands().exit);
+        call_if_set(commands().exit);
     } else {
         for (const TrayMenuButton button : {TrayMenuButton::Previous, TrayMenuButton::PlayPause, TrayMenuButton::Next})
-            if (widget == tray_menu.button_handle(static_cast<int32_t>(button))) run(commands().transport, button);
+            if (widget == tray_menu.button_handle(static_cast<int32_t>(button)))
+                call_if_set(commands().transport, button);
     }
     return 0;
 }

@@ -17,7 +17,7 @@ namespace {
 
 int32_t playing_kbps() {
     if (player_state.channel == 0) return 0;
-    return whole_kbps(audio_engine.bitrate_kbps(static_cast<AudioEngine::Channel>(player_state.channel)));
+    return whole_kbps(audio_engine.bitrate_kbps(playing_channel()));
 }
 
 void show_now_playing() {

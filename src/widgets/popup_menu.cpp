@@ -18,13 +18,18 @@ ColourValue colour_value_of(ARGB colour) {
 
 }  // namespace
 
-PopupMenu::PopupMenu() : item_buttons_(std::make_unique<std::array<SkinButton, kMenuMaxItems>>()) {}
+PopupMenu::PopupMenu() = default;
 
 PopupMenu::~PopupMenu() { release(); }
 
 SkinButton* PopupMenu::button(int32_t n) const {
     if (n < 1 || n > kMenuMaxItems) return nullptr;
-    return &(*item_buttons_)[static_cast<size_t>(n - 1)];
+    return &item_buttons()[static_cast<size_t>(n - 1)];
+}
+
+PopupMenu::ItemButtons& PopupMenu::item_buttons() const {
+    if (!item_buttons_) item_buttons_ = std::make_unique<ItemButtons>();
+    return *item_buttons_;
 }
 
 void PopupMenu::hide() {
@@ -95,7 +100,7 @@ void PopupMenu::set_colours(std::optional<ARGB> background, std::optional<ARGB> 
                             std::optional<ARGB> colour2) {
     if (background) window_.background_colour(colour_value_of(*background));
     if (!colour1 && !colour2) return;
-    for (SkinButton& b : *item_buttons_) b.set_colours(colour1.value_or(0), colour2.value_or(0));
+    for (SkinButton& b : item_buttons()) b.set_colours(colour1.value_or(0), colour2.value_or(0));
 }
 
 void PopupMenu::popup() {
@@ -110,7 +115,7 @@ void PopupMenu::popup() {
 }
 
 void PopupMenu::set_item_handler(EventCallback handler) {
-    for (SkinButton& b : *item_buttons_) {
+    for (SkinButton& b : item_buttons()) {
         if (b.style() != MenuItemStyle::Label) b.set_event_callback(handler);
     }
 }
@@ -146,7 +151,8 @@ void PopupMenu::set_item_icon(int32_t n, std::string_view icon) {
 }
 
 void PopupMenu::on_destroy() {
-    for (SkinButton& b : *item_buttons_) b.destroy();
+    if (item_buttons_)
+        for (SkinButton& b : *item_buttons_) b.destroy();
     window_.destroy();
     windows_.clear();
     items_.clear();

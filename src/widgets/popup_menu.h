@@ -81,11 +81,16 @@ protected:
     void on_destroy() override;
 
 private:
+    using ItemButtons = std::array<SkinButton, kMenuMaxItems>;
+
     SkinButton* button(int32_t n) const;
+    ItemButtons& item_buttons() const;
     std::vector<RectF> item_rects() const;
 
     SkinWindow window_;
-    std::unique_ptr<std::array<SkinButton, kMenuMaxItems>> item_buttons_;
+    // Made on first use: the program's menus are objects that live for the
+    // whole run, and their hundreds of buttons would be made before main runs.
+    mutable std::unique_ptr<ItemButtons> item_buttons_;
     std::vector<MenuItem> items_;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -10,6 +10,7 @@
 #include "catalogue_routes.h"
 #include "fault_rule.h"
 #include "http_request.h"
+#include "platform/percent_encoding.h"
 #include "route_access.h"
 
 namespace catalogue {
@@ -96,7 +97,7 @@ TEST(CatalogueServiceRequest, DecodesPathQueryAndHeaders) {
 
 TEST(CatalogueServiceRequest, PercentEncodingRoundTrips) {
     const std::string text = "東風 a+b/c?&=%";
-    EXPECT_EQ(percent_decode(percent_encode(text), true), text);
+    EXPECT_EQ(platform::percent_decoded(platform::percent_encoded(text), true), text);
 }
 
 TEST(CatalogueServiceRange, ResolvesSingleRanges) {

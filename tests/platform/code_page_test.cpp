@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace platform;
 
 namespace {
@@ -72,6 +74,79 @@ TEST(CodePage, CutsOnlyAtCharacterBoundaries) {
     EXPECT_EQ(cut_at_char_boundary(text, 7), "ab\xCE\xA2");
     EXPECT_EQ(cut_at_char_boundary(text, 99), text);
     EXPECT_EQ(cut_at_char_boundary(text, 0), "");
+}
+
+// std::tolower follows the locale: in a Latin-1 one it would lower 0xC9, a
+// GB18030 lead byte, and change the text.
+TEST(CodePage, LowersOnlyAsciiLettersWhateverTheLocale) {
+    const char* before = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = before ? before : "C";
+    std::setlocale(LC_CTYPE, "en_US.ISO-8859-1");  // where it exists
+    EXPECT_EQ(ascii_lowered("MP3.FLAC-Zz@[`{"), "mp3.flac-zz@[`{");
+    EXPECT_EQ(ascii_lowered("\xC9\xCF\xBA\xA3"), "\xC9\xCF\xBA\xA3");
+    EXPECT_EQ(ascii_lower('Q'), 'q');
+    EXPECT_EQ(ascii_lower('\xC9'), '\xC9');
+    std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(CodePage, ComparesIgnoringAsciiCase) {
+    struct Case {
+        std::string_view a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"Content-Length", "content-length", true},
+        {"HTTP", "http", true},
+        {"", "", true},
+        {"abc", "abcd", false},
+        {"abc", "abd", false},
+        {"\xC9", "\xE9", false},  // not letters: compared as bytes
+        {"@", "`", false},        // 0x40 and 0x60 differ by the case bit but are no letters
+    };
+    for (const Case& c : cases) EXPECT_EQ(equal_ignoring_ascii_case(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+TEST(CodePage, TellsWellFormedUtf8) {
+    struct Case {
+        const char* rule;
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII and empty", "abc", true},
+        {"two, three and four bytes", "\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x8E\xB5", true},
+        {"the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"a stray continuation byte", "a\x80", false},
+        {"an overlong two-byte form", "\xC0\xAF", false},
+        {"an overlong three-byte form", "\xE0\x80\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a sequence cut short at the end", "ab\xE6\x9D", false},
+        {"GB18030 bytes", "\xC9\xCF\xBA\xA3", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.rule;
+    EXPECT_TRUE(is_valid_utf8(""));
+}
+
+TEST(CodePage, MatchesCharacterForCharacter) {
+    struct Case {
+        const char* rule;
+        std::string text;
+        size_t at;
+        std::string find;
+        bool fold, match;
+    };
+    const Case cases[] = {
+        {"the same bytes", "abc", 1, "bc", false, true},
+        {"case counts unless folded", "aBc", 1, "bc", false, false},
+        {"folded", "aBc", 1, "bc", true, true},
+        {"a trail byte is no letter", "\x81\x41", 0, "\x81\x61", true, false},
+        {"half a character", "\xD6\xD0", 0, "\xD6", false, false},
+        {"longer than what is left", "ab", 1, "bc", false, false},
+        {"nothing stands everywhere", "ab", 2, "", false, true},
+        {"past the end", "ab", 3, "", false, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gb18030_matches_at(c.text, c.at, c.find, c.fold), c.match) << c.rule;
 }
 
 }  // namespace

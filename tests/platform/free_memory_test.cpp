@@ -1,5 +1,7 @@
 #include "platform/free_memory.h"
 
+#include "sanitized_build.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,14 +10,6 @@
 #include <memory>
 #include <vector>
 
-// gcc names the sanitizers with macros, clang with __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SANITIZER_ALLOCATOR 1
-#endif
-#endif
 
 namespace {
 
@@ -27,7 +21,7 @@ namespace {
 }
 
 TEST(FreeMemory, FreedPagesBelowALiveBlockGoBackToTheSystem) {
-#ifdef SANITIZER_ALLOCATOR
+#ifdef SANITIZED_BUILD
     GTEST_SKIP() << "the sanitizers bring their own allocator";
 #else
     // Small blocks come from the heap, which cannot shrink below the last one kept.

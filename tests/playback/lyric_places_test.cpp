@@ -131,4 +131,16 @@ TEST_F(LyricFileTest, ALyricWithoutOffsetTagResetsTheOffset) {
     EXPECT_EQ(lyric_view.offset_ms(), 0);
 }
 
+// The file system's own bytes are used: a name that is no UTF-8 goes too.
+TEST(LyricPlaces, RemovingALyricFileSaysWhetherOneWent) {
+    TempFolder folder;
+    for (const char* name : {"稻香.lrc", "\xFF\xFE.lrc"}) {
+        const fs::path file = folder.path() / name;
+        std::ofstream(file) << "[00:01]a";
+        EXPECT_TRUE(remove_lyric_file(file)) << name;
+        EXPECT_FALSE(fs::exists(file)) << name;
+        EXPECT_FALSE(remove_lyric_file(file)) << name;
+    }
+}
+
 }  // namespace

@@ -3,9 +3,16 @@
 // saves the play mode and ends within 2 s, instead of waiting for the gone
 // server's answer for good.
 #include "player_on_xvfb.h"
+#include "sanitized_build.h"
 
 #include <chrono>
 #include <thread>
+
+namespace {
+// A sanitizer build runs several times slower and scans the heap for leaks on
+// its way out; the plain build is held to the 2 s a user waits at logout.
+constexpr auto exit_allowance = std::chrono::seconds(sanitized_build ? 6 : 2);
+}  // namespace
 
 TEST_F(PlayerOnXvfb, SigtermAsTheDisplayGoesSavesAndEndsWithinTwoSecondsEveryTime) {
     for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so"}) copy_in(file);
@@ -28,7 +35,7 @@ TEST_F(PlayerOnXvfb, SigtermAsTheDisplayGoesSavesAndEndsWithinTwoSecondsEveryTim
         const std::optional<int> code = exit_code(player, 60);
         const auto took = std::chrono::steady_clock::now() - sent;
         ASSERT_TRUE(code.has_value()) << "still running a minute later";
-        EXPECT_LE(took, std::chrono::seconds(2))
+        EXPECT_LE(took, exit_allowance)
             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
         EXPECT_NE(read_text(settings).find("PlayMode=3"), std::string::npos) << "the play mode was not saved";
         x.stop_server();

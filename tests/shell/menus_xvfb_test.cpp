@@ -14,6 +14,7 @@ constexpr int menu_width = 170;
 constexpr int song_menu_height = 163;  // five items and a separator
 constexpr int main_menu_height = 193;  // six items and a separator
 constexpr int play_mode_menu_height = 160;
+constexpr int message_box_width = 378, message_box_height = 186;
 
 // The middle of a menu's item below these items and separators.
 constexpr int item_middle(int items_before, int separators_before) {
@@ -149,4 +150,31 @@ TEST_F(MenusOnXvfb, SingleRepeatFromThePlayModeMenuShowsItsPictureOnTheButton) {
     EXPECT_TRUE(wait_for([&] { return button() != repeat_one; })) << "the list-loop picture never showed";
     ASSERT_TRUE(choose(3));  // "单曲循环"
     EXPECT_TRUE(wait_for([&] { return button() == repeat_one; })) << "the single-repeat picture never came back";
+}
+
+// A row's delete box closed with Esc, twice: the program asks nothing of the
+// X server about a window already gone (the X errors it meets are logged on
+// its output), and ends normally.
+TEST_F(MenusOnXvfb, TwoDeleteBoxesClosedWithEscLeaveNoXError) {
+    output_file = tools.path() / "output";
+    const std::string window = start_with_list();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(click_in(window, 100, list_top + 20));  // the first group opens
+    ASSERT_TRUE(wait_for([&] { return pixels(list_left, list_top + 40, list_width, 75, bright) > 60; }));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(click_in(window, 100, list_top + 40 + 25 + 12, 3));
+        const std::string menu = shown_menu(song_menu_height);
+        ASSERT_FALSE(menu.empty()) << "no row menu";
+        ASSERT_TRUE(click_in(menu, 85, item_middle(2, 0)));  // "删除"
+        ASSERT_TRUE(wait_for([&] { return !shown_window_sized(message_box_width, message_box_height).empty(); }))
+            << "no delete box";
+        ASSERT_TRUE(x.run("xdotool key Escape"));
+        ASSERT_TRUE(wait_for([&] { return shown_window_sized(message_box_width, message_box_height).empty(); }))
+            << "Esc left the box open";
+    }
+    const pid_t player = started.back();
+    kill(player, SIGTERM);
+    EXPECT_EQ(exit_code(player), 0);
+    const std::string output = read_text(output_file);
+    EXPECT_EQ(output.find("X error"), std::string::npos) << output;
 }

@@ -9,6 +9,7 @@
 #include "platform/window/xvfb_session.h"
 #include "temp_folder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -97,8 +98,16 @@ protected:
         envp.push_back(nullptr);
         std::string path = (program_folder / "player").string();
         char* argv[] = {path.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!output_file.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        }
         pid_t pid = -1;
-        if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+        const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
         started.push_back(pid);
         return pid;
     }
@@ -215,6 +224,8 @@ protected:
     fs::path program_folder;
     // "NAME=value" entries for the player's environment, set before start_player.
     std::vector<std::string> environment_overrides;
+    // Where the player's output and errors go, when set before start_player.
+    fs::path output_file;
     std::vector<pid_t> started;
     std::map<pid_t, int> exit_codes;  // of the players reaped
 };

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include "platform/audio/decoder.h"
 
 #include "platform/audio/ffmpeg_library.h"
+#include "platform/code_page.h"
 
 namespace platform {
 namespace {
@@ -204,9 +204,7 @@ public:
                                          static_cast<const AVDictionary*>(format_->streams[stream_]->metadata)}) {
             const AVDictionaryEntry* e = nullptr;
             while ((e = ff_.av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX))) {
-                std::string key = e->key;
-                for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                out.emplace(key, e->value);
+                out.emplace(ascii_lowered(e->key), e->value);
             }
         }
         return out;
@@ -317,9 +315,8 @@ private:
 // named like it (WAV's and AIFF's claim none); null for none. Sniffing would
 // try every demuxer on the file's first bytes.
 const AVInputFormat* demuxer_named_by(const FfmpegLibrary& ff, const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
+    const std::string extension = ascii_lowered(file.extension().string());
     if (extension.size() < 2) return nullptr;
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static std::mutex mutex;
     static std::map<std::string, const AVInputFormat*> by_extension;
     std::lock_guard lock(mutex);

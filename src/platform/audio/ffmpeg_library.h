@@ -8,6 +8,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/library_loader.h"
+
 namespace platform {
 
 // clang-format off
@@ -24,9 +26,7 @@ namespace platform {
 // clang-format on
 
 struct FfmpegLibrary {
-#define PLAYER_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
-    PLAYER_FFMPEG_FUNCTIONS(PLAYER_FFMPEG_POINTER)
-#undef PLAYER_FFMPEG_POINTER
+    PLAYER_FFMPEG_FUNCTIONS(PLAYER_LIBRARY_POINTER)
 };
 
 // The functions, loaded once by the first caller on any thread and kept for

@@ -1,5 +1,6 @@
 #include "platform/audio/network_source.h"
 
+#include "platform/code_page.h"
 #include "platform/net/curl_library.h"
 
 #include <fcntl.h>
@@ -14,11 +15,8 @@ namespace platform {
 
 bool is_http_url(const std::string& url) {
     auto starts = [&](const char* scheme) {
-        size_t n = std::strlen(scheme);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        return true;
+        const size_t n = std::strlen(scheme);
+        return url.size() > n && equal_ignoring_ascii_case(std::string_view(url).substr(0, n), scheme);
     };
     // A control character would end the request line early or add a header of its own.
     const bool controls = std::any_of(url.begin(), url.end(), [](char c) {

@@ -1,17 +1,12 @@
 #include "platform/desktop/file_chooser_parts.h"
 
+#include "platform/percent_encoding.h"
+
 #include <cctype>
 
 namespace platform {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string with_case(std::string_view text, int (*change)(int)) {
     std::string out(text);
@@ -34,20 +29,7 @@ std::optional<std::string> path_of_file_uri(std::string_view uri) {
     std::string_view rest = uri.substr(scheme.size());
     size_t slash = rest.find('/');  // past an authority such as "localhost"
     if (slash == std::string_view::npos) return std::nullopt;
-    rest = rest.substr(slash);
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path += rest[i];
-            continue;
-        }
-        if (i + 2 >= rest.size()) return std::nullopt;
-        int high = hex_value(rest[i + 1]), low = hex_value(rest[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        path += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return path;
+    return percent_decoded(rest.substr(slash));
 }
 
 std::vector<std::string> zenity_arguments(ChooserKind kind, const ChooserRequest& request) {

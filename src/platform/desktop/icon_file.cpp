@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/file_io.h"
 #include "platform/graphics/cursor_file.h"
 #include "platform/graphics/surface.h"
 
@@ -44,7 +45,7 @@ IconPixmap decode_icon_image(std::string_view bytes, const IconEntry& entry) {
         single[18 + i] = static_cast<char>(22u >> (8 * i));
     }
     single.append(bytes.substr(entry.image_offset, entry.image_size));
-    auto image = read_icon_file({reinterpret_cast<const uint8_t*>(single.data()), single.size()});
+    auto image = read_icon_file(byte_span(single));
     if (!image || image->image.empty()) return {};
     const Surface& surface = image->image;
     IconPixmap pixmap{surface.width(), surface.height(), {}};

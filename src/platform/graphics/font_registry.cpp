@@ -1,5 +1,7 @@
 #include "platform/graphics/font_registry.h"
 
+#include "platform/code_page.h"
+
 #include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,13 +14,6 @@
 
 namespace platform {
 namespace {
-
-std::string fold_case(std::string_view name) {
-    std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](unsigned char c) { return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c); });
-    return folded;
-}
 
 // Families that stand in for the Windows CJK default, best first.
 constexpr const char* kCjkSans[] = {"Microsoft YaHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC",
@@ -35,9 +30,9 @@ struct Registry {
         FcInit();
         collect(FcSetSystem, installed);
         for (const char* family : kCjkSans) {
-            if (installed.count(fold_case(family))) {
-                aliases[fold_case("微软雅黑")] = family;
-                aliases[fold_case("Microsoft YaHei")] = family;
+            if (installed.count(ascii_lowered(family))) {
+                aliases[ascii_lowered("微软雅黑")] = family;
+                aliases[ascii_lowered("Microsoft YaHei")] = family;
                 break;
             }
         }
@@ -49,7 +44,7 @@ struct Registry {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* family = nullptr;
             for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-                names.insert(fold_case(reinterpret_cast<const char*>(family)));
+                names.insert(ascii_lowered(reinterpret_cast<const char*>(family)));
             }
         }
     }
@@ -69,7 +64,7 @@ struct Registry {
             found = true;
             FcChar8* family = nullptr;
             for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-                private_fonts.insert(fold_case(reinterpret_cast<const char*>(family)));
+                private_fonts.insert(ascii_lowered(reinterpret_cast<const char*>(family)));
             }
         }
         ++generation;
@@ -89,7 +84,7 @@ void load_installed_fonts() { registry(); }
 std::optional<ResolvedFamily> resolve_font_family(std::string_view utf8_family) {
     if (utf8_family.empty()) return std::nullopt;
     Registry& r = registry();
-    const std::string folded = fold_case(utf8_family);
+    const std::string folded = ascii_lowered(utf8_family);
     std::lock_guard lock(r.mutex);
     if (r.installed.count(folded)) return ResolvedFamily{std::string(utf8_family), FontScope::Installed};
     if (auto alias = r.aliases.find(folded); alias != r.aliases.end()) {
@@ -128,7 +123,7 @@ bool add_private_font_memory(std::span<const uint8_t> bytes) {
 void set_family_alias(std::string_view from, std::string_view to) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (r.installed.count(fold_case(to))) r.aliases[fold_case(from)] = std::string(to);
+    if (r.installed.count(ascii_lowered(to))) r.aliases[ascii_lowered(from)] = std::string(to);
 }
 
 uint64_t font_registry_generation() { return registry().generation.load(); }

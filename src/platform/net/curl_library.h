@@ -5,17 +5,18 @@
 
 #include <curl/curl.h>
 
+#include "platform/library_loader.h"
+
 namespace platform {
 
-#define PLAYER_CURL_FUNCTIONS(X)                                                                         \
-    X(curl_easy_cleanup) X(curl_easy_getinfo) X(curl_easy_init) X(curl_easy_perform) X(curl_easy_setopt) \
-    X(curl_global_init) X(curl_multi_add_handle) X(curl_multi_cleanup) X(curl_multi_init)                \
-    X(curl_multi_perform) X(curl_multi_poll) X(curl_multi_remove_handle) X(curl_multi_wakeup)
+#define PLAYER_CURL_FUNCTIONS(X)                                                                                   \
+    X(curl_easy_cleanup)                                                                                           \
+    X(curl_easy_getinfo) X(curl_easy_init) X(curl_easy_perform) X(curl_easy_setopt) X(curl_global_init)            \
+        X(curl_multi_add_handle) X(curl_multi_cleanup) X(curl_multi_init) X(curl_multi_perform) X(curl_multi_poll) \
+            X(curl_multi_remove_handle) X(curl_multi_wakeup)
 
 struct CurlLibrary {
-#define PLAYER_CURL_POINTER(name) decltype(&::name) name = nullptr;
-    PLAYER_CURL_FUNCTIONS(PLAYER_CURL_POINTER)
-#undef PLAYER_CURL_POINTER
+    PLAYER_CURL_FUNCTIONS(PLAYER_LIBRARY_POINTER)
 };
 
 // The functions, loaded and globally initialised once by the first caller on

@@ -3,8 +3,12 @@
 // input (xdotool) must arrive as the same messages.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -304,52 +308,51 @@ TEST(Sdl2OnXvfb, AltAndCtrlWithPrintableKeysTypeNothing) {
     EXPECT_GE(key_downs, 5);
 }
 
-// In a forked child: the window system on the display, the scene shown and
-// settled. A child that cannot start ends with code 2; one that hangs, by alarm.
-void start_scene_in_child(Scene& scene) {
-    alarm(20);
+// The window system on the display, the scene shown and settled.
+bool start_settled_scene(Scene& scene) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (!start_window_system(make_sdl2_backend())) _exit(2);
+    if (!start_window_system(make_sdl2_backend())) return false;
     build_scene(scene);
     int rounds = 0;
-    pump_until([&] { return ++rounds > 20; });  // shown and settled
+    pump_until([&] { return ++rounds > 20; });
+    return true;
+}
+
+// In a forked child, as above. A child that cannot start ends with code 2;
+// one that hangs, by alarm.
+void start_scene_in_child(Scene& scene) {
+    alarm(20);
+    if (!start_settled_scene(scene)) _exit(2);
 }
 
 // The X server going away ends the loops and leaves the process running its
 // own exit road. In a child process: SDL cannot be shut down over a broken
 // connection, so the video subsystem stays unusable for later tests.
-// Known race, not yet mended: when the loss is noticed inside SDL's wait,
-// the wake-up SDL sends over a connection of its own that Xlib ends with
-// code 1 (a few runs in a hundred). A clean run out of three is asked for, so
-// the rule stays checked while that is open.
 TEST(Sdl2OnXvfb, ALostDisplayEndsTheLoopsAndTellsTheProgram) {
     if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    int status = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        XvfbSession x;
-        ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Scene scene;
-            start_scene_in_child(scene);
-            int told = 0;
-            set_display_lost_handler([&] { ++told; });
-            set_timer(scene.back, 1, 50);
-            scene.react = [&](const Msg& m) {
-                if (m.message == WM_TIMER && m.wparam == 1) {
-                    kill_timer(scene.back, 1);
-                    x.stop_server();
-                }
-            };
-            const int code = run_message_loop();
-            stop_window_system();
-            _exit(code == 1 && told == 1 ? 0 : 3);
-        }
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself";
-        if (WEXITSTATUS(status) != 1) break;  // only the known race is tried again
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Scene scene;
+        start_scene_in_child(scene);
+        int told = 0;
+        set_display_lost_handler([&] { ++told; });
+        set_timer(scene.back, 1, 50);
+        scene.react = [&](const Msg& m) {
+            if (m.message == WM_TIMER && m.wparam == 1) {
+                kill_timer(scene.back, 1);
+                x.stop_server();
+            }
+        };
+        const int code = run_message_loop();
+        stop_window_system();
+        _exit(code == 1 && told == 1 ? 0 : 3);
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
@@ -447,6 +450,54 @@ TEST(Sdl2OnXvfb, ManySendsFromAWorkerAllComeThrough) {
     EXPECT_TRUE(run_until([&] { return handled == 3000; }));
     worker.join();
     stop_window_system();
+}
+
+// Whether a thread of this process sits blocked in poll() (or ppoll()).
+bool blocked_in_poll(pid_t thread) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(in >> number) && (number == SYS_poll || number == SYS_ppoll);
+}
+
+// Another thread's wake-up reaches the waiting loop without the X server:
+// it is stopped meanwhile. Sent through the server, a wake-up addressed a
+// window of the program, which the program may be closing by the time the
+// server delivers it (an X error about a gone window, seen after message
+// boxes were closed with Esc), and went over a connection whose loss Xlib
+// ends the process for.
+TEST(Sdl2OnXvfb, AWakeUpFromAnotherThreadNeedsNothingFromTheXServer) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    Scene scene;
+    ASSERT_TRUE(start_settled_scene(scene));
+    std::atomic<bool> handled{false};
+    scene.react = [&](const Msg& m) {
+        if (m.message == WM_USER) handled = true;
+    };
+
+    const pid_t server = x.server_pid();
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(server, &status, WUNTRACED), server);
+    const pid_t ui_thread = gettid();
+    std::atomic<bool> posted{false}, handled_while_stopped{false};
+    std::thread worker([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto before_deadline = [&] { return std::chrono::steady_clock::now() < deadline; };
+        while (!blocked_in_poll(ui_thread) && before_deadline())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        posted = post_message(scene.back, WM_USER, 0, 0);
+        while (!handled && before_deadline()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        handled_while_stopped = handled.load();
+        kill(server, SIGCONT);  // whatever happened: the loop below ends either way
+    });
+    const bool done = run_until([&] { return handled.load(); });
+    worker.join();
+    stop_window_system();
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(handled_while_stopped) << "the wake-up waited for the X server";
 }
 
 }  // namespace

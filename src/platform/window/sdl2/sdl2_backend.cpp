@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +50,11 @@ struct Sdl2State {
     std::map<WindowId, NativeWindow> windows;
     std::map<uint32_t, WindowId> by_sdl_id;
     std::map<CursorId, SDL_Cursor*> cursors;
-    uint32_t wake_event = 0;
-    std::atomic<bool> wake_pending{false};
+    // Other threads wake the wait through this, never through SDL: its
+    // wake-up is a message sent over the X server to a window of ours, which
+    // may be on its way out by the time the server delivers it, and which
+    // goes over a connection of SDL's whose loss Xlib ends the process for.
+    int wake_fd = -1;
     Display* display = nullptr;  // our own connection, for queries only
     unsigned long argb_visual = 0;
     WindowId grab_window = 0;
@@ -71,10 +73,6 @@ struct Sdl2State {
     bool display_lost_reported = false;
     std::optional<int> exit_code_on_display_loss;
     Display* sdl_display = nullptr;  // SDL's own connection, once a window shows it
-    // With our own connection the loop waits on both connections and this
-    // counter itself, rather than in SDL (whose every wait and poll reads
-    // each connection several times over); wake() counts it up.
-    int wake_fd = -1;
     // SDL settles some input (focus changes) a while after the X event that
     // started it, in a later pump: until then every poll pumps.
     int64_t pump_until_ms = 0;
@@ -106,31 +104,22 @@ int log_x_error(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-// Called inside whichever Xlib call found the connection broken, often deep
-// in SDL's wait, which would otherwise go on waiting: an event ends it. On
-// the way out the process ends here: SDL may be about to wait for an answer
-// from the gone server, and Xlib would spin in that wait for good.
+// The exit handler of each connection of ours and of SDL's that is used
+// (Xlib's own ends the process), called inside whichever call found the
+// connection broken, on the UI thread: the wait checks the flag. On the way
+// out the process ends here: SDL may be about to wait for an answer from the
+// gone server, and Xlib would spin in that wait for good.
 void note_display_lost(Display*, void* state) {
     auto* s = static_cast<Sdl2State*>(state);
     if (s->exit_code_on_display_loss) _exit(*s->exit_code_on_display_loss);
     s->display_lost = true;
-    if (s->wake_fd >= 0) eventfd_write(s->wake_fd, 1);
-    SDL_Event e{};
-    e.type = s->wake_event;
-    SDL_PushEvent(&e);
 }
 
-// The running backend's state, for Xlib's process-wide handler below.
-Sdl2State* running_state = nullptr;
-
-// Xlib's default handlers print and end the process; a lost server is
-// reported as an event instead, and the program ends its own way. This runs
-// before the connection's exit handler, so it also covers the connections SDL
-// opens for itself (its wake-up one), which would end the process with code 1.
-int quiet_io_error(Display* display) {
-    if (running_state) XSetIOErrorExitHandler(display, note_display_lost, running_state);
-    return 0;
-}
+// Xlib's default handler prints a lost server as fatal; it is reported as an
+// event instead, and the program ends its own way. Xlib takes a connection's
+// exit handler before calling this one, so setting it here would be too late
+// for the call that failed: it is set on each connection in advance.
+int quiet_io_error(Display*) { return 0; }
 
 uint32_t modifiers_of(uint16_t mod) {
     uint32_t m = 0;
@@ -173,7 +162,9 @@ public:
         // Without an X display SDL would settle for an off-screen driver and
         // run with no window at all: X11 or nothing, unless asked otherwise.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        XSetIOErrorHandler(quiet_io_error);
+        state_.wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (state_.wake_fd < 0) return false;
+        previous_io_error_handler_ = XSetIOErrorHandler(quiet_io_error);
         const bool no_bus = !session_bus_reachable();
         // SDL looks for an input method on the session bus while it starts;
         // without one libdbus would launch a bus daemon of its own (slow,
@@ -181,16 +172,18 @@ public:
         if (no_bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        if (!video) return false;
+        if (!video) {
+            XSetIOErrorHandler(previous_io_error_handler_);
+            close(state_.wake_fd);
+            state_.wake_fd = -1;
+            return false;
+        }
         previous_error_handler_ = XSetErrorHandler(log_x_error);  // after SDL's start, which sets one of its own
         XSetIOErrorHandler(quiet_io_error);
         state_.started = true;
-        running_state = &state_;
-        state_.wake_event = SDL_RegisterEvents(1);
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
             if (state_.display) XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
-            if (state_.display) state_.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
             XVisualInfo info;
             if (state_.display &&
                 XMatchVisualInfo(state_.display, DefaultScreen(state_.display), 32, TrueColor, &info))
@@ -203,7 +196,8 @@ public:
     void stop() override {
         if (!state_.started) return;
         state_.started = false;
-        running_state = nullptr;
+        close(state_.wake_fd);
+        state_.wake_fd = -1;
         // Nothing can be closed over a broken connection; the process ends soon.
         if (state_.display_lost) return;
         for (auto& [id, w] : state_.windows) {
@@ -215,46 +209,44 @@ public:
         state_.cursors.clear();
         if (state_.display) XCloseDisplay(state_.display);
         state_.display = nullptr;
-        if (state_.wake_fd >= 0) close(state_.wake_fd);
-        state_.wake_fd = -1;
         XSetErrorHandler(previous_error_handler_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        XSetIOErrorHandler(previous_io_error_handler_);
     }
 
     int64_t now_ms() override { return monotonic_ms(); }
+
     // The meter, the spectrum, the seek bar's animation and the progress
     // tick run every 30, 100, 50 and 200 ms: a tick up to 10 ms early lets
     // them share about a third of their wakes.
     int64_t timer_slack_ms() override { return 10; }
 
+    // On both X connections and the wake-up descriptor, never in SDL's own
+    // wait, whose wake-up goes through the X server (see Sdl2State::wake_fd).
+    // SDL is not pumped here: its pump reads each connection several times
+    // over, and poll() pumps when something came in.
     void wait(int64_t deadline_ms) override {
         if (state_.display_lost) return;
-        if (state_.wake_fd >= 0) {
-            wait_on_connections(deadline_ms);
-            return;
+        const int64_t now = now_ms();
+        int64_t timeout = deadline_ms < 0 ? -1 : std::max<int64_t>(deadline_ms - now, 0);
+        auto cap = [&timeout](int64_t most) { timeout = timeout < 0 ? most : std::min(timeout, most); };
+        // Captured motion is also polled; and a driver other than X11 (or
+        // X11 before its first window) has no connection to watch here.
+        if (state_.mouse_captured || !state_.sdl_display) cap(10);
+        if (now < state_.pump_until_ms) cap(state_.pump_until_ms - now);
+        // Events already taken in (with a reply, say) would not stir the sockets.
+        if (timeout == 0 || input_taken_in()) return;
+        for (Display* display : {state_.sdl_display, state_.display}) {
+            // What SDL asked for meanwhile goes out before the wait. XFlush
+            // also reads the connection: only when something is buffered.
+            if (display && display->bufptr != display->buffer) XFlush(display);
         }
-        // A wake-up event that something else took must not silence wake() for good.
-        if (state_.wake_pending && !SDL_HasEvent(state_.wake_event)) state_.wake_pending = false;
-        if (deadline_ms < 0 && !state_.grab_active && !state_.mouse_captured) {
-            SDL_WaitEvent(nullptr);
-            return;
-        }
-        if (deadline_ms < 0) deadline_ms = now_ms() + 10;
-        int64_t timeout = deadline_ms - now_ms();
-        // Our connection is not in SDL's wait, and captured motion is also polled.
-        if (state_.grab_active || state_.mouse_captured) timeout = std::min<int64_t>(timeout, 10);
-        if (timeout > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(timeout, 1 << 30)));
+        state_.waited_readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
     }
 
     void wake() override {
-        if (state_.wake_fd >= 0) {
-            eventfd_write(state_.wake_fd, 1);
-            return;
-        }
-        if (state_.display_lost || state_.wake_pending.exchange(true)) return;
-        SDL_Event e{};
-        e.type = state_.wake_event;
-        if (SDL_PushEvent(&e) != 1) state_.wake_pending = false;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(state_.wake_fd, &one, sizeof one);
     }
 
     void poll(std::vector<InputEvent>& out) override {
@@ -549,23 +541,19 @@ public:
     }
 
 private:
-    // The connections (SDL's once known), then the wake-up counter.
-    int watched_fds(pollfd (&fds)[3]) const {
-        int count = 0;
-        for (Display* display : {state_.sdl_display, state_.display})
-            if (display) fds[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
-        fds[count++] = pollfd{state_.wake_fd, POLLIN, 0};
-        return count;
-    }
-
-    // Whether a pump could find anything: SDL's queue, what Xlib has read
-    // already, or either connection readable. Without our own connection
-    // there is no asking: always.
-    bool input_may_wait() {
-        if (state_.wake_fd < 0 || now_ms() < state_.pump_until_ms) return true;
+    // SDL's queue or what Xlib has read of either connection already.
+    bool input_taken_in() {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         for (Display* display : {state_.sdl_display, state_.display})
             if (display && XEventsQueued(display, QueuedAlready) > 0) return true;
+        return false;
+    }
+
+    // Whether a pump could find anything: what input_taken_in() finds, or a
+    // connection readable, as the last wait found or as asked now. Without
+    // SDL's connection there is no asking: always.
+    bool input_may_wait() {
+        if (!state_.sdl_display || now_ms() < state_.pump_until_ms || input_taken_in()) return true;
         const std::optional<bool> waited = std::exchange(state_.waited_readable, std::nullopt);
         if (waited && !*waited) return false;
         if (!waited && !connections_readable(0, false)) return false;
@@ -574,36 +562,19 @@ private:
         return true;
     }
 
-    // One wait on both connections and the wake-up counter until the deadline
-    // (-1: none), shorter while SDL settles input or the pointer is followed.
-    void wait_on_connections(int64_t deadline_ms) {
-        const int64_t now = now_ms();
-        int64_t timeout = deadline_ms < 0 ? -1 : std::max<int64_t>(deadline_ms - now, 0);
-        auto cap = [&timeout](int64_t most) { timeout = timeout < 0 ? most : std::min(timeout, most); };
-        if (state_.grab_active || state_.mouse_captured) cap(10);
-        if (now < state_.pump_until_ms) cap(state_.pump_until_ms - now);
-        if (timeout == 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        for (Display* display : {state_.sdl_display, state_.display}) {
-            if (!display) continue;
-            if (XEventsQueued(display, QueuedAlready) > 0) return;
-            // What SDL asked for meanwhile goes out before the wait. XFlush
-            // also reads the connection: only when something is buffered.
-            if (display->bufptr != display->buffer) XFlush(display);
-        }
-        state_.waited_readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
-    }
-
     // Waits up to `timeout_ms` (-1: no limit) for a connection, or also the
-    // wake-up counter, which is then emptied; whether a connection has
+    // wake-up descriptor, which is then drained; whether a connection has
     // something to read.
     bool connections_readable(int timeout_ms, bool or_woken) {
         pollfd fds[3];
-        const int connections = watched_fds(fds) - 1;
-        const int count = or_woken ? connections + 1 : connections;
-        if (::poll(fds, static_cast<nfds_t>(count), timeout_ms) <= 0) return false;
+        nfds_t connections = 0;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display) fds[connections++] = pollfd{ConnectionNumber(display), POLLIN, 0};
+        fds[connections] = pollfd{state_.wake_fd, POLLIN, 0};
+        if (::poll(fds, or_woken ? connections + 1 : connections, timeout_ms) <= 0) return false;
         if (or_woken && fds[connections].revents) {
-            eventfd_t taken = 0;
-            eventfd_read(state_.wake_fd, &taken);
+            uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t drained = read(state_.wake_fd, &wakes, sizeof wakes);
         }
         return std::any_of(fds, fds + connections, [](const pollfd& fd) { return fd.revents != 0; });
     }
@@ -729,10 +700,6 @@ private:
     }
 
     void translate(const SDL_Event& e, std::vector<InputEvent>& out) {
-        if (e.type == state_.wake_event) {
-            state_.wake_pending = false;
-            return;
-        }
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 out.push_back(pointer_event(InputKind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y));
@@ -867,6 +834,7 @@ private:
 
     Sdl2State state_;
     XErrorHandler previous_error_handler_ = nullptr;
+    XIOErrorHandler previous_io_error_handler_ = nullptr;
 };
 
 }  // namespace

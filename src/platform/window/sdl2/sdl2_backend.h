@@ -14,7 +14,7 @@
 //      typed text, desktop close, move and focus events
 //  [x] colour cursors from pictures and the system cursors; the class icon as window icon
 //  [x] clipboard text, text-input (IME) rectangle, display bounds and work area
-//  [x] a wake-up event so other threads can interrupt the wait
+//  [x] other threads interrupt the wait through an eventfd, never through the X server
 //  [ ] window-manager hit-test dragging: drags run our own move and size loops
 //
 // Threads: as WindowBackend. The header names no SDL or X11 type.
