@@ -46,6 +46,12 @@ using shell_bench::pss_mib;
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
+// PLAYER_BENCH_RUNS asks for another number of runs than the given one.
+int runs(int unless_told) {
+    const char* asked = std::getenv("PLAYER_BENCH_RUNS");
+    const int number = asked ? std::atoi(asked) : 0;
+    return number > 0 ? number : unless_told;
+}
 constexpr int playing_runs = 3;
 constexpr int resting_runs = 5;
 constexpr int measured_seconds = 30;
@@ -341,7 +347,7 @@ void PlayingWithMainWindowBesideAudacious(benchmark::State& state) {
     if (!started(side, state)) return;
     std::map<std::string, std::vector<double>> cpu, server;
     for (auto _ : state) {
-        for (int run = 0; run < playing_runs; ++run)
+        for (int run = 0; run < runs(playing_runs); ++run)
             for (const Contender& c : side.contenders()) {
                 std::string window;
                 const pid_t pid = side.launch(c, true, window);
@@ -371,7 +377,7 @@ void IdleMemoryBesideAudacious(benchmark::State& state) {
     if (!started(side, state)) return;
     std::map<std::string, std::vector<double>> at_5_s, at_30_s, anon_5_s, anon_30_s;
     for (auto _ : state) {
-        for (int run = 0; run < resting_runs; ++run)
+        for (int run = 0; run < runs(resting_runs); ++run)
             for (const Contender& c : side.contenders()) {
                 std::string window;
                 const pid_t pid = side.launch(c, false, window);

@@ -87,12 +87,24 @@ int32_t SeekBar::value(std::optional<int32_t> set) { return set_value_along(set,
 int32_t SeekBar::value_vertical(std::optional<int32_t> set) { return set_value_along(set, &RectF::y); }
 
 int32_t SeekBar::set_value_along(std::optional<int32_t> set, float RectF::*axis) {
-    if (set) {
-        value_ = *set;
-        knob_.*axis = seek_knob_x(range(), value_);
+    if (!set) return value_;
+    const float knob_before = knob_.*axis;
+    value_ = *set;
+    knob_.*axis = seek_knob_x(range(), value_);
+    if (style_ != SeekBarStyle::Line || axis != &RectF::x) {
         invalidate();
+        return value_;
     }
+    // The progress timer sets the value five times a second while the knob
+    // moves about three pixels: the rest of the bar stays as it is shown.
+    if (knob_.x != knob_before)
+        invalidate_area(seek_line_moved_area(knob_before, knob_.x, loading_frame_width(), height()));
     return value_;
+}
+
+float SeekBar::loading_frame_width() const {
+    if (!loading_picture_ || strip_frames_ <= 0) return 0;
+    return static_cast<float>(loading_picture_->width() - (strip_frames_ - 1)) / strip_frames_;
 }
 
 int32_t SeekBar::maximum(std::optional<int32_t> set) {
@@ -235,7 +247,7 @@ void SeekBar::on_timer(const TimerEvent& event) {
     loading_frame_ = loading_frame_ >= animation_frames_ ? 1 : loading_frame_ + 1;
     // Twenty frames a second: only the picture by the knob is shown again.
     if (style_ == SeekBarStyle::Line && loading_picture_ && strip_frames_ > 0) {
-        const float frame_w = static_cast<float>(loading_picture_->width() - (strip_frames_ - 1)) / strip_frames_;
+        const float frame_w = loading_frame_width();
         const auto left = static_cast<int32_t>(std::floor(knob_.x - 14)) - 1;
         invalidate_area({left, 9, static_cast<int32_t>(std::ceil(frame_w)) + 2, loading_picture_->height() + 2});
         return;
@@ -272,7 +284,7 @@ void SeekBar::paint_line(platform::Graphics& g) {
                                  platform::LinearGradientMode::Horizontal, 0, 23, played, 5);
     }
     if (loading_picture_ && strip_frames_ > 0) {
-        const float frame_w = static_cast<float>(loading_picture_->width() - (strip_frames_ - 1)) / strip_frames_;
+        const float frame_w = loading_frame_width();
         const auto picture_h = static_cast<float>(loading_picture_->height());
         // Frame 0 (the animation off) lies left of the strip and draws nothing.
         draw_image_part(&g, loading_picture_.get(), knob_.x - 14, 10, frame_w - 1, picture_h,

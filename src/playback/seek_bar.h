@@ -94,6 +94,8 @@ private:
     void paint_capsule(platform::Graphics& graphics);
     // The dials, drawn into dial_buffer_ at the widget's size.
     void paint_round();
+    // One frame of the loading strip; 0 without a strip.
+    float loading_frame_width() const;
     bool is_line_or_capsule() const { return style_ == SeekBarStyle::Line || style_ == SeekBarStyle::Capsule; }
 
     int32_t maximum_ = 100;

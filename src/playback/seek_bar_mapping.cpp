@@ -1,6 +1,7 @@
 #include "playback/seek_bar_mapping.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 bool empty_range(const SeekRange& range) { return range.maximum <= range.minimum; }
@@ -57,6 +58,14 @@ SeekPress seek_press_at(Point point, float knob_x, int32_t width, int32_t height
     if (in_height && (left_of_knob || right_of_knob)) return SeekPress::SetValue;
     const bool on_knob = x > knob_x && x < knob_x + 16 && point.y > 12 && point.y < 28;
     return on_knob ? SeekPress::Drag : SeekPress::Grab;
+}
+
+Rect seek_line_moved_area(float knob_before, float knob_after, float loading_frame_width, int32_t height) {
+    // The pressed ring ends 16 right of the knob; a pixel more for smoothing.
+    constexpr float knob_reach = 17;
+    const float reach = std::max(knob_reach, loading_frame_width - 14 + 1);
+    const auto right = static_cast<int32_t>(std::ceil(std::max(knob_before, knob_after) + reach));
+    return {0, 0, std::max(right, 0), height};
 }
 
 SeekDragPlan plan_seek_drag(const SeekDragContext& c) {

@@ -33,6 +33,12 @@ int32_t seek_buffered_width(const SeekRange& range, int32_t value);
 // truncated, then limited to maximum and minimum.
 int32_t seek_value_at(const SeekRange& range, int32_t x, int32_t grab_offset, int32_t inset);
 
+// What a Line bar shows differently once its knob moves from one x to
+// another: the played part's gradient spans all of it, so from the left end
+// past the knob, the pressed knob's ring or the loading picture (its frames
+// `loading_frame_width` wide, 14 left of the knob) by the further knob.
+Rect seek_line_moved_area(float knob_before, float knob_after, float loading_frame_width, int32_t height);
+
 // Track width, right limit and press inset of a style laid out at a width.
 struct SeekLayout {
     int32_t track_width = 0;

@@ -44,7 +44,6 @@ void MarqueeLabel::layout_text() {
     }
     stop_timer(timer_key);
     marquee_active_ = 0;
-    invalidate();
 }
 
 void MarqueeLabel::render_text_bitmap() {
@@ -68,8 +67,12 @@ int32_t MarqueeLabel::option(std::optional<int32_t> set) {
 }
 
 void MarqueeLabel::set_text(const WideText& text) {
+    // The elapsed time is set again every progress tick: the same text laid
+    // out in the same font would be measured and shown again for nothing.
+    if (laid_out_ && widget.text.equals(text)) return;
     Widget::set_text(text);
     layout_text();
+    laid_out_ = true;
     invalidate();
 }
 
@@ -85,6 +88,7 @@ FontSpec MarqueeLabel::font(std::optional<FontSpec> set) {
     if (set) {
         free_text_style(text_style_);
         text_style_ = make_text_style(*set);
+        laid_out_ = false;
     }
     return text_style_.font_spec;
 }
@@ -127,6 +131,10 @@ void MarqueeLabel::on_timer(const TimerEvent& event) {
     scroll_ = step.scroll;
     invalidate();
 }
+
+// A text or size the layout was not made for: the next set_text lays out again.
+void MarqueeLabel::on_text_changed() { laid_out_ = false; }
+void MarqueeLabel::on_resized() { laid_out_ = false; }
 
 void MarqueeLabel::on_destroy() {
     free_text_style(text_style_);

@@ -35,7 +35,9 @@ public:
     void layout_text();
     // A value kept for the owner; the label never reads it.
     int32_t option(std::optional<int32_t> set = std::nullopt);
-    void set_text(const WideText& text);  // lays out again, then invalidates
+    // Lays out again, then invalidates; the text it shows already, in the
+    // font it was laid out in, changes nothing.
+    void set_text(const WideText& text);
     LabelFrame frame_style(std::optional<LabelFrame> set = std::nullopt, bool redraw = false);
     // Setting builds a new style; no layout, no repaint. Returns the style's font_spec.
     FontSpec font(std::optional<FontSpec> set = std::nullopt);
@@ -47,6 +49,8 @@ public:
 protected:
     void paint(platform::Graphics& graphics) override;
     void on_timer(const TimerEvent& event) override;
+    void on_text_changed() override;
+    void on_resized() override;
     void on_destroy() override;
     void on_mouse_enter() override;
     void on_mouse_leave() override;
@@ -65,4 +69,5 @@ private:
     int32_t option_ = 0;
     int32_t hover_highlight_ = 0;
     int32_t hovered_ = 0;
+    bool laid_out_ = false;  // set_text laid out the text shown, in the current font and size
 };

@@ -280,6 +280,65 @@ TEST_F(SeekBarLooks, ALoadingFrameShowsOnlyThePictureByTheKnob) {
         for (int x = 0; x < composed.width(); ++x) ASSERT_EQ(shown->pixel(x, y), composed.pixel(x, y)) << x << "," << y;
 }
 
+// The progress timer sets the value five times a second: the same value shows
+// nothing again, a new one the bar up to the further knob (the played part's
+// gradient spans all of it), and the window then shows what a present of the
+// whole bar would.
+TEST_F(SeekBarLooks, ANewValueShowsTheBarOnlyUpToTheKnob) {
+    make({.picture = three_frame_strip(), .strip_frames = 3, .animation_frames = 3});
+    bar.value(200);
+    bar.invalidate();  // a bar made after its window was shown is not on it yet
+    bar.loading_animation(50, true);
+    screen->run_for(50);
+    struct Step {
+        const char* what;
+        bool hovered;
+        int32_t value;
+    };
+    const Step steps[] = {{"forward", false, 230}, {"back, the knob shown", true, 180}, {"forward again", true, 400}};
+    for (const Step& step : steps) {
+        if (step.hovered) at(700, 20);
+        screen->run_for(1);
+        screen->clear_captures();
+        bar.value(bar.value());
+        EXPECT_TRUE(screen->captures().empty()) << step.what;
+        const int32_t further = std::max(bar.value(), step.value);
+        bar.value(step.value);
+        ASSERT_FALSE(screen->captures().empty()) << step.what;
+        for (const auto& capture : screen->captures())
+            for (const platform::PixelRect& area : capture.areas)
+                EXPECT_LE(area.x + area.w, 20 + further + 40) << step.what;
+        const Image partial = composed_area(0, 0, 1100, 300);
+        bar.invalidate();
+        const Image whole = composed_area(0, 0, 1100, 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 1100; ++x)
+                ASSERT_EQ(partial.pixel(x, y), whole.pixel(x, y)) << step.what << " " << x << "," << y;
+    }
+}
+
+TEST(SeekBarMovedArea, FromTheLeftEndPastTheFurtherKnob) {
+    struct Row {
+        const char* rule;
+        float before, after, frame_width;
+        int32_t right;
+    };
+    const Row rows[] = {
+        {"forward: past the pressed ring", 100, 103, 0, 120},
+        {"back: the further knob is the old one", 103, 100, 0, 120},
+        {"a wide loading picture reaches further", 100, 103.5f, 40, 131},
+        {"a narrow one stays inside the ring's reach", 100, 103, 20, 120},
+        {"at the left end", 0, 0, 0, 17},
+    };
+    for (const Row& r : rows) {
+        const Rect area = seek_line_moved_area(r.before, r.after, r.frame_width, 40);
+        EXPECT_EQ(area.x, 0) << r.rule;
+        EXPECT_EQ(area.y, 0) << r.rule;
+        EXPECT_EQ(area.w, r.right) << r.rule;
+        EXPECT_EQ(area.h, 40) << r.rule;
+    }
+}
+
 TEST_F(SeekBarLooks, CapsuleAndDials) {
     SeekBar capsule, disc, ring, plain;
     ASSERT_TRUE(capsule.create(window.handle(), Rect{20, 20, 300, 40},

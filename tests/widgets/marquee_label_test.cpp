@@ -96,6 +96,30 @@ TEST_F(MarqueeLabelTest, OwnSetTextLaysOutAgainButTheBaseOneDoesNot) {
     EXPECT_TRUE(label.scrolling());
 }
 
+// The elapsed time is set again every progress tick and changes once a second.
+TEST_F(MarqueeLabelTest, TheTextItShowsAlreadyIsShownOnceNewTextsAndFontsAgain) {
+    ASSERT_TRUE(label.create(window.handle(), {20, 20, 60, 20}, text_of(u"00:04"), LabelFrame::None, label_font(), 0));
+    label.set_text(text_of(u"00:05"));
+    ticks(1);
+    screen->clear_captures();
+    for (int tick = 0; tick < 5; ++tick) label.set_text(text_of(u"00:05"));
+    ticks(1);
+    EXPECT_TRUE(screen->captures().empty());
+    label.set_text(text_of(u"00:06"));
+    ticks(1);
+    EXPECT_EQ(screen->captures().size(), 1u);
+    const Image small = cut_out(*label.back_buffer_dc(), 0, 0, 60, 20);
+    const int32_t small_width = label.text_width();
+    label.font(make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter, std::nullopt, 18, 0xFFFFFFFF));
+    label.set_text(text_of(u"00:06"));
+    EXPECT_GT(label.text_width(), small_width);
+    const Image large = cut_out(*label.back_buffer_dc(), 0, 0, 60, 20);
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) differing += large.pixel(x, y) != small.pixel(x, y);
+    EXPECT_GT(differing, 0);
+}
+
 TEST_F(MarqueeLabelTest, IntervalZeroNeverScrolls) {
     ASSERT_TRUE(label.create(window.handle(), {20, 20, 60, 20}, long_text, LabelFrame::Box, label_font(), 0));
     EXPECT_FALSE(label.scrolling());

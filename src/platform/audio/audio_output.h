@@ -14,10 +14,10 @@
 
 namespace platform {
 
-// Frames an output takes per wake-up of its thread (46 ms at 44.1 kHz): each
+// Frames an output takes per wake-up of its thread (93 ms at 44.1 kHz): each
 // wake-up costs more than the mixing it does, and the positions reported
 // allow for the frames a device still holds.
-inline constexpr int output_block_frames = 2048;
+inline constexpr int output_block_frames = 4096;
 
 // Fills `frames` interleaved stereo float frames at `rate` (the buffer arrives zeroed).
 using RenderFrames = std::function<void(float* out, int frames, int rate)>;

@@ -109,7 +109,7 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
                 return Fetched::Message;
             }
         }
-        if (Timer* timer = due_timer(s, std::min(timer_cutoff, s.backend->now_ms()))) {
+        if (Timer* timer = due_timer(s, std::min(timer_cutoff, s.backend->now_ms() + s.backend->timer_slack_ms()))) {
             out = Msg{timer->window, WM_TIMER, timer->id, 0};
             if (remove) timer->due_ms = next_timer_due(timer->due_ms, s.backend->now_ms(), timer->period_ms);
             return Fetched::Message;

@@ -74,6 +74,10 @@ public:
     virtual void wait(int64_t deadline_ms) = 0;
     virtual void wake() = 0;
     virtual void poll(std::vector<InputEvent>& out) = 0;
+    // How soon after the clock a timer may be due and still run in this
+    // wake: timers due close together then share a wake, each keeping its
+    // own cadence. 0 keeps every tick exact.
+    virtual int64_t timer_slack_ms() { return 0; }
 
     virtual bool create_window(WindowId id, const NativeWindowSpec& window_spec) = 0;
     virtual void destroy_window(WindowId id) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "headless_fixture.h"
@@ -278,6 +279,54 @@ TEST_F(Timers, AWaitingLoopJumpsTheVirtualClockToTheNextTimer) {
     set_timer(w, 1, 200);
     run_message_loop();
     EXPECT_EQ(window_clock_ms() - start, 600);
+}
+
+// With a slack, a timer due soon after the wake runs in it, early by at most
+// the slack, and keeps its own cadence: as many ticks, in fewer wakes.
+TEST_F(Timers, TimersDueWithinTheSlackShareAWake) {
+    struct Tick {
+        uint32_t id;
+        int64_t at;
+    };
+    const auto ticks_with_slack = [this](int64_t slack) {
+        stop_window_system();
+        screen = start_headless_window_system({.timer_slack_ms = slack});
+        WindowClass test_class;
+        test_class.name = "test";
+        EXPECT_TRUE(register_class(test_class));
+        const WindowId w = open();
+        const int64_t start = window_clock_ms();
+        std::vector<Tick> ticks;
+        std::map<uint32_t, int> left{{30, 20}, {50, 12}};  // 600 ms of each
+        handlers[WM_TIMER] = [&, w](const Msg& m) -> intptr_t {
+            const auto id = static_cast<uint32_t>(m.wparam);
+            ticks.push_back({id, window_clock_ms() - start});
+            if (--left[id] == 0) kill_timer(w, id);
+            if (left[30] == 0 && left[50] == 0) post_quit(0);
+            return 0;
+        };
+        set_timer(w, 30, 30);
+        set_timer(w, 50, 50);
+        run_message_loop();
+        return ticks;
+    };
+    const auto wakes = [](const std::vector<Tick>& ticks) {
+        std::vector<int64_t> times;
+        for (const Tick& t : ticks) times.push_back(t.at);
+        times.erase(std::unique(times.begin(), times.end()), times.end());
+        return times.size();
+    };
+    const std::vector<Tick> exact = ticks_with_slack(0), slack = ticks_with_slack(10);
+    std::map<uint32_t, int64_t> count;
+    for (const Tick& t : exact) EXPECT_EQ(t.at, ++count[t.id] * static_cast<int64_t>(t.id)) << t.id;
+    count.clear();
+    for (const Tick& t : slack) {
+        const int64_t due = ++count[t.id] * static_cast<int64_t>(t.id);
+        EXPECT_LE(t.at, due) << t.id;
+        EXPECT_GE(t.at, due - 10) << t.id;
+    }
+    EXPECT_EQ(slack.size(), exact.size());
+    EXPECT_LT(wakes(slack), wakes(exact));
 }
 
 TEST_F(ThreadedMessageQueue, FdWatchRunsItsHandlerOnTheUiThread) {

@@ -37,6 +37,7 @@ struct HeadlessOptions {
     int64_t start_ms = 1'000'000;
     bool jump_to_timers = true;
     bool capture_pictures = true;  // false: captures keep rect and opacity only
+    int64_t timer_slack_ms = 0;
 };
 
 class HeadlessBackend final : public WindowBackend {
@@ -89,6 +90,7 @@ public:
     bool start() override { return true; }
     void stop() override {}
     int64_t now_ms() override { return state_.clock_ms.load(); }
+    int64_t timer_slack_ms() override { return state_.options.timer_slack_ms; }
     void wait(int64_t deadline_ms) override;
     void wake() override;
     void poll(std::vector<InputEvent>& out) override;

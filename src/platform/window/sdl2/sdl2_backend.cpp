@@ -5,6 +5,9 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>  // a connection's output buffer, to flush only what waits in it
+#undef min
+#undef max
 #include <X11/Xutil.h>
 
 #include <poll.h>
@@ -19,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -69,7 +73,16 @@ struct Sdl2State {
     bool display_lost_reported = false;
     std::optional<int> exit_code_on_display_loss;
     Display* sdl_display = nullptr;  // SDL's own connection, once a window shows it
+    // SDL settles some input (focus changes) a while after the X event that
+    // started it, in a later pump: until then every poll pumps.
+    int64_t pump_until_ms = 0;
+    // What the last wait found of the connections, for the poll after it:
+    // unset once taken, and then the connections are asked again.
+    std::optional<bool> waited_readable;
 };
+
+// How long after X input SDL may still have something to settle in a pump.
+constexpr int64_t settle_ms = 300;
 
 // Where libdbus would find a session bus without launching one.
 bool session_bus_reachable() {
@@ -203,26 +216,32 @@ public:
 
     int64_t now_ms() override { return monotonic_ms(); }
 
+    // The meter, the spectrum, the seek bar's animation and the progress
+    // tick run every 30, 100, 50 and 200 ms: a tick up to 10 ms early lets
+    // them share about a third of their wakes.
+    int64_t timer_slack_ms() override { return 10; }
+
     // On both X connections and the wake-up descriptor, never in SDL's own
     // wait, whose wake-up goes through the X server (see Sdl2State::wake_fd).
+    // SDL is not pumped here: its pump reads each connection several times
+    // over, and poll() pumps when something came in.
     void wait(int64_t deadline_ms) override {
         if (state_.display_lost) return;
-        // Events Xlib has already read (with a reply, say) would not stir the sockets.
-        SDL_PumpEvents();
-        if (state_.display_lost || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        if (state_.display && XEventsQueued(state_.display, QueuedAfterFlush) > 0) return;
-        if (state_.display_lost) return;
-        pollfd watched[3] = {{state_.wake_fd, POLLIN, 0}};
-        nfds_t count = 1;
-        for (Display* display : {state_.sdl_display, state_.display})
-            if (display) watched[count++] = pollfd{ConnectionNumber(display), POLLIN, 0};
-        int64_t timeout = deadline_ms < 0 ? INT_MAX : std::max<int64_t>(deadline_ms - now_ms(), 0);
+        const int64_t now = now_ms();
+        int64_t timeout = deadline_ms < 0 ? -1 : std::max<int64_t>(deadline_ms - now, 0);
+        auto cap = [&timeout](int64_t most) { timeout = timeout < 0 ? most : std::min(timeout, most); };
         // Captured motion is also polled; and a driver other than X11 (or
         // X11 before its first window) has no connection to watch here.
-        if (state_.mouse_captured || !state_.sdl_display) timeout = std::min<int64_t>(timeout, 10);
-        ::poll(watched, count, timeout == INT_MAX ? -1 : static_cast<int>(timeout));
-        uint64_t wakes = 0;
-        [[maybe_unused]] const ssize_t drained = read(state_.wake_fd, &wakes, sizeof wakes);
+        if (state_.mouse_captured || !state_.sdl_display) cap(10);
+        if (now < state_.pump_until_ms) cap(state_.pump_until_ms - now);
+        // Events already taken in (with a reply, say) would not stir the sockets.
+        if (timeout == 0 || input_taken_in()) return;
+        for (Display* display : {state_.sdl_display, state_.display}) {
+            // What SDL asked for meanwhile goes out before the wait. XFlush
+            // also reads the connection: only when something is buffered.
+            if (display && display->bufptr != display->buffer) XFlush(display);
+        }
+        state_.waited_readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
     }
 
     void wake() override {
@@ -231,6 +250,7 @@ public:
     }
 
     void poll(std::vector<InputEvent>& out) override {
+        if (!state_.display_lost && !state_.mouse_captured && !input_may_wait()) return;
         SDL_Event e;
         while (!state_.display_lost && SDL_PollEvent(&e)) {
             if (state_.mouse_captured && e.type == SDL_MOUSEBUTTONUP) catch_up_pointer(out);
@@ -521,6 +541,44 @@ public:
     }
 
 private:
+    // SDL's queue or what Xlib has read of either connection already.
+    bool input_taken_in() {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display && XEventsQueued(display, QueuedAlready) > 0) return true;
+        return false;
+    }
+
+    // Whether a pump could find anything: what input_taken_in() finds, or a
+    // connection readable, as the last wait found or as asked now. Without
+    // SDL's connection there is no asking: always.
+    bool input_may_wait() {
+        if (!state_.sdl_display || now_ms() < state_.pump_until_ms || input_taken_in()) return true;
+        const std::optional<bool> waited = std::exchange(state_.waited_readable, std::nullopt);
+        if (waited && !*waited) return false;
+        if (!waited && !connections_readable(0, false)) return false;
+        // SDL may settle part of this input in later pumps.
+        state_.pump_until_ms = now_ms() + settle_ms;
+        return true;
+    }
+
+    // Waits up to `timeout_ms` (-1: no limit) for a connection, or also the
+    // wake-up descriptor, which is then drained; whether a connection has
+    // something to read.
+    bool connections_readable(int timeout_ms, bool or_woken) {
+        pollfd fds[3];
+        nfds_t connections = 0;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display) fds[connections++] = pollfd{ConnectionNumber(display), POLLIN, 0};
+        fds[connections] = pollfd{state_.wake_fd, POLLIN, 0};
+        if (::poll(fds, or_woken ? connections + 1 : connections, timeout_ms) <= 0) return false;
+        if (or_woken && fds[connections].revents) {
+            uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t drained = read(state_.wake_fd, &wakes, sizeof wakes);
+        }
+        return std::any_of(fds, fds + connections, [](const pollfd& fd) { return fd.revents != 0; });
+    }
+
     NativeWindow* find(WindowId id) {
         if (state_.display_lost) return nullptr;
         auto it = state_.windows.find(id);
