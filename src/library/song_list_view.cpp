@@ -513,6 +513,11 @@ void SongListView::mark_loaded() {
     for (auto& work : waiting) work();
 }
 
+void SongListView::forget_loaded() {
+    loaded_ = false;
+    waiting_for_load_.clear();
+}
+
 void SongListView::when_loaded(std::function<void()> work) {
     if (loaded_) {
         work();

@@ -222,6 +222,9 @@ public:
     // Once every group has been read in; mark_loaded runs what waited for it.
     bool loaded() const { return loaded_; }
     void mark_loaded();
+    // Not loaded again, with nothing waiting: a list made again is loaded
+    // only once its own loader says so.
+    void forget_loaded();
     // Runs the work now when loaded, else when the list becomes loaded.
     void when_loaded(std::function<void()> work);
 

@@ -89,9 +89,7 @@ void SongListView::on_destroy() {
     for (TextStyle& style : styles_) free_text_style(style);
     pictures_ = {};
     play_state_picture_.reset();
-    // A list made again is loaded only once its own loader says so.
-    loaded_ = false;
-    waiting_for_load_.clear();
+    forget_loaded();
 }
 
 void SongListView::set_scroll_bar_colour(ColourValue colour) { scroll_bar_.set_colours(colour, colour); }

@@ -23,6 +23,7 @@ public:
     void close() {
         music_db.close();
         song_list.delete_all_groups();  // with the file closed only the list empties
+        song_list.forget_loaded();
         install_library_hooks({});
         platform::set_program_folder(previous_folder);
     }

@@ -14,6 +14,7 @@
 #include "library/song_list_view.h"
 #include "platform/code_page.h"
 #include "platform/program_path.h"
+#include "platform/worker_thread.h"
 #include "song_list_file_scope.h"
 
 namespace {
@@ -134,6 +135,11 @@ protected:
             posted.push_back(std::move(work));
         };
         install_library_hooks(std::move(hooks));
+    }
+    void TearDown() override {
+        // A loader still posting must not find its hook going away under it.
+        EXPECT_TRUE(platform::wait_for_detached_threads(std::chrono::seconds(60)));
+        SongListLoader::TearDown();
     }
     // Runs the oldest posted work; false when none waits.
     bool run_one() {

@@ -43,6 +43,9 @@ protected:
         for (const char* title : {"系统配置", "关于", "下载管理", "用户"})
             if (const int32_t window = window_titled(title)) platform::send_message(window, platform::WM_CLOSE);
         main.destroy();
+        // The built skin, loaded in SetUp: a later test's windows would draw with it.
+        dispose_skin_images();
+        skin_resources.package.release();
         platform::stop_window_system();
     }
 

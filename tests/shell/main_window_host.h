@@ -60,7 +60,8 @@ protected:
         install_library_hooks({});
         reset_loading();
         unroute_exit_signals();
-        skin_resources.package.release();  // the built skin, loaded in SetUp
+        dispose_skin_images();  // the built skin, loaded in SetUp
+        skin_resources.package.release();
         platform::stop_window_system();
         platform::set_program_folder({});
     }
