@@ -69,7 +69,11 @@ int32_t MarqueeLabel::option(std::optional<int32_t> set) {
 void MarqueeLabel::set_text(const WideText& text) {
     // The elapsed time is set again every progress tick: the same text laid
     // out in the same font would be measured and shown again for nothing.
-    if (laid_out_ && widget.text.equals(text)) return;
+    // Its scrolling goes on, as a new layout would start it (a pause stops it).
+    if (laid_out_ && widget.text.equals(text)) {
+        if (text_width_ > width() && interval_ != 0) start_timer(timer_key, interval_, 0);
+        return;
+    }
     Widget::set_text(text);
     layout_text();
     laid_out_ = true;
