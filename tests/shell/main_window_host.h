@@ -55,7 +55,7 @@ protected:
         // The loader create_main_window started must not post into the next test's window system.
         if (main_hwnd != 0) serve_until([] { return song_list.loaded(); });
         destroy_main_window();
-        music_db.close();
+        close_music_db();  // create_main_window opened it
         song_list.delete_all_groups();  // with the file closed only the list empties
         install_library_hooks({});
         reset_loading();
