@@ -48,7 +48,7 @@ protected:
         ASSERT_NE(screen, nullptr);
         set_standard_toolkit_defaults();
         init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
-        load_shared_skin_images(std::string(PLAYER_PROGRAM_DIR) + "/BIN/res/index.skn");
+        load_shared_skin_images(PLAYER_PROGRAM_DIR "/BIN/res/index.skn");
         install_shell_library_hooks();
     }
     void TearDown() override {
