@@ -30,6 +30,13 @@ bool start_song_list_checkpoints() {
 
 void stop_song_list_checkpoints() { song_list_checkpoints.stop(); }
 
+bool open_music_db() { return open_song_list_database(music_db) && start_song_list_checkpoints(); }
+
+void close_music_db() {
+    stop_song_list_checkpoints();
+    music_db.close();
+}
+
 void derive_song_list_key() { derive_file_key(song_list_file(platform::MissingFolders::Keep), std::string(database_password)); }
 
 const std::vector<ColumnDef>& group_table_columns() {

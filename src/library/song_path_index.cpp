@@ -73,9 +73,10 @@ void SongPathIndex::grow() {
 
 void SongPathIndex::enter(Place place, const std::vector<SongGroup>& groups) {
     const std::string& path = path_at(place, groups);
-    Slot& slot = slot_of(path, path_hash(path), groups);
+    const uint64_t hash = path_hash(path);
+    Slot& slot = slot_of(path, hash, groups);
     if (slot.place.group == 0) {
-        slot = {path_hash(path), place};
+        slot = {hash, place};
         ++used_;
     } else if (before(place, slot.place)) {  // appended to an earlier group
         slot.place = place;
