@@ -286,6 +286,13 @@ std::string ascii_lowered(std::string_view text) {
     return lowered;
 }
 
+std::string ascii_uppered(std::string_view text) {
+    std::string uppered(text);
+    for (char& c : uppered)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return uppered;
+}
+
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });

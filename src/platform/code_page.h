@@ -41,12 +41,13 @@ bool gb18030_matches_at(std::string_view text, size_t at, std::string_view find,
 // The longest prefix of at most `max_bytes` that ends on a character boundary.
 std::string_view cut_at_char_boundary(std::string_view bytes, size_t max_bytes);
 
-// ASCII letters lowered and every other byte kept, whatever the locale: for
-// names that are ASCII (extensions, keys, schemes, header names). A GB18030
-// trail byte can be an ASCII letter, so a text with Chinese in it wants a
-// scan by characters instead.
+// ASCII letters lowered (or raised) and every other byte kept, whatever the
+// locale: for names that are ASCII (extensions, keys, schemes, header names,
+// file patterns). A GB18030 trail byte can be an ASCII letter, so a text with
+// Chinese in it wants a scan by characters instead.
 char ascii_lower(char c);
 std::string ascii_lowered(std::string_view text);
+std::string ascii_uppered(std::string_view text);
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 }  // namespace platform

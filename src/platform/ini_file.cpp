@@ -17,20 +17,9 @@ std::string_view trim(std::string_view s) {
     return s.substr(begin, s.find_last_not_of(" \t\r") - begin + 1);
 }
 
-// Case-insensitive for ASCII letters only, stepping over multi-byte
-// characters so a trail byte in 'A'..'Z' is never folded.
+// Case-insensitive for ASCII letters only: a trail byte in 'A'..'Z' is never folded.
 bool names_equal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size();) {
-        size_t n = gb18030_char_length(a, i);
-        if (n == 1) {
-            if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-        } else if (a.substr(i, n) != b.substr(i, n)) {
-            return false;
-        }
-        i += n;
-    }
-    return true;
+    return a.size() == b.size() && gb18030_matches_at(a, 0, b, true);
 }
 
 struct Line {

@@ -26,7 +26,6 @@ bool hints_at_playing(uint32_t message) {
 }
 
 int32_t on_main_window_message(int32_t, uint32_t message, uintptr_t wparam, intptr_t, intptr_t&) {
-    if (hints_at_playing(message)) platform::load_ffmpeg_library_soon();
     switch (message) {
         case platform::WM_CLOSE: main_window.show(platform::SW_HIDE); return 1;
         case caption_menu_message: open_main_menu(); return 1;
@@ -35,4 +34,12 @@ int32_t on_main_window_message(int32_t, uint32_t message, uintptr_t wparam, intp
     return 0;
 }
 
-void install_main_window_messages() { set_main_window_message_handler(on_main_window_message); }
+void install_main_window_messages() {
+    // The window's first hint asks for the decoder's libraries; a later one
+    // would find them loading or loaded. The mark goes with the window's handler.
+    set_main_window_message_handler([libraries_asked = false](int32_t window, uint32_t message, uintptr_t wparam,
+                                                              intptr_t lparam, intptr_t& result) mutable {
+        if (!libraries_asked && hints_at_playing(message)) libraries_asked = platform::load_ffmpeg_library_soon();
+        return on_main_window_message(window, message, wparam, lparam, result);
+    });
+}

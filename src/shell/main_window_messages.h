@@ -12,4 +12,6 @@
 bool hints_at_playing(uint32_t message);
 // 1 = handled (the window's own handling is skipped), else 0; `result` is not written.
 int32_t on_main_window_message(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t& result);
+// The main window's handler: on_main_window_message, and at the window's
+// first hint at playing, the decoder's libraries asked for.
 void install_main_window_messages();

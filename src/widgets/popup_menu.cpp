@@ -22,14 +22,14 @@ PopupMenu::PopupMenu() = default;
 
 PopupMenu::~PopupMenu() { release(); }
 
-SkinButton* PopupMenu::button(int32_t n) const {
-    if (n < 1 || n > kMenuMaxItems) return nullptr;
-    return &item_buttons()[static_cast<size_t>(n - 1)];
+SkinButton* PopupMenu::button(int32_t n) {
+    if (n < 1 || n > static_cast<int32_t>(item_buttons_.size())) return nullptr;
+    return &item_buttons_[static_cast<size_t>(n - 1)];
 }
 
-PopupMenu::ItemButtons& PopupMenu::item_buttons() const {
-    if (!item_buttons_) item_buttons_ = std::make_unique<ItemButtons>();
-    return *item_buttons_;
+const SkinButton* PopupMenu::button(int32_t n) const {
+    if (n < 1 || n > static_cast<int32_t>(item_buttons_.size())) return nullptr;
+    return &item_buttons_[static_cast<size_t>(n - 1)];
 }
 
 void PopupMenu::hide() {
@@ -79,6 +79,7 @@ bool PopupMenu::add_item(std::string_view text, std::optional<ARGB> text_colour,
     look.hover_colour = hover;
     look.first_picture = std::string(icon);
     const Rect place{7, static_cast<int32_t>(item.rect.y), 163, static_cast<int32_t>(item.rect.h)};
+    if (item_buttons_.size() < items_.size()) item_buttons_.emplace_back();
     button(item_count())->create(window_.handle(), place, make_wide_text(text), look);
     layout();
     return true;
@@ -100,7 +101,7 @@ void PopupMenu::set_colours(std::optional<ARGB> background, std::optional<ARGB> 
                             std::optional<ARGB> colour2) {
     if (background) window_.background_colour(colour_value_of(*background));
     if (!colour1 && !colour2) return;
-    for (SkinButton& b : item_buttons()) b.set_colours(colour1.value_or(0), colour2.value_or(0));
+    for (SkinButton& b : item_buttons_) b.set_colours(colour1.value_or(0), colour2.value_or(0));
 }
 
 void PopupMenu::popup() {
@@ -115,7 +116,7 @@ void PopupMenu::popup() {
 }
 
 void PopupMenu::set_item_handler(EventCallback handler) {
-    for (SkinButton& b : item_buttons()) {
+    for (SkinButton& b : item_buttons_) {
         if (b.style() != MenuItemStyle::Label) b.set_event_callback(handler);
     }
 }
@@ -151,8 +152,7 @@ void PopupMenu::set_item_icon(int32_t n, std::string_view icon) {
 }
 
 void PopupMenu::on_destroy() {
-    if (item_buttons_)
-        for (SkinButton& b : *item_buttons_) b.destroy();
+    for (SkinButton& b : item_buttons_) b.destroy();
     window_.destroy();
     windows_.clear();
     items_.clear();

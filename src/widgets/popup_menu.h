@@ -15,9 +15,8 @@
 #include "widgets/skin_button.h"
 #include "widgets/widget.h"
 
-#include <array>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,16 +80,16 @@ protected:
     void on_destroy() override;
 
 private:
-    using ItemButtons = std::array<SkinButton, kMenuMaxItems>;
-
-    SkinButton* button(int32_t n) const;
-    ItemButtons& item_buttons() const;
+    // Null for a number no item was made for.
+    SkinButton* button(int32_t n);
+    const SkinButton* button(int32_t n) const;
     std::vector<RectF> item_rects() const;
 
     SkinWindow window_;
-    // Made on first use: the program's menus are objects that live for the
-    // whole run, and their hundreds of buttons would be made before main runs.
-    mutable std::unique_ptr<ItemButtons> item_buttons_;
+    // One for each item made, as it is made, and kept for the next window
+    // (a deque never moves them): the program's menus live for the whole run
+    // and hold a few items each, not the hundred they may hold.
+    std::deque<SkinButton> item_buttons_;
     std::vector<MenuItem> items_;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -78,12 +78,14 @@ TEST(CodePage, CutsOnlyAtCharacterBoundaries) {
 
 // std::tolower follows the locale: in a Latin-1 one it would lower 0xC9, a
 // GB18030 lead byte, and change the text.
-TEST(CodePage, LowersOnlyAsciiLettersWhateverTheLocale) {
+TEST(CodePage, ChangesTheCaseOfAsciiLettersOnlyWhateverTheLocale) {
     const char* before = std::setlocale(LC_CTYPE, nullptr);
     const std::string saved = before ? before : "C";
     std::setlocale(LC_CTYPE, "en_US.ISO-8859-1");  // where it exists
     EXPECT_EQ(ascii_lowered("MP3.FLAC-Zz@[`{"), "mp3.flac-zz@[`{");
     EXPECT_EQ(ascii_lowered("\xC9\xCF\xBA\xA3"), "\xC9\xCF\xBA\xA3");
+    EXPECT_EQ(ascii_uppered("mp3.flac-Zz@[`{"), "MP3.FLAC-ZZ@[`{");
+    EXPECT_EQ(ascii_uppered("\xE9\xC9\xCF"), "\xE9\xC9\xCF");
     EXPECT_EQ(ascii_lower('Q'), 'q');
     EXPECT_EQ(ascii_lower('\xC9'), '\xC9');
     std::setlocale(LC_CTYPE, saved.c_str());

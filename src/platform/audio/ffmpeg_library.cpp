@@ -2,7 +2,6 @@
 
 #include "platform/worker_thread.h"
 
-#include <atomic>
 #include <optional>
 
 namespace platform {
@@ -24,9 +23,6 @@ const FfmpegLibrary* ffmpeg_library() {
 
 #undef PLAYER_SONAME
 
-void load_ffmpeg_library_soon() {
-    static std::atomic_flag started;
-    if (!started.test_and_set()) start_detached_thread([] { ffmpeg_library(); });
-}
+bool load_ffmpeg_library_soon() { return start_detached_thread([] { ffmpeg_library(); }); }
 
 }  // namespace platform

@@ -32,8 +32,10 @@ struct FfmpegLibrary {
 // The functions, loaded once by the first caller on any thread and kept for
 // the program's life; null when the libraries or one of the functions are missing.
 const FfmpegLibrary* ffmpeg_library();
-// Loads them on a worker, the first time only, when a song may soon be
-// opened: loaded, they and theirs add about 10 MiB to the program at rest.
-void load_ffmpeg_library_soon();
+// Loads them on a worker when a song may soon be opened: loaded, they and
+// theirs add about 10 MiB to the program at rest. Each call starts a worker
+// (which finds them at once when they are loaded): the caller asks once.
+// false when no worker could be started.
+bool load_ffmpeg_library_soon();
 
 }  // namespace platform

@@ -1,24 +1,13 @@
 #include "platform/desktop/file_chooser_parts.h"
 
+#include "platform/code_page.h"
 #include "platform/percent_encoding.h"
-
-#include <cctype>
 
 namespace platform {
 
-namespace {
-
-std::string with_case(std::string_view text, int (*change)(int)) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(change(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
-
 std::vector<std::string> pattern_in_both_cases(std::string_view pattern) {
-    std::string lower = with_case(pattern, std::tolower);
-    std::string upper = with_case(pattern, std::toupper);
+    std::string lower = ascii_lowered(pattern);
+    std::string upper = ascii_uppered(pattern);
     if (lower == upper) return {lower};
     return {lower, upper};
 }
@@ -68,7 +57,7 @@ std::vector<std::string> chooser_environment(const std::vector<std::string>& env
     std::string locale = value_of("LC_ALL");
     if (locale.empty()) locale = value_of("LC_CTYPE");
     if (locale.empty()) locale = value_of("LANG");
-    const std::string lower = with_case(locale, std::tolower);
+    const std::string lower = ascii_lowered(locale);
     if (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) return environment;
     std::vector<std::string> changed;
     for (const std::string& entry : environment)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -318,25 +319,31 @@ bool start_settled_scene(Scene& scene) {
     return true;
 }
 
-// In a forked child, as above. A child that cannot start ends with code 2;
-// one that hangs, by alarm.
-void start_scene_in_child(Scene& scene) {
-    alarm(20);
-    if (!start_settled_scene(scene)) _exit(2);
+// Runs `body` on the scene, shown and settled, in a forked child and gives
+// the child's wait status (nothing when it could not be forked): SDL cannot
+// be shut down over a broken connection, so the video subsystem would stay
+// unusable for later tests. The child ends with `body`'s answer as its code,
+// with code 2 when it cannot start, and by alarm when it hangs.
+std::optional<int> status_of_scene_in_child(const std::function<int(Scene&)>& body) {
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        alarm(20);
+        Scene scene;
+        _exit(start_settled_scene(scene) ? body(scene) : 2);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return std::nullopt;
+    return status;
 }
 
 // The X server going away ends the loops and leaves the process running its
-// own exit road. In a child process: SDL cannot be shut down over a broken
-// connection, so the video subsystem stays unusable for later tests.
+// own exit road. In a child process.
 TEST(Sdl2OnXvfb, ALostDisplayEndsTheLoopsAndTellsTheProgram) {
     if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbSession x;
     ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Scene scene;
-        start_scene_in_child(scene);
+    const std::optional<int> status = status_of_scene_in_child([&x](Scene& scene) {
         int told = 0;
         set_display_lost_handler([&] { ++told; });
         set_timer(scene.back, 1, 50);
@@ -348,12 +355,11 @@ TEST(Sdl2OnXvfb, ALostDisplayEndsTheLoopsAndTellsTheProgram) {
         };
         const int code = run_message_loop();
         stop_window_system();
-        _exit(code == 1 && told == 1 ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return code == 1 && told == 1 ? 0 : 3;
+    });
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 // On the way out the program's windows are closed; should the X server go
@@ -364,22 +370,17 @@ TEST(Sdl2OnXvfb, ALostDisplayOnTheWayOutEndsTheProcessInsideTheCallThatFoundIt) 
     if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbSession x;
     ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Scene scene;
-        start_scene_in_child(scene);
+    const std::optional<int> status = status_of_scene_in_child([&x](Scene& scene) {
         end_process_on_display_loss(7);
         x.stop_server();
         destroy_window(scene.front);
         destroy_window(scene.back);
         stop_window_system();
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself: signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 7);
+        return 3;
+    });
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end by itself: signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 7);
 }
 
 // A request about a window that is gone fails without ending the program
