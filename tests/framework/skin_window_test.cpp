@@ -104,6 +104,12 @@ TEST_F(SkinWindowTest, ChromeHasBackgroundGlowFrameAndCaptionButtons) {
     EXPECT_NE(shown_pixel(295, 15), normal_colour);
 }
 
+TEST_F(SkinWindowTest, AnOpaqueBackgroundColourFillsTheInsideOfTheFrameToItsEdges) {
+    open({.rect = Rect{100, 100, 400, 200}, .style = 14, .background_colour = 0x0000FF, .frame = 1});
+    const std::pair<int, int> inside[] = {{5, 5}, {5, 194}, {394, 194}, {200, 5}, {200, 100}};
+    for (const auto& [x, y] : inside) EXPECT_EQ(shown_pixel(x, y), 0xFFFF0000u) << x << ", " << y;
+}
+
 TEST_F(SkinWindowTest, ChromeLooksAsDrawn) {
     init_fonts();
     SkinWindowOptions options;
