@@ -162,7 +162,18 @@ void SkinWindow::centre_on_screen() {
 }
 
 void SkinWindow::show(int command) {
-    if (window_) platform::show_window(window_, command);
+    if (window_) show_native(command);
+}
+
+// A show's transition presents the window's picture at its first step and
+// copies it for the later steps only once the window is up, before anything
+// can draw into the picture again: the copy, as large as the window, no
+// longer delays the window's appearing.
+void SkinWindow::show_native(int command) {
+    showing_now_ = true;
+    platform::show_window(window_, command);
+    showing_now_ = false;
+    transition_.take_deferred_snapshot();
 }
 
 bool SkinWindow::set_background_image(std::string bytes, std::optional<int32_t> softening) {
@@ -232,7 +243,7 @@ void SkinWindow::refresh_all() {
 
 bool SkinWindow::visible(std::optional<bool> set) {
     if (!window_) return false;
-    if (set) platform::show_window(window_, *set ? platform::SW_SHOW : platform::SW_HIDE);
+    if (set) show_native(*set ? platform::SW_SHOW : platform::SW_HIDE);
     return platform::is_visible(window_);
 }
 

@@ -183,6 +183,7 @@ public:
 private:
     intptr_t own_handling(uint32_t message, uintptr_t wparam, intptr_t lparam, bool& answered);
     void start_caption_drag();
+    void show_native(int command);
     void start_transition(bool showing);
     void step_transition(bool showing, uint32_t timer_id);
     void fade_caption_button(int32_t number, uint32_t timer_id);
@@ -237,6 +238,7 @@ private:
     ColourValue theme_colour_ = 0;
     std::optional<CursorKind> chrome_cursor_;
     bool closing_ = false;
+    bool showing_now_ = false;  // inside show_native
     Rect restore_rect_;
 };
 

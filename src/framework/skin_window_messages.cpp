@@ -186,7 +186,8 @@ void SkinWindow::start_caption_drag() {
 void SkinWindow::start_transition(bool showing) {
     if (!composed_.surface) make_buffers();
     transition_running_ = 1;
-    transition_.prepare(window_, *composed_.surface, static_cast<uint8_t>(opacity_));
+    transition_.prepare(window_, *composed_.surface, static_cast<uint8_t>(opacity_),
+                        showing && showing_now_ ? SnapshotTime::AfterFirstStep : SnapshotTime::Now);
     apply_round_region(corner_radius_, false);
     const uint32_t timer_id = make_timer_id(transition_timer, showing ? 1 : 0);
     set_timer(window_, timer_id, static_cast<uint32_t>(transition_interval_));

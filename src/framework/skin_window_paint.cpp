@@ -138,6 +138,20 @@ void SkinWindow::paint_border(platform::Graphics& g, int32_t x, int32_t y, int32
 void SkinWindow::paint_background(BackBuffer& target) {
     if (!target.surface) return;
     const int32_t i = frame_inset_, w = window_rect_.w, h = window_rect_.h;
+    const PixelRect inner{i, i, w - 2 * i, h - 2 * i};
+    if (background_colour_ != 0 && background_transparency_ == 0) {
+        // What blending an opaque colour at full strength gives, without a
+        // layer as large as the window to blend from; in whole pixels, as a
+        // new layer would draw it.
+        if (!target.graphics) return;
+        platform::Graphics& g = *target.graphics;
+        const platform::SmoothingMode smoothing = g.smoothing_mode();
+        g.set_smoothing_mode(platform::SmoothingMode::None);
+        const PixelRect area = platform::intersect(target.surface->writable_area(), inner);
+        fill_rect(&g, make_argb(background_colour_), area.x, area.y, area.w, area.h);
+        g.set_smoothing_mode(smoothing);
+        return;
+    }
     BackBuffer layer = make_back_buffer(w, h);
     if (!layer.graphics) return;
     if (background_colour_ != 0) {
@@ -154,7 +168,6 @@ void SkinWindow::paint_background(BackBuffer& target) {
         }
     }
     layer.graphics->flush();
-    PixelRect inner{i, i, w - 2 * i, h - 2 * i};
     platform::alpha_blend(*target.surface, inner, *layer.surface, inner,
                           static_cast<uint8_t>(255 - background_transparency_), platform::BlendAlpha::ConstantOnly);
 }

@@ -9,6 +9,8 @@
 #include "platform/graphics/picture_codec.h"
 #include "platform/program_path.h"
 
+#include <thread>
+
 uintptr_t gdiplus_token = 0;
 uint32_t update_rect_message = 0;
 WindowProcRoutine def_window_proc_ptr = nullptr;
@@ -53,8 +55,10 @@ ToolkitStartSteps real_toolkit_start_steps() {
 void init_toolkit(std::string_view skin_package_path, const std::optional<std::string>& font_bytes,
                   const std::optional<std::string>& font_file, const std::optional<std::string>& family,
                   std::optional<bool> load_cursors, const ToolkitStartSteps& steps) {
-    steps.start_gdiplus();
-    steps.load_shared_skin_images(skin_package_path);
+    {
+        std::jthread pictures([&] { steps.load_shared_skin_images(skin_package_path); });
+        steps.start_gdiplus();
+    }
     steps.register_update_message();
     steps.resolve_entry_points();
     steps.register_toolkit_class();

@@ -44,7 +44,9 @@ struct ToolkitStartSteps {
 ToolkitStartSteps real_toolkit_start_steps();
 
 // Texts are GB18030 bytes. An omitted cursor flag counts as true; a given
-// false loads no cursors. No step's failure stops the later ones.
+// false loads no cursors. No step's failure stops the later ones. The shared
+// pictures load on a thread of their own while the window system starts,
+// which mostly waits for the display server; the call returns after both.
 void init_toolkit(std::string_view skin_package_path, const std::optional<std::string>& font_bytes = std::nullopt,
                   const std::optional<std::string>& font_file = std::nullopt,
                   const std::optional<std::string>& family = std::nullopt,

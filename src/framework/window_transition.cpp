@@ -4,20 +4,30 @@
 
 #include "platform/graphics/blit.h"
 
-bool WindowTransition::prepare(platform::WindowId window, const platform::Surface& source, uint8_t target_opacity) {
+bool WindowTransition::prepare(platform::WindowId window, const platform::Surface& source, uint8_t target_opacity,
+                               SnapshotTime when) {
     discard();
     window_ = window;
     read_window_rect();
-    snapshot_ = platform::Surface(window_rect_.w, window_rect_.h);
-    platform::copy_pixels(snapshot_, 0, 0, window_rect_.w, window_rect_.h, source, 0, 0);
+    if (when == SnapshotTime::Now) {
+        take_snapshot(source);
+    } else {
+        deferred_source_ = &source;
+    }
     target_opacity_ = target_opacity;
     return true;
+}
+
+void WindowTransition::take_snapshot(const platform::Surface& source) {
+    snapshot_ = platform::Surface(window_rect_.w, window_rect_.h);
+    platform::copy_pixels(snapshot_, 0, 0, window_rect_.w, window_rect_.h, source, 0, 0);
 }
 
 void WindowTransition::discard() {
     window_rect_ = Rect{};
     window_ = 0;
     snapshot_ = platform::Surface();
+    deferred_source_ = nullptr;
     zoom_canvas_ = platform::Surface();
 }
 
@@ -29,6 +39,7 @@ void WindowTransition::read_window_rect() {
 // A window closed while its animation runs ends the animation at once.
 bool WindowTransition::window_gone(int32_t& counter, int32_t* phase) {
     if (window_ != 0 && platform::is_window(window_)) return false;
+    deferred_source_ = nullptr;
     counter = 0;
     if (phase) *phase = 0;
     zoom_canvas_ = platform::Surface();
@@ -39,6 +50,15 @@ void WindowTransition::present(const platform::Surface& picture, int32_t x, int3
                                double alpha) {
     const auto a = static_cast<uint8_t>(std::clamp(static_cast<int>(alpha), 0, 255));
     platform::present_layered(window_, picture, platform::PixelRect{x, y, w, h}, a);
+    // Once shown, the window's own picture may change: the steps after this
+    // one show it as it was.
+    take_deferred_snapshot();
+}
+
+void WindowTransition::take_deferred_snapshot() {
+    if (!deferred_source_) return;
+    take_snapshot(*deferred_source_);
+    deferred_source_ = nullptr;
 }
 
 bool WindowTransition::fade(int32_t& counter, bool in, std::optional<Side> side) {
@@ -64,14 +84,14 @@ bool WindowTransition::fade(int32_t& counter, bool in, std::optional<Side> side)
             case Side::Bottom: y += d; break;
         }
     }
-    present(snapshot_, static_cast<int32_t>(x), static_cast<int32_t>(y), window_rect_.w, window_rect_.h, alpha);
+    present(picture(), static_cast<int32_t>(x), static_cast<int32_t>(y), window_rect_.w, window_rect_.h, alpha);
     if (in && counter == 255) {
         counter = 0;
         return true;
     }
     if (!in && counter == 0) {
         // Back where the hide began, so the next show does not start 40 pixels off.
-        if (side) present(snapshot_, window_rect_.x, window_rect_.y, window_rect_.w, window_rect_.h, 0);
+        if (side) present(picture(), window_rect_.x, window_rect_.y, window_rect_.w, window_rect_.h, 0);
         return true;
     }
     return false;
@@ -79,6 +99,7 @@ bool WindowTransition::fade(int32_t& counter, bool in, std::optional<Side> side)
 
 bool WindowTransition::zoom(int32_t& counter, int32_t& phase, bool show) {
     if (window_gone(counter, &phase)) return true;
+    take_deferred_snapshot();  // the zoom draws from the copy
     if (counter <= 0 || phase <= 0) {
         phase = 1;
         counter = 0;

@@ -20,10 +20,19 @@ enum class TransitionKind : int32_t {
 
 inline constexpr uint32_t kDefaultTransitionIntervalMs = 16;
 
+// When prepare() copies the window's picture: at once, or at the first step,
+// which then presents the picture itself, or at take_deferred_snapshot(),
+// whichever comes first. The picture must stay as it is until then. The later
+// copy lets a window being shown appear without first copying its picture.
+enum class SnapshotTime { Now, AfterFirstStep };
+
 class WindowTransition {
 public:
     // Keeps a copy of `source` (the window's picture) and reads the window's rect.
-    bool prepare(platform::WindowId window, const platform::Surface& source, uint8_t target_opacity = 255);
+    bool prepare(platform::WindowId window, const platform::Surface& source, uint8_t target_opacity = 255,
+                 SnapshotTime when = SnapshotTime::Now);
+    // Copies the picture prepare() left uncopied, if the first step has not already.
+    void take_deferred_snapshot();
     void discard();
     void release() { discard(); }
     WindowTransition clone() const { return *this; }
@@ -57,11 +66,15 @@ private:
     bool fade(int32_t& counter, bool in, std::optional<Side> side);
     bool zoom(int32_t& counter, int32_t& phase, bool show);
     bool window_gone(int32_t& counter, int32_t* phase);
+    // The picture the steps show: the window's own until the copy is taken.
+    const platform::Surface& picture() const { return deferred_source_ ? *deferred_source_ : snapshot_; }
+    void take_snapshot(const platform::Surface& source);
     void present(const platform::Surface& picture, int32_t x, int32_t y, int32_t w, int32_t h, double alpha);
 
     Rect window_rect_;
     platform::WindowId window_ = 0;
     platform::Surface snapshot_;
+    const platform::Surface* deferred_source_ = nullptr;  // until the first step has presented it
     platform::Surface zoom_canvas_;
     uint8_t target_opacity_ = 255;
 };

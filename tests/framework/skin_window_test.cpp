@@ -104,6 +104,12 @@ TEST_F(SkinWindowTest, ChromeHasBackgroundGlowFrameAndCaptionButtons) {
     EXPECT_NE(shown_pixel(295, 15), normal_colour);
 }
 
+TEST_F(SkinWindowTest, AnOpaqueBackgroundColourFillsTheInsideOfTheFrameToItsEdges) {
+    open({.rect = Rect{100, 100, 400, 200}, .style = 14, .background_colour = 0x0000FF, .frame = 1});
+    const std::pair<int, int> inside[] = {{5, 5}, {5, 194}, {394, 194}, {200, 5}, {200, 100}};
+    for (const auto& [x, y] : inside) EXPECT_EQ(shown_pixel(x, y), 0xFFFF0000u) << x << ", " << y;
+}
+
 TEST_F(SkinWindowTest, ChromeLooksAsDrawn) {
     init_fonts();
     SkinWindowOptions options;
@@ -425,6 +431,22 @@ TEST_F(SkinWindowTest, FadeShowsStepByStepAndReportsTheEnd) {
     ASSERT_EQ(alphas.size(), 26u);
     EXPECT_EQ(alphas.front(), 10);
     EXPECT_EQ(alphas.back(), 255);
+}
+
+TEST_F(SkinWindowTest, AShowsFadeKeepsThePictureOfItsFirstStep) {
+    ASSERT_TRUE(window.create({.rect = Rect{100, 100, 400, 200}, .style = 43, .background_colour = 0xFF}));
+    window.set_layered(true);
+    window.set_transition(TransitionKind::Fade);
+    screen->clear_captures();
+    window.visible(true);
+    EXPECT_FALSE(window.transition().snapshot().empty()) << "copied once the window is up";
+    window.background_colour(0xFF00);  // the window's own picture changes under the fade
+    screen->run_for(16 * 30);
+    const auto& captures = screen->captures();
+    ASSERT_EQ(captures.size(), 26u);
+    const uint32_t shown = captures.front().picture.pixel(200, 100);
+    EXPECT_EQ(shown & 0xFFFF, 0u) << "red, as the window was when shown";
+    for (const auto& c : captures) EXPECT_EQ(c.picture.pixel(200, 100), shown) << "alpha " << int(c.alpha);
 }
 
 TEST_F(SkinWindowTest, CloseWaitsForTheHideTransition) {

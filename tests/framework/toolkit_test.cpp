@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/callback_registry.h"
@@ -14,11 +18,19 @@
 
 namespace {
 
-// Steps that only note their names and arguments.
-ToolkitStartSteps recording_steps(std::vector<std::string>& trace) {
+// Steps that only note their names and arguments. The window system's start
+// and the pictures' loading run side by side: they note theirs under a lock.
+ToolkitStartSteps recording_steps(std::vector<std::string>& trace, std::mutex& lock) {
     ToolkitStartSteps steps;
-    steps.start_gdiplus = [&] { trace.push_back("gdiplus"); return uintptr_t{1}; };
-    steps.load_shared_skin_images = [&](std::string_view path) { trace.push_back("images " + std::string(path)); };
+    steps.start_gdiplus = [&] {
+        std::lock_guard guard(lock);
+        trace.push_back("gdiplus");
+        return uintptr_t{1};
+    };
+    steps.load_shared_skin_images = [&](std::string_view path) {
+        std::lock_guard guard(lock);
+        trace.push_back("images " + std::string(path));
+    };
     steps.register_update_message = [&] { trace.push_back("message"); };
     steps.resolve_entry_points = [&] { trace.push_back("entry points"); };
     steps.register_toolkit_class = [&] { trace.push_back("class"); };
@@ -40,9 +52,34 @@ TEST(ToolkitStart, RunsEveryStepOnceInOrderAndCursorsUnlessToldNot) {
     } cases[] = {{"omitted: cursors load", std::nullopt, 8}, {"true", true, 8}, {"false: no cursors", false, 6}};
     for (const Case& c : cases) {
         std::vector<std::string> trace;
-        init_toolkit(package, std::nullopt, std::string("a.ttf"), std::nullopt, c.cursors, recording_steps(trace));
+        std::mutex lock;
+        init_toolkit(package, std::nullopt, std::string("a.ttf"), std::nullopt, c.cursors,
+                     recording_steps(trace, lock));
+        ASSERT_GE(trace.size(), 2u);
+        if (trace[0] != "gdiplus") std::swap(trace[0], trace[1]);  // these two run side by side
         EXPECT_EQ(trace, std::vector<std::string>(all.begin(), all.begin() + c.steps)) << c.rule;
     }
+}
+
+TEST(ToolkitStart, LoadsTheSharedPicturesWhileTheWindowSystemStarts) {
+    std::vector<std::string> trace;
+    std::mutex lock;
+    ToolkitStartSteps steps = recording_steps(trace, lock);
+    std::condition_variable loaded;
+    bool pictures_loaded = false;
+    bool loaded_during_start = false;
+    steps.load_shared_skin_images = [&](std::string_view) {
+        std::lock_guard guard(lock);
+        pictures_loaded = true;
+        loaded.notify_all();
+    };
+    steps.start_gdiplus = [&] {
+        std::unique_lock guard(lock);
+        loaded_during_start = loaded.wait_for(guard, std::chrono::seconds(60), [&] { return pictures_loaded; });
+        return uintptr_t{1};
+    };
+    init_toolkit("index.skn", std::nullopt, std::nullopt, std::nullopt, false, steps);
+    EXPECT_TRUE(loaded_during_start);
 }
 
 class ToolkitTest : public ::testing::Test {

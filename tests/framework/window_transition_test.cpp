@@ -163,6 +163,25 @@ TEST_F(WindowTransitionTest, ZoomHideFadesFromTheTargetOpacityToNothing) {
     EXPECT_EQ(alphas().back(), 0);
 }
 
+TEST_F(WindowTransitionTest, ADeferredCopyIsTakenAtTheFirstStepOrWhenAsked) {
+    for (const bool first_step : {true, false}) {
+        SCOPED_TRACE(first_step ? "at the first step" : "when asked");
+        picture.clear(0xFF336699u);
+        transition.prepare(window, picture, 255, SnapshotTime::AfterFirstStep);
+        EXPECT_TRUE(transition.snapshot().empty());
+        screen->clear_captures();
+        if (first_step) {
+            EXPECT_FALSE(transition.step_fade_in(counter));
+        }
+        transition.take_deferred_snapshot();
+        picture.clear(0xFF00FF00u);
+        EXPECT_EQ(transition.snapshot().pixel(3, 3), 0xFF336699u);
+        EXPECT_FALSE(transition.step_fade_in(counter));
+        for (const auto& c : screen->captures()) EXPECT_EQ(c.picture.pixel(3, 3), 0xFF336699u);
+        counter = 0;
+    }
+}
+
 TEST_F(WindowTransitionTest, AZoomStepWithoutAPhaseStartsAfresh) {
     transition.prepare(window, picture);
     counter = 5;
