@@ -245,11 +245,11 @@ void SeekBar::on_mouse_leave() {
 void SeekBar::on_timer(const TimerEvent& event) {
     if (event.key != loading_timer) return;
     loading_frame_ = loading_frame_ >= animation_frames_ ? 1 : loading_frame_ + 1;
-    // Twenty frames a second: only the picture by the knob is shown again.
+    // Twenty frames a second: only the picture by the knob is painted and shown again.
     if (style_ == SeekBarStyle::Line && loading_picture_ && strip_frames_ > 0) {
         const float frame_w = loading_frame_width();
         const auto left = static_cast<int32_t>(std::floor(knob_.x - 14)) - 1;
-        invalidate_area({left, 9, static_cast<int32_t>(std::ceil(frame_w)) + 2, loading_picture_->height() + 2});
+        invalidate_within({left, 9, static_cast<int32_t>(std::ceil(frame_w)) + 2, loading_picture_->height() + 2});
         return;
     }
     invalidate();

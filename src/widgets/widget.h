@@ -134,6 +134,9 @@ public:
     // The same for a change inside `area` (widget coordinates) alone: the
     // widget is painted whole, only the area is composed and shown.
     void invalidate_area(const Rect& area);
+    // As invalidate_area, for a change that leaves every pixel outside
+    // `area` as the last paint left it: only the area is painted too.
+    void invalidate_within(const Rect& area);
     // Now: the host shows the visible area at once; the host's answer. Not
     // now: the area is shown with the next turn of the message loop. Any thread.
     intptr_t request_host_repaint(bool now);
@@ -235,6 +238,12 @@ private:
     void handle_destroy();
     void handle_layout_changed();
     intptr_t request_host_repaint_here(bool now);
+    // Clears and paints `area` of the buffer alone.
+    void repaint_within(const Rect& area);
+    // paint, with the debug outline over it while that is on.
+    void paint_outlined(platform::Graphics& graphics);
+    // Composes the visible part of `area` (widget coordinates) and has the host show it.
+    void show_area(const Rect& area);
     void restore_area(int32_t window, const Rect& area);
     // The window's focus, hover and capture no longer name this subtree.
     void forget_in_window(int32_t window, const std::vector<Handle>& descendants);

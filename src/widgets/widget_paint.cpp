@@ -59,9 +59,7 @@ void Widget::repaint(bool force_present, bool no_present) {
     BackBuffer& buffer = widget.back_buffer;
     if (buffer.surface && buffer.graphics) {
         buffer.surface->clear(0);
-        paint(*buffer.graphics);
-        if (debug_outline != 0)
-            draw_rect_outline(buffer.graphics.get(), make_argb(0, 255), 0, 0, widget.rect.w - 1, widget.rect.h - 1, 1);
+        paint_outlined(*buffer.graphics);
     }
     if (force_present || (!no_present && is_visible())) present();
 }
@@ -91,6 +89,36 @@ void Widget::invalidate_area(const Rect& area) {
     }
     if (!widget.created) return;
     repaint(false, true);
+    show_area(area);
+}
+
+void Widget::invalidate_within(const Rect& area) {
+    if (on_other_thread()) {
+        invalidate();
+        return;
+    }
+    if (!widget.created) return;
+    repaint_within(area);
+    show_area(area);
+}
+
+void Widget::repaint_within(const Rect& area) {
+    BackBuffer& buffer = widget.back_buffer;
+    if (!buffer.surface || !buffer.graphics) return;
+    platform::Graphics& g = *buffer.graphics;
+    g.set_clip(platform::RectF{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                               static_cast<float>(area.h)});
+    g.clear(0);
+    paint_outlined(g);
+    g.reset_clip();
+}
+
+void Widget::paint_outlined(platform::Graphics& g) {
+    paint(g);
+    if (debug_outline != 0) draw_rect_outline(&g, make_argb(0, 255), 0, 0, widget.rect.w - 1, widget.rect.h - 1, 1);
+}
+
+void Widget::show_area(const Rect& area) {
     const Rect origin = abs_rect_of(handle_);
     Rect shown;
     if (!is_visible() ||

@@ -227,6 +227,14 @@ protected:
     testing::AssertionResult looks(const std::string& name) {
         return matches_golden("playback", "seek_bar_" + name, composed_area(20, 40, 400, 40));
     }
+    // The bar's own picture, which later composes show.
+    std::vector<uint32_t> own_pixels() {
+        const platform::Surface& own = *bar.back_buffer_dc();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) pixels.push_back(own.pixel(x, y));
+        return pixels;
+    }
 };
 
 TEST_F(SeekBarLooks, LineStates) {
@@ -280,10 +288,33 @@ TEST_F(SeekBarLooks, ALoadingFrameShowsOnlyThePictureByTheKnob) {
         for (int x = 0; x < composed.width(); ++x) ASSERT_EQ(shown->pixel(x, y), composed.pixel(x, y)) << x << "," << y;
 }
 
+// A frame paints the bar by the knob alone: the bar then looks as a paint of
+// all of it would, frame after frame, hovered or not.
+TEST_F(SeekBarLooks, ALoadingFramePaintedByTheKnobAloneLooksAsAWholePaint) {
+    make({.picture = three_frame_strip(), .strip_frames = 3, .animation_frames = 3});
+    bar.value(200);
+    bar.invalidate();
+    bar.loading_animation(50, true);
+    for (const bool hovered : {false, true}) {
+        if (hovered) at(700, 20);
+        for (int frame = 0; frame < 4; ++frame) {
+            screen->run_for(50);
+            const Image by_knob = composed_area(0, 0, 1100, 300);
+            const std::vector<uint32_t> own_by_knob = own_pixels();
+            bar.invalidate();
+            const Image whole = composed_area(0, 0, 1100, 300);
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 1100; ++x)
+                    ASSERT_EQ(by_knob.pixel(x, y), whole.pixel(x, y)) << hovered << " " << frame << " " << x << "," << y;
+            EXPECT_EQ(own_by_knob, own_pixels()) << "the bar's own picture, " << hovered << " " << frame;
+        }
+    }
+}
+
 // The progress timer sets the value five times a second: the same value shows
-// nothing again, a new one the bar up to the further knob (the played part's
-// gradient spans all of it), and the window then shows what a present of the
-// whole bar would.
+// nothing again, a new one paints and shows the bar up to the further knob
+// (the played part's gradient spans all of it), and the window then shows
+// what a present of the whole bar would.
 TEST_F(SeekBarLooks, ANewValueShowsTheBarOnlyUpToTheKnob) {
     make({.picture = three_frame_strip(), .strip_frames = 3, .animation_frames = 3});
     bar.value(200);
@@ -309,11 +340,13 @@ TEST_F(SeekBarLooks, ANewValueShowsTheBarOnlyUpToTheKnob) {
             for (const platform::PixelRect& area : capture.areas)
                 EXPECT_LE(area.x + area.w, 20 + further + 40) << step.what;
         const Image partial = composed_area(0, 0, 1100, 300);
+        const std::vector<uint32_t> own_partial = own_pixels();
         bar.invalidate();
         const Image whole = composed_area(0, 0, 1100, 300);
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 1100; ++x)
                 ASSERT_EQ(partial.pixel(x, y), whole.pixel(x, y)) << step.what << " " << x << "," << y;
+        EXPECT_EQ(own_partial, own_pixels()) << "the bar's own picture, " << step.what;
     }
 }
 

@@ -58,6 +58,12 @@ int64_t next_timer_due(int64_t due_ms, int64_t now_ms, uint32_t period_ms) {
     return next > now_ms ? next : now_ms + period;
 }
 
+int64_t timer_due_on_grid(int64_t due_ms, uint32_t period_ms, int64_t grid_ms) {
+    if (grid_ms <= 0 || period_ms % grid_ms != 0) return due_ms;
+    const int64_t past = due_ms % grid_ms;
+    return past == 0 ? due_ms : due_ms + (past > 0 ? grid_ms - past : -past);
+}
+
 UnmapCause unmap_cause(std::optional<long> wm_state, bool net_wm_hidden) {
     constexpr long iconic_state = 3;
     return wm_state == iconic_state || net_wm_hidden ? UnmapCause::Iconified : UnmapCause::Withdrawn;

@@ -54,4 +54,10 @@ constexpr uint32_t kMinimumTimerMs = 10;
 // tick rather than a burst.
 int64_t next_timer_due(int64_t due_ms, int64_t now_ms, uint32_t period_ms);
 
+// A due time moved up onto the clock's multiples of `grid_ms` when the
+// period is a multiple of it (0: no grid). Timers on one grid keep fixed
+// phases to each other, so a wake's slack of one grid step gathers them
+// into the wakes of the most frequent one.
+int64_t timer_due_on_grid(int64_t due_ms, uint32_t period_ms, int64_t grid_ms);
+
 }  // namespace platform

@@ -33,6 +33,11 @@ void service_sends(WindowSystemState& s) {
     }
 }
 
+// The slack's step is the timers' grid: see timer_due_on_grid.
+int64_t on_grid(WindowSystemState& s, int64_t due_ms, uint32_t period_ms) {
+    return timer_due_on_grid(due_ms, period_ms, s.backend->timer_slack_ms());
+}
+
 // The earliest due timer at or before `cutoff`.
 Timer* due_timer(WindowSystemState& s, int64_t cutoff) {
     Timer* best = nullptr;
@@ -111,9 +116,13 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
         }
         if (Timer* timer = due_timer(s, std::min(timer_cutoff, s.backend->now_ms() + s.backend->timer_slack_ms()))) {
             out = Msg{timer->window, WM_TIMER, timer->id, 0};
-            if (remove) timer->due_ms = next_timer_due(timer->due_ms, s.backend->now_ms(), timer->period_ms);
+            if (remove)
+                timer->due_ms = on_grid(s, next_timer_due(timer->due_ms, s.backend->now_ms(), timer->period_ms),
+                                        timer->period_ms);
             return Fetched::Message;
         }
+        // All handled: what the handlers presented goes out together.
+        s.backend->flush();
         return Fetched::Nothing;
     }
 }
@@ -320,7 +329,7 @@ void set_timer(WindowId window, uint32_t id, uint32_t period_ms) {
     WindowSystemState* s = window_state();
     if (!s || !find_window(window)) return;
     period_ms = std::max(period_ms, kMinimumTimerMs);
-    s->timers[{window, id}] = Timer{window, id, period_ms, s->backend->now_ms() + period_ms, {}};
+    s->timers[{window, id}] = Timer{window, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), {}};
 }
 
 bool kill_timer(WindowId window, uint32_t id) {
@@ -333,7 +342,8 @@ uint32_t set_thread_timer(uint32_t period_ms, std::function<void(uint32_t)> on_t
     if (!s) return 0;
     const uint32_t id = s->next_thread_timer++;
     period_ms = std::max(period_ms, kMinimumTimerMs);
-    s->timers[{0, id}] = Timer{0, id, period_ms, s->backend->now_ms() + period_ms, std::move(on_tick)};
+    s->timers[{0, id}] =
+        Timer{0, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), std::move(on_tick)};
     return id;
 }
 

@@ -74,9 +74,13 @@ public:
     virtual void wait(int64_t deadline_ms) = 0;
     virtual void wake() = 0;
     virtual void poll(std::vector<InputEvent>& out) = 0;
+    // Sends what was presented and asked for to the display, if the backend
+    // holds it back until then: the queue calls this whenever it runs dry.
+    virtual void flush() {}
     // How soon after the clock a timer may be due and still run in this
     // wake: timers due close together then share a wake, each keeping its
-    // own cadence. 0 keeps every tick exact.
+    // own cadence. Timers whose periods are multiples of it tick on a grid
+    // of its steps. 0 keeps every tick exact.
     virtual int64_t timer_slack_ms() { return 0; }
 
     virtual bool create_window(WindowId id, const NativeWindowSpec& window_spec) = 0;
@@ -92,7 +96,8 @@ public:
     // From now on a broken connection ends the process at once with `exit_code`.
     virtual void end_process_on_display_loss(int exit_code) = 0;
     // Copies `areas` of `picture` (window coordinates, inside the window)
-    // into the window; the rest of it keeps what it showed. Layered: with
+    // into the window, on screen by the next flush(); the rest of it keeps
+    // what it showed. Layered: with
     // per-pixel alpha, times `alpha`, and what the areas hold beyond the
     // picture shows nothing.
     virtual void present(WindowId id, const Surface& picture, const std::vector<PixelRect>& areas,

@@ -337,6 +337,16 @@ void raise_window(WindowId id) {
 
 // ---- presenting ---------------------------------------------------------------------
 
+namespace {
+
+// A running loop sends what its turn presented once it runs dry; outside
+// every loop a present goes at once.
+void flush_outside_loops(WindowSystemState& s) {
+    if (s.loops.empty()) s.backend->flush();
+}
+
+}  // namespace
+
 void present_layered(WindowId id, const Surface& picture, const PixelRect& rect, uint8_t alpha,
                      const std::vector<PixelRect>& changed) {
     auto w = find_window(id);
@@ -355,6 +365,7 @@ void present_layered(WindowId id, const Surface& picture, const PixelRect& rect,
             if (const PixelRect inside = intersect(area, whole); !inside.empty()) areas.push_back(inside);
     if (!same_picture || changed.empty()) areas = {whole};
     if (!areas.empty()) s.backend->present(id, picture, areas, alpha, true);
+    flush_outside_loops(s);
     w->presented = true;
     w->presented_picture = &picture;
     w->presented_w = rect.w;
@@ -369,6 +380,7 @@ void present_area(WindowId id, const Surface& picture, const PixelRect& area) {
     const PixelRect clipped = intersect(area, PixelRect{0, 0, w->rect.w, w->rect.h});
     if (clipped.empty()) return;
     g_state->backend->present(id, picture, {clipped}, 255, false);
+    flush_outside_loops(*g_state);
 }
 
 void invalidate_window(WindowId id) {

@@ -121,6 +121,9 @@ uint64_t native_window_id(WindowId window);
 void raise_window(WindowId window);                     // to the front, with the keyboard focus
 
 // ---- presenting -----------------------------------------------------------
+// A present made while a loop runs reaches the screen when the loop has
+// handled everything pending (so one turn's presents go out together); one
+// made outside every loop, at once.
 // A layered window's picture: `picture` (premultiplied) times `alpha`,
 // placed at `rect` (the window moves and resizes silently, without WM_MOVE
 // or WM_SIZE). Only the `changed` areas (window coordinates) are sent when

@@ -91,6 +91,25 @@ TEST(InputRules, TimerKeepsCadenceButNeverBursts) {
     EXPECT_EQ(next_timer_due(1000, 1000, 1), 1010);   // the minimum period
 }
 
+TEST(InputRules, ATimerWhosePeriodFitsTheGridTicksOnIt) {
+    struct Case {
+        const char* rule;
+        int64_t due;
+        uint32_t period;
+        int64_t grid;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"no grid: as due", 1037, 30, 0, 1037},
+        {"a period the grid does not divide: as due", 1037, 16, 10, 1037},
+        {"off the grid: up to the next step", 1037, 30, 10, 1040},
+        {"on the grid: as due", 1040, 50, 10, 1040},
+        {"one past a step: nearly a step later", 1041, 200, 10, 1050},
+        {"before the clock's start: up, towards it", -7, 30, 10, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(timer_due_on_grid(c.due, c.period, c.grid), c.expected) << c.rule;
+}
+
 TEST(InputRules, AnIconifyIsToldFromAWithdrawByAnotherProgram) {
     struct Case {
         std::optional<long> wm_state;

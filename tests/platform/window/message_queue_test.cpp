@@ -329,6 +329,31 @@ TEST_F(Timers, TimersDueWithinTheSlackShareAWake) {
     EXPECT_LT(wakes(slack), wakes(exact));
 }
 
+// Set off the grid of the slack's steps, at times whose phases to each other
+// would leave some 50 ms ticks a wake of their own, the timers still tick
+// on the grid: every 50 ms tick then shares a wake of the 30 ms timer.
+TEST_F(Timers, TimersOnTheSlacksGridShareTheWakesOfTheMostFrequent) {
+    stop_window_system();
+    screen = start_headless_window_system({.timer_slack_ms = 10});
+    WindowClass test_class;
+    test_class.name = "test";
+    ASSERT_TRUE(register_class(test_class));
+    const WindowId w = open();
+    std::vector<int64_t> ticks_30, ticks_50;
+    handlers[WM_TIMER] = [&](const Msg& m) -> intptr_t {
+        (m.wparam == 30 ? ticks_30 : ticks_50).push_back(window_clock_ms());
+        if (ticks_30.size() >= 20 && ticks_50.size() >= 12) post_quit(0);
+        return 0;
+    };
+    screen->advance_clock(3);
+    set_timer(w, 30, 30);
+    screen->advance_clock(14);
+    set_timer(w, 50, 50);
+    run_message_loop();
+    for (int64_t at : ticks_50) EXPECT_TRUE(std::count(ticks_30.begin(), ticks_30.end(), at)) << at;
+    for (size_t i = 1; i < ticks_50.size(); ++i) EXPECT_LE(ticks_50[i] - ticks_50[i - 1], 60) << i;
+}
+
 TEST_F(ThreadedMessageQueue, FdWatchRunsItsHandlerOnTheUiThread) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

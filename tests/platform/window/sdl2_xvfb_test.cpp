@@ -544,5 +544,45 @@ TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
     EXPECT_EQ(at(100 + 40, 60 + 40), 0xFF0000FFu) << "an area not sent stays as it was";
 }
 
+// Presents made while a loop runs are held back until the loop has nothing
+// left to handle: then they show, though nothing else sends anything to the
+// X server and the loop goes on waiting.
+TEST(Sdl2OnXvfb, WhatALoopsTurnPresentsShowsWhenTheLoopWaits) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    Scene scene;
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    if (!scene_shown_without_compositor(x, scene, shown, w, h)) {
+        stop_window_system();
+        FAIL() << "the scene never appeared";
+    }
+    Surface red(160, 120);
+    red.clear(0xFFFF0000u);
+    for (int y = 0; y < 20; ++y)
+        for (int px = 0; px < 20; ++px) red.set_pixel(px, y, 0xFF00FF00u);
+    // Two presents in one turn, and a watcher that looks at the screen
+    // from outside the loop, ending it once both show.
+    post_to_ui([&] {
+        present_area(scene.back, red, {0, 0, 10, 20});
+        present_area(scene.back, red, {10, 0, 10, 20});
+    });
+    std::atomic<bool> both_shown = false;
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!both_shown && std::chrono::steady_clock::now() < deadline) {
+            int sw = 0, sh = 0;
+            const std::vector<uint32_t> screen = x.screen(sw, sh);
+            both_shown = sw == kScreenW && screen[25 * sw + 25] == 0xFF00FF00u && screen[25 * sw + 35] == 0xFF00FF00u;
+            if (!both_shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        post_to_ui([] { post_quit(0); });
+    });
+    run_message_loop();
+    watcher.join();
+    stop_window_system();
+    EXPECT_TRUE(both_shown) << "what the turn presented never reached the screen";
+}
+
 }  // namespace
 }  // namespace platform

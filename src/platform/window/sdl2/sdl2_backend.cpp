@@ -76,10 +76,20 @@ struct Sdl2State {
     // SDL settles some input (focus changes) a while after the X event that
     // started it, in a later pump: until then every poll pumps.
     int64_t pump_until_ms = 0;
-    // What the last wait found of the connections, for the poll after it:
-    // unset once taken, and then the connections are asked again.
-    std::optional<bool> waited_readable;
+    // What the connections were last found to hold, by a wait or a poll's
+    // asking. Readable, it is taken by the poll that pumps. Quiet, it holds
+    // for the rest of the loop's turn (quiet_holds_ms at most), whose polls
+    // then ask the connections nothing: input coming meanwhile ends the next
+    // wait at once.
+    struct Waited {
+        bool readable = false;
+        int64_t at_ms = 0;
+    };
+    std::optional<Waited> waited;
 };
+
+// How long a quiet wait's finding holds: the longest a turn keeps input waiting.
+constexpr int64_t quiet_holds_ms = 10;
 
 // How long after X input SDL may still have something to settle in a pump.
 constexpr int64_t settle_ms = 300;
@@ -217,8 +227,8 @@ public:
     int64_t now_ms() override { return monotonic_ms(); }
 
     // The meter, the spectrum, the seek bar's animation and the progress
-    // tick run every 30, 100, 50 and 200 ms: a tick up to 10 ms early lets
-    // them share about a third of their wakes.
+    // tick run every 30, 100, 50 and 200 ms: on a 10 ms grid, a tick up to
+    // 10 ms early lets all of them share the meter's wakes.
     int64_t timer_slack_ms() override { return 10; }
 
     // On both X connections and the wake-up descriptor, never in SDL's own
@@ -226,6 +236,7 @@ public:
     // SDL is not pumped here: its pump reads each connection several times
     // over, and poll() pumps when something came in.
     void wait(int64_t deadline_ms) override {
+        state_.waited.reset();
         if (state_.display_lost) return;
         const int64_t now = now_ms();
         int64_t timeout = deadline_ms < 0 ? -1 : std::max<int64_t>(deadline_ms - now, 0);
@@ -235,13 +246,18 @@ public:
         if (state_.mouse_captured || !state_.sdl_display) cap(10);
         if (now < state_.pump_until_ms) cap(state_.pump_until_ms - now);
         // Events already taken in (with a reply, say) would not stir the sockets.
+        flush();
         if (timeout == 0 || input_taken_in()) return;
-        for (Display* display : {state_.sdl_display, state_.display}) {
-            // What SDL asked for meanwhile goes out before the wait. XFlush
-            // also reads the connection: only when something is buffered.
+        const bool readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
+        state_.waited = Sdl2State::Waited{readable, now_ms()};
+    }
+
+    // What SDL and the presents asked for meanwhile goes out. XFlush also
+    // reads the connection: only when something is buffered.
+    void flush() override {
+        if (state_.display_lost) return;
+        for (Display* display : {state_.sdl_display, state_.display})
             if (display && display->bufptr != display->buffer) XFlush(display);
-        }
-        state_.waited_readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
     }
 
     void wake() override {
@@ -426,7 +442,8 @@ public:
                       static_cast<unsigned>(r.h));
         image->data = nullptr;  // the surface's pixels stay SDL's
         XDestroyImage(image);
-        XFlush(state_.sdl_display);
+        // Not flushed here: the loop flushes before it waits, so what a turn
+        // presents (the meter, the spectrum, the seek bar) goes out together.
     }
 
     // The grab is made on our own connection: SDL releases grabs on its own
@@ -550,13 +567,17 @@ private:
     }
 
     // Whether a pump could find anything: what input_taken_in() finds, or a
-    // connection readable, as the last wait found or as asked now. Without
-    // SDL's connection there is no asking: always.
+    // connection readable, as last found (see Sdl2State::waited) or as asked
+    // now. Without SDL's connection there is no asking: always.
     bool input_may_wait() {
         if (!state_.sdl_display || now_ms() < state_.pump_until_ms || input_taken_in()) return true;
-        const std::optional<bool> waited = std::exchange(state_.waited_readable, std::nullopt);
-        if (waited && !*waited) return false;
-        if (!waited && !connections_readable(0, false)) return false;
+        const int64_t now = now_ms();
+        const std::optional<Sdl2State::Waited> waited = std::exchange(state_.waited, std::nullopt);
+        const bool quiet_lately = waited && !waited->readable && now - waited->at_ms < quiet_holds_ms;
+        if (quiet_lately || (!(waited && waited->readable) && !connections_readable(0, false))) {
+            state_.waited = Sdl2State::Waited{false, quiet_lately ? waited->at_ms : now};
+            return false;
+        }
         // SDL may settle part of this input in later pumps.
         state_.pump_until_ms = now_ms() + settle_ms;
         return true;
