@@ -1,6 +1,7 @@
 #include "library/song_list_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/system_path.h"
 #include "library/group_name_cipher.h"
@@ -65,23 +66,23 @@ int32_t SongListView::add_group(const std::string& table) {
     return group_count();
 }
 
-int32_t SongListView::add_song(int32_t group, const NewSong& song) {
+int32_t SongListView::add_song(int32_t group, NewSong song) {
     SongGroup* target = group_at(group);
     if (!target) return -1;
     SongRecord record;
     record.id = song.id;
     record.colour = song.colour;
-    record.title = song.title;
-    record.artist = song.artist;
-    record.duration = song.duration;
-    record.path = song.path;
+    record.title = std::move(song.title);
+    record.artist = std::move(song.artist);
+    record.duration = std::move(song.duration);
+    record.path = std::move(song.path);
     record.rating = song.rating;
     record.play_count = song.play_count;
-    record.album = song.album;
+    record.album = std::move(song.album);
     record.error = song.error;
     record.kind = song.kind;
-    record.last_played = song.last_played;
-    record.note = song.note;
+    record.last_played = std::move(song.last_played);
+    record.note = std::move(song.note);
     target->songs.push_back(std::move(record));
     target->height += row_height_;
     const auto song_index = static_cast<int32_t>(target->songs.size());

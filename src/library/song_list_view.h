@@ -111,7 +111,7 @@ public:
     int32_t add_group(const std::string& table);
     // Appends a record (not playing); no statement, no redraw. The group's new
     // song count, -1 for an invalid group.
-    int32_t add_song(int32_t group, const NewSong& song);
+    int32_t add_song(int32_t group, NewSong song);
     // Appends rows read elsewhere to the group with this serial; false when
     // it is gone. No redraw.
     bool append_songs(uint64_t serial, std::vector<SongRecord> songs);
