@@ -111,8 +111,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         SkinWindow window;
         window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
         song_list.create(window.handle(), 5, 120, 300, 486, true, false, 40, 25);
-        open_song_list_database(music_db);
-        start_song_list_checkpoints();  // as the program does
+        open_music_db();  // as the program does
         fill_library();
         song_list.mark_loaded();
         Steps store, add_all, scan_start, scan, removal, lookup;
@@ -164,8 +163,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         lookup.report(state, "lookup_after_removal");
         state.counters["songs"] = song_list.total_song_count();
         song_list.release();
-        stop_song_list_checkpoints();
-        music_db.close();
+        close_music_db();
     }
     platform::stop_window_system();
     std::filesystem::remove_all(folder);

@@ -38,8 +38,8 @@ void CreateMainWindowHeadless(benchmark::State& state) {
         create_main_window();
         platform::pump_pending();
         state.PauseTiming();
-        main_window.destroy();
-        music_db.close();
+        destroy_main_window();
+        close_music_db();
         state.ResumeTiming();
     }
     platform::stop_window_system();

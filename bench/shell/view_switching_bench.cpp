@@ -59,8 +59,8 @@ void SwitchViewToNowPlaying(benchmark::State& state) {
         state.ResumeTiming();
     }
     player_state = {};
-    main_window.destroy();
-    music_db.close();
+    destroy_main_window();
+    close_music_db();
     platform::stop_window_system();
     platform::set_program_folder({});
     fs::remove_all(folder);

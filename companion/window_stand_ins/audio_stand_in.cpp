@@ -11,7 +11,6 @@
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "platform/audio/audio_system.h"
-#include "platform/desktop/icon_file.h"
 #include "playback/audio_engine.h"
 #include "shell/web_site.h"
 #include "stand_in_window.h"
@@ -184,8 +183,7 @@ void open_settings_window(int32_t main_window) {
 // The program's icon at `side` pixels, as picture-file bytes: from the icon
 // file when it has that size, else the tray's.
 std::string program_icon_picture(int side) {
-    const auto bytes = platform::read_file(platform::program_folder() / "player.ico", 4 << 20);
-    platform::IconPixmap icon = bytes ? platform::icon_of_side(*bytes, side) : platform::IconPixmap{};
+    platform::IconPixmap icon = program_icon_file_picture(side);
     if (icon.empty()) icon = program_icon();
     Image picture(icon.width, icon.height);
     for (int y = 0; y < icon.height; ++y)

@@ -74,9 +74,7 @@ StandInWindow& StandInWindow::open_form(const std::string& routine, const std::s
             auto& cancel = owned<SkinButton>(window->widgets_);
             cancel.create(window->window_.handle(), {width - 240, height - 48, 100, 30},
                           make_wide_text("\xC8\xA1\xCF\xFB"), boxed(look::cancel));  // "取消"
-            window->react(cancel, [hwnd = window->hwnd()](NotifyCode code, int32_t) {
-                if (code == NotifyCode::Click) platform::post_message(hwnd, platform::WM_CLOSE, 0, 0);
-            });
+            window->close_on_click(cancel);
         }
     }
     window->show();
@@ -111,9 +109,7 @@ void StandInWindow::build_frame(const std::string& title, int32_t width, int32_t
     auto& close = owned<PictureButton>(widgets_);
     close.create(handle, {width - 38, 15, 23, 23}, fetch_skin_resource("\\message\\close_01.png"),
                  fetch_skin_resource("\\message\\close_02.png"));
-    react(close, [hwnd = window_.hwnd()](NotifyCode code, int32_t) {
-        if (code == NotifyCode::Click) platform::post_message(hwnd, platform::WM_CLOSE, 0, 0);
-    });
+    close_on_click(close);
     if (on_ok_) {
         auto& ok = owned<SkinButton>(widgets_);
         ok.create(handle, ok_rect, make_wide_text("\xC8\xB7\xB6\xA8"), boxed(look::ok));  // "确定"
@@ -161,6 +157,12 @@ void StandInWindow::react(Widget& widget, std::function<void(NotifyCode, int32_t
     reactions_.emplace_back(widget.handle(), std::move(reaction));
     widget.set_event_callback([this](int32_t, Handle handle, NotifyCode code, int32_t value, int32_t, int32_t, int32_t,
                                      int32_t) { return on_event(handle, code, value); });
+}
+
+void StandInWindow::close_on_click(Widget& widget) {
+    react(widget, [hwnd = window_.hwnd()](NotifyCode code, int32_t) {
+        if (code == NotifyCode::Click) platform::post_message(hwnd, platform::WM_CLOSE, 0, 0);
+    });
 }
 
 int32_t StandInWindow::on_event(Handle widget, NotifyCode code, int32_t value) {

@@ -73,6 +73,8 @@ private:
     void fill_rows(std::vector<Row> rows);
     void show();
     void react(Widget& widget, std::function<void(NotifyCode, int32_t)> reaction);
+    // A click closes the window as its close picture does.
+    void close_on_click(Widget& widget);
     int32_t on_event(Handle widget, NotifyCode code, int32_t value);
     void press_ok();
 

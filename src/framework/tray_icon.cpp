@@ -56,8 +56,7 @@ platform::IconPixmap placeholder_icon() {
 // The program's own icon file, drawn with the default skin, at the size a
 // tray shows.
 platform::IconPixmap load_program_icon() {
-    auto bytes = platform::read_file(platform::program_folder() / "player.ico", 4 << 20);
-    platform::IconPixmap icon = bytes ? platform::icon_of_side(*bytes, 32) : platform::IconPixmap{};
+    platform::IconPixmap icon = program_icon_file_picture(32);
     return icon.empty() ? placeholder_icon() : icon;
 }
 
@@ -79,6 +78,11 @@ TrayWindowLink window_system_tray_link() {
 }
 
 const platform::IconPixmap& program_icon() { return program_icon_slot(); }
+
+platform::IconPixmap program_icon_file_picture(int side) {
+    const auto bytes = platform::read_file(platform::program_folder() / "player.ico", 4 << 20);
+    return bytes ? platform::icon_of_side(*bytes, side) : platform::IconPixmap{};
+}
 
 void set_program_icon(platform::IconPixmap icon) {
     if (!icon.empty()) program_icon_slot() = std::move(icon);

@@ -140,3 +140,6 @@ private:
 // plain placeholder without that file. set_program_icon replaces it.
 const platform::IconPixmap& program_icon();
 void set_program_icon(platform::IconPixmap icon);
+// The picture of player.ico in the program folder at `side` pixels; empty
+// without the file or a picture of that size.
+platform::IconPixmap program_icon_file_picture(int side);

@@ -19,8 +19,8 @@ bool open_song_list_database(SqliteDatabase& db) {
         return false;
     // A commit then syncs the log once (or not at all while the checkpoints
     // run on a worker) instead of a journal and the file several times; the
-    // file keeps the mode. Should another connection hold
-    // the file just now, the mode stays as it was: both keep their data safe.
+    // file keeps the mode. Should another connection hold the file just now,
+    // the mode stays as it was: both keep their data safe.
     db.exec("PRAGMA journal_mode = WAL");
     return true;
 }
@@ -31,6 +31,13 @@ bool start_song_list_checkpoints() {
 }
 
 void stop_song_list_checkpoints() { song_list_checkpoints.stop(); }
+
+bool open_music_db() { return open_song_list_database(music_db) && start_song_list_checkpoints(); }
+
+void close_music_db() {
+    stop_song_list_checkpoints();
+    music_db.close();
+}
 
 void derive_song_list_key() { derive_file_key(song_list_file(platform::MissingFolders::Keep), std::string(database_password)); }
 

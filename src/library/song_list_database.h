@@ -35,6 +35,12 @@ bool open_song_list_database(SqliteDatabase& db);
 // connection. Stop them before music_db closes.
 bool start_song_list_checkpoints();
 void stop_song_list_checkpoints();
+// How the program holds the file: music_db opened on it with its
+// checkpoints started. False when it does not open, or when the checkpoints
+// of an earlier open still run (close_music_db was not called).
+bool open_music_db();
+// Back to before open_music_db: the checkpoints stop, then music_db closes.
+void close_music_db();
 // Makes the song-list file's key ahead of its first open (see
 // derive_file_key); for a worker started before the first window.
 void derive_song_list_key();

@@ -105,9 +105,10 @@ void SongPathIndex::grow() {
 
 void SongPathIndex::enter(Place place, const std::vector<SongGroup>& groups) {
     const std::string& path = path_at(place, groups);
-    Slot& slot = slot_of(path, path_hash(path), groups);
+    const uint64_t hash = path_hash(path);
+    Slot& slot = slot_of(path, hash, groups);
     if (slot.place.group == 0) {
-        slot = {path_hash(path), place, 1};
+        slot = {hash, place, 1};
         ++used_;
         return;
     }

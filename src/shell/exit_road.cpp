@@ -31,11 +31,7 @@ ExitSteps real_exit_steps() {
         .free_stream = [](int32_t channel) { audio_engine.free_stream(channel); },
         .shutdown_audio = [] { audio_engine.shutdown(); },
         .stop_workers = [] { stop_workers(worker_stop_timeout_ms); },
-        .close_database =
-            [] {
-                stop_song_list_checkpoints();
-                music_db.close();
-            },
+        .close_database = close_music_db,
         .destroy_main_window =
             [] {
                 // Everything is saved; should the X server go now, waiting for it would never end.

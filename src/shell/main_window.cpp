@@ -119,7 +119,7 @@ void create_main_window() {
     // Opened once the window shows, for the widgets made next: the window
     // need not wait for the file's key, still being made on a worker.
     // Not tested: without a database the song lists are simply empty.
-    if (open_song_list_database(music_db)) start_song_list_checkpoints();
+    open_music_db();
     build_main_widgets(main_window_width, main_window_height);
     install_online_shell_hooks();
     build_online_panel(main_window_width, main_panels[online_panel].handle());

@@ -10,6 +10,7 @@
 #include "widgets/widget_drawing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,11 +50,11 @@ void StartupSplash::advance(int32_t n) { progress_ = std::min(progress_ + n, wid
 
 void StartupSplash::set_status(std::string_view text) { status_text_ = std::string(text); }
 
-int32_t StartupSplash::load_gif(std::string_view bytes, std::string_view dimension) {
+int32_t StartupSplash::load_gif(std::string bytes, std::string_view dimension) {
     gif_.reset();
     active_frame_ = 0;
     if (dimension != frame_dimension_time) return 0;
-    gif_bytes_ = std::string(bytes);  // the reader decodes from them while the animation runs
+    gif_bytes_ = std::move(bytes);  // the reader decodes from them while the animation runs
     gif_ = platform::GifFrameReader::open(platform::byte_span(gif_bytes_));
     if (!gif_) return 0;
     delays_ = gif_->layout().delays_cs;

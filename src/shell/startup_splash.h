@@ -44,9 +44,9 @@ public:
     // GB18030 text.
     void set_status(std::string_view text);
     // The frame count along the dimension; 0 for another dimension or bytes
-    // that are no animation. Keeps a copy of the bytes: the frames are
-    // decoded from it one at a time, as they are shown.
-    int32_t load_gif(std::string_view bytes, std::string_view dimension);
+    // that are no animation. Keeps the bytes: the frames are decoded from
+    // them one at a time, as they are shown.
+    int32_t load_gif(std::string bytes, std::string_view dimension);
     // The frame delays in hundredths (0-based); false when there are none.
     bool frame_delays(std::vector<int32_t>& delays);
     // False, changing nothing, for another dimension or an index out of range.

@@ -21,7 +21,7 @@ public:
         ASSERT_TRUE(open_song_list_database(music_db));
     }
     void close() {
-        music_db.close();
+        close_music_db();  // with the checkpoints a test may have started
         song_list.delete_all_groups();  // with the file closed only the list empties
         song_list.forget_loaded();
         install_library_hooks({});

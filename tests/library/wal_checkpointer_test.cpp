@@ -134,6 +134,13 @@ std::string stored_rows(const std::filesystem::path& file) {
     return cells.back();
 }
 
+// The connection's own checkpoint threshold in pages; 0 while a checkpointer watches it.
+int32_t autocheckpoint(SqliteDatabase& db) {
+    std::vector<std::string> cells;
+    int32_t rows = 0, columns = 0;
+    return db.get_table("PRAGMA wal_autocheckpoint", cells, rows, columns) ? std::stoi(cells.back()) : -1;
+}
+
 class WalCheckpoints : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -148,11 +155,6 @@ protected:
     // Commits one row (pages of 64 KiB: a row of 40,000 bytes logs a page or two).
     void commit_row(const std::string& text) { ASSERT_TRUE(db.exec_bound("insert into t values (?1)", {text})); }
     std::uintmax_t file_size() { return std::filesystem::file_size(file); }
-    int32_t autocheckpoint() {
-        std::vector<std::string> cells;
-        int32_t rows = 0, columns = 0;
-        return db.get_table("PRAGMA wal_autocheckpoint", cells, rows, columns) ? std::stoi(cells.back()) : -1;
-    }
     std::function<bool(SqliteDatabase&)> worker_opens() {
         return [this](SqliteDatabase& worker) {
             worker_thread = std::this_thread::get_id();
@@ -183,17 +185,17 @@ TEST_F(WalCheckpoints, EnoughLoggedPagesCopyTheLogBackOnTheWorkersConnection) {
 }
 
 TEST_F(WalCheckpoints, CommitsNeverCheckpointThemselvesWhileStartedAndDoAgainAfterStop) {
-    EXPECT_EQ(autocheckpoint(), WalCheckpointer::default_log_pages);
+    EXPECT_EQ(autocheckpoint(db), WalCheckpointer::default_log_pages);
     const std::uintmax_t empty = file_size();
     ASSERT_TRUE(checkpointer.start(db, worker_opens(), 1'000'000, never));
-    EXPECT_EQ(autocheckpoint(), 0);
+    EXPECT_EQ(autocheckpoint(db), 0);
     for (int row = 0; row < 8; ++row) commit_row("secret " + std::string(40'000, 'x'));
     EXPECT_EQ(file_size(), empty);
     // The log is encrypted as the file is.
     EXPECT_EQ(platform::read_file(folder.path() / "data_music.db-wal").value_or("secret").find("secret"),
               std::string::npos);
     checkpointer.stop();
-    EXPECT_EQ(autocheckpoint(), WalCheckpointer::default_log_pages);
+    EXPECT_EQ(autocheckpoint(db), WalCheckpointer::default_log_pages);
     EXPECT_EQ(checkpointer.checkpoints(), 0);
 }
 
@@ -249,6 +251,21 @@ TEST(SongListCheckpoints, TheSongListFileLogsItsCommitsAndAWorkerCopiesThemBack)
     wait_for_a_checkpoint(song_list_checkpoints);
     EXPECT_GE(song_list_checkpoints.checkpoints(), 1);
     stop_song_list_checkpoints();
+    scope.close();
+}
+
+// How the program holds the file: closing it stops its checkpoints, so the
+// next open watches its new connection again.
+TEST(SongListCheckpoints, ClosingTheFileStopsItsCheckpointsAndTheNextOpenStartsThem) {
+    SongListFileScope scope;
+    scope.open();
+    music_db.close();
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(open_music_db()) << round;
+        EXPECT_EQ(autocheckpoint(music_db), 0) << round;
+        close_music_db();
+        EXPECT_EQ(music_db.handle(), nullptr) << round;
+    }
     scope.close();
 }
 

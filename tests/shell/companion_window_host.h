@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(screen, nullptr);
         set_standard_toolkit_defaults();
         init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
-        load_shared_skin_images(std::string(PLAYER_PROGRAM_DIR) + "/BIN/res/index.skn");
+        load_shared_skin_images(PLAYER_PROGRAM_DIR "/BIN/res/index.skn");
         SkinWindowOptions options;
         options.title.set_ansi("Doumi music");
         options.rect = Rect{0, 0, 300, 200};

@@ -15,6 +15,11 @@ namespace {
 
 class CompanionWindows : public CompanionWindowHost {
 protected:
+    // A test's opener records into its locals: put back even when it stops early.
+    void TearDown() override {
+        set_address_opener({});
+        CompanionWindowHost::TearDown();
+    }
     // The window's widgets, front to back.
     static std::vector<Widget*> widgets_in(int32_t window) {
         std::vector<Widget*> widgets;
@@ -161,7 +166,6 @@ TEST_F(CompanionWindows, TheAboutWindowShowsTheIconNameVersionAndOpensTheReadme)
         }
     EXPECT_GT(coloured, 1000);
     click(window, captioned(window, "打开说明文件"));
-    set_address_opener({});
     EXPECT_EQ(opened, std::vector<std::string>{(folder.path() / "README.md").string()});
 }
 

@@ -9,9 +9,11 @@
 #include <thread>
 
 namespace {
-// A sanitizer build runs several times slower and scans the heap for leaks on
-// its way out; the plain build is held to the 2 s a user waits at logout.
-constexpr auto exit_allowance = std::chrono::seconds(sanitized_build ? 6 : 2);
+// The plain build is held to the 2 s a user waits at logout. A sanitizer
+// build runs several times slower and scans the heap for leaks on its way
+// out, which on a loaded machine took over 7 s: there the test checks the way
+// out for memory faults and that it never waits for the gone server.
+constexpr auto exit_allowance = std::chrono::seconds(sanitized_build ? 20 : 2);
 }  // namespace
 
 TEST_F(PlayerOnXvfb, SigtermAsTheDisplayGoesSavesAndEndsWithinTwoSecondsEveryTime) {

@@ -48,14 +48,14 @@ protected:
         ASSERT_NE(screen, nullptr);
         set_standard_toolkit_defaults();
         init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
-        load_shared_skin_images(std::string(PLAYER_PROGRAM_DIR) + "/BIN/res/index.skn");
+        load_shared_skin_images(PLAYER_PROGRAM_DIR "/BIN/res/index.skn");
         install_shell_library_hooks();
     }
     void TearDown() override {
         // The loader create_main_window started must not post into the next test's window system.
         if (main_hwnd != 0) serve_until([] { return song_list.loaded(); });
         destroy_main_window();
-        music_db.close();
+        close_music_db();  // create_main_window opened it
         song_list.delete_all_groups();  // with the file closed only the list empties
         install_library_hooks({});
         reset_loading();

@@ -108,24 +108,17 @@ protected:
                      " " + std::to_string(top) + " sleep 0.2 click 1");
     }
 
-    // Types `keyword` into the search box and presses Enter, until `route`
-    // logs the search for it on page 1. xdotool types a character beyond the
-    // keyboard map through a keycode it maps for the moment, which a busy
-    // client can read with the old map: a wrong keyword is typed again. It
-    // reads the keyword in its locale's codeset: UTF-8, whatever ours is.
+    // Types `keyword` into the search box and presses Enter; true once `route`
+    // logs the search for it on page 1. xdotool reads the keyword in its
+    // locale's codeset: UTF-8, whatever ours is.
     bool search_for(const std::string& window, const std::string& keyword, const std::string& route) {
         const std::string parameters = "keyword=" + keyword + "&page=1";
         const int before = count_requests(route, parameters);
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const int asked = count_requests(route);
-            if (!click_in(window, search_box_x, search_box_y) ||
-                !x.run("LC_ALL=C.UTF-8 xdotool sleep 0.2 key ctrl+a sleep 0.1 type --delay 50 '" + keyword +
-                       "' && DISPLAY=" + x.display() + " xdotool sleep 0.2 key Return"))
-                return false;
-            if (!wait_for([&] { return count_requests(route) > asked; })) return false;
-            if (wait_for([&] { return count_requests(route, parameters) > before; }, 2)) return true;
-        }
-        return false;
+        const platform::KeyHold held(x.display(), keyword);
+        return click_in(window, search_box_x, search_box_y) &&
+               x.run("LC_ALL=C.UTF-8 xdotool sleep 0.2 key ctrl+a sleep 0.1 type --delay 50 '" + keyword +
+                     "' && DISPLAY=" + x.display() + " xdotool sleep 0.2 key Return") &&
+               wait_for([&] { return count_requests(route, parameters) > before; });
     }
 
     struct Screenshot {

@@ -33,18 +33,31 @@ protected:
             }
         return light > 150;
     }
+    // Whether the splash shows before the panels. The splash lasts about two
+    // seconds of the player's timers, which a loaded machine can spend before
+    // a picture is read: the player is stopped while each one is.
+    bool splash_before_panels(pid_t player, const std::string& window) {
+        bool splash = false, panels = false;
+        wait_for([&] {
+            kill(player, SIGSTOP);
+            splash = splash_shown(window);
+            panels = !splash && panels_shown(window);
+            kill(player, SIGCONT);
+            return splash || panels;
+        });
+        return splash;
+    }
 };
 
 }  // namespace
 
 TEST_F(StartupOnXvfb, TheSplashShowsFirstThenTheMainPanels) {
     for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so"}) copy_in(file);
-    start_player();
+    ASSERT_TRUE(x.run("xdotool mousemove 1275 795"));  // the pointer off the window
+    const pid_t player = start_player();
     const std::string window = main_window_id();
     ASSERT_FALSE(window.empty());
-    EXPECT_FALSE(panels_shown(window));
-    ASSERT_TRUE(x.run("xdotool mousemove 1275 795"));  // the pointer off the window
-    ASSERT_TRUE(wait_for([&] { return splash_shown(window); })) << "no splash";
+    ASSERT_TRUE(splash_before_panels(player, window)) << "no splash";
     ASSERT_TRUE(wait_for([&] { return panels_shown(window); })) << "the panels never showed";
     EXPECT_FALSE(splash_shown(window));
     // The panels as drawn once they settled: the song list's empty text, the

@@ -7,6 +7,7 @@
 #pragma once
 
 // Before Xlib, whose macros would clash with its names.
+#include "platform/code_page.h"
 #include "platform/window/window_system.h"
 
 #include <X11/Xlib.h>
@@ -15,12 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <functional>
 #include <vector>
@@ -37,6 +40,55 @@ inline bool pump_until(const std::function<bool()>& done) {
     }
     return false;
 }
+
+// Gives each character of a text beyond the keyboard map a spare keycode of
+// its own while the hold lives. xdotool then types those characters with the
+// map the program under test already holds. Without it, xdotool maps a keycode
+// only for the moment of each key, and a busy program that fetches the map
+// after the key finds the old one and reads another character.
+class KeyHold {
+public:
+    KeyHold(const std::string& display_name, std::string_view utf8) : display_(XOpenDisplay(display_name.c_str())) {
+        if (!display_) return;
+        int first = 0, last = 0, per_code = 0;
+        XDisplayKeycodes(display_, &first, &last);
+        KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_code);
+        if (!map) return;
+        std::vector<KeySym> held_symbols;
+        for (const char16_t c : platform::utf8_to_utf16(utf8)) {
+            // Latin-1 keysyms are the code points; beyond, Unicode keysyms.
+            const KeySym symbol = c < 0x100 ? KeySym(c) : 0x1000000 | KeySym(c);
+            if (c >= 0x80 && std::find(held_symbols.begin(), held_symbols.end(), symbol) == held_symbols.end())
+                held_symbols.push_back(symbol);
+        }
+        for (int code = last; code >= first && held_.size() < held_symbols.size(); --code) {
+            const KeySym* row = map + size_t(code - first) * per_code;
+            if (std::any_of(row, row + per_code, [](KeySym s) { return s != NoSymbol; })) continue;
+            std::vector<KeySym> symbols(size_t(per_code), NoSymbol);
+            symbols[0] = held_symbols[held_.size()];
+            if (per_code > 1) symbols[1] = symbols[0];
+            XChangeKeyboardMapping(display_, code, per_code, symbols.data(), 1);
+            held_.push_back(code);
+        }
+        per_code_ = per_code;
+        XFree(map);
+        XSync(display_, False);
+    }
+    ~KeyHold() {
+        if (!display_) return;
+        std::vector<KeySym> none(size_t(std::max(per_code_, 1)), NoSymbol);
+        for (const int code : held_) XChangeKeyboardMapping(display_, code, per_code_, none.data(), 1);
+        XSync(display_, False);
+        XCloseDisplay(display_);
+    }
+    KeyHold(const KeyHold&) = delete;
+    KeyHold& operator=(const KeyHold&) = delete;
+
+private:
+    Display* display_ = nullptr;
+    int per_code_ = 0;
+    std::vector<int> held_;
+};
 
 class XvfbSession {
 public:
