@@ -3,7 +3,7 @@
 // search results are stored one by one (store_and_show), while 1,000 checked
 // results are added at once ("添加到列表"), when a scan starts (the known paths
 // handed to the worker) and while 2,000 scanned files are added in the
-// scanner's batches of 64, and the first lookup after a removal (goal for
+// scanner's batches of 64, a removal and the first lookup after it (goal for
 // every step: under 16 ms). Each kind of step reports its median and its
 // longest, on the clock and on the thread's processor time: on a busy
 // machine the clock also counts the waits for the processor and for the
@@ -114,7 +114,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         open_music_db();  // as the program does
         fill_library();
         song_list.mark_loaded();
-        Steps store, add_all, scan_start, scan, lookup;
+        Steps store, add_all, scan_start, scan, removal, lookup;
         int round = 0;
         for (auto _ : state) {
             ++round;
@@ -149,7 +149,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
                     song_list.refresh();
                 });
             }
-            song_list.remove_song(3, 1);
+            removal.time([] { song_list.remove_song(3, 1); });
             lookup.time([] {
                 int32_t group = 0, song = 0;
                 song_list.find_song_by_path("/nowhere", group, song);
@@ -159,6 +159,7 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
         add_all.report(state, "add_1000");
         scan_start.report(state, "scan_start");
         scan.report(state, "scan_batch");
+        removal.report(state, "removal");
         lookup.report(state, "lookup_after_removal");
         state.counters["songs"] = song_list.total_song_count();
         song_list.release();

@@ -17,15 +17,17 @@ std::filesystem::path song_list_file(platform::MissingFolders missing) {
 bool open_song_list_database(SqliteDatabase& db) {
     if (!db.open(song_list_file(platform::MissingFolders::Create), std::string(database_password), OpenMode::Create))
         return false;
-    // A commit then syncs the log once instead of a journal and the file
-    // several times; the file keeps the mode. Should another connection hold
-    // the file just now, the mode stays as it was: both keep their data safe.
+    // A commit then syncs the log once (or not at all while the checkpoints
+    // run on a worker) instead of a journal and the file several times; the
+    // file keeps the mode. Should another connection hold the file just now,
+    // the mode stays as it was: both keep their data safe.
     db.exec("PRAGMA journal_mode = WAL");
     return true;
 }
 
 bool start_song_list_checkpoints() {
-    return song_list_checkpoints.start(music_db, open_song_list_database, song_list_checkpoint_pages);
+    return song_list_checkpoints.start(music_db, open_song_list_database, song_list_checkpoint_pages,
+                                       song_list_sync_delay);
 }
 
 void stop_song_list_checkpoints() { song_list_checkpoints.stop(); }

@@ -8,6 +8,7 @@
 // belongs together runs in one transaction.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,14 @@ extern SqliteDatabase music_db;
 extern WalCheckpointer song_list_checkpoints;
 // The log's pages (64 KiB each) that make the next checkpoint due.
 inline constexpr int32_t song_list_checkpoint_pages = 64;
+// How long a commit waits for its sync at most: what a power loss can take.
+inline constexpr std::chrono::milliseconds song_list_sync_delay{1000};
 
 // Opens (creating when missing) the song-list file with the password, in
 // WAL mode: a commit syncs the log once.
 bool open_song_list_database(SqliteDatabase& db);
-// After music_db opens: its checkpoints run on a worker connection. Stop
-// them before music_db closes.
+// After music_db opens: its checkpoints and syncs run on a worker
+// connection. Stop them before music_db closes.
 bool start_song_list_checkpoints();
 void stop_song_list_checkpoints();
 // How the program holds the file: music_db opened on it with its

@@ -8,6 +8,27 @@ namespace {
 
 constexpr double pin_tolerance = 0.0000001;
 
+// The lowest edge of any zone of row_button_at below its row's top (the
+// playing row's play/pause button, which reaches into the next row).
+constexpr int32_t lowest_zone_bottom = 39 + 23;
+
+// The playing row's text line a button is (0 for none of its zones); nothing
+// for its other buttons.
+std::optional<int32_t> text_line_of(RowButton button) {
+    switch (button) {
+        case RowButton::Title:
+            return 1;
+        case RowButton::Album:
+            return 2;
+        case RowButton::Artist:
+            return 3;
+        case RowButton::None:
+            return 0;
+        default:
+            return std::nullopt;
+    }
+}
+
 float f(int32_t value) { return static_cast<float>(value); }
 
 }  // namespace
@@ -41,7 +62,8 @@ int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& 
         group.header_rect = header_pinned(position, H, expanded_group) ? RectF{0, 0, W, f(H)}
                                                                        : RectF{0, f((i - 1) * H - position), W, f(H)};
         const size_t first = std::min(rows.count, group.songs.size());
-        float y = first == 0 ? f(i * H - position) : group.songs[first - 1].row_rect.y + group.songs[first - 1].row_rect.h;
+        float y =
+            first == 0 ? f(i * H - position) : group.songs[first - 1].row_rect.y + group.songs[first - 1].row_rect.h;
         for (size_t s = first; s < group.songs.size(); ++s) {
             SongRecord& song = group.songs[s];
             const int32_t height = row_height_of(song, metrics.row_height);
@@ -81,4 +103,35 @@ RowButton row_button_at(const SongRecord& song, int32_t width, Point point) {
     if (in(W - 40, 1, 18, 23)) return RowButton::Play;
     if (in(11, 5, 16, 16)) return RowButton::Favourite;
     return RowButton::None;
+}
+
+RowReach rows_reaching(const std::vector<SongRecord>& songs, int32_t row_height, int32_t y) {
+    // A row's band and zones lie strictly below its top and at most `reach` under it.
+    const auto reach = f(std::max(row_height + playing_row_extra, lowest_zone_bottom));
+    const auto first = std::partition_point(songs.begin(), songs.end(),
+                                            [&](const SongRecord& song) { return song.row_rect.y <= f(y) - reach; });
+    const auto last =
+        std::partition_point(first, songs.end(), [&](const SongRecord& song) { return song.row_rect.y < f(y); });
+    return {static_cast<size_t>(first - songs.begin()), static_cast<size_t>(last - songs.begin())};
+}
+
+RowsUnderPointer rows_under_pointer(const std::vector<SongRecord>& songs, int32_t playing, int32_t width,
+                                    int32_t row_height, Point point) {
+    const RowReach reach = rows_reaching(songs, row_height, point.y);
+    RowsUnderPointer under;
+    const float W = f(width);
+    for (size_t index = reach.first; index < reach.last; ++index) {
+        const SongRecord& song = songs[index];
+        if (point_in_rect_f(make_rect_f(0, song.row_rect.y, W - 20, song.row_rect.h), point))
+            under.hovered = static_cast<int32_t>(index + 1);
+        const RowButton button = row_button_at(song, width, point);
+        under.hand = under.hand || button != RowButton::None;
+        if (song.playing != 1) continue;
+        if (const std::optional<int32_t> line = text_line_of(button)) under.hover_line = line;
+    }
+    // Out of reach, none of the playing row's lines is under the point.
+    const auto playing_index = static_cast<size_t>(playing) - 1;
+    if (playing >= 1 && playing_index < songs.size() && (playing_index < reach.first || playing_index >= reach.last))
+        under.hover_line = 0;
+    return under;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/value_records.h"
@@ -66,3 +67,24 @@ enum class RowButton {
 // The first button of the row, in the order they are tested, whose zone
 // strictly contains the point; zones are placed from the row's row_rect.
 RowButton row_button_at(const SongRecord& song, int32_t width, Point point);
+
+// The rows, [first, last) 0-based, whose band or button zones can hold a
+// point at height `y`. The rows' tops rise with their index, so they are
+// found by binary search, not by a walk over a group of any size.
+struct RowReach {
+    size_t first = 0;
+    size_t last = 0;
+};
+RowReach rows_reaching(const std::vector<SongRecord>& songs, int32_t row_height, int32_t y);
+
+// What the pointer at `point` is over among the laid-out rows of the
+// expanded group (`playing`: the playing row's index, 1-based, 0 none).
+struct RowsUnderPointer {
+    int32_t hovered = 0;  // the row whose band (x up to W - 20) holds the point, 1-based; 0 none
+    bool hand = false;    // a button of some row is under the point
+    // The playing row's text line under the point (1 title, 2 album, 3
+    // artist, 0 none); none when a button of the row that is not a line is.
+    std::optional<int32_t> hover_line;
+};
+RowsUnderPointer rows_under_pointer(const std::vector<SongRecord>& songs, int32_t playing, int32_t width,
+                                    int32_t row_height, Point point);

@@ -1,6 +1,7 @@
 #include "library/song_list_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/system_path.h"
 #include "library/group_name_cipher.h"
@@ -65,23 +66,23 @@ int32_t SongListView::add_group(const std::string& table) {
     return group_count();
 }
 
-int32_t SongListView::add_song(int32_t group, const NewSong& song) {
+int32_t SongListView::add_song(int32_t group, NewSong song) {
     SongGroup* target = group_at(group);
     if (!target) return -1;
     SongRecord record;
     record.id = song.id;
     record.colour = song.colour;
-    record.title = song.title;
-    record.artist = song.artist;
-    record.duration = song.duration;
-    record.path = song.path;
+    record.title = std::move(song.title);
+    record.artist = std::move(song.artist);
+    record.duration = std::move(song.duration);
+    record.path = std::move(song.path);
     record.rating = song.rating;
     record.play_count = song.play_count;
-    record.album = song.album;
+    record.album = std::move(song.album);
     record.error = song.error;
     record.kind = song.kind;
-    record.last_played = song.last_played;
-    record.note = song.note;
+    record.last_played = std::move(song.last_played);
+    record.note = std::move(song.note);
     target->songs.push_back(std::move(record));
     target->height += row_height_;
     const auto song_index = static_cast<int32_t>(target->songs.size());
@@ -140,6 +141,10 @@ void SongListView::SongIds::add(int32_t id) {
     } else {
         sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), id), id);
     }
+}
+
+void SongListView::SongIds::remove(int32_t id) {
+    if (auto at = std::lower_bound(sorted.begin(), sorted.end(), id); at != sorted.end() && *at == id) sorted.erase(at);
 }
 
 bool SongListView::SongIds::holds(int32_t id) const { return std::binary_search(sorted.begin(), sorted.end(), id); }
@@ -225,8 +230,9 @@ void SongListView::count_play(int32_t group, int32_t song) {
 void SongListView::set_downloaded_path(int32_t group, int32_t song, const std::string& file_name) {
     const std::string path = native_to_system_path(platform::program_folder() / "song") + "/" + file_name;
     if (update_column(group, song, "歌曲路径", path)) {
+        path_index_.path_changing({group, song}, groups_);
         song_at(group, song)->path = path;
-        path_index_.forget();
+        path_index_.path_changed({group, song}, groups_);
     }
     if (update_column(group, song, "类型", 1)) song_at(group, song)->kind = 1;
 }
@@ -398,16 +404,22 @@ bool SongListView::remove_song(int32_t group, int32_t song) {
     }
     removed_song_ = *record;
     SongGroup& g = *group_at(group);
+    path_index_.removing({group, song}, groups_);
+    if (auto ids = song_ids_.find(g.serial); ids != song_ids_.end()) ids->second.remove(record->id);
     g.songs.erase(g.songs.begin() + (song - 1));
     g.height -= row_height_;
-    forget_song_places();
+    if (laid_out_for_.serial == g.serial) {
+        // The rows in front of the removed one keep their places.
+        rows_laid_out_.count = std::min(rows_laid_out_.count, static_cast<size_t>(song - 1));
+        rows_laid_out_.has_playing_row =
+            group == playing_group_ && playing_song_ >= 1 && static_cast<size_t>(playing_song_) <= rows_laid_out_.count;
+    }
     refresh();
     return true;
 }
 
-void SongListView::forget_song_places() {
-    path_index_.forget();
-    song_ids_.clear();
+void SongListView::forget_song_places(uint64_t serial) {
+    song_ids_.erase(serial);
     rows_laid_out_ = {};
 }
 
@@ -433,9 +445,10 @@ void SongListView::clear_group(int32_t group) {
     }
     if (group == pointer_.pointed_group) pointer_.hovered_song = pointer_.pointed_song = 0;
     if (group == player_state.list_id) player_state.list_id = player_state.row = 0;
+    path_index_.clearing_group(group, groups_);
     g->songs.clear();
     g->height = 0;
-    forget_song_places();
+    forget_song_places(g->serial);
     g->expanded = 0;
     scroll_bar_.maximum(0);
     refresh();
@@ -448,8 +461,9 @@ void SongListView::forget_group(int32_t group) {
     pointer_.pointed_group = follow_removal(pointer_.pointed_group, group);
     player_state.list_id = follow_removal(player_state.list_id, group);
     if (player_state.list_id == 0) player_state.row = 0;
+    path_index_.removing_group(group, groups_);
+    forget_song_places(group_serial(group));
     groups_.erase(groups_.begin() + (group - 1));
-    forget_song_places();
 }
 
 void SongListView::delete_group(int32_t group) {
@@ -471,7 +485,9 @@ void SongListView::delete_all_groups() {
     pointer_ = {};
     player_state.list_id = player_state.row = 0;
     groups_.clear();
-    forget_song_places();
+    path_index_.forget();
+    song_ids_.clear();
+    rows_laid_out_ = {};
     scroll_bar_.maximum(0);
     refresh();
 }

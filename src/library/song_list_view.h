@@ -111,7 +111,7 @@ public:
     int32_t add_group(const std::string& table);
     // Appends a record (not playing); no statement, no redraw. The group's new
     // song count, -1 for an invalid group.
-    int32_t add_song(int32_t group, const NewSong& song);
+    int32_t add_song(int32_t group, NewSong song);
     // Appends rows read elsewhere to the group with this serial; false when
     // it is gone. No redraw.
     bool append_songs(uint64_t serial, std::vector<SongRecord> songs);
@@ -264,14 +264,15 @@ private:
     void toggle_rating(int32_t group, int32_t song);
     void fire_action(SongListAction action, int32_t group, int32_t song = 0);
     SongListMetrics metrics() const;
-    // Songs went or moved: the indexes and the laid-out rows start again.
-    void forget_song_places();
+    // The songs of the group with this serial went: its IDs and the laid-out rows start again.
+    void forget_song_places(uint64_t serial);
 
     // The IDs of one group's songs, in order: stored songs mostly come with
     // IDs above all others, which go on the end.
     struct SongIds {
         std::vector<int32_t> sorted;
         void add(int32_t id);
+        void remove(int32_t id);
         bool holds(int32_t id) const;
         int32_t largest() const { return sorted.empty() ? -1 : sorted.back(); }
     };
@@ -310,7 +311,7 @@ private:
     std::vector<std::function<void()>> waiting_for_load_;
     LocalClock clock_;
     ScrollBar scroll_bar_;
-    mutable SongPathIndex path_index_;  // built by the first lookup after a change other than an append
+    mutable SongPathIndex path_index_;  // follows every change; built again by the first lookup after delete_all_groups
     mutable std::unordered_map<uint64_t, SongIds> song_ids_;  // by group serial, built at the first question
     LayoutBasis laid_out_for_;
     RowsLaidOut rows_laid_out_;

@@ -1,6 +1,7 @@
 // The song list's pointer, wheel and scroll handling.
 #include "library/song_list_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/skin_window.h"
@@ -46,7 +47,10 @@ void SongListView::on_left_down(const MouseEvent& event) {
             return;
         }
         if (group_at(i)->expanded != 1) continue;
-        for (int32_t j = 1; j <= song_count(i); ++j) {
+        // Only rows within reach of the point can take the click.
+        const RowReach reach = rows_reaching(group_at(i)->songs, row_height_, p.y);
+        for (auto j = static_cast<int32_t>(reach.first + 1);
+             j <= std::min(static_cast<int32_t>(reach.last), song_count(i)); ++j) {
             const SongRecord song = *song_at(i, j);
             const RectF& row = song.row_rect;
             if (point_in_rect_f(make_rect_f(25, row.y, W - 90, row.h), p)) pointer_ = {i, j, j};
@@ -88,7 +92,8 @@ void SongListView::on_left_double_click(const MouseEvent& event) {
     const float W = f(width());
     for (int32_t i = 1; i <= group_count(); ++i) {
         if (group_at(i)->expanded != 1) continue;
-        for (int32_t j = 1; j <= song_count(i); ++j) {
+        const RowReach reach = rows_reaching(group_at(i)->songs, row_height_, event.position.y);
+        for (auto j = static_cast<int32_t>(reach.first + 1); j <= static_cast<int32_t>(reach.last); ++j) {
             const SongRecord& song = *song_at(i, j);
             if (!point_in_rect_f(make_rect_f(25, song.row_rect.y, W - 90, song.row_rect.h), event.position)) continue;
             if (song.playing != 1) {
@@ -115,32 +120,11 @@ void SongListView::on_mouse_move(const MouseEvent& event) {
             break;
         }
         if (group.expanded != 1) continue;
-        for (size_t index = 0; index < group.songs.size(); ++index) {
-            const SongRecord& song = group.songs[index];
-            const auto j = static_cast<int32_t>(index + 1);
-            if (point_in_rect_f(make_rect_f(0, song.row_rect.y, W - 20, song.row_rect.h), p)) {
-                pointer_.hovered_song = pointer_.pointed_song = j;
-            }
-            const RowButton button = row_button_at(song, width(), p);
-            if (button != RowButton::None) hand = true;
-            if (song.playing != 1) continue;
-            switch (button) {
-                case RowButton::Title:
-                    hover_line_ = 1;
-                    break;
-                case RowButton::Album:
-                    hover_line_ = 2;
-                    break;
-                case RowButton::Artist:
-                    hover_line_ = 3;
-                    break;
-                case RowButton::None:
-                    hover_line_ = 0;
-                    break;
-                default:
-                    break;
-            }
-        }
+        const RowsUnderPointer under =
+            rows_under_pointer(group.songs, i == playing_group_ ? playing_song_ : 0, width(), row_height_, p);
+        if (under.hovered != 0) pointer_.hovered_song = pointer_.pointed_song = under.hovered;
+        hand = hand || under.hand;
+        if (under.hover_line) hover_line_ = *under.hover_line;
     }
     if (hand) set_cursor_kind(host(), CursorKind::Hand);
     invalidate();

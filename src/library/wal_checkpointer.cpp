@@ -2,14 +2,29 @@
 
 #include "library/sqlcipher_library.h"
 
+namespace {
+
+// The connection's value of a pragma that answers with one cell; empty when it cannot be read.
+std::string pragma_value(SqliteDatabase& db, const std::string& name) {
+    std::vector<std::string> cells;
+    int32_t rows = 0, columns = 0;
+    return db.get_table("PRAGMA " + name, cells, rows, columns) && rows == 1 ? cells.back() : std::string();
+}
+
+}  // namespace
+
 bool WalCheckpointer::start(SqliteDatabase& db, std::function<bool(SqliteDatabase&)> open_worker_connection,
-                            int32_t log_pages) {
+                            int32_t log_pages, std::chrono::milliseconds sync_delay) {
     if (watched_ || !db.handle()) return false;
     watched_ = &db;
     log_pages_ = log_pages;
-    due_ = stopping_ = false;
+    sync_delay_ = sync_delay;
+    due_ = unsynced_ = stopping_ = false;
     pages_at_last_wake_ = 0;
     checkpoints_ = 0;
+    synchronous_before_ = pragma_value(db, "synchronous");
+    // The worker's checkpoints sync what these commits write.
+    db.exec("PRAGMA synchronous = NORMAL");
     // A database that is open has loaded the library.
     sqlcipher_library()->sqlite3_wal_hook(db.handle(), on_commit, this);  // replaces the library's own checkpoints
     thread_ = std::thread([this, open = std::move(open_worker_connection)] { run(open); });
@@ -24,7 +39,11 @@ void WalCheckpointer::stop() {
     }
     wake_.notify_one();
     thread_.join();
-    if (watched_->handle()) sqlcipher_library()->sqlite3_wal_autocheckpoint(watched_->handle(), default_log_pages);
+    if (watched_->handle()) {
+        sqlcipher_library()->sqlite3_wal_autocheckpoint(watched_->handle(), default_log_pages);
+        // Its next commit syncs the log again, with whatever is unsynced in it.
+        if (!synchronous_before_.empty()) watched_->exec("PRAGMA synchronous = " + synchronous_before_);
+    }
     watched_ = nullptr;
 }
 
@@ -33,11 +52,22 @@ int64_t WalCheckpointer::checkpoints() const {
     return checkpoints_;
 }
 
+void WalCheckpointer::note_unsynced() {
+    {
+        std::lock_guard lock(mutex_);
+        if (unsynced_) return;
+        unsynced_ = true;
+        unsynced_since_ = Clock::now();
+    }
+    wake_.notify_one();
+}
+
 int WalCheckpointer::on_commit(void* self, sqlite3*, const char*, int log_pages) {
     auto* checkpointer = static_cast<WalCheckpointer*>(self);
+    checkpointer->note_unsynced();
     // The log starts again from its beginning after a checkpoint that copied
     // all of it; while commits keep coming it grows instead, and only the
-    // pages added since the last wake make the next checkpoint due.
+    // pages added since the last wake make the next checkpoint due at once.
     int32_t& counted = checkpointer->pages_at_last_wake_;
     if (log_pages < counted) counted = 0;
     if (log_pages - counted < checkpointer->log_pages_) return SQLITE_OK;
@@ -50,21 +80,30 @@ int WalCheckpointer::on_commit(void* self, sqlite3*, const char*, int log_pages)
     return SQLITE_OK;
 }
 
+bool WalCheckpointer::wait_until_due() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return due_ || unsynced_ || stopping_; });
+    if (!due_ && !stopping_)
+        wake_.wait_until(lock, unsynced_since_ + sync_delay_, [this] { return due_ || stopping_; });
+    if (stopping_) return false;
+    due_ = unsynced_ = false;
+    return true;
+}
+
 void WalCheckpointer::run(std::function<bool(SqliteDatabase&)> open_worker_connection) {
     SqliteDatabase db;
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return due_ || stopping_; });
-            if (stopping_) return;
-            due_ = false;
-        }
+    while (wait_until_due()) {
         // Opened at the first checkpoint: a session that writes little never pays for it.
         if (!db.handle() && !open_worker_connection(db)) continue;
         // PASSIVE: the watched connection's commits go on appending meanwhile.
-        if (sqlcipher_library()->sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK) {
-            std::lock_guard lock(mutex_);
-            ++checkpoints_;
+        int log_frames = 0, copied_frames = 0;
+        if (sqlcipher_library()->sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,
+                                                           &copied_frames) != SQLITE_OK) {
+            note_unsynced();  // tried again after the delay
+            continue;
         }
+        if (copied_frames < log_frames) note_unsynced();  // a reader kept the rest in the log: tried again
+        std::lock_guard lock(mutex_);
+        ++checkpoints_;
     }
 }

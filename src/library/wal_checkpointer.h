@@ -1,26 +1,35 @@
-// Copies a database's write-ahead log back into the file on a thread of its
-// own. In WAL mode a commit appends its pages to the log and syncs the log
-// once; the copy back (a checkpoint: the pages written into the file and the
-// file synced) would otherwise run inside whichever commit crosses the
-// library's threshold, holding that thread for the disk's syncs. Once
-// started, the watched connection's commits only wake the worker, which
-// checkpoints through its own connection without blocking their writes.
-// Stopping hands the checkpoints back to the connection's own commits.
+// Takes a database's disk syncs off the thread that commits. In WAL mode a
+// commit appends its pages to the log; once started, the watched connection
+// commits with synchronous NORMAL (the log written, not synced) and a worker
+// with a connection of its own syncs them: within `sync_delay` of a commit,
+// or at once when `log_pages` pages were added, it copies the log back into
+// the file (a checkpoint: the log synced, its pages written into the file,
+// the file synced). A crash of the program loses nothing; a power loss, at
+// most the commits of the last `sync_delay` and the checkpoint's time, and
+// never leaves the file broken. One sync stays with the commits: the first
+// commit after a checkpoint that copied the whole log starts the log again
+// and syncs its new header (at most once per checkpoint). The worker could
+// start it itself, but only holding the write lock through that sync, which
+// a commit then waits for in the library's coarse busy sleeps. Stopping
+// hands checkpoints and syncs back to the connection's own commits.
 //
 // Threads: start and stop on the thread that uses the watched connection,
 // which commits as usual meanwhile.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "library/sqlite_database.h"
 
 class WalCheckpointer {
 public:
+    using Clock = std::chrono::steady_clock;
     // The library's own threshold, in pages of the log.
     static constexpr int32_t default_log_pages = 1000;
 
@@ -29,12 +38,13 @@ public:
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-    // Watches `db` (open, in WAL mode): a commit that finds `log_pages` or
-    // more added to the log since the last wake wakes the worker, which opens its own connection with
-    // `open_worker_connection`. False (and nothing changed) when already
-    // started or `db` is not open.
-    bool start(SqliteDatabase& db, std::function<bool(SqliteDatabase&)> open_worker_connection, int32_t log_pages);
-    // Waits for a running checkpoint; the connection checkpoints itself again.
+    // Watches `db` (open, in WAL mode); the worker opens its own connection
+    // with `open_worker_connection` at its first checkpoint. False (and
+    // nothing changed) when already started or `db` is not open.
+    bool start(SqliteDatabase& db, std::function<bool(SqliteDatabase&)> open_worker_connection, int32_t log_pages,
+               std::chrono::milliseconds sync_delay);
+    // Waits for a running checkpoint; the connection checkpoints and syncs
+    // itself again.
     void stop();
     // Checkpoints the worker did since the start (each copied the whole log
     // or what readers allowed).
@@ -42,15 +52,24 @@ public:
 
 private:
     void run(std::function<bool(SqliteDatabase&)> open_worker_connection);
+    // Waits for a checkpoint to be due; false when stopping.
+    bool wait_until_due();
+    // Commits that still wait for their sync make the next checkpoint due
+    // `sync_delay_` from now, unless one already is.
+    void note_unsynced();
     // The library calls it on the committing thread after every commit.
     static int on_commit(void* self, sqlite3* db, const char* schema, int log_pages);
 
     SqliteDatabase* watched_ = nullptr;
+    std::string synchronous_before_;  // the watched connection's, put back by stop
     int32_t log_pages_ = default_log_pages;
+    std::chrono::milliseconds sync_delay_{0};
     int32_t pages_at_last_wake_ = 0;  // the committing thread's alone
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    bool due_ = false;
+    bool due_ = false;       // enough pages logged: checkpoint now
+    bool unsynced_ = false;  // commits wait for their sync, until unsynced_since_ + sync_delay_
+    Clock::time_point unsynced_since_;
     bool stopping_ = false;
     int64_t checkpoints_ = 0;
     std::thread thread_;

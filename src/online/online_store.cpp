@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
+#include <utility>
 
 int32_t group_being_renamed = 0;
 
@@ -130,6 +131,7 @@ bool add_songs_to_default_list(const std::vector<OnlineSong>& songs) {
     FreeIds ids(target);
     std::set<std::string_view> seen;
     std::vector<NewSong> stored;
+    stored.reserve(songs.size());
     if (!music_db.begin()) return false;
     for (const OnlineSong& song : songs) {
         if (already_held(song.path) || !seen.insert(song.path).second) continue;
@@ -145,7 +147,7 @@ bool add_songs_to_default_list(const std::vector<OnlineSong>& songs) {
         music_db.rollback();
         return false;
     }
-    for (const NewSong& record : stored) song_list.add_song(target, record);
+    for (NewSong& record : stored) song_list.add_song(target, std::move(record));
     return !stored.empty();
 }
 

@@ -27,6 +27,10 @@ const std::string ready_line = "+\n";  // the child has opened the file (key der
     SqliteDatabase db;
     if (!db.open(file, key, OpenMode::Create)) _exit(2);
     if (logged && !db.exec("PRAGMA journal_mode = WAL")) _exit(6);
+    // As the program does: commits write the log unsynced, a worker syncs it.
+    WalCheckpointer checkpointer;
+    auto worker_opens = [&](SqliteDatabase& worker) { return worker.open(file, key); };
+    if (logged && !checkpointer.start(db, worker_opens, song_list_checkpoint_pages, song_list_sync_delay)) _exit(7);
     if (write(report_fd, ready_line.data(), ready_line.size()) != static_cast<ssize_t>(ready_line.size())) _exit(5);
     for (int n = first;; ++n) {
         const std::string table = encipher_group_name("group " + std::to_string(n), group_name_key);
@@ -59,8 +63,9 @@ void read_reports(int fd, std::chrono::steady_clock::time_point deadline, std::s
     }
 }
 
-// Seeds above 10 write in WAL mode, as the song-list file does; the others
-// with a rollback journal, as files of earlier versions do.
+// Seeds above 10 write in WAL mode with the checkpoints and syncs on a
+// worker, as the song-list file does; the others with a rollback journal, as
+// files of earlier versions do.
 class KillDuringWrites : public ::testing::TestWithParam<int> {};
 
 TEST_P(KillDuringWrites, CommittedGroupsSurvive) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "widgets/widget_drawing.h"
+
 namespace {
 
 SongGroup group_of(int songs, int playing = 0) {
@@ -146,3 +148,70 @@ TEST(SongListLayout, RowsAppendedAfterALayoutLandWhereAWholeLayoutPutsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk over every row of the group that rows_under_pointer replaces.
+RowsUnderPointer walked_rows_under_pointer(const std::vector<SongRecord>& songs, int32_t width, Point point) {
+    RowsUnderPointer under;
+    const auto W = static_cast<float>(width);
+    for (size_t index = 0; index < songs.size(); ++index) {
+        const SongRecord& song = songs[index];
+        if (point_in_rect_f(make_rect_f(0, song.row_rect.y, W - 20, song.row_rect.h), point))
+            under.hovered = static_cast<int32_t>(index + 1);
+        const RowButton button = row_button_at(song, width, point);
+        under.hand = under.hand || button != RowButton::None;
+        if (song.playing != 1) continue;
+        if (button == RowButton::Title) under.hover_line = 1;
+        if (button == RowButton::Album) under.hover_line = 2;
+        if (button == RowButton::Artist) under.hover_line = 3;
+        if (button == RowButton::None) under.hover_line = 0;
+    }
+    return under;
+}
+
+}  // namespace
+
+// Every point over the rows (each pixel row, at the x of every zone and
+// between them) finds what a walk over all the rows finds.
+TEST(RowsUnderPointer, FindWhatAWalkOverEveryRowFinds) {
+    struct Case {
+        const char* name;
+        int songs, playing, row_height, position;
+        bool failed_and_online = false;  // rows 2 failed, 4 an online song
+    };
+    const Case cases[] = {
+        {"plain rows at the top", 6, 0, 25, 0},
+        {"the playing row in the middle", 6, 3, 25, 0},
+        {"the playing row first", 6, 1, 25, 0},
+        {"the playing row last", 6, 6, 25, 0},
+        {"scrolled, the header pinned", 12, 5, 25, 137},
+        {"short rows: the playing row's zones reach over several", 12, 4, 10, 0},
+        {"tall rows", 5, 2, 80, 0},
+        {"failed and online rows", 6, 4, 25, 0, true},
+        {"one row", 1, 1, 25, 0},
+        {"no rows", 0, 0, 25, 0},
+    };
+    const int32_t width = 300;
+    const int32_t xs[] = {1, 8, 12, 20, 26, 30, 86, 100, 150, 190, 210, 230, 235, 250, 262, 270, 280, 299};
+    for (const Case& c : cases) {
+        std::vector<SongGroup> groups{group_of(2), group_of(c.songs, c.playing)};
+        if (c.failed_and_online) {
+            groups[1].songs[1].error = 1;
+            groups[1].songs[3].kind = 3;
+        }
+        groups[1].expanded = 1;
+        const int32_t content = layout_song_list(groups, SongListMetrics{40, c.row_height, width}, c.position, 2);
+        for (int32_t y = -5; y <= content + 5; ++y) {
+            for (int32_t x : xs) {
+                const Point point{x, y};
+                const RowsUnderPointer found =
+                    rows_under_pointer(groups[1].songs, c.playing, width, c.row_height, point);
+                const RowsUnderPointer walked = walked_rows_under_pointer(groups[1].songs, width, point);
+                ASSERT_EQ(found.hovered, walked.hovered) << c.name << " at " << x << "," << y;
+                ASSERT_EQ(found.hand, walked.hand) << c.name << " at " << x << "," << y;
+                ASSERT_EQ(found.hover_line, walked.hover_line) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}

@@ -236,7 +236,7 @@ TEST_F(SongListViewTest, LooksPinned) {
 }
 
 // Rows appended one by one (each refresh lays out only the new ones) look as
-// the same rows laid out at once do: at the top, scrolled down, after a removal.
+// the same rows laid out at once do: at the top, scrolled down, after removals.
 TEST_F(SongListViewTest, RowsAppendedOneByOneLookAsRowsLaidOutAtOnce) {
     make_group("Top", {"t"});
     make_group("Big", std::vector<std::string>(4, "x"));
@@ -270,6 +270,15 @@ TEST_F(SongListViewTest, RowsAppendedOneByOneLookAsRowsLaidOutAtOnce) {
     ASSERT_TRUE(list.remove_song(2, 1));
     append(1);
     expect_as_laid_out_at_once("after a removal");
+    // A removal keeps the rows in front of it as they were laid out.
+    list.set_scroll_offset(0);
+    ASSERT_TRUE(list.remove_song(2, 5));
+    expect_as_laid_out_at_once("after a removal behind the playing row");
+    ASSERT_TRUE(list.remove_song(2, list.playing_song()));
+    expect_as_laid_out_at_once("after the playing row's removal");
+    ASSERT_TRUE(list.remove_song(2, 2));
+    append(1);
+    expect_as_laid_out_at_once("after a removal in front of the last row");
 }
 
 }  // namespace

@@ -33,10 +33,12 @@ NewSong song_with_path(std::string path, int32_t id = 0) {
 
 class SongPathLookup : public SongListFixture {
 protected:
-    std::string some_path() { return "/m/" + std::to_string(pick(12)) + ".mp3"; }
+    // Enough paths for runs of neighbouring slots, few enough for many songs to share one.
+    static constexpr int32_t path_count = 60;
+    std::string some_path() { return "/m/" + std::to_string(pick(path_count)) + ".mp3"; }
     int32_t pick(int32_t count) { return std::uniform_int_distribution<int32_t>(0, count - 1)(random); }
     void expect_lookups_agree(const char* after) {
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < path_count; ++i) {
             const std::string path = "/m/" + std::to_string(i) + ".mp3";
             ASSERT_EQ(found(list, path), walked(list, path)) << path << " after " << after;
         }
