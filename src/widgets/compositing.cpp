@@ -50,6 +50,11 @@ void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
 void compose_area(int32_t window, const Rect& area, Handle skip) {
     SkinWindow* host = SkinWindow::from_window(window);
     if (!host || !host->composed_buffer().surface || area.w <= 0 || area.h <= 0) return;
+    // Widgets that let their buffers go while hidden paint them first: their
+    // painting is then over before the area is rebuilt.
+    for (Handle cursor = host->handle(); next_in_depth_list(cursor) && cursor > 0;)
+        if (Rect overlap; intersect_rects(visible_rect_of(cursor), area, overlap) && is_shown(cursor))
+            paint_if_set_aside(cursor);
     BackBuffer& composed = host->composed_buffer();
     host->note_changed(area);
     if (const BackBuffer& background = host->background_buffer(); background.surface)

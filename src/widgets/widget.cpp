@@ -343,6 +343,7 @@ int32_t Widget::dispatch(WidgetEvent event, int32_t a1, int32_t a2) {
     case WidgetEvent::Composite:
         if (is_visible())
             if (BackBuffer* composed = composed_buffer_of(node.host)) {
+                paint_if_set_aside(handle_);
                 blend_widget(*composed, handle_, node.visible_rect);
                 SkinWindow::from_window(node.host)->note_changed(node.visible_rect);
             }

@@ -132,7 +132,9 @@ public:
     // ---- painting ----
     // Clears the buffer and paints; then recomposes the widget's area when
     // forced, or when not suppressed and the widget is visible. Never talks
-    // to the host window.
+    // to the host window. A widget that is not visible (itself or an
+    // ancestor hidden) and not forced lets its buffer go instead: it is
+    // painted again when its area is next composed while it shows.
     void repaint(bool force_present = false, bool no_present = false);
     // Rebuilds the widget's visible area in the host's composed buffer from
     // the background and every widget over it, in paint order; this widget is
@@ -240,12 +242,16 @@ private:
     friend const platform::Surface* source_dc_of(Handle handle);
     friend int32_t alpha_of(Handle handle);
     friend const FlatPicture* flat_picture_of(Handle handle);
+    friend void paint_if_set_aside(Handle handle);
 
     bool handle_input(WidgetEvent event, int32_t a1);
     void handle_destroy();
     void handle_layout_changed();
     intptr_t request_host_repaint_here(bool now);
     void restore_area(int32_t window, const Rect& area);
+    void paint_buffer();
+    void set_buffer_aside();
+    void take_buffer_back();
     // The window's focus, hover and capture no longer name this subtree.
     void forget_in_window(int32_t window, const std::vector<Handle>& descendants);
 
@@ -262,5 +268,7 @@ int32_t debug_outline_flag(std::optional<int32_t> set = std::nullopt);
 const platform::Surface* source_dc_of(Handle handle);
 // The widget's flat picture; null for none, 0 or a stale handle.
 const FlatPicture* flat_picture_of(Handle handle);
+// Paints the buffer the widget let go while hidden, before it is blended.
+void paint_if_set_aside(Handle handle);
 // 255 - transparency; 0 for 0 or a stale handle.
 int32_t alpha_of(Handle handle);
