@@ -69,6 +69,15 @@ TEST(SkinWindowOnXvfb, ShownDraggedAndClosedByRealInput) {
     stop_window_system();
 }
 
+// A layered window of one colour, shown.
+bool show_layered(SkinWindow& window, const Rect& rect, ColourValue colour) {
+    if (!window.create({.rect = rect, .style = 0, .background_colour = colour})) return false;
+    window.set_layered(true);
+    window.visible(true);
+    window.redraw();
+    return true;
+}
+
 // Nothing keeps a copy of what a window presented: uncovered, the window
 // presents its picture again.
 TEST(SkinWindowOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
@@ -87,17 +96,11 @@ TEST(SkinWindowOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
         const auto green = [](uint32_t p) { return ((p >> 8) & 0xFF) > 0x50 && ((p >> 16) & 0xFF) < 0x30; };
         const auto red = [](uint32_t p) { return ((p >> 16) & 0xFF) > 0x50 && ((p >> 8) & 0xFF) < 0x30; };
         SkinWindow window;
-        ASSERT_TRUE(window.create({.rect = Rect{40, 40, 300, 200}, .style = 0, .background_colour = 0x00C000}));
-        window.set_layered(true);
-        window.visible(true);
-        window.redraw();
+        ASSERT_TRUE(show_layered(window, {40, 40, 300, 200}, 0x00C000));
         ASSERT_TRUE(pump_until([&] { return green(shown_at(190, 140)); })) << "the window never appeared";
 
         SkinWindow cover;
-        ASSERT_TRUE(cover.create({.rect = Rect{140, 100, 100, 80}, .style = 0, .background_colour = 0x0000C0}));
-        cover.set_layered(true);
-        cover.visible(true);
-        cover.redraw();
+        ASSERT_TRUE(show_layered(cover, {140, 100, 100, 80}, 0x0000C0));
         ASSERT_TRUE(pump_until([&] { return red(shown_at(190, 140)); })) << "the cover never appeared";
         cover.visible(false);
         EXPECT_TRUE(pump_until([&] { return green(shown_at(190, 140)); })) << "what the cover hid never came back";
