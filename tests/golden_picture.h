@@ -23,7 +23,7 @@ struct GoldenTolerance {
 // `folder` is the tests' folder that keeps the picture, such as "framework".
 inline testing::AssertionResult matches_golden(const std::string& folder, const std::string& name,
                                                const platform::Surface& picture, GoldenTolerance tolerance = {}) {
-    const std::string path = std::string(PLAYER_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".png";
+    const std::string path = PLAYER_SOURCE_DIR "/tests/" + folder + "/golden/" + name + ".png";
     const char* update = std::getenv("PLAYER_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         const std::vector<uint8_t> png = platform::encode_png(picture);

@@ -25,4 +25,5 @@ void remake_back_buffer(BackBuffer& buffer, int32_t width, int32_t height) {
 void free_back_buffer(BackBuffer& buffer) {
     buffer.graphics.reset();
     buffer.surface.reset();
+    buffer.set_aside = false;
 }

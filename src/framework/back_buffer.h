@@ -15,6 +15,8 @@ struct BackBuffer {
     std::unique_ptr<platform::Graphics> graphics;
     int32_t width = 0;
     int32_t height = 0;
+    // Freed while nothing shows it, to be painted again once something does.
+    bool set_aside = false;
 
     bool empty() const { return !surface; }
 };
@@ -24,5 +26,6 @@ BackBuffer make_back_buffer(int32_t width, int32_t height);
 // The same in place: a buffer of that size already keeps its memory and is
 // cleared, with a fresh drawing object and no blit clip.
 void remake_back_buffer(BackBuffer& buffer, int32_t width, int32_t height);
-// Frees the surface and the drawing object; harmless twice.
+// Frees the surface and the drawing object, and it is no longer set aside;
+// harmless twice.
 void free_back_buffer(BackBuffer& buffer);

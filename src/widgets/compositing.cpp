@@ -11,12 +11,36 @@ BackBuffer* composed_buffer_of(int32_t window) {
     return host && host->composed_buffer().surface ? &host->composed_buffer() : nullptr;
 }
 
+namespace {
+
+// Row by row from one row of the colour: the same blend, pixel for pixel, as
+// from a buffer holding the picture.
+void blend_flat(platform::Surface& composed, const FlatPicture& flat, const Rect& origin, const Rect& overlap,
+                uint8_t alpha) {
+    Rect covered;
+    if (!intersect_rects(overlap, {origin.x + flat.area.x, origin.y + flat.area.y, flat.area.w, flat.area.h}, covered) ||
+        covered.w <= 0 || covered.h <= 0)
+        return;
+    platform::Surface row(covered.w, 1);
+    row.clear(flat.premultiplied);
+    for (int32_t y = covered.y; y < covered.y + covered.h; ++y)
+        platform::alpha_blend(composed, {covered.x, y, covered.w, 1}, row, {0, 0, covered.w, 1}, alpha,
+                              platform::BlendAlpha::PerPixel);
+}
+
+}  // namespace
+
 void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
     const platform::Surface* source = source_dc_of(widget);
+    const FlatPicture* flat = source ? nullptr : flat_picture_of(widget);
     Rect overlap;
-    if (!source || !composed.surface || !intersect_rects(visible_rect_of(widget), area, overlap)) return;
+    if ((!source && !flat) || !composed.surface || !intersect_rects(visible_rect_of(widget), area, overlap)) return;
     if (overlap.w <= 0 || overlap.h <= 0) return;
     const Rect origin = abs_rect_of(widget);
+    if (flat) {
+        blend_flat(*composed.surface, *flat, origin, overlap, static_cast<uint8_t>(alpha_of(widget)));
+        return;
+    }
     const platform::PixelRect to{overlap.x, overlap.y, overlap.w, overlap.h};
     const platform::PixelRect from{overlap.x - origin.x, overlap.y - origin.y, overlap.w, overlap.h};
     platform::alpha_blend(*composed.surface, to, *source, from, static_cast<uint8_t>(alpha_of(widget)),
@@ -26,6 +50,11 @@ void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
 void compose_area(int32_t window, const Rect& area, Handle skip) {
     SkinWindow* host = SkinWindow::from_window(window);
     if (!host || !host->composed_buffer().surface || area.w <= 0 || area.h <= 0) return;
+    // Widgets that let their buffers go while hidden paint them first: their
+    // painting is then over before the area is rebuilt.
+    for (Handle cursor = host->handle(); next_in_depth_list(cursor) && cursor > 0;)
+        if (Rect overlap; intersect_rects(visible_rect_of(cursor), area, overlap) && is_shown(cursor))
+            paint_if_set_aside(cursor);
     BackBuffer& composed = host->composed_buffer();
     host->note_changed(area);
     if (const BackBuffer& background = host->background_buffer(); background.surface)

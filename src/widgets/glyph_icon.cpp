@@ -2,6 +2,8 @@
 
 #include "widgets/widget_drawing.h"
 
+#include <algorithm>
+
 std::vector<platform::PointF> glyph_triangle(int32_t shape, int32_t w, int32_t h) {
     const auto W = static_cast<float>(w - 1), H = static_cast<float>(h - 1);
     switch (static_cast<GlyphShape>(shape)) {
@@ -11,6 +13,28 @@ std::vector<platform::PointF> glyph_triangle(int32_t shape, int32_t w, int32_t h
         case GlyphShape::CornerBottomRight: return {{W, 0}, {0, H}, {W, H}};
         default: return {};
     }
+}
+
+namespace {
+
+bool shows(ARGB colour) { return (colour >> 24) != 0; }
+
+// The colour as the drawing backend fills a rectangle with it on a clear picture.
+uint32_t filled_pixel(ARGB colour) {
+    platform::Surface pixel(1, 1);
+    platform::Graphics graphics(pixel);
+    graphics.fill_rectangle(platform::SolidBrush{colour}, {0, 0, 1, 1});
+    graphics.flush();
+    return pixel.pixel(0, 0);
+}
+
+}  // namespace
+
+std::optional<FlatPicture> glyph_flat_picture(int32_t shape, ARGB pen_colour, ARGB fill_colour, int32_t w, int32_t h) {
+    if (static_cast<GlyphShape>(shape) != GlyphShape::Rectangle || shows(pen_colour) || !shows(fill_colour))
+        return std::nullopt;
+    // paint() fills from 0 to the width - 1 and the height - 1.
+    return FlatPicture{filled_pixel(fill_colour), {0, 0, std::max(w - 1, 0), std::max(h - 1, 0)}};
 }
 
 GlyphIcon::~GlyphIcon() { release(); }
@@ -28,17 +52,22 @@ bool GlyphIcon::create(Handle parent, const Rect& rect, const GlyphIconOptions& 
 }
 
 void GlyphIcon::fit_back_buffer() {
-    const bool draws = (pen_colour_ >> 24) != 0 || (fill_colour_ >> 24) != 0;
-    if (draws == !widget.back_buffer.empty()) return;
-    if (draws)
-        widget.back_buffer = make_back_buffer(width(), height());
-    else
-        free_back_buffer(widget.back_buffer);
+    widget.flat = glyph_flat_picture(shape_, pen_colour_, fill_colour_, width(), height());
+    const bool draws = !widget.flat && (shows(pen_colour_) || shows(fill_colour_));
+    if (draws != !widget.back_buffer.empty()) {
+        if (draws)
+            widget.back_buffer = make_back_buffer(width(), height());
+        else
+            free_back_buffer(widget.back_buffer);
+    }
     widget.source = widget.back_buffer.surface.get();
 }
 
 int32_t GlyphIcon::set_shape(std::optional<int32_t> shape) {
-    if (shape) shape_ = *shape;
+    if (shape) {
+        shape_ = *shape;
+        fit_back_buffer();
+    }
     return shape_;
 }
 

@@ -4,7 +4,8 @@
 // uses plain translucent rectangles as panels that parent other widgets.
 // A shape with neither a visible fill nor a visible pen (a panel that only
 // holds others) keeps no back buffer: it would be a clear picture as large as
-// the panel. UI thread only.
+// the panel. Nor does a filled rectangle without a visible pen (a tinted
+// panel): it is blended as a flat picture of its colour. UI thread only.
 #pragma once
 
 #include "widgets/widget.h"
@@ -63,6 +64,11 @@ private:
     ARGB pen_colour_ = 0;
     ARGB fill_colour_ = 0;
 };
+
+// The flat picture of a w x h glyph: a filled rectangle without a visible pen
+// is its fill colour, as drawn, over all but the last column and row; none
+// for anything else.
+std::optional<FlatPicture> glyph_flat_picture(int32_t shape, ARGB pen_colour, ARGB fill_colour, int32_t w, int32_t h);
 
 // The corners of a triangle shape in a w x h widget, in drawing order;
 // empty for the other shapes.

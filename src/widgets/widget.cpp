@@ -75,6 +75,7 @@ void Widget::release() {
     widget.text.release();
     widget.tag_text.release();
     free_back_buffer(widget.back_buffer);
+    widget.flat.reset();
     node.abs_rect = node.visible_rect = widget.visible_rect_in_parent = Rect{};
 }
 
@@ -114,6 +115,7 @@ bool Widget::attach(Handle parent, const Rect& rect, const WideText& text, bool 
     node.focusable = focusable ? 1 : 0;
     widget.event_callback = nullptr;
     widget.back_buffer = make_back_buffer(rect.w, rect.h);
+    widget.flat.reset();
     widget.created = 1;
     node.abs_rect = node.visible_rect = widget.visible_rect_in_parent = Rect{};
     widget.tag_text.clear();
@@ -341,6 +343,7 @@ int32_t Widget::dispatch(WidgetEvent event, int32_t a1, int32_t a2) {
     case WidgetEvent::Composite:
         if (is_visible())
             if (BackBuffer* composed = composed_buffer_of(node.host)) {
+                paint_if_set_aside(handle_);
                 blend_widget(*composed, handle_, node.visible_rect);
                 SkinWindow::from_window(node.host)->note_changed(node.visible_rect);
             }
@@ -410,6 +413,7 @@ void Widget::handle_destroy() {
     on_destroy();
     stop_widget_timers(handle_);
     free_back_buffer(widget.back_buffer);
+    widget.flat.reset();
     const int32_t host = node.host;
     // A capture nobody holds any more would swallow the window's mouse input.
     if (get_window_prop(host, WindowProp::CaptureWidget) == handle_ && platform::capture_window() == host)

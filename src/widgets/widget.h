@@ -48,12 +48,21 @@
 using EventCallback = std::function<int32_t(int32_t host, Handle widget, NotifyCode code, int32_t a1, int32_t a2,
                                             int32_t a3, int32_t a4, int32_t a5)>;
 
+// A picture of one colour over `area` (widget coordinates), clear around it.
+// A widget that paints no more than that blends it like a buffer holding it,
+// without keeping one as large as itself.
+struct FlatPicture {
+    uint32_t premultiplied = 0;
+    Rect area;
+};
+
 // The state every widget carries beyond its NodeFields (handle, host, parent,
 // depth, list links, flags, absolute and visible rects).
 struct WidgetFields {
     Rect rect;                          // relative to the parent
     int32_t transparency = 0;           // 0 opaque .. 255 invisible
     const platform::Surface* source = nullptr;  // what the widget is blended from
+    std::optional<FlatPicture> flat;            // blended instead when there is no source
     WideText text;
     EventCallback event_callback;
     BackBuffer back_buffer;             // as wide and high as rect
@@ -123,7 +132,9 @@ public:
     // ---- painting ----
     // Clears the buffer and paints; then recomposes the widget's area when
     // forced, or when not suppressed and the widget is visible. Never talks
-    // to the host window.
+    // to the host window. A widget that is not visible (itself or an
+    // ancestor hidden) and not forced lets its buffer go instead: it is
+    // painted again when its area is next composed while it shows.
     void repaint(bool force_present = false, bool no_present = false);
     // Rebuilds the widget's visible area in the host's composed buffer from
     // the background and every widget over it, in paint order; this widget is
@@ -233,6 +244,8 @@ private:
     friend void flush_deferred_repaints(int32_t window);
     friend const platform::Surface* source_dc_of(Handle handle);
     friend int32_t alpha_of(Handle handle);
+    friend const FlatPicture* flat_picture_of(Handle handle);
+    friend void paint_if_set_aside(Handle handle);
 
     bool handle_input(WidgetEvent event, int32_t a1);
     void handle_destroy();
@@ -245,6 +258,9 @@ private:
     // Composes the visible part of `area` (widget coordinates) and has the host show it.
     void show_area(const Rect& area);
     void restore_area(int32_t window, const Rect& area);
+    void paint_buffer();
+    void set_buffer_aside();
+    void take_buffer_back();
     // The window's focus, hover and capture no longer name this subtree.
     void forget_in_window(int32_t window, const std::vector<Handle>& descendants);
 
@@ -259,5 +275,9 @@ Widget* widget_of(Handle handle);
 int32_t debug_outline_flag(std::optional<int32_t> set = std::nullopt);
 // What the widget is blended from; null for 0 or a stale handle.
 const platform::Surface* source_dc_of(Handle handle);
+// The widget's flat picture; null for none, 0 or a stale handle.
+const FlatPicture* flat_picture_of(Handle handle);
+// Paints the buffer the widget let go while hidden, before it is blended.
+void paint_if_set_aside(Handle handle);
 // 255 - transparency; 0 for 0 or a stale handle.
 int32_t alpha_of(Handle handle);

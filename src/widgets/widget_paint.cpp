@@ -49,19 +49,55 @@ const platform::Surface* source_dc_of(Handle handle) {
     return w ? w->widget.source : nullptr;
 }
 
+const FlatPicture* flat_picture_of(Handle handle) {
+    const Widget* w = widget_of(handle);
+    return w && w->widget.flat ? &*w->widget.flat : nullptr;
+}
+
 int32_t alpha_of(Handle handle) {
     const Widget* w = widget_of(handle);
     return w ? 255 - w->widget.transparency : 0;
 }
 
+void paint_if_set_aside(Handle handle) {
+    Widget* w = widget_of(handle);
+    if (!w || !w->widget.back_buffer.set_aside) return;
+    w->take_buffer_back();
+    w->paint_buffer();
+}
+
 void Widget::repaint(bool force_present, bool no_present) {
     if (!widget.created) return;
-    BackBuffer& buffer = widget.back_buffer;
-    if (buffer.surface && buffer.graphics) {
-        buffer.surface->clear(0);
-        paint_outlined(*buffer.graphics);
+    const bool shown = is_visible();
+    if (!shown && !force_present) {
+        set_buffer_aside();
+        return;
     }
-    if (force_present || (!no_present && is_visible())) present();
+    if (widget.back_buffer.set_aside) take_buffer_back();
+    paint_buffer();
+    if (force_present || (!no_present && shown)) present();
+}
+
+void Widget::paint_buffer() {
+    BackBuffer& buffer = widget.back_buffer;
+    if (!buffer.surface || !buffer.graphics) return;
+    buffer.surface->clear(0);
+    paint_outlined(*buffer.graphics);
+}
+
+// Hidden widgets (a closed page's whole tree) would otherwise each keep a
+// picture as large as themselves that nothing shows.
+void Widget::set_buffer_aside() {
+    BackBuffer& buffer = widget.back_buffer;
+    if (buffer.empty()) return;
+    if (widget.source == buffer.surface.get()) widget.source = nullptr;
+    free_back_buffer(buffer);
+    buffer.set_aside = true;
+}
+
+void Widget::take_buffer_back() {
+    widget.back_buffer = make_back_buffer(widget.rect.w, widget.rect.h);
+    if (!widget.source) widget.source = widget.back_buffer.surface.get();
 }
 
 void Widget::present(const platform::Surface* source) {

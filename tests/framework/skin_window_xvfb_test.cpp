@@ -69,4 +69,43 @@ TEST(SkinWindowOnXvfb, ShownDraggedAndClosedByRealInput) {
     stop_window_system();
 }
 
+// A layered window of one colour, shown.
+bool show_layered(SkinWindow& window, const Rect& rect, ColourValue colour) {
+    if (!window.create({.rect = rect, .style = 0, .background_colour = colour})) return false;
+    window.set_layered(true);
+    window.visible(true);
+    window.redraw();
+    return true;
+}
+
+// Nothing keeps a copy of what a window presented: uncovered, the window
+// presents its picture again.
+TEST(SkinWindowOnXvfb, AnUncoveredWindowShowsItsPictureAgain) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(480, 360, false));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    set_standard_toolkit_defaults();
+    {
+        int w = 0, h = 0;
+        const auto shown_at = [&](int px, int py) {
+            std::vector<uint32_t> shown = x.screen(w, h);
+            return shown.empty() ? 0u : shown[size_t(py) * w + px] & 0xFFFFFFu;
+        };
+        const auto green = [](uint32_t p) { return ((p >> 8) & 0xFF) > 0x50 && ((p >> 16) & 0xFF) < 0x30; };
+        const auto red = [](uint32_t p) { return ((p >> 16) & 0xFF) > 0x50 && ((p >> 8) & 0xFF) < 0x30; };
+        SkinWindow window;
+        ASSERT_TRUE(show_layered(window, {40, 40, 300, 200}, 0x00C000));
+        ASSERT_TRUE(pump_until([&] { return green(shown_at(190, 140)); })) << "the window never appeared";
+
+        SkinWindow cover;
+        ASSERT_TRUE(show_layered(cover, {140, 100, 100, 80}, 0x0000C0));
+        ASSERT_TRUE(pump_until([&] { return red(shown_at(190, 140)); })) << "the cover never appeared";
+        cover.visible(false);
+        EXPECT_TRUE(pump_until([&] { return green(shown_at(190, 140)); })) << "what the cover hid never came back";
+    }
+    stop_window_system();
+}
+
 }  // namespace

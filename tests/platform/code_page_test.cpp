@@ -42,8 +42,9 @@ TEST(CodePage, BrokenInputIsReplacedNotCut) {
     EXPECT_EQ(gb18030_to_utf16("ab\x96"), u"ab\uFFFD");  // lead byte without its trail
     EXPECT_EQ(utf8_to_utf16("a\xC3(b"), u"a\uFFFD(b");
     EXPECT_EQ(utf8_to_utf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
-    const std::string replaced = "\x84\x31\xA4\x37";  // U+FFFD
-    EXPECT_EQ(utf8_to_gb18030("a\xC3(b\xED\xA0\x80"), "a" + replaced + "(b" + replaced + replaced + replaced);
+    // U+FFFD is 84 31 A4 37 in GB18030.
+    EXPECT_EQ(utf8_to_gb18030("a\xC3(b\xED\xA0\x80"),
+              "a\x84\x31\xA4\x37(b\x84\x31\xA4\x37\x84\x31\xA4\x37\x84\x31\xA4\x37");
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};
     EXPECT_EQ(utf16_to_utf8(lone), "a\xEF\xBF\xBD" "b");
     EXPECT_EQ(utf16_to_gb18030(lone), "a?b");

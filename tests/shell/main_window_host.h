@@ -30,9 +30,11 @@
 #include <thread>
 #include <vector>
 
-// What a widget last painted into its own buffer, row by row.
+// What a widget paints into its own buffer, row by row (painted now when it
+// let the buffer go while hidden).
 inline std::vector<uint32_t> back_buffer_pixels(Widget& widget) {
     std::vector<uint32_t> pixels;
+    paint_if_set_aside(widget.handle());
     const platform::Surface* surface = widget.back_buffer_dc();
     for (int y = 0; y < surface->height(); ++y)
         for (int x = 0; x < surface->width(); ++x) pixels.push_back(surface->pixel(x, y));

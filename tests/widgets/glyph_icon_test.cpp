@@ -2,6 +2,7 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "widgets/deferred_repaint.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ TEST_F(GlyphIconTest, AClearShapeKeepsNoPictureUntilItGetsAColour) {
     EXPECT_EQ(panel.back_buffer_dc(), nullptr);
     EXPECT_EQ(composed_pixel(50, 60), background_pixel(50, 60));
     panel.fill_colour(0xFF00FF00);
-    ASSERT_NE(panel.back_buffer_dc(), nullptr);
-    EXPECT_EQ(panel.back_buffer_dc()->width(), 200);
+    EXPECT_EQ(panel.back_buffer_dc(), nullptr) << "a filled rectangle is blended as a flat picture";
     EXPECT_EQ(composed_pixel(50, 60), 0xFF00FF00u);
     panel.fill_colour(0x00FFFFFF);
     EXPECT_EQ(panel.back_buffer_dc(), nullptr);
@@ -53,6 +53,66 @@ TEST_F(GlyphIconTest, AClearShapeKeepsNoPictureUntilItGetsAColour) {
     panel.invalidate();
     ASSERT_NE(panel.back_buffer_dc(), nullptr);
     EXPECT_EQ(composed_pixel(10, 40), 0xFFFFFFFFu);  // the outline's corner
+}
+
+// The reference: the same rectangle painted into a buffer.
+class PaintedRectangle : public Widget {
+public:
+    explicit PaintedRectangle(ARGB colour) : colour_(colour) {}
+    ~PaintedRectangle() override { release(); }
+    bool create(Handle parent, const Rect& rect) {
+        if (!attach(parent, rect)) return false;
+        repaint();
+        return true;
+    }
+
+protected:
+    void paint(platform::Graphics& g) override {
+        g.fill_rectangle(platform::SolidBrush{colour_},
+                         {0, 0, static_cast<float>(width() - 1), static_cast<float>(height() - 1)});
+    }
+
+private:
+    ARGB colour_;
+};
+
+TEST_F(GlyphIconTest, ATintedPanelLooksAsItsPaintedPictureWould) {
+    struct Case {
+        ARGB fill;
+        int32_t transparency;
+    };
+    for (const Case& c : {Case{0x80336699, 0}, Case{0xFF112233, 0}, Case{0x40FFFFFF, 0}, Case{0xC0804020, 100}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.fill << " transparency " << std::dec << c.transparency);
+        GlyphIcon panel;
+        ASSERT_TRUE(panel.create(window.handle(), Rect{10, 40, 60, 30}, {.fill_colour = c.fill}));
+        PaintedRectangle painted(c.fill);
+        ASSERT_TRUE(painted.create(window.handle(), Rect{100, 40, 60, 30}));
+        panel.transparency(c.transparency, true);
+        painted.transparency(c.transparency, true);
+        flush_deferred_repaints(window.hwnd());
+        EXPECT_EQ(panel.back_buffer_dc(), nullptr);
+        int differing = 0;
+        for (int y = 38; y < 72; ++y)
+            for (int x = -2; x < 62; ++x) differing += composed_pixel(10 + x, y) != composed_pixel(100 + x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(composed_pixel(20, 50), background_pixel(20, 50));
+        EXPECT_EQ(composed_pixel(69, 50), background_pixel(69, 50)) << "the last column stays clear";
+    }
+}
+
+TEST_F(GlyphIconTest, AShapeOrPenBeyondAFlatFillGetsAPictureAgain) {
+    GlyphIcon panel;
+    ASSERT_TRUE(panel.create(window.handle(), Rect{10, 40, 60, 30}, {.fill_colour = 0xFF0000FF}));
+    EXPECT_EQ(panel.back_buffer_dc(), nullptr);
+    panel.set_shape(static_cast<int32_t>(GlyphShape::Ellipse));
+    panel.invalidate();
+    ASSERT_NE(panel.back_buffer_dc(), nullptr);
+    EXPECT_EQ(composed_pixel(11, 41), background_pixel(11, 41)) << "outside the ellipse";
+    EXPECT_EQ(composed_pixel(40, 55), 0xFF0000FFu);
+    panel.set_shape(static_cast<int32_t>(GlyphShape::Rectangle));
+    panel.invalidate();
+    EXPECT_EQ(panel.back_buffer_dc(), nullptr);
+    EXPECT_EQ(composed_pixel(11, 41), 0xFF0000FFu);
 }
 
 TEST_F(GlyphIconTest, UnknownShapePaintsNothing) {

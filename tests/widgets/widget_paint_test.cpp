@@ -70,7 +70,7 @@ TEST_F(WidgetPaint, TranslucentWidgetsMatchTheGoldenPicture) {
     EXPECT_TRUE(matches_golden("composited_widgets", area));
 }
 
-TEST_F(WidgetPaint, HiddenWidgetsPaintButAreNotComposited) {
+TEST_F(WidgetPaint, HiddenWidgetsAreNotCompositedAndPaintOnceShownAgain) {
     ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
     ASSERT_TRUE(b.attach(a.handle(), {10, 10, 20, 20}));
     b.colour = 0xFF0000FF;
@@ -84,13 +84,21 @@ TEST_F(WidgetPaint, HiddenWidgetsPaintButAreNotComposited) {
     EXPECT_EQ(shown_pixel(65, 65), background_pixel(65, 65));       // ...with the next turn of the loop
 
     const int paints = b.paints;
-    b.repaint();  // parent hidden: paints, composes nothing
-    EXPECT_EQ(b.paints, paints + 1);
+    b.repaint();  // parent hidden: lets its buffer go, composes nothing
+    EXPECT_EQ(b.paints, paints);
+    EXPECT_EQ(b.back_buffer_dc(), nullptr);
     EXPECT_EQ(composed_pixel(65, 65), background_pixel(65, 65));
+    b.colour = 0xFF00FFFF;
     b.invalidate();
     EXPECT_EQ(composed_pixel(65, 65), background_pixel(65, 65));
+    EXPECT_EQ(b.paints, paints);
 
-    a.visible(true);
+    a.visible(true);  // painted once, as its area is composed
+    EXPECT_EQ(b.paints, paints + 1);
+    ASSERT_NE(b.back_buffer_dc(), nullptr);
+    EXPECT_TRUE(near(composed_pixel(65, 65), 0xFF00FFFF));
+    b.colour = 0xFF0000FF;
+    b.invalidate();
     EXPECT_TRUE(near(composed_pixel(65, 65), 0xFF0000FF));
     EXPECT_TRUE(near(composed_pixel(55, 55), 0xFFFF0000));
     b.visible(false);

@@ -229,6 +229,14 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
             // Still shown and still mapped as far as the program goes: only a restore brings it back.
             if (auto w = find_window(e.window)) w->minimized = e.kind == InputKind::Minimized;
             break;
+        case InputKind::Exposed:
+            // Nothing keeps a copy of what was presented: the window presents
+            // it all again when it paints.
+            if (auto w = find_window(e.window)) {
+                w->presented = false;
+                w->paint_pending = true;
+            }
+            break;
         case InputKind::DisplayLost:
             if (s.display_lost) break;
             s.display_lost = true;

@@ -34,6 +34,7 @@ enum class InputKind {
     Unmapped,        // something outside the program withdrew `window`
     Minimized,       // the window manager iconified `window`
     Restored,        // the window manager brought `window` back from its icon
+    Exposed,         // what `window` showed was lost (it was mapped or uncovered)
     DisplayLost,     // the connection to the display broke; reported once
 };
 

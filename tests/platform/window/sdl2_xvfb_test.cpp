@@ -10,6 +10,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,6 +30,9 @@ struct Scene {
     WindowId back = 0, front = 0, popup = 0;
     std::vector<Msg> log;
     std::function<void(const Msg&)> react;
+    // What presents each window's picture, on WM_PAINT too: nothing else
+    // keeps a copy to show again when a window is mapped or uncovered.
+    std::map<WindowId, std::function<void()>> paint;
 };
 
 WindowId open_window(Scene& scene, PixelRect rect, bool layered, bool popup) {
@@ -40,6 +45,7 @@ WindowId open_window(Scene& scene, PixelRect rect, bool layered, bool popup) {
     set_window_proc(id, [&scene](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
         scene.log.push_back(Msg{w, m, wp, lp});
         if (scene.react) scene.react(Msg{w, m, wp, lp});
+        if (auto painter = scene.paint.find(w); m == WM_PAINT && painter != scene.paint.end()) painter->second();
         return default_window_proc(w, m, wp, lp);
     });
     return id;
@@ -54,16 +60,18 @@ void build_scene(Scene& scene, bool layered_later = false) {
     register_class(scene_class);
     scene.back = open_window(scene, {20, 20, 160, 120}, false, false);
     show_window(scene.back, SW_SHOW);
-    Surface red(160, 120);
-    red.clear(0xFFFF0000u);
-    present_area(scene.back, red, {0, 0, 160, 120});
+    auto red = std::make_shared<Surface>(160, 120);
+    red->clear(0xFFFF0000u);
+    scene.paint[scene.back] = [id = scene.back, red] { present_area(id, *red, {0, 0, 160, 120}); };
+    scene.paint[scene.back]();
     scene.front = open_window(scene, {100, 60, 120, 100}, !layered_later, false);
     if (layered_later) set_layered(scene.front, true);
-    Surface blue(120, 100);
+    auto blue = std::make_shared<Surface>(120, 100);
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 120; ++x) blue.set_pixel(x, y, x < 60 ? 0xFF0000FFu : 0x80000080u);
+        for (int x = 0; x < 120; ++x) blue->set_pixel(x, y, x < 60 ? 0xFF0000FFu : 0x80000080u);
     show_window(scene.front, SW_SHOW);
-    present_layered(scene.front, blue, {100, 60, 120, 100}, 200);
+    scene.paint[scene.front] = [id = scene.front, blue] { present_layered(id, *blue, window_rect(id), 200); };
+    scene.paint[scene.front]();
 }
 
 bool near(uint32_t a, uint32_t b, int tolerance) {
@@ -120,9 +128,10 @@ TEST(Sdl2OnXvfb, LayeredWindowsBlendInputArrivesAndPopupsCloseOnOutsideClicks) {
         if (m.window == real.popup && m.message == WM_KILLFOCUS) show_window(real.popup, SW_HIDE);
     };
     show_window(real.popup, SW_SHOW);
-    Surface green(60, 60);
-    green.clear(0xFF00FF00u);
-    present_area(real.popup, green, {0, 0, 60, 60});
+    auto green = std::make_shared<Surface>(60, 60);
+    green->clear(0xFF00FF00u);
+    real.paint[real.popup] = [id = real.popup, green] { present_area(id, *green, {0, 0, 60, 60}); };
+    real.paint[real.popup]();
     pump_until([] { return true; });
     ASSERT_TRUE(x.run("xdotool mousemove 260 40 click 1"));  // on the pop-up: an ordinary click
     EXPECT_TRUE(pump_until([&] { return has_message(real, real.popup, WM_LBUTTONUP); }));

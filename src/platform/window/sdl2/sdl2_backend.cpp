@@ -381,69 +381,74 @@ public:
         if (NativeWindow* w = find(id)) SDL_RaiseWindow(w->window);
     }
 
+    // The pictures go to the X server from the program's own buffer: a copy
+    // in a window surface of SDL's would double the largest buffers there
+    // are. Only what must change on the way (opaque alpha, a fade, what
+    // the picture does not cover) passes through a buffer of the area's size.
     void present(WindowId id, const Surface& picture, const std::vector<PixelRect>& areas, uint8_t alpha,
                  bool layered) override {
         NativeWindow* w = find(id);
-        if (!w) return;
-        SDL_Surface* target = SDL_GetWindowSurface(w->window);
-        if (!target || target->format->BytesPerPixel != 4) return;
+        if (!w || !prepare_drawing(*w)) return;
+        int window_w = 0, window_h = 0;
+        SDL_GetWindowSize(w->window, &window_w, &window_h);
         // Only a compositor blends: without one the picture goes as it is.
         const bool scale = layered && alpha != 255 && compositor_running();
-        std::vector<SDL_Rect> sent;
-        SDL_LockSurface(target);
         for (const PixelRect& area : areas) {
             const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
-            const int x1 = std::min(area.x + area.w, target->w), y1 = std::min(area.y + area.h, target->h);
+            int x1 = std::min(area.x + area.w, window_w), y1 = std::min(area.y + area.h, window_h);
             if (x1 <= x0 || y1 <= y0) continue;
-            const int picture_x1 = std::clamp(picture.width(), x0, x1);
-            for (int y = y0; y < y1; ++y) {
-                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
-                const int covered_x1 = y < picture.height() ? picture_x1 : x0;
+            if (!layered) {
+                x1 = std::min(x1, picture.width());
+                y1 = std::min(y1, picture.height());
+                if (x1 <= x0 || y1 <= y0) continue;
+            }
+            if (layered && !scale && x1 <= picture.width() && y1 <= picture.height()) {
+                put_pixels(*w, const_cast<uint32_t*>(picture.data()), picture.width(), picture.height(), x0, y0, x0, y0,
+                           x1 - x0, y1 - y0);
+                continue;
+            }
+            const int width = x1 - x0, height = y1 - y0;
+            std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0u);
+            for (int y = y0; y < std::min(y1, picture.height()); ++y) {
+                uint32_t* dst = pixels.data() + static_cast<size_t>(y - y0) * width - x0;
                 const uint32_t* src = picture.row(y);
-                if (scale) {
-                    for (int x = x0; x < covered_x1; ++x) dst[x] = scale_pixel(src[x], alpha);
-                } else if (layered) {
-                    std::memcpy(dst + x0, src + x0, static_cast<size_t>(covered_x1 - x0) * 4);
-                } else {
-                    for (int x = x0; x < covered_x1; ++x) dst[x] = src[x] | 0xFF000000u;
-                }
-                // What the picture does not cover shows nothing.
-                if (layered) std::fill(dst + covered_x1, dst + x1, 0u);
+                const int covered_x1 = std::clamp(picture.width(), x0, x1);
+                for (int x = x0; x < covered_x1; ++x)
+                    dst[x] = scale ? scale_pixel(src[x], alpha) : layered ? src[x] : src[x] | 0xFF000000u;
             }
-            sent.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+            // What the picture does not cover shows nothing (left clear above).
+            put_pixels(*w, pixels.data(), width, height, 0, 0, x0, y0, width, height);
         }
-        SDL_UnlockSurface(target);
-        if (!sent.empty()) send(*w, *target, sent);
-    }
-
-    // The rectangles of the window's surface to the X server, without
-    // waiting for it: SDL's own update waits for a round trip every time.
-    // SDL's connection keeps them in order with its own requests.
-    void send(NativeWindow& w, const SDL_Surface& surface, const std::vector<SDL_Rect>& rects) {
-        if (!w.gc && state_.sdl_display) {
-            w.xwindow = x11_window(w.window);
-            XWindowAttributes attributes{};
-            if (w.xwindow && XGetWindowAttributes(state_.sdl_display, w.xwindow, &attributes)) {
-                w.visual = attributes.visual;
-                w.depth = attributes.depth;
-                w.gc = XCreateGC(state_.sdl_display, w.xwindow, 0, nullptr);
-            }
-        }
-        XImage* image = w.gc ? XCreateImage(state_.sdl_display, w.visual, static_cast<unsigned>(w.depth), ZPixmap, 0,
-                                            static_cast<char*>(surface.pixels), static_cast<unsigned>(surface.w),
-                                            static_cast<unsigned>(surface.h), 32, surface.pitch)
-                             : nullptr;
-        if (!image) {
-            SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
-            return;
-        }
-        for (const SDL_Rect& r : rects)
-            XPutImage(state_.sdl_display, w.xwindow, w.gc, image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                      static_cast<unsigned>(r.h));
-        image->data = nullptr;  // the surface's pixels stay SDL's
-        XDestroyImage(image);
         // Not flushed here: the loop flushes before it waits, so what a turn
         // presents (the meter, the spectrum, the seek bar) goes out together.
+    }
+
+    // The window's drawing state on SDL's connection, made at the first
+    // present; false when there is none.
+    bool prepare_drawing(NativeWindow& w) {
+        if (w.gc || !state_.sdl_display || state_.display_lost) return w.gc != nullptr && !state_.display_lost;
+        w.xwindow = x11_window(w.window);
+        XWindowAttributes attributes{};
+        if (!w.xwindow || !XGetWindowAttributes(state_.sdl_display, w.xwindow, &attributes)) return false;
+        w.visual = attributes.visual;
+        w.depth = attributes.depth;
+        w.gc = XCreateGC(state_.sdl_display, w.xwindow, 0, nullptr);
+        return w.gc != nullptr;
+    }
+
+    // A part of a w x h ARGB picture to the window, without waiting for the
+    // server: Xlib has copied the pixels when this returns. SDL's connection
+    // keeps them in order with its own requests.
+    void put_pixels(NativeWindow& w, uint32_t* pixels, int width, int height, int from_x, int from_y, int to_x,
+                    int to_y, int area_w, int area_h) {
+        XImage* image = XCreateImage(state_.sdl_display, w.visual, static_cast<unsigned>(w.depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(pixels), static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 32, width * 4);
+        if (!image) return;
+        XPutImage(state_.sdl_display, w.xwindow, w.gc, image, from_x, from_y, to_x, to_y, static_cast<unsigned>(area_w),
+                  static_cast<unsigned>(area_h));
+        image->data = nullptr;  // the pixels stay their owner's
+        XDestroyImage(image);
     }
 
     // The grab is made on our own connection: SDL releases grabs on its own
@@ -845,9 +850,7 @@ private:
             }
             case SDL_WINDOWEVENT_MINIMIZED: ev.kind = InputKind::Minimized; break;
             case SDL_WINDOWEVENT_RESTORED: ev.kind = InputKind::Restored; break;
-            case SDL_WINDOWEVENT_EXPOSED:
-                if (NativeWindow* w = find(ev.window)) SDL_UpdateWindowSurface(w->window);
-                return;
+            case SDL_WINDOWEVENT_EXPOSED: ev.kind = InputKind::Exposed; break;
             default: return;
         }
         out.push_back(ev);
