@@ -96,9 +96,9 @@ int32_t SeekBar::set_value_along(std::optional<int32_t> set, float RectF::*axis)
         return value_;
     }
     // The progress timer sets the value five times a second while the knob
-    // moves about three pixels: the rest of the bar stays as it is shown.
+    // moves about three pixels: the rest of the bar stays as it is painted.
     if (knob_.x != knob_before)
-        invalidate_area(seek_line_moved_area(knob_before, knob_.x, loading_frame_width(), height()));
+        invalidate_within(seek_line_moved_area(knob_before, knob_.x, loading_frame_width(), height()));
     return value_;
 }
 

@@ -142,11 +142,9 @@ public:
     void present(const platform::Surface* source = nullptr);
     // repaint, then the host shows the area before this returns. Any thread.
     void invalidate();
-    // The same for a change inside `area` (widget coordinates) alone: the
-    // widget is painted whole, only the area is composed and shown.
-    void invalidate_area(const Rect& area);
-    // As invalidate_area, for a change that leaves every pixel outside
-    // `area` as the last paint left it: only the area is painted too.
+    // The same for a change that leaves every pixel outside `area` (widget
+    // coordinates) as the last paint left it: only the area is painted,
+    // composed and shown.
     void invalidate_within(const Rect& area);
     // Now: the host shows the visible area at once; the host's answer. Not
     // now: the area is shown with the next turn of the message loop. Any thread.

@@ -118,16 +118,6 @@ void Widget::invalidate() {
     request_host_repaint(true);
 }
 
-void Widget::invalidate_area(const Rect& area) {
-    if (on_other_thread()) {
-        invalidate();
-        return;
-    }
-    if (!widget.created) return;
-    repaint(false, true);
-    show_area(area);
-}
-
 void Widget::invalidate_within(const Rect& area) {
     if (on_other_thread()) {
         invalidate();
