@@ -74,7 +74,7 @@ private:
 };
 
 // The song lists in memory (the rows' tables stay empty: only the new rows
-// are written), each group's room reserved first as the loader does.
+// are written).
 void fill_library() {
     const int32_t results = song_list.add_group(encipher_group_name(default_list_name, group_name_key));
     create_group_table(song_list.group_table(results));
@@ -84,10 +84,6 @@ void fill_library() {
         song_list.add_group(table);
     }
     auto group_of = [results](int i) { return i < library_songs / 2 ? results : 2 + i % (groups - 1); };
-    std::vector<size_t> counts(groups + 1);
-    for (int i = 0; i < library_songs; ++i) ++counts[static_cast<size_t>(group_of(i))];
-    for (int32_t group = 1; group <= groups; ++group)
-        song_list.reserve_songs(song_list.group_serial(group), counts[static_cast<size_t>(group)]);
     for (int i = 0; i < library_songs; ++i) {
         const int32_t group = group_of(i);
         NewSong song;

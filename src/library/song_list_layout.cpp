@@ -105,7 +105,7 @@ RowButton row_button_at(const SongRecord& song, int32_t width, Point point) {
     return RowButton::None;
 }
 
-RowReach rows_reaching(const std::vector<SongRecord>& songs, int32_t row_height, int32_t y) {
+RowReach rows_reaching(const SongRows& songs, int32_t row_height, int32_t y) {
     // A row's band and zones lie strictly below its top and at most `reach` under it.
     const auto reach = f(std::max(row_height + playing_row_extra, lowest_zone_bottom));
     const auto first = std::partition_point(songs.begin(), songs.end(),
@@ -115,7 +115,7 @@ RowReach rows_reaching(const std::vector<SongRecord>& songs, int32_t row_height,
     return {static_cast<size_t>(first - songs.begin()), static_cast<size_t>(last - songs.begin())};
 }
 
-RowsUnderPointer rows_under_pointer(const std::vector<SongRecord>& songs, int32_t playing, int32_t width,
+RowsUnderPointer rows_under_pointer(const SongRows& songs, int32_t playing, int32_t width,
                                     int32_t row_height, Point point) {
     const RowReach reach = rows_reaching(songs, row_height, point.y);
     RowsUnderPointer under;

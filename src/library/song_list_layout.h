@@ -75,7 +75,7 @@ struct RowReach {
     size_t first = 0;
     size_t last = 0;
 };
-RowReach rows_reaching(const std::vector<SongRecord>& songs, int32_t row_height, int32_t y);
+RowReach rows_reaching(const SongRows& songs, int32_t row_height, int32_t y);
 
 // What the pointer at `point` is over among the laid-out rows of the
 // expanded group (`playing`: the playing row's index, 1-based, 0 none).
@@ -86,5 +86,5 @@ struct RowsUnderPointer {
     // artist, 0 none); none when a button of the row that is not a line is.
     std::optional<int32_t> hover_line;
 };
-RowsUnderPointer rows_under_pointer(const std::vector<SongRecord>& songs, int32_t playing, int32_t width,
+RowsUnderPointer rows_under_pointer(const SongRows& songs, int32_t playing, int32_t width,
                                     int32_t row_height, Point point);

@@ -1,6 +1,5 @@
 #include "library/song_list_loader.h"
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -34,20 +33,8 @@ SongRecord read_song(Statement row) {
     return song;
 }
 
-// `room`: the rows still to come with this batch, for the list to reserve.
-void hand_over(const std::shared_ptr<const uint64_t>& group, std::vector<SongRecord> batch, size_t room = 0) {
-    run_on_ui_thread([group, batch = std::move(batch), room]() mutable {
-        if (room > 0) song_list.reserve_songs(*group, room);
-        song_list.append_songs(*group, std::move(batch));
-    });
-}
-
-// How many rows `table` holds, so the list can make room for them at once.
-size_t row_count(SqliteDatabase& reader, const std::string& table) {
-    Statement count = reader.prepare("select count(*) from " + quote_identifier(table));
-    const int64_t rows = SqliteDatabase::next_row(count) ? SqliteDatabase::column_int64(count, 0) : 0;
-    SqliteDatabase::finalize(count);
-    return static_cast<size_t>(std::max<int64_t>(rows, 0));
+void hand_over(const std::shared_ptr<const uint64_t>& group, std::vector<SongRecord> batch) {
+    run_on_ui_thread([group, batch = std::move(batch)]() mutable { song_list.append_songs(*group, std::move(batch)); });
 }
 
 std::vector<std::string> table_names(SqliteDatabase& reader) {
@@ -63,18 +50,17 @@ std::vector<std::string> table_names(SqliteDatabase& reader) {
 void load_group_rows(SqliteDatabase& reader, const std::shared_ptr<const uint64_t>& group, const std::string& table) {
     Statement rows = reader.prepare("select * from " + quote_identifier(table));
     if (!rows) return;
-    size_t room = row_count(reader, table);  // reserved with the first batch
     std::vector<SongRecord> batch;
     batch.reserve(song_batch_size);
     while (SqliteDatabase::next_row(rows)) {
         batch.push_back(read_song(rows));
         if (batch.size() == song_batch_size) {
-            hand_over(group, std::exchange(batch, {}), std::exchange(room, 0));
+            hand_over(group, std::exchange(batch, {}));
             batch.reserve(song_batch_size);
         }
     }
     SqliteDatabase::finalize(rows);
-    if (!batch.empty()) hand_over(group, std::move(batch), room);
+    if (!batch.empty()) hand_over(group, std::move(batch));
 }
 
 void load_song_lists() {

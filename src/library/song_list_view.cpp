@@ -107,13 +107,6 @@ bool SongListView::append_songs(uint64_t serial, std::vector<SongRecord> songs) 
     return true;
 }
 
-void SongListView::reserve_songs(uint64_t serial, size_t count) {
-    SongGroup* target = group_at(group_by_serial(serial));
-    if (!target) return;
-    const size_t songs = target->songs.size() + count;
-    target->songs.reserve(songs + std::max(songs / 4, reserve_headroom));
-}
-
 std::string SongListView::group_name(int32_t group) const {
     const SongGroup* g = group_at(group);
     return g ? g->name : std::string();
@@ -156,7 +149,7 @@ const SongListView::SongIds& SongListView::song_ids(int32_t group) const {
     auto [known, added] = song_ids_.try_emplace(g->serial);
     if (added) {
         std::vector<int32_t>& ids = known->second.sorted;
-        ids.reserve(g->songs.capacity());
+        ids.reserve(g->songs.size());
         for (const SongRecord& song : g->songs) ids.push_back(song.id);
         std::sort(ids.begin(), ids.end());
     }
@@ -328,7 +321,7 @@ void SongListView::expand_only(int32_t group) {
 std::vector<LocalSongMatch> SongListView::search_local(std::string_view keyword) const {
     std::vector<LocalSongMatch> matches;
     for (size_t g = 0; g < groups_.size(); ++g) {
-        const std::vector<SongRecord>& songs = groups_[g].songs;
+        const SongRows& songs = groups_[g].songs;
         for (size_t s = 0; s < songs.size(); ++s) {
             const SongRecord& r = songs[s];
             if (contains_keyword(r.title, keyword) || contains_keyword(r.album, keyword) ||

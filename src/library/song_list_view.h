@@ -115,13 +115,6 @@ public:
     // Appends rows read elsewhere to the group with this serial; false when
     // it is gone. No redraw.
     bool append_songs(uint64_t serial, std::vector<SongRecord> songs);
-    // Room for `count` more songs in the group with this serial, so a large
-    // group read in batches is not moved as it grows, and for a quarter more
-    // (at least reserve_headroom): moving a group of 50,000 songs to a larger
-    // block stops the UI thread for a good part of a second, and without the
-    // headroom the first song stored after loading would do it.
-    void reserve_songs(uint64_t serial, size_t count);
-    static constexpr size_t reserve_headroom = 1024;
     std::string group_name(int32_t group) const;
     std::string group_table(int32_t group) const;
     uint64_t group_serial(int32_t group) const;      // 0 for an invalid group

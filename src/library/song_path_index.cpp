@@ -19,7 +19,7 @@ const std::string& path_at(SongPathIndex::Place place, const std::vector<SongGro
 SongPathIndex::Place next_place(std::string_view path, SongPathIndex::Place place,
                                 const std::vector<SongGroup>& groups) {
     for (auto g = static_cast<size_t>(place.group - 1); g < groups.size(); ++g) {
-        const std::vector<SongRecord>& songs = groups[g].songs;
+        const SongRows& songs = groups[g].songs;
         const size_t first = g == static_cast<size_t>(place.group - 1) ? static_cast<size_t>(place.song) : 0;
         for (size_t s = first; s < songs.size(); ++s)
             if (songs[s].path == path) return {static_cast<int32_t>(g + 1), static_cast<int32_t>(s + 1)};

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "framework/value_records.h"
 
@@ -32,10 +32,16 @@ struct SongRecord {
     ColourValue colour = 0;   // highlight, 0 = none
 };
 
+// A group's songs. Appending never moves the songs already held: a group of
+// tens of thousands growing by one more would otherwise move them all to a
+// larger block on the UI thread, in one step of tens of milliseconds.
+// Indexing stays constant-time.
+using SongRows = std::deque<SongRecord>;
+
 struct SongGroup {
     std::string name;   // display name, deciphered from the table name
     std::string table;  // the table in music_db
-    std::vector<SongRecord> songs;
+    SongRows songs;
     int32_t height = 0;  // songs x row height (the playing row's extra not in it)
     int32_t expanded = 0;
     RectF header_rect;

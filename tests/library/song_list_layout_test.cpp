@@ -152,7 +152,7 @@ TEST(SongListLayout, RowsAppendedAfterALayoutLandWhereAWholeLayoutPutsThem) {
 namespace {
 
 // The walk over every row of the group that rows_under_pointer replaces.
-RowsUnderPointer walked_rows_under_pointer(const std::vector<SongRecord>& songs, int32_t width, Point point) {
+RowsUnderPointer walked_rows_under_pointer(const SongRows& songs, int32_t width, Point point) {
     RowsUnderPointer under;
     const auto W = static_cast<float>(width);
     for (size_t index = 0; index < songs.size(); ++index) {
