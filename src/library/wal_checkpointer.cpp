@@ -19,12 +19,11 @@ bool WalCheckpointer::start(SqliteDatabase& db, std::function<bool(SqliteDatabas
     watched_ = &db;
     log_pages_ = log_pages;
     sync_delay_ = sync_delay;
-    due_ = unsynced_ = stopping_ = false;
+    due_ = unsynced_ = stopping_ = relaxed_ = false;
+    worker_connected_ = false;
     pages_at_last_wake_ = 0;
     checkpoints_ = 0;
     synchronous_before_ = pragma_value(db, "synchronous");
-    // The worker's checkpoints sync what these commits write.
-    db.exec("PRAGMA synchronous = NORMAL");
     // A database that is open has loaded the library.
     sqlcipher_library()->sqlite3_wal_hook(db.handle(), on_commit, this);  // replaces the library's own checkpoints
     thread_ = std::thread([this, open = std::move(open_worker_connection)] { run(open); });
@@ -42,8 +41,9 @@ void WalCheckpointer::stop() {
     if (watched_->handle()) {
         sqlcipher_library()->sqlite3_wal_autocheckpoint(watched_->handle(), default_log_pages);
         // Its next commit syncs the log again, with whatever is unsynced in it.
-        if (!synchronous_before_.empty()) watched_->exec("PRAGMA synchronous = " + synchronous_before_);
+        if (relaxed_ && !synchronous_before_.empty()) watched_->exec("PRAGMA synchronous = " + synchronous_before_);
     }
+    relaxed_ = false;
     watched_ = nullptr;
 }
 
@@ -62,9 +62,21 @@ void WalCheckpointer::note_unsynced() {
     wake_.notify_one();
 }
 
-int WalCheckpointer::on_commit(void* self, sqlite3*, const char*, int log_pages) {
+bool WalCheckpointer::commits_relaxed() {
+    // The library lets this hook run statements: the commit is over and its lock released.
+    if (!relaxed_ && worker_connected_) relaxed_ = watched_->exec("PRAGMA synchronous = NORMAL");
+    return relaxed_;
+}
+
+int WalCheckpointer::on_commit(void* self, sqlite3* db, const char* schema, int log_pages) {
     auto* checkpointer = static_cast<WalCheckpointer*>(self);
-    checkpointer->note_unsynced();
+    checkpointer->note_unsynced();  // a checkpoint, or the worker's next try to open its connection
+    if (!checkpointer->commits_relaxed()) {
+        // This commit synced itself; with nobody to copy the log back, it does as the library would.
+        if (log_pages >= checkpointer->log_pages_)
+            sqlcipher_library()->sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
     // The log starts again from its beginning after a checkpoint that copied
     // all of it; while commits keep coming it grows instead, and only the
     // pages added since the last wake make the next checkpoint due at once.
@@ -92,9 +104,12 @@ bool WalCheckpointer::wait_until_due() {
 
 void WalCheckpointer::run(std::function<bool(SqliteDatabase&)> open_worker_connection) {
     SqliteDatabase db;
+    worker_connected_ = open_worker_connection(db);
     while (wait_until_due()) {
-        // Opened at the first checkpoint: a session that writes little never pays for it.
-        if (!db.handle() && !open_worker_connection(db)) continue;
+        if (!worker_connected_) {
+            worker_connected_ = open_worker_connection(db);  // the commits checkpoint themselves meanwhile
+            continue;
+        }
         // PASSIVE: the watched connection's commits go on appending meanwhile.
         int log_frames = 0, copied_frames = 0;
         if (sqlcipher_library()->sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,

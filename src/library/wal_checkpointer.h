@@ -1,22 +1,28 @@
 // Takes a database's disk syncs off the thread that commits. In WAL mode a
-// commit appends its pages to the log; once started, the watched connection
-// commits with synchronous NORMAL (the log written, not synced) and a worker
-// with a connection of its own syncs them: within `sync_delay` of a commit,
-// or at once when `log_pages` pages were added, it copies the log back into
-// the file (a checkpoint: the log synced, its pages written into the file,
-// the file synced). A crash of the program loses nothing; a power loss, at
-// most the commits of the last `sync_delay` and the checkpoint's time, and
-// never leaves the file broken. One sync stays with the commits: the first
-// commit after a checkpoint that copied the whole log starts the log again
-// and syncs its new header (at most once per checkpoint). The worker could
-// start it itself, but only holding the write lock through that sync, which
-// a commit then waits for in the library's coarse busy sleeps. Stopping
-// hands checkpoints and syncs back to the connection's own commits.
+// commit appends its pages to the log; once the worker has a connection of
+// its own, the watched connection commits with synchronous NORMAL (the log
+// written, not synced) and the worker syncs them: within `sync_delay` of a
+// commit, or at once when `log_pages` pages were added, it copies the log
+// back into the file (a checkpoint: the log synced, its pages written into
+// the file, the file synced). A crash of the program loses nothing; a power
+// loss, at most the commits of the last `sync_delay` and the checkpoint's
+// time, and never leaves the file broken. Until the worker's connection is
+// open (it opens at the start, and again after each `sync_delay` while it
+// cannot), the commits keep the connection's own syncs and checkpoint the
+// log themselves at `log_pages`: nothing else would sync them. The first
+// commit after the worker opened still syncs; it switches the later ones.
+// One sync stays with the commits: the first commit after a checkpoint that
+// copied the whole log starts the log again and syncs its new header (at
+// most once per checkpoint). The worker could start it itself, but only
+// holding the write lock through that sync, which a commit then waits for in
+// the library's coarse busy sleeps. Stopping hands checkpoints and syncs back
+// to the connection's own commits.
 //
 // Threads: start and stop on the thread that uses the watched connection,
 // which commits as usual meanwhile.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -39,8 +45,8 @@ public:
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
     // Watches `db` (open, in WAL mode); the worker opens its own connection
-    // with `open_worker_connection` at its first checkpoint. False (and
-    // nothing changed) when already started or `db` is not open.
+    // with `open_worker_connection` at once. False (and nothing changed)
+    // when already started or `db` is not open.
     bool start(SqliteDatabase& db, std::function<bool(SqliteDatabase&)> open_worker_connection, int32_t log_pages,
                std::chrono::milliseconds sync_delay);
     // Waits for a running checkpoint; the connection checkpoints and syncs
@@ -49,6 +55,9 @@ public:
     // Checkpoints the worker did since the start (each copied the whole log
     // or what readers allowed).
     int64_t checkpoints() const;
+    // Whether the worker has its connection open: the commits after the next
+    // one leave their syncs to it.
+    bool worker_connected() const { return worker_connected_; }
 
 private:
     void run(std::function<bool(SqliteDatabase&)> open_worker_connection);
@@ -59,12 +68,17 @@ private:
     void note_unsynced();
     // The library calls it on the committing thread after every commit.
     static int on_commit(void* self, sqlite3* db, const char* schema, int log_pages);
+    // On the committing thread: whether its commits leave their syncs to the
+    // worker, switching them over once the worker has its connection.
+    bool commits_relaxed();
 
     SqliteDatabase* watched_ = nullptr;
     std::string synchronous_before_;  // the watched connection's, put back by stop
     int32_t log_pages_ = default_log_pages;
     std::chrono::milliseconds sync_delay_{0};
     int32_t pages_at_last_wake_ = 0;  // the committing thread's alone
+    bool relaxed_ = false;            // synchronous NORMAL set; the committing thread's alone
+    std::atomic<bool> worker_connected_ = false;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;       // enough pages logged: checkpoint now

@@ -118,11 +118,17 @@ private:
     std::atomic<int64_t> here_{0}, elsewhere_{0};
 };
 
-// Waits (30 s at most) for the worker's first checkpoint.
-void wait_for_a_checkpoint(const WalCheckpointer& checkpointer) {
+// Waits (30 s at most) until `done` says so.
+template <class Done>
+void wait_until(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (checkpointer.checkpoints() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+// Waits for the worker's first checkpoint.
+void wait_for_a_checkpoint(const WalCheckpointer& checkpointer) {
+    wait_until([&] { return checkpointer.checkpoints() > 0; });
 }
 
 // The rows of table t a new connection finds in the file.
@@ -134,12 +140,16 @@ std::string stored_rows(const std::filesystem::path& file) {
     return cells.back();
 }
 
-// The connection's own checkpoint threshold in pages; 0 while a checkpointer watches it.
-int32_t autocheckpoint(SqliteDatabase& db) {
+// A pragma of the connection that answers with a number; -1 when it cannot be read.
+int32_t pragma_number(SqliteDatabase& db, const std::string& name) {
     std::vector<std::string> cells;
     int32_t rows = 0, columns = 0;
-    return db.get_table("PRAGMA wal_autocheckpoint", cells, rows, columns) ? std::stoi(cells.back()) : -1;
+    return db.get_table("PRAGMA " + name, cells, rows, columns) ? std::stoi(cells.back()) : -1;
 }
+
+// The connection's own checkpoint threshold in pages; 0 while a checkpointer watches it.
+int32_t autocheckpoint(SqliteDatabase& db) { return pragma_number(db, "wal_autocheckpoint"); }
+
 
 class WalCheckpoints : public ::testing::Test {
 protected:
@@ -173,6 +183,7 @@ TEST_F(WalCheckpoints, EnoughLoggedPagesCopyTheLogBackOnTheWorkersConnection) {
     const std::uintmax_t empty = file_size();
     ASSERT_TRUE(checkpointer.start(db, worker_opens(), 4, never));
     EXPECT_FALSE(checkpointer.start(db, worker_opens(), 4, never));  // already started
+    wait_until([&] { return checkpointer.worker_connected(); });
     for (int row = 0; row < 8; ++row) commit_row(std::string(40'000, 'x'));
     wait_for_a_checkpoint(checkpointer);
     ASSERT_GE(checkpointer.checkpoints(), 1);
@@ -199,16 +210,24 @@ TEST_F(WalCheckpoints, CommitsNeverCheckpointThemselvesWhileStartedAndDoAgainAft
     EXPECT_EQ(checkpointer.checkpoints(), 0);
 }
 
-// Commits between two checkpoints sync nothing on their own thread; the
-// worker syncs the log and the file soon after a commit, and stopping gives
-// the syncs back to the commits.
-TEST(WalCheckpointerSyncs, CommitsLeaveTheirSyncsToTheWorker) {
+// A file in WAL mode with table t, its syncs counted.
+class WalCheckpointerSyncs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.open(file, key, OpenMode::Create));
+        ASSERT_TRUE(db.exec("PRAGMA journal_mode = WAL; create table t (a)"));
+    }
+
     TempFolder folder;
     const std::filesystem::path file = folder.path() / "data_music.db";
     SyncCountingVfs syncs;
     SqliteDatabase db;
-    ASSERT_TRUE(db.open(file, key, OpenMode::Create));
-    ASSERT_TRUE(db.exec("PRAGMA journal_mode = WAL; create table t (a)"));
+};
+
+// Commits between two checkpoints sync nothing on their own thread; the
+// worker syncs the log and the file soon after a commit, and stopping gives
+// the syncs back to the commits.
+TEST_F(WalCheckpointerSyncs, CommitsLeaveTheirSyncsToTheWorker) {
     auto commit_row = [&] { ASSERT_TRUE(db.exec_bound("insert into t values (?1)", {std::string(1000, 'x')})); };
     commit_row();
     ASSERT_GT(syncs.here(), 0);  // on its own, a connection syncs its commits
@@ -216,6 +235,8 @@ TEST(WalCheckpointerSyncs, CommitsLeaveTheirSyncsToTheWorker) {
     {
         WalCheckpointer checkpointer;
         ASSERT_TRUE(checkpointer.start(db, worker_opens, 1'000'000, never));
+        wait_until([&] { return checkpointer.worker_connected(); });
+        commit_row();  // still synced: it switches the commits after it
         const int64_t synced_before = syncs.here();
         for (int row = 0; row < 5; ++row) commit_row();
         EXPECT_EQ(syncs.here(), synced_before);
@@ -230,6 +251,33 @@ TEST(WalCheckpointerSyncs, CommitsLeaveTheirSyncsToTheWorker) {
     wait_for_a_checkpoint(checkpointer);
     ASSERT_EQ(checkpointer.checkpoints(), 1);
     EXPECT_GE(syncs.elsewhere(), 2);  // the log, then the file
+    checkpointer.stop();
+    db.close();
+
+    EXPECT_EQ(stored_rows(file), "9");
+}
+
+// A worker that cannot open its connection would never sync the log: the
+// commits keep syncing themselves and copy the log back at the threshold,
+// and the worker tries again after the delay.
+TEST_F(WalCheckpointerSyncs, WithoutTheWorkersConnectionCommitsKeepTheirSyncsAndCheckpoints) {
+    ASSERT_TRUE(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const std::uintmax_t empty = std::filesystem::file_size(file);
+    std::atomic<int> tries{0};
+    WalCheckpointer checkpointer;
+    ASSERT_TRUE(checkpointer.start(
+        db, [&](SqliteDatabase&) { return ++tries, false; }, 4, std::chrono::milliseconds(0)));
+    for (int row = 0; row < 8; ++row) {
+        const int64_t synced_before = syncs.here();
+        ASSERT_TRUE(db.exec_bound("insert into t values (?1)", {std::string(40'000, 'x')}));
+        EXPECT_GT(syncs.here(), synced_before) << row;
+    }
+    EXPECT_EQ(pragma_number(db, "synchronous"), 2);  // FULL, as opened
+    EXPECT_GT(std::filesystem::file_size(file), empty);
+    wait_until([&] { return tries >= 2; });
+    EXPECT_GE(tries, 2);
+    EXPECT_FALSE(checkpointer.worker_connected());
+    EXPECT_EQ(checkpointer.checkpoints(), 0);
     checkpointer.stop();
     db.close();
 
