@@ -54,25 +54,29 @@ private:
     int32_t largest_ = -1;
 };
 
-bool insert_song(const std::string& table, int32_t id, const OnlineSong& song) {
+// The statement that stores one song in `table`: made once for all songs of a batch.
+std::string insert_statement(const std::string& table) {
+    return "INSERT INTO " + quote_identifier(table) + " values (?1, ?2, '', ?3, 0, 0, ?4, ?5, ?6, 0, '', ?7, ?8)";
+}
+
+bool insert_song(const std::string& insert, int32_t id, const OnlineSong& song) {
     std::string error;
     const bool stored = music_db.exec_bound(
-        "INSERT INTO " + quote_identifier(table) + " values (?1, ?2, '', ?3, 0, 0, ?4, ?5, ?6, 0, '', ?7, ?8)",
-        {id, song.title, song.path, song.artist, song.kind, song.album, song.note, song.colour}, &error);
+        insert, {id, song.title, song.path, song.artist, song.kind, song.album, song.note, song.colour}, &error);
     if (!stored) write_trace("AddOnlineSong", "NO," + error);
     return stored;
 }
 
-NewSong new_song(int32_t id, const OnlineSong& song) {
+NewSong new_song(int32_t id, OnlineSong song) {
     NewSong record;
     record.id = id;
     record.colour = song.colour;
-    record.title = song.title;
-    record.artist = song.artist;
-    record.path = song.path;
-    record.album = song.album;
+    record.title = std::move(song.title);
+    record.artist = std::move(song.artist);
+    record.path = std::move(song.path);
+    record.album = std::move(song.album);
     record.kind = song.kind;
-    record.note = song.note;
+    record.note = std::move(song.note);
     return record;
 }
 
@@ -83,8 +87,9 @@ bool already_held(std::string_view path) {
 
 }  // namespace
 
-OnlineSong online_song_of(const OnlineSongItem& item) {
-    return {item.title, item.path, item.artist, item.album, item.note, item.colour, item.kind};
+OnlineSong online_song_of(OnlineSongItem item) {
+    return {std::move(item.title), std::move(item.path), std::move(item.artist), std::move(item.album),
+            std::move(item.note),  item.colour,          item.kind};
 }
 
 void add_to_default_list(const OnlineSong& song, int32_t& group, int32_t& row) {
@@ -94,7 +99,7 @@ void add_to_default_list(const OnlineSong& song, int32_t& group, int32_t& row) {
     row = -1;
     if (target == 0) return;
     const int32_t id = FreeIds(target).take();
-    if (!insert_song(song_list.group_table(target), id, song)) return;
+    if (!insert_song(insert_statement(song_list.group_table(target)), id, song)) return;
     group = target;
     row = song_list.add_song(target, new_song(id, song));
 }
@@ -124,30 +129,32 @@ void store_and_show(const OnlineSong& song) {
     song_list.refresh();
 }
 
-bool add_songs_to_default_list(const std::vector<OnlineSong>& songs) {
+bool add_songs_to_default_list(std::vector<OnlineSong> songs) {
     const int32_t target = default_group();
     if (target == 0) return false;
-    const std::string table = song_list.group_table(target);
+    const std::string insert = insert_statement(song_list.group_table(target));
     FreeIds ids(target);
     std::set<std::string_view> seen;
-    std::vector<NewSong> stored;
+    // The records are made after the commit, the texts moved into the list:
+    // a copy of all the songs on the way costs as much as storing them.
+    std::vector<std::pair<OnlineSong*, int32_t>> stored;  // song, its ID
     stored.reserve(songs.size());
     if (!music_db.begin()) return false;
-    for (const OnlineSong& song : songs) {
+    for (OnlineSong& song : songs) {
         if (already_held(song.path) || !seen.insert(song.path).second) continue;
         const int32_t id = ids.take();
-        if (!insert_song(table, id, song)) {
+        if (!insert_song(insert, id, song)) {
             music_db.rollback();
             return false;
         }
-        stored.push_back(new_song(id, song));
+        stored.emplace_back(&song, id);
     }
     if (!music_db.commit()) {
         write_trace("AddOnlineSong", "NO," + music_db.errmsg());
         music_db.rollback();
         return false;
     }
-    for (NewSong& record : stored) song_list.add_song(target, std::move(record));
+    for (const auto& [song, id] : stored) song_list.add_song(target, new_song(id, std::move(*song)));
     return !stored.empty();
 }
 
@@ -156,9 +163,9 @@ void when_song_lists_loaded(std::function<void()> work) { song_list.when_loaded(
 void add_checked_to_default_list(std::vector<OnlineSongItem> checked) {
     std::vector<OnlineSong> songs;
     songs.reserve(checked.size());
-    for (const OnlineSongItem& item : checked) songs.push_back(online_song_of(item));
-    when_song_lists_loaded([songs = std::move(songs)] {
-        add_songs_to_default_list(songs);
+    for (OnlineSongItem& item : checked) songs.push_back(online_song_of(std::move(item)));
+    when_song_lists_loaded([songs = std::move(songs)]() mutable {
+        add_songs_to_default_list(std::move(songs));
         song_list.refresh();
     });
 }

@@ -38,7 +38,7 @@ struct OnlineSong {
     int32_t kind = 0;  // SongSource
 };
 
-OnlineSong online_song_of(const OnlineSongItem& item);
+OnlineSong online_song_of(OnlineSongItem item);
 
 // Where the song is in song_list: group and row 1-based; (0, -1) when it
 // could not be stored. Runs now; call it once the song lists are loaded.
@@ -54,7 +54,7 @@ void store_and_show(const OnlineSong& song);
 // Stores the songs in one transaction; rows join song_list only after the
 // commit, and a failed commit stores and adds none. False when nothing was
 // stored. Paths already held (or twice in `songs`) are skipped.
-bool add_songs_to_default_list(const std::vector<OnlineSong>& songs);
+bool add_songs_to_default_list(std::vector<OnlineSong> songs);
 
 // Installed on search_results' on_add_checked ("添加到列表"): waits for the
 // song lists, stores the checked items, then refreshes song_list.
