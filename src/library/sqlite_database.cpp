@@ -610,6 +610,9 @@ bool SqliteDatabase::delete_all_rows(std::string_view table, std::string* error)
 }
 
 bool SqliteDatabase::drop_table(std::string_view table, std::string* error) {
+    // Statements kept for the table could only fail from now on, and would
+    // still start running first.
+    clear_statement_cache();
     return exec("drop table if exists " + quote_identifier(table), error);
 }
 

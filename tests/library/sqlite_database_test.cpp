@@ -270,6 +270,25 @@ TEST(SqliteDatabase, AStatementRunAgainSeesNewValuesAndSchemaChanges) {
     EXPECT_TRUE(db.vacuum()) << "no statement is left running";
 }
 
+TEST(SqliteDatabase, AStatementKeptForADroppedTableNeverStarts) {
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
+    ASSERT_TRUE(db.exec("create table t (a)"));
+    const std::string insert = "insert into t (a) values (?)";
+    ASSERT_TRUE(db.exec_bound(insert, {1}));
+    ASSERT_TRUE(db.drop_table("t"));
+    int started = 0;
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void*) {
+            ++*static_cast<int*>(context);
+            return 0;
+        },
+        &started);
+    EXPECT_FALSE(db.exec_bound(insert, {2}));
+    EXPECT_EQ(started, 0);
+}
+
 TEST(SqliteDatabase, ExecWithBlobsStepsOnceAndHandsTheStatementOver) {
     SqliteDatabase db;
     ASSERT_TRUE(db.open(std::nullopt, std::nullopt));
