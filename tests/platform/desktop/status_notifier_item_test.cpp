@@ -75,23 +75,34 @@ TEST_F(ItemFixture, HostClicksArriveWithTheirPosition) {
     EXPECT_EQ(requests[2].delta, -120);
 }
 
+// The watcher may come before or after the item's match, name request and
+// registration reach the bus: the item comes up either way.
 TEST_F(ItemFixture, WithoutAWatcherItWaitsAndRegistersWhenOneAppears) {
-    auto desktop = std::make_unique<fake_desktop::FakeDesktop>(daemon.address(), fake_desktop::DesktopOptions{.watcher = false});
-    platform::StatusNotifierItem item(bus, "player");
-    int appeared = 0;
-    std::vector<bool> shown;
-    item.on_watcher_appeared = [&] { ++appeared; };
-    item.on_shown_changed = [&](bool now) { shown.push_back(now); };
-    EXPECT_TRUE(item.show("t", {}));
-    EXPECT_TRUE(item.is_published());
-    EXPECT_FALSE(item.is_shown());
-    // Lets the owner match reach the daemon before the watcher comes.
-    bus->process();
-    desktop.reset();
-    desktop = std::make_unique<fake_desktop::FakeDesktop>(daemon.address(), fake_desktop::DesktopOptions{});
-    ASSERT_TRUE(pump_until(bus.get(), [&] { return item.is_shown(); }));
-    EXPECT_EQ(appeared, 1);
-    EXPECT_EQ(shown, std::vector<bool>{true});
+    for (bool served_first : {true, false}) {
+        SCOPED_TRACE(served_first ? "the watcher comes after the item's calls were served" : "it comes at once");
+        auto desktop = std::make_unique<fake_desktop::FakeDesktop>(daemon.address(),
+                                                                   fake_desktop::DesktopOptions{.watcher = false});
+        platform::StatusNotifierItem item(bus, "player");
+        int appeared = 0;
+        std::vector<bool> shown;
+        item.on_watcher_appeared = [&] { ++appeared; };
+        item.on_shown_changed = [&](bool now) { shown.push_back(now); };
+        EXPECT_TRUE(item.show("t", {}));
+        EXPECT_TRUE(item.is_published());
+        EXPECT_FALSE(item.is_shown());
+        // No watcher yet: the daemon answers, after the item's calls.
+        if (served_first) round_trip_to_watcher();
+        desktop.reset();
+        desktop = std::make_unique<fake_desktop::FakeDesktop>(daemon.address(), fake_desktop::DesktopOptions{});
+        ASSERT_TRUE(pump_until(bus.get(), [&] { return item.is_shown(); }));
+        // Only a watcher that came after the item's registration was turned
+        // away counts as appearing.
+        if (served_first) {
+            EXPECT_EQ(appeared, 1);
+        }
+        EXPECT_EQ(shown, std::vector<bool>{true});
+        item.hide();
+    }
 }
 
 TEST_F(ItemFixture, FollowsTheWatcherRestartingAndHostsComingAndGoing) {
@@ -167,17 +178,6 @@ TEST_F(ItemFixture, CallbacksMayServeTheBusFromANestedLoop) {
     EXPECT_EQ(actions, (std::vector<platform::ItemAction>{platform::ItemAction::ContextMenu, platform::ItemAction::Activate}));
 }
 
-TEST_F(ItemFixture, ARefusedRegistrationIsTriedAgainWithTheSameWatcher) {
-    fake_desktop::FakeDesktop desktop(daemon.address(), {.watcher_behaviour = {.refusals = 2}});
-    platform::StatusNotifierItem item(bus, "player");
-    int appeared = 0;
-    item.on_watcher_appeared = [&] { ++appeared; };
-    ASSERT_TRUE(show_and_wait(item));
-    EXPECT_EQ(desktop.observed().refused_registrations, 2);
-    EXPECT_EQ(desktop.observed().registered_items.size(), 1u);
-    EXPECT_EQ(appeared, 0);
-}
-
 // Whatever was under way with the hung watcher must not reach the new one,
 // nor call into an item that is gone.
 TEST_F(ItemFixture, AHiddenOrDestroyedItemDropsItsRegistrationUnderWay) {
@@ -246,13 +246,16 @@ TEST_F(ItemOnWindowLoop, AHungWatcherLeavesTheLoopAnsweringAndItsSuccessorTakesT
     EXPECT_EQ(appeared, 1);
 }
 
-TEST_F(ItemOnWindowLoop, ARefusedRegistrationIsTriedAgainAfterAPause) {
-    fake_desktop::FakeDesktop desktop(daemon.address(), {.watcher_behaviour = {.refusals = 1}});
+TEST_F(ItemOnWindowLoop, RefusedRegistrationsAreTriedAgainWithTheSameWatcher) {
+    fake_desktop::FakeDesktop desktop(daemon.address(), {.watcher_behaviour = {.refusals = 2}});
     platform::StatusNotifierItem item(bus, "player");
+    int appeared = 0;
+    item.on_watcher_appeared = [&] { ++appeared; };
     EXPECT_TRUE(item.show("t", {}));
     ASSERT_TRUE(fake_desktop::run_window_loop_until([&] { return item.is_shown(); }));
-    EXPECT_EQ(desktop.observed().refused_registrations, 1);
+    EXPECT_EQ(desktop.observed().refused_registrations, 2);
     EXPECT_EQ(desktop.observed().registered_items.size(), 1u);
+    EXPECT_EQ(appeared, 0);  // the same watcher all along
 }
 
 TEST(StatusNotifierItem, WithoutABusNothingShows) {
