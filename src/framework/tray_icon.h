@@ -6,8 +6,9 @@
 // window as the tray callback message (wParam the icon id, lParam the event
 // code); the window's procedure hands them to tray_window_proc, which calls
 // the event procedure. Hosts coming and going change is_shown(); with no
-// bus, no watcher or no host the icon's operations report false, balloons
-// still go to a notification server, and nothing blocks.
+// bus, no watcher or no host the icon is not shown and its tip and picture
+// changes report false, balloons still go to a notification server, and
+// nothing blocks.
 // UI thread only.
 #pragma once
 
@@ -101,7 +102,8 @@ public:
     int32_t find_tray_toolbar() const { return 0; }
     int32_t find_overflow_toolbar() const { return 0; }
 
-    // Empty icon bytes: the program icon. True when a host shows the icon.
+    // Empty icon bytes: the program icon. True when the icon went up on the
+    // bus; is_shown() and the shown listener tell when a host shows it.
     bool add(int32_t window, std::string_view icon_bytes, std::string_view tip);
     bool remove();
     bool set_tip(std::string_view tip);

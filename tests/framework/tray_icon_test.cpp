@@ -238,16 +238,18 @@ struct TrayOnBus : testing::Test {
         ASSERT_TRUE(bus);
         tray.init();
     }
+    // Adds the icon and serves the bus until a host shows it.
     void add_and_attach() {
-        tray.add(main_window, {}, "Doumi music");
+        EXPECT_TRUE(tray.add(main_window, {}, "Doumi music"));
         tray.attach_window([this](TrayEvent event) { events.push_back(event); });
+        EXPECT_TRUE(pump_until(bus.get(), [&] { return tray.is_shown(); }));
     }
 };
 
 TEST_F(TrayOnBus, AddRegistersTheIconWithItsTipAndPicture) {
     fake_desktop::FakeDesktop desktop(daemon.address(), {});
     EXPECT_TRUE(tray.add(main_window, {}, "\xB6\xAB music"));  // 东
-    EXPECT_TRUE(tray.is_shown());
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return tray.is_shown(); }));
     ASSERT_EQ(desktop.observed().registered_items.size(), 1u);
     desktop.read_item();
     ASSERT_TRUE(pump_until(bus.get(), [&] { return desktop.observed().item.read; }));
@@ -324,11 +326,12 @@ TEST_F(TrayOnBus, WatcherRestartReRegistersAndReportsTaskbarCreated) {
     EXPECT_EQ(desktop.observed().registered_items.size(), 1u);
 }
 
-TEST_F(TrayOnBus, WithoutAHostAddFailsAndAHostArrivingIsReported) {
+TEST_F(TrayOnBus, WithoutAHostTheIconIsNotShownAndAHostArrivingIsReported) {
     fake_desktop::FakeDesktop desktop(daemon.address(), {.host = false});
     std::vector<bool> shown;
     tray.set_shown_listener([&](bool now) { shown.push_back(now); });
-    EXPECT_FALSE(tray.add(main_window, {}, "tip"));
+    EXPECT_TRUE(tray.add(main_window, {}, "tip"));
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return desktop.observed().registered_items.size() == 1; }));
     EXPECT_FALSE(tray.is_shown());
     desktop.set_host(true);
     ASSERT_TRUE(pump_until(bus.get(), [&] { return tray.is_shown(); }));
@@ -392,6 +395,7 @@ TEST_F(TrayOnBus, EventsTravelThroughTheWindowSystem) {
     EXPECT_FALSE(tray.add(-999, {}, "tip"));  // no such window
     EXPECT_TRUE(tray.add(owner, {}, "tip"));
     tray.attach_window([this](TrayEvent event) { events.push_back(event); });
+    ASSERT_TRUE(fake_desktop::run_window_loop_until([&] { return tray.is_shown(); }));
     desktop.click_item("ContextMenu", 1, 2);
     EXPECT_TRUE(fake_desktop::run_window_loop_until([&] { return events.size() == 2; }));
     desktop.restart_watcher();

@@ -2,8 +2,10 @@
 //
 // Serving it: the UI loop watches fd() for poll_events() (POLLIN/POLLOUT
 // bits), wakes up after timeout_ms() at the latest, and then calls process(),
-// which handles everything pending and never blocks. A timer that calls
-// process() every few tens of milliseconds serves it too.
+// which handles everything pending and never blocks. A loop that only waits
+// for input watches wake_fd() as well: it turns readable when timeout_ms()
+// runs out (a call's answer is overdue, a delayed task is due). A timer that
+// calls process() every few tens of milliseconds serves it too.
 //
 // Every blocking call made through the connection is bounded by
 // call_timeout_ms(), so a missing or silent bus never hangs the program.
@@ -47,8 +49,11 @@ public:
     // once the connection is lost.
     bool process();
     bool is_open() const;
-    // Runs `task` at the end of process() unless `owner` is gone by then.
-    void defer(std::weak_ptr<void> owner, std::function<void()> task);
+    // Runs `task` at the end of process(), the first one at least `delay_ms`
+    // from now, unless `owner` is gone by then.
+    void defer(std::weak_ptr<void> owner, std::function<void()> task, int delay_ms = 0);
+    // Readable once timeout_ms() ran out; process() empties it.
+    int wake_fd() const { return wake_fd_; }
 
     // Messages that came in during a blocking call wait inside the
     // connection, and output the socket did not take waits too; the
@@ -64,15 +69,24 @@ public:
     sd_bus* raw() const { return bus_; }
 
 private:
-    DesktopBus(sd_bus* bus, int call_timeout_ms) : bus_(bus), call_timeout_ms_(call_timeout_ms) {}
+    DesktopBus(sd_bus* bus, int call_timeout_ms, int wake_fd)
+        : bus_(bus), call_timeout_ms_(call_timeout_ms), wake_fd_(wake_fd) {}
 
     struct Deferred {
         std::weak_ptr<void> owner;
         std::function<void()> task;
+        int64_t due_ms = 0;  // monotonic
     };
+
+    // Monotonic milliseconds when process() must run next; INT64_MAX for never.
+    int64_t next_due_ms() const;
+    // Runs the deferred tasks due now; true when there were any.
+    bool run_due_tasks();
+    void arm_wake_fd();
 
     sd_bus* bus_ = nullptr;
     int call_timeout_ms_ = default_call_timeout_ms;
+    int wake_fd_ = -1;
     std::vector<Deferred> deferred_;
     std::function<void()> wakeup_;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,9 @@ constexpr const char* item_interface = "org.kde.StatusNotifierItem";
 constexpr const char* watcher_name = "org.kde.StatusNotifierWatcher";
 constexpr const char* watcher_path = "/StatusNotifierWatcher";
 constexpr const char* watcher_interface = "org.kde.StatusNotifierWatcher";
+// RequestName's answers that make the name ours.
+constexpr uint32_t name_now_primary_owner = 1;
+constexpr uint32_t name_already_owned = 4;
 
 std::string unique_item_name() {
     static int items = 0;
@@ -42,6 +46,30 @@ int append_pixmaps(sd_bus_message* m, const IconPixmap& icon) {
 
 bool is_error(sd_bus_message* m) { return sd_bus_message_is_method_error(m, nullptr) > 0; }
 
+RegistrationOutcome outcome_of(sd_bus_message* answer, bool bus_open) {
+    if (!bus_open) return RegistrationOutcome::BusLost;
+    if (!is_error(answer)) return RegistrationOutcome::Registered;
+    const sd_bus_error* error = sd_bus_message_get_error(answer);
+    if (sd_bus_error_has_name(error, SD_BUS_ERROR_SERVICE_UNKNOWN) ||
+        sd_bus_error_has_name(error, SD_BUS_ERROR_NAME_HAS_NO_OWNER))
+        return RegistrationOutcome::NoWatcher;
+    return RegistrationOutcome::Failed;
+}
+
+// A call to the watcher with string arguments; its answer comes to
+// `on_answer` from the bus's dispatch, never blocking the caller.
+int call_watcher_async(sd_bus* bus, BusSlot& slot, const char* interface, const char* member,
+                       std::initializer_list<const char*> arguments, sd_bus_message_handler_t on_answer, void* self) {
+    sd_bus_message* call = nullptr;
+    int r = sd_bus_message_new_method_call(bus, &call, watcher_name, watcher_path, interface, member);
+    for (const char* argument : arguments)
+        if (r >= 0) r = sd_bus_message_append_basic(call, 's', argument);
+    constexpr uint64_t answer_timeout_us = uint64_t{RegistrationLimits::answer_timeout_ms} * 1000;
+    if (r >= 0) r = sd_bus_call_async(bus, SlotOut(slot), call, on_answer, self, answer_timeout_us);
+    sd_bus_message_unref(call);
+    return r;
+}
+
 }  // namespace
 
 StatusNotifierItem::StatusNotifierItem(std::shared_ptr<DesktopBus> bus, std::string id)
@@ -49,8 +77,7 @@ StatusNotifierItem::StatusNotifierItem(std::shared_ptr<DesktopBus> bus, std::str
 
 StatusNotifierItem::~StatusNotifierItem() {
     // Pending calls and matches go first, so nothing calls back while the rest is torn down.
-    register_call_.reset();
-    host_call_.reset();
+    drop_registration();
     if (published_ && bus_) sd_bus_release_name_async(bus_->raw(), nullptr, bus_name_.c_str(), nullptr, nullptr);
 }
 
@@ -107,9 +134,18 @@ int StatusNotifierItem::handle_watcher_owner(sd_bus_message* m, void* self, sd_b
     const char *name = nullptr, *old_owner = nullptr, *new_owner = nullptr;
     if (sd_bus_message_read(m, "sss", &name, &old_owner, &new_owner) < 0 || !item->published_) return 0;
     if (std::strcmp(name, watcher_name) != 0) return 0;
+    // What was under way went to the old owner, or to nobody. A request for
+    // the item's name goes on: its answer registers with whoever is there.
+    item->register_call_.reset();
+    item->host_call_.reset();
+    item->retry_.reset();
     item->registered_ = false;
+    item->registration_failures_ = 0;
     item->set_shown(false);
-    if (*new_owner) item->register_async();
+    if (*new_owner) {
+        item->announce_registration_ = true;
+        item->register_async();
+    }
     return 0;
 }
 
@@ -125,19 +161,31 @@ int StatusNotifierItem::handle_host_change(sd_bus_message* m, void* self, sd_bus
 
 int StatusNotifierItem::handle_disconnect(sd_bus_message*, void* self, sd_bus_error*) {
     auto* item = static_cast<StatusNotifierItem*>(self);
+    item->retry_.reset();
     item->registered_ = false;
     item->set_shown(false);
     return 0;
 }
 
+int StatusNotifierItem::handle_name(sd_bus_message* m, void* self, sd_bus_error*) {
+    auto* item = static_cast<StatusNotifierItem*>(self);
+    item->name_call_.reset();
+    uint32_t result = 0;
+    bool ours = !is_error(m) && sd_bus_message_read(m, "u", &result) >= 0 &&
+                (result == name_now_primary_owner || result == name_already_owned);
+    if (!ours) {
+        item->registration_ended(item->bus_->is_open() ? RegistrationOutcome::Failed : RegistrationOutcome::BusLost);
+        return 0;
+    }
+    item->name_owned_ = true;
+    item->register_async();
+    return 0;
+}
+
 int StatusNotifierItem::handle_registered(sd_bus_message* m, void* self, sd_bus_error*) {
     auto* item = static_cast<StatusNotifierItem*>(self);
-    item->registered_ = !is_error(m);
-    if (!item->registered_) return 0;
-    item->ask_host_async();
-    item->later([item] {
-        if (item->on_watcher_appeared) item->on_watcher_appeared();
-    });
+    item->register_call_.reset();
+    item->registration_ended(outcome_of(m, item->bus_->is_open()));
     return 0;
 }
 
@@ -196,8 +244,10 @@ bool StatusNotifierItem::publish() {
         sd_bus_match_signal_async(bus, SlotOut(disconnect_match_), nullptr, "/org/freedesktop/DBus/Local",
                                   "org.freedesktop.DBus.Local", "Disconnected", handle_disconnect, nullptr, this);
     }
-    if (sd_bus_request_name(bus, bus_name_.c_str(), 0) < 0) return false;
     published_ = true;
+    name_owned_ = false;
+    announce_registration_ = false;
+    registration_failures_ = 0;
     return true;
 }
 
@@ -209,29 +259,18 @@ bool StatusNotifierItem::show(std::string_view title_utf8, IconPixmap icon) {
     emit("NewTitle");
     emit("NewIcon");
     emit("NewToolTip");
-    sd_bus* bus = bus_->raw();
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    registered_ = sd_bus_call_method(bus, watcher_name, watcher_path, watcher_interface, "RegisterStatusNotifierItem",
-                                     &error, nullptr, "s", bus_name_.c_str()) >= 0;
-    sd_bus_error_free(&error);
-    int host = 0;
-    if (registered_) {
-        sd_bus_error host_error = SD_BUS_ERROR_NULL;
-        if (sd_bus_get_property_trivial(bus, watcher_name, watcher_path, watcher_interface,
-                                        "IsStatusNotifierHostRegistered", &host_error, 'b', &host) < 0)
-            host = 0;
-        sd_bus_error_free(&host_error);
-    }
-    set_shown(registered_ && host);
+    // The matches went out before this call: a watcher that takes its name
+    // from now on is heard of, whatever the call's answer.
+    if (!registered_ && !name_call_ && !register_call_) register_async();
     bus_->after_sending();
-    return shown_;
+    return true;
 }
 
 bool StatusNotifierItem::hide() {
     if (!published_) return false;
-    register_call_.reset();
-    host_call_.reset();
+    drop_registration();
     published_ = false;
+    name_owned_ = false;
     registered_ = false;
     // The watcher drops the item when its name goes.
     bool released = bus_->is_open() &&
@@ -253,14 +292,48 @@ bool StatusNotifierItem::set_icon(IconPixmap icon) {
 }
 
 void StatusNotifierItem::register_async() {
-    sd_bus_call_method_async(bus_->raw(), SlotOut(register_call_), watcher_name, watcher_path, watcher_interface,
-                             "RegisterStatusNotifierItem", handle_registered, this, "s", bus_name_.c_str());
+    retry_.reset();
+    if (!published_ || name_call_) return;  // the name's answer goes on from there
+    sd_bus* bus = bus_->raw();
+    // The name first: the watcher looks the item up by it.
+    int r = name_owned_ ? call_watcher_async(bus, register_call_, watcher_interface, "RegisterStatusNotifierItem",
+                                             {bus_name_.c_str()}, handle_registered, this)
+                        : sd_bus_request_name_async(bus, SlotOut(name_call_), bus_name_.c_str(), 0, handle_name, this);
+    bus_->after_sending();
+    if (r < 0) registration_ended(bus_->is_open() ? RegistrationOutcome::Failed : RegistrationOutcome::BusLost);
+}
+
+void StatusNotifierItem::registration_ended(RegistrationOutcome outcome) {
+    RegistrationPlan plan = plan_registration_retry({.outcome = outcome, .failures_before = registration_failures_});
+    if (outcome == RegistrationOutcome::Registered) {
+        registered_ = true;
+        registration_failures_ = 0;
+        ask_host_async();
+        if (announce_registration_) {
+            announce_registration_ = false;
+            later([this] {
+                if (on_watcher_appeared) on_watcher_appeared();
+            });
+        }
+    } else if (outcome == RegistrationOutcome::Failed) {
+        ++registration_failures_;
+    }
+    if (plan.step != RegistrationStep::RetryLater) return;
+    retry_ = std::make_shared<int>(0);
+    bus_->defer(retry_, [this] { register_async(); }, plan.delay_ms);
+}
+
+void StatusNotifierItem::drop_registration() {
+    name_call_.reset();
+    register_call_.reset();
+    host_call_.reset();
+    retry_.reset();
 }
 
 void StatusNotifierItem::ask_host_async() {
-    sd_bus_call_method_async(bus_->raw(), SlotOut(host_call_), watcher_name, watcher_path,
-                             "org.freedesktop.DBus.Properties", "Get", handle_host_answer, this, "ss",
-                             watcher_interface, "IsStatusNotifierHostRegistered");
+    call_watcher_async(bus_->raw(), host_call_, "org.freedesktop.DBus.Properties", "Get",
+                       {watcher_interface, "IsStatusNotifierHostRegistered"}, handle_host_answer, this);
+    bus_->after_sending();
 }
 
 void StatusNotifierItem::set_shown(bool shown) {

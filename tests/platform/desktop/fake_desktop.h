@@ -2,7 +2,8 @@
 //
 // PrivateBus starts a dbus-daemon of its own (killed by pid at the end).
 // FakeDesktop plays, on its own thread and connections, what a desktop
-// session runs: a StatusNotifierWatcher (with or without a host), a
+// session runs: a StatusNotifierWatcher (with or without a host; one that
+// refuses registrations for a while or never answers), a
 // notification server, a host that clicks items and reads their properties,
 // and a dock that listens to launcher-entry updates. Also helpers that serve
 // a connection by hand or run the window system's loop with a deadline. Header-only, shared by
@@ -92,9 +93,9 @@ private:
     std::string address_;
 };
 
-// Serves `bus` (as the UI loop would) until `done` holds or 5 s pass.
-inline bool pump_until(platform::DesktopBus* bus, const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// Serves `bus` (as the UI loop would) until `done` holds or `seconds` pass.
+inline bool pump_until(platform::DesktopBus* bus, const std::function<bool()>& done, int seconds = 20) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         if (bus) bus->process();
         if (done()) return true;
@@ -108,18 +109,22 @@ inline bool pump_until(platform::DesktopBus* bus, const std::function<bool()>& d
     return done();
 }
 
-// Runs the window loop until `done` holds; a watchdog ends it after 5 s (a
-// quit would pass this nested level by: the watchdog wakes it instead).
-inline bool run_window_loop_until(const std::function<bool()>& done) {
+// Runs the window loop until `done` holds; a watchdog ends it after `seconds`
+// (a quit would pass this nested level by: the watchdog wakes it instead).
+// The watchdog also wakes the loop every few milliseconds, so that `done`
+// may look at what other threads do without a message to the loop.
+inline bool run_window_loop_until(const std::function<bool()>& done, int seconds = 20) {
     std::mutex mutex;
     std::condition_variable finished;
     bool over = false;
     std::atomic<bool> expired{false};
     std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::seconds(5), [&] { return over; })) {
-            expired = true;
+        while (!finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return over; })) {
+            if (std::chrono::steady_clock::now() >= deadline) expired = true;
             platform::post_to_ui([] {});
+            if (expired) return;
         }
     });
     platform::run_until([&] { return expired || done(); });
@@ -157,14 +162,23 @@ struct ItemProperties {
 
 struct Observed {
     std::vector<std::string> registered_items;  // service names, in order of registration
+    int refused_registrations = 0;
+    int unanswered_registrations = 0;
     std::vector<Notification> notifications;
     std::vector<uint32_t> closed_by_call;
     std::vector<LauncherUpdate> launcher_updates;
     ItemProperties item;
 };
 
+// How the watcher takes an item's registration.
+struct WatcherBehaviour {
+    bool answers = true;  // false: it takes the call and never answers, as a hung watcher
+    int refusals = 0;     // it answers this many registrations with an error first
+};
+
 struct DesktopOptions {
     bool watcher = true;
+    WatcherBehaviour watcher_behaviour{};
     bool host = true;
     bool notifications = true;
     bool click_while_notifying = false;  // the server reports a click before it answers Notify
@@ -215,10 +229,12 @@ public:
                                          "org.kde.StatusNotifierItem");
         });
     }
-    void restart_watcher() {
-        post([this] {
+    // The watcher ends and another takes its name, behaving as `behaviour` says.
+    void restart_watcher(WatcherBehaviour behaviour = {}) {
+        post([=, this] {
             sd_bus_flush_close_unref(watcher_);
             watcher_ = nullptr;
+            watcher_behaviour_ = behaviour;
             {
                 std::lock_guard lock(mutex_);
                 observed_.registered_items.clear();
@@ -316,6 +332,7 @@ private:
 
     void run() {
         host_ = options_.host;
+        watcher_behaviour_ = options_.watcher_behaviour;
         if (options_.watcher) open_watcher();
         open_other();
         ready_ = true;
@@ -343,6 +360,20 @@ private:
         auto* desktop = static_cast<FakeDesktop*>(self);
         const char* service = "";
         sd_bus_message_read(m, "s", &service);
+        WatcherBehaviour& behaviour = desktop->watcher_behaviour_;
+        if (!behaviour.answers) {
+            std::lock_guard lock(desktop->mutex_);
+            ++desktop->observed_.unanswered_registrations;
+            return 1;  // sd-bus sends no answer of its own
+        }
+        if (behaviour.refusals > 0) {
+            --behaviour.refusals;
+            {
+                std::lock_guard lock(desktop->mutex_);
+                ++desktop->observed_.refused_registrations;
+            }
+            return sd_bus_reply_method_errorf(m, SD_BUS_ERROR_FAILED, "not now");
+        }
         {
             std::lock_guard lock(desktop->mutex_);
             desktop->observed_.registered_items.push_back(service);
@@ -472,6 +503,7 @@ private:
     sd_bus* watcher_ = nullptr;
     sd_bus* other_ = nullptr;
     bool host_ = true;
+    WatcherBehaviour watcher_behaviour_;
     uint32_t last_id_ = 0;
 };
 

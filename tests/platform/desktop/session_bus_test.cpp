@@ -27,7 +27,7 @@ int click_reaches_item_on_session_bus(bool opened_before_window_system) {
         fake_desktop::FakeDesktop desktop(daemon.address(), {});
         platform::StatusNotifierItem item(platform::session_bus(), "player");
         item.on_request = [&](const platform::ItemRequest&) { clicked = true; };
-        if (item.show("t", {})) {
+        if (item.show("t", {}) && fake_desktop::run_window_loop_until([&] { return item.is_shown(); })) {
             desktop.click_item("Activate", 1, 2);
             fake_desktop::run_window_loop_until([&] { return clicked; });
         }
