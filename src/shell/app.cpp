@@ -95,14 +95,23 @@ void free_global_arrays() { global_arrays = GlobalArrays{}; }
 int run_startup() {
     app_info.skin_path = program_folder_text() + std::string(skin_package_file);
     if (instance_guard.claim() == InstanceGuard::Claim::OtherCopyRuns) hand_over_to_first_copy();
+    // While a library is being opened no other thread opens one or starts:
+    // the window system opens its own first, then the threads start, and the
+    // song list's key, whose libraries take tens of milliseconds to open,
+    // starts last, once SDL no longer opens any.
+    platform::prepare_default_window_system();
     // Made beside the window system's start instead of on the way to the
-    // first window: tens of milliseconds of key derivation for the song list,
-    // and fontconfig's reading of its configuration for the first text.
-    platform::start_detached_thread(derive_song_list_key);
+    // first window: fontconfig's reading of its configuration for the first
+    // text, and tens of milliseconds of key derivation for the song list.
     platform::start_detached_thread(platform::load_installed_fonts);
     const std::optional<std::string> font_file = non_empty(read_setting_or_default("Setting", "FontFile"));
     const std::optional<std::string> font_name = non_empty(read_setting_or_default("Setting", "FontName"));
-    init_toolkit(app_info.skin_path, std::nullopt, font_file, font_name);
+    ToolkitStartSteps steps = real_toolkit_start_steps();
+    steps.start_gdiplus = [start_window_system = steps.start_gdiplus] {
+        platform::start_detached_thread(derive_song_list_key);
+        return start_window_system();
+    };
+    init_toolkit(app_info.skin_path, std::nullopt, font_file, font_name, std::nullopt, steps);
     if (!platform::window_system_running()) {
         std::fprintf(stderr, "player: no display to open a window on\n");
         return 1;

@@ -13,6 +13,7 @@ namespace platform {
 
 std::unique_ptr<WindowBackend> make_headless_backend();  // headless/headless_backend.cpp
 std::unique_ptr<WindowBackend> make_sdl2_backend();      // sdl2/sdl2_backend.cpp
+void prepare_sdl2_backend();                             // sdl2/sdl2_backend.cpp
 void unwatch_all_fds();                                  // fd_watch.cpp
 
 namespace {
@@ -65,10 +66,21 @@ bool start_window_system(std::unique_ptr<WindowBackend> backend) {
     return true;
 }
 
-bool start_default_window_system() {
+namespace {
+
+bool headless_by_default() {
     const char* name = std::getenv("PLAYER_WINDOW_BACKEND");
-    if (name && std::strcmp(name, "headless") == 0) return start_window_system(make_headless_backend());
-    return start_window_system(make_sdl2_backend());
+    return name && std::strcmp(name, "headless") == 0;
+}
+
+}  // namespace
+
+bool start_default_window_system() {
+    return start_window_system(headless_by_default() ? make_headless_backend() : make_sdl2_backend());
+}
+
+void prepare_default_window_system() {
+    if (!headless_by_default()) prepare_sdl2_backend();
 }
 
 void stop_window_system() {

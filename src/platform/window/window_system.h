@@ -65,6 +65,10 @@ struct WindowSpec {
 bool start_window_system(std::unique_ptr<WindowBackend> backend);
 // The backend named by PLAYER_WINDOW_BACKEND ("headless" or "sdl2", default sdl2).
 bool start_default_window_system();
+// The libraries the default backend opens when it starts, opened ahead. For the
+// start of the program, before its other threads run: while a library is
+// being opened, no other thread opens one or starts. Any thread.
+void prepare_default_window_system();
 // Destroys every window, wakes blocked senders (their sends return 0) and
 // drops pending posts.
 void stop_window_system();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -439,6 +440,33 @@ TEST(Sdl2OnXvfb, AProtocolErrorAboutAGoneWindowIsLoggedNotFatal) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
     EXPECT_NE(log.find("X error ignored: BadWindow"), std::string::npos) << log;
     EXPECT_NE(log.find("request 25.0"), std::string::npos) << log;  // X_SendEvent
+}
+
+// Without a session bus SDL's bus connection, made ahead of the start, runs
+// with the bus address disabled (libdbus would launch a bus daemon of its
+// own) and leaves the environment as it found it, for the tray to look
+// again; the start that follows shows windows. In a child: the connection is
+// made once per process.
+TEST(Sdl2OnXvfb, ThePreparedBusConnectionLeavesTheEnvironmentAsItWas) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        prepare_sdl2_backend();
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("XDG_RUNTIME_DIR")) _exit(3);
+        Scene scene;
+        _exit(start_settled_scene(scene) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Every send wakes the waiting UI thread, however the wake-ups interleave.

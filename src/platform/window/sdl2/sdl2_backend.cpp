@@ -103,6 +103,18 @@ bool session_bus_reachable() {
 }
 
 
+// SDL's start of `subsystems` (none: only its session-bus connection). SDL
+// connects to the session bus for input methods; without a reachable one
+// libdbus would launch a bus daemon of its own (slow, and it outlives us), so
+// the bus is disabled for the call. The tray looks again later.
+bool start_sdl(Uint32 subsystems) {
+    const bool no_bus = !session_bus_reachable();
+    if (no_bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    const bool started = SDL_InitSubSystem(subsystems) == 0;
+    if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return started;
+}
+
 // A request about a window that is already gone (another program's, or one
 // of ours as it closes) fails harmlessly: logged, where Xlib's default
 // handler would end the process from inside the call that failed.
@@ -175,14 +187,7 @@ public:
         state_.wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (state_.wake_fd < 0) return false;
         previous_io_error_handler_ = XSetIOErrorHandler(quiet_io_error);
-        const bool no_bus = !session_bus_reachable();
-        // SDL looks for an input method on the session bus while it starts;
-        // without one libdbus would launch a bus daemon of its own (slow,
-        // and it outlives us). Only for SDL's start: the tray looks again later.
-        if (no_bus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (no_bus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        if (!video) {
+        if (!start_sdl(SDL_INIT_VIDEO)) {
             XSetIOErrorHandler(previous_io_error_handler_);
             close(state_.wake_fd);
             state_.wake_fd = -1;
@@ -864,5 +869,9 @@ private:
 }  // namespace
 
 std::unique_ptr<WindowBackend> make_sdl2_backend() { return std::make_unique<Sdl2Backend>(); }
+
+void prepare_sdl2_backend() {
+    static const bool prepared [[maybe_unused]] = start_sdl(0);
+}
 
 }  // namespace platform
