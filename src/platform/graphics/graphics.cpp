@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/graphics/blit.h"
 #include "platform/graphics/graphics_impl.h"
@@ -256,6 +257,23 @@ void stroke_current(GraphicsImpl& g, const Pen& pen) {
     cairo_new_path(cr);
 }
 
+// The clip in device pixels when it is one whole-pixel rectangle or none
+// (the whole surface); empty when everything is clipped; nothing when Cairo
+// cannot put it as one rectangle. Leaves the user space at identity.
+std::optional<PixelRect> pixel_clip(cairo_t* cr) {
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    std::optional<PixelRect> clip;
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 0) clip = PixelRect{};
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
+        const cairo_rectangle_t& r = list->rectangles[0];
+        clip = PixelRect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                         static_cast<int>(r.height)};
+    }
+    cairo_rectangle_list_destroy(list);
+    return clip;
+}
+
 }  // namespace
 
 // A rectangle, the clip of every partial paint, goes to Cairo without the
@@ -318,6 +336,16 @@ Matrix Graphics::transform() const {
 
 void Graphics::clear(uint32_t argb) {
     cairo_t* cr = impl_->cr.get();
+    // Clearing to nothing within a rectangle, as every partial paint starts,
+    // needs no Cairo state saved, set and restored.
+    if (const std::optional<PixelRect> clip = argb == 0 ? pixel_clip(cr) : std::nullopt) {
+        const PixelRect area = intersect(*clip, {0, 0, target_->width(), target_->height()});
+        if (area.w <= 0 || area.h <= 0) return;
+        cairo_surface_flush(impl_->surface.get());
+        for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(target_->row(y) + area.x, area.w, 0u);
+        cairo_surface_mark_dirty_rectangle(impl_->surface.get(), area.x, area.y, area.w, area.h);
+        return;
+    }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     set_source_argb(cr, argb);
@@ -460,22 +488,11 @@ bool Graphics::blend_in_place(const Surface& image, const RectF& dst, const Rect
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || x != std::floor(x) || y != std::floor(y) ||
         std::abs(x) > 1e6 || std::abs(y) > 1e6 || target_->blit_clip())  // Cairo draws past a blit clip
         return false;
-    cairo_t* cr = impl_->cr.get();
-    cairo_identity_matrix(cr);
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-    const bool rectangular = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1;
-    PixelRect to{static_cast<int>(x), static_cast<int>(y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    if (rectangular && clip->num_rectangles == 1) {
-        const cairo_rectangle_t& c = clip->rectangles[0];
-        const int left = std::max(to.x, static_cast<int>(c.x)), top = std::max(to.y, static_cast<int>(c.y));
-        const int right = std::min(to.x + to.w, static_cast<int>(c.x + c.width));
-        const int bottom = std::min(to.y + to.h, static_cast<int>(c.y + c.height));
-        to = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-    }
-    const bool nothing_shows = rectangular && (clip->num_rectangles == 0 || to.w == 0 || to.h == 0);
-    cairo_rectangle_list_destroy(clip);
-    if (!rectangular) return false;
-    if (nothing_shows) return true;
+    const std::optional<PixelRect> clip = pixel_clip(impl_->cr.get());
+    if (!clip) return false;
+    const PixelRect to =
+        intersect(*clip, {static_cast<int>(x), static_cast<int>(y), static_cast<int>(dst.w), static_cast<int>(dst.h)});
+    if (to.w <= 0 || to.h <= 0) return true;
     const PixelRect from{static_cast<int>(src.x) + to.x - static_cast<int>(x),
                          static_cast<int>(src.y) + to.y - static_cast<int>(y), to.w, to.h};
     cairo_surface_flush(impl_->surface.get());

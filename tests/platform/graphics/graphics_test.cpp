@@ -285,6 +285,41 @@ TEST(Graphics, RectangleClipsAsItsPath) {
     }
 }
 
+// Clearing to nothing within a rectangular clip skips Cairo: exactly the
+// clip's pixels (in the world the clip was set in) become clear.
+TEST(Graphics, ClearingToNothingClearsExactlyTheClip) {
+    struct Case {
+        const char* name;
+        std::optional<RectF> clip;
+        PointF translation;
+        PixelRect cleared;
+    };
+    const Case cases[] = {
+        {"no clip: all of it", std::nullopt, {}, {0, 0, 30, 20}},
+        {"a clip inside", RectF{3, 4, 10, 5}, {}, {3, 4, 10, 5}},
+        {"a clip past the edge", RectF{25, -5, 20, 10}, {}, {25, 0, 5, 5}},
+        {"a clip elsewhere", RectF{40, 40, 5, 5}, {}, {0, 0, 0, 0}},
+        {"a clip in a moved world", RectF{1, 1, 4, 4}, {2, 3}, {3, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(30, 20);
+        s.clear(0xFF336699);
+        {
+            Graphics g(s);
+            g.translate(c.translation.x, c.translation.y);
+            if (c.clip) g.set_clip(*c.clip);
+            g.clear(0);
+        }
+        const PixelRect& r = c.cleared;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                ASSERT_EQ(s.pixel(x, y), inside ? 0u : 0xFF336699u) << x << "," << y;
+            }
+    }
+}
+
 // A source part reaching past the picture reads only the picture's pixels
 // and draws them where they would have landed.
 TEST(Graphics, SourcePartPastThePictureDrawsOnlyWhatExists) {
