@@ -517,10 +517,9 @@ namespace platform {
 namespace {
 
 // A present of a small changed area reaches the screen, and what it did not
-// send stays as the earlier present left it.
-TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
-    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    XvfbSession x;
+// send stays as the earlier present left it: through the memory the server
+// shares, or through the connection when it shares none.
+void changed_areas_show_and_the_rest_stays(XvfbSession& x) {
     Scene scene;
     int w = 0, h = 0;
     std::vector<uint32_t> shown;
@@ -551,6 +550,19 @@ TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
     EXPECT_EQ(at(100 + 15, 60 + 15), 0xFF00FF00u);
     EXPECT_EQ(at(100 + 40, 60 + 50), 0xFFFFFFFFu);
     EXPECT_EQ(at(100 + 40, 60 + 40), 0xFF0000FFu) << "an area not sent stays as it was";
+}
+
+TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    changed_areas_show_and_the_rest_stays(x);
+}
+
+TEST(Sdl2OnXvfb, WithoutSharedMemoryAPresentOfChangedAreasShowsThemAndKeepsTheRest) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    x.withhold_shared_memory();
+    changed_areas_show_and_the_rest_stays(x);
 }
 
 // Presents made while a loop runs are held back until the loop has nothing
