@@ -97,8 +97,10 @@ int32_t SeekBar::set_value_along(std::optional<int32_t> set, float RectF::*axis)
     }
     // The progress timer sets the value five times a second while the knob
     // moves about three pixels: the rest of the bar stays as it is painted.
-    if (knob_.x != knob_before)
-        invalidate_within(seek_line_moved_area(knob_before, knob_.x, loading_frame_width(), height()));
+    if (knob_.x != knob_before) {
+        const SeekLineMovedAreas moved = seek_line_moved_areas(knob_before, knob_.x, loading_frame_width(), height());
+        for (const Rect& area : {moved.line, moved.above, moved.below}) invalidate_within(area);
+    }
     return value_;
 }
 
@@ -276,12 +278,13 @@ void SeekBar::paint(platform::Graphics& g) {
 }
 
 void SeekBar::paint_line(platform::Graphics& g) {
-    if (buffered_width_ != 0) fill_rect(&g, buffered_colour, 0, 23, std::min(buffered_width_, width()), 5);
-    fill_rect(&g, track_colour_, 0, 23, width(), 5);
+    constexpr int32_t top = seek_line_top, rows = seek_line_height;
+    if (buffered_width_ != 0) fill_rect(&g, buffered_colour, 0, top, std::min(buffered_width_, width()), rows);
+    fill_rect(&g, track_colour_, 0, top, width(), rows);
     if (std::abs(knob_.x) > 1e-7f) {
         const int32_t played = trunc_int(knob_.x);
-        fill_gradient_round_rect(&g, Rect{0, 23, played, 5}, played_start_colour, played_colour_,
-                                 platform::LinearGradientMode::Horizontal, 0, 23, played, 5);
+        fill_gradient_round_rect(&g, Rect{0, top, played, rows}, played_start_colour, played_colour_,
+                                 platform::LinearGradientMode::Horizontal, 0, top, played, rows);
     }
     if (loading_picture_ && strip_frames_ > 0) {
         const float frame_w = loading_frame_width();

@@ -60,12 +60,21 @@ SeekPress seek_press_at(Point point, float knob_x, int32_t width, int32_t height
     return on_knob ? SeekPress::Drag : SeekPress::Grab;
 }
 
-Rect seek_line_moved_area(float knob_before, float knob_after, float loading_frame_width, int32_t height) {
+SeekLineMovedAreas seek_line_moved_areas(float knob_before, float knob_after, float loading_frame_width,
+                                         int32_t height) {
     // The pressed ring ends 16 right of the knob; a pixel more for smoothing.
     constexpr float knob_reach = 17;
+    // The loading picture starts 14 left of the knob, the ring 1; a pixel more for smoothing.
+    constexpr float picture_lead = 15;
     const float reach = std::max(knob_reach, loading_frame_width - 14 + 1);
-    const auto right = static_cast<int32_t>(std::ceil(std::max(knob_before, knob_after) + reach));
-    return {0, 0, std::max(right, 0), height};
+    const int32_t right = std::max(static_cast<int32_t>(std::ceil(std::max(knob_before, knob_after) + reach)), 0);
+    const int32_t left = std::clamp(static_cast<int32_t>(std::floor(std::min(knob_before, knob_after) - picture_lead)),
+                                    0, right);
+    // A row more each side of the line, for smoothing.
+    const int32_t line_top = seek_line_top - 1, line_bottom = seek_line_top + seek_line_height + 1;
+    return {{0, line_top, right, line_bottom - line_top},
+            {left, 0, right - left, line_top},
+            {left, line_bottom, right - left, std::max(height - line_bottom, 0)}};
 }
 
 SeekDragPlan plan_seek_drag(const SeekDragContext& c) {

@@ -34,10 +34,22 @@ int32_t seek_buffered_width(const SeekRange& range, int32_t value);
 int32_t seek_value_at(const SeekRange& range, int32_t x, int32_t grab_offset, int32_t inset);
 
 // What a Line bar shows differently once its knob moves from one x to
-// another: the played part's gradient spans all of it, so from the left end
-// past the knob, the pressed knob's ring or the loading picture (its frames
-// `loading_frame_width` wide, 14 left of the knob) by the further knob.
-Rect seek_line_moved_area(float knob_before, float knob_after, float loading_frame_width, int32_t height);
+// another: the played part's gradient spans all of it, so the line's rows
+// from the left end past the knob; and above and below them, the bar about
+// both knobs, from the loading picture (its frames `loading_frame_width`
+// wide, 14 left of the knob) to the pressed knob's ring or the picture's
+// right edge by the further knob. The line is a few rows of the bar's
+// height, and the whole of it is painted at once: a gradient painted from
+// within its run rounds a step differently.
+struct SeekLineMovedAreas {
+    Rect line;
+    Rect above;  // the knobs' part above the line
+    Rect below;
+};
+inline constexpr int32_t seek_line_top = 23;
+inline constexpr int32_t seek_line_height = 5;
+SeekLineMovedAreas seek_line_moved_areas(float knob_before, float knob_after, float loading_frame_width,
+                                         int32_t height);
 
 // Track width, right limit and press inset of a style laid out at a width.
 struct SeekLayout {

@@ -47,6 +47,12 @@ const Image& peak_cap_picture() {
     return picture;
 }
 
+// A bar of the spectrum filling `area`: its colour at the top, fading to white.
+void fill_bar(platform::Graphics& g, const Rect& area, ARGB colour) {
+    fill_gradient_round_rect(&g, area, colour, pack_argb(150, 255, 255, 255), platform::LinearGradientMode::Vertical,
+                             area.x, area.y, area.w, area.h, 3);
+}
+
 float shaped(float s, int32_t k) {
     s *= std::log(static_cast<float>(k + 2));
     s = s >= 0.01f ? s * 3.1415926535f : s * 10;
@@ -174,25 +180,45 @@ void SpectrumPanel::draw_peak_cap(platform::Graphics& g, Point point) {
     g.draw_image(peak_cap_picture(), static_cast<float>(point.x - cap_margin), static_cast<float>(point.y - cap_margin));
 }
 
+const Image& SpectrumBarPictures::picture(int32_t width, int32_t height, ARGB colour) {
+    if (width != width_ || colour != colour_) {
+        by_height_.clear();
+        width_ = width;
+        colour_ = colour;
+    }
+    if (by_height_.size() <= static_cast<size_t>(height)) by_height_.resize(static_cast<size_t>(height) + 1);
+    Image& bar = by_height_[static_cast<size_t>(height)];
+    if (bar.empty()) {
+        bar = Image(width + 2 * margin, height + 2 * margin);
+        platform::Graphics g(bar);
+        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        fill_bar(g, Rect{margin, margin, width, height}, colour);
+    }
+    return bar;
+}
+
 void SpectrumPanel::draw_spectrum(platform::Graphics& g, const Rect& rect) {
     if (audio_engine.system().spectrum(playing_channel(), fft_.data(), 1024) == -1) return;
     spectrum_frame(fft_.data(), rect.w, rect.h, settings_, bars_);
     for (const SpectrumBar& bar : bars_) {
-        if (settings_.show_bars) draw_wave_or_bar(g, Rect{bar.x, bar.top, settings_.bar_width, rect.h - bar.top});
+        if (settings_.show_bars) draw_bar(g, Rect{bar.x, bar.top, settings_.bar_width, rect.h - bar.top});
         if (settings_.show_peaks) draw_peak_cap(g, Point{bar.x, bar.cap_y});
     }
 }
 
+void SpectrumPanel::draw_bar(platform::Graphics& g, const Rect& rect) {
+    const int32_t height = rect.h - 3;
+    if (height <= 1 || rect.w <= 0) return;
+    constexpr int32_t margin = SpectrumBarPictures::margin;
+    g.draw_image(bar_pictures_.picture(rect.w, height, bar_colour_), static_cast<float>(rect.x - margin),
+                 static_cast<float>(rect.y - margin));
+}
+
 void SpectrumPanel::draw_wave_or_bar(platform::Graphics& g, const Rect& rect) {
     switch (static_cast<SpectrumMode>(mode_)) {
-        case SpectrumMode::Spectrum: {
-            const int32_t height = rect.h - 3;
-            if (height > 1)
-                fill_gradient_round_rect(&g, Rect{rect.x, rect.y, rect.w, height}, bar_colour_,
-                                         pack_argb(150, 255, 255, 255), platform::LinearGradientMode::Vertical, rect.x,
-                                         rect.y, rect.w, height, 3);
+        case SpectrumMode::Spectrum:
+            if (rect.h - 3 > 1) fill_bar(g, Rect{rect.x, rect.y, rect.w, rect.h - 3}, bar_colour_);
             break;
-        }
         case SpectrumMode::Oscilloscope:
             if (running_) draw_oscilloscope(g);
             break;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/image.h"
 #include "framework/text_style.h"
 #include "platform/graphics/geometry.h"
 #include "widgets/widget.h"
@@ -62,6 +63,21 @@ void spectrum_frame(const float* fft, int32_t width, int32_t height, const Spect
 inline constexpr int oscilloscope_points = 45;
 std::array<platform::PointF, oscilloscope_points> oscilloscope_line(const float* samples, int32_t height);
 
+// The spectrum's bars as pictures drawn once for each height, for one
+// width and colour: a gradient round rectangle filled for each of some 37
+// bars took most of the panel's painting.
+class SpectrumBarPictures {
+public:
+    static constexpr int32_t margin = 2;  // round the bar, for its antialiased edge
+    // A bar `height` pixels high, its top left at (margin, margin).
+    const Image& picture(int32_t width, int32_t height, ARGB colour);
+
+private:
+    int32_t width_ = 0;
+    ARGB colour_ = 0;
+    std::vector<Image> by_height_;  // empty until one is drawn
+};
+
 class SpectrumPanel : public Widget {
 public:
     static constexpr int32_t timer_key = 303;
@@ -74,6 +90,8 @@ public:
     int32_t mode() const { return mode_; }
     // One bar in Spectrum mode, the oscilloscope in mode 2, the track levels in mode 3.
     void draw_wave_or_bar(platform::Graphics& graphics, const Rect& rect);
+    // The Spectrum mode's bar in rect, as draw_wave_or_bar draws it.
+    void draw_bar(platform::Graphics& graphics, const Rect& rect);
     void set_bar_colour(ARGB colour) { bar_colour_ = colour; }
     void draw_peak_cap(platform::Graphics& graphics, Point point);
     void refresh_anniversary();
@@ -107,6 +125,7 @@ private:
     int32_t buffer_percent_ = 0;
     std::array<float, spectrum_bins> fft_{};
     std::vector<SpectrumBar> bars_;
+    SpectrumBarPictures bar_pictures_;
 };
 
 extern SpectrumPanel spectrum_panel;

@@ -28,14 +28,24 @@ void blend_flat(platform::Surface& composed, const FlatPicture& flat, const Rect
                               platform::BlendAlpha::PerPixel);
 }
 
+// Whether a widget shows anything in the area. Whether it is shown walks its
+// parents: asked only of those in the area.
+bool shown_within(Handle widget, const Rect& area) {
+    Rect overlap;
+    return intersect_rects(visible_rect_of(widget), area, overlap) && is_shown(widget);
+}
+
 }  // namespace
 
 void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
+    // The overlap first: most widgets of a window lie outside a small area.
+    Rect overlap;
+    if (!composed.surface || !intersect_rects(visible_rect_of(widget), area, overlap) || overlap.w <= 0 ||
+        overlap.h <= 0)
+        return;
     const platform::Surface* source = source_dc_of(widget);
     const FlatPicture* flat = source ? nullptr : flat_picture_of(widget);
-    Rect overlap;
-    if ((!source && !flat) || !composed.surface || !intersect_rects(visible_rect_of(widget), area, overlap)) return;
-    if (overlap.w <= 0 || overlap.h <= 0) return;
+    if (!source && !flat) return;
     const Rect origin = abs_rect_of(widget);
     if (flat) {
         blend_flat(*composed.surface, *flat, origin, overlap, static_cast<uint8_t>(alpha_of(widget)));
@@ -53,8 +63,7 @@ void compose_area(int32_t window, const Rect& area, Handle skip) {
     // Widgets that let their buffers go while hidden paint them first: their
     // painting is then over before the area is rebuilt.
     for (Handle cursor = host->handle(); next_in_depth_list(cursor) && cursor > 0;)
-        if (Rect overlap; intersect_rects(visible_rect_of(cursor), area, overlap) && is_shown(cursor))
-            paint_if_set_aside(cursor);
+        if (shown_within(cursor, area)) paint_if_set_aside(cursor);
     BackBuffer& composed = host->composed_buffer();
     host->note_changed(area);
     if (const BackBuffer& background = host->background_buffer(); background.surface)
@@ -69,6 +78,6 @@ void compose_area(int32_t window, const Rect& area, Handle skip) {
             if (depth_of(cursor) > skip_depth) continue;
             skip_depth = -1;
         }
-        if (is_shown(cursor)) blend_widget(composed, cursor, area);
+        if (shown_within(cursor, area)) blend_widget(composed, cursor, area);
     }
 }

@@ -333,12 +333,15 @@ TEST_F(SeekBarLooks, ANewValueShowsTheBarOnlyUpToTheKnob) {
         screen->clear_captures();
         bar.value(bar.value());
         EXPECT_TRUE(screen->captures().empty()) << step.what;
-        const int32_t further = std::max(bar.value(), step.value);
+        const int32_t further = std::max(bar.value(), step.value), knobs_apart = std::abs(bar.value() - step.value);
         bar.value(step.value);
         ASSERT_FALSE(screen->captures().empty()) << step.what;
         for (const auto& capture : screen->captures())
-            for (const platform::PixelRect& area : capture.areas)
+            for (const platform::PixelRect& area : capture.areas) {
                 EXPECT_LE(area.x + area.w, 20 + further + 40) << step.what;
+                // The line's few rows along the bar, or the bar by the knobs.
+                EXPECT_TRUE(area.h <= 7 || area.w <= knobs_apart + 40) << step.what << " " << area.w << "x" << area.h;
+            }
         const Image partial = composed_area(0, 0, 1100, 300);
         const std::vector<uint32_t> own_partial = own_pixels();
         bar.invalidate();
@@ -350,25 +353,25 @@ TEST_F(SeekBarLooks, ANewValueShowsTheBarOnlyUpToTheKnob) {
     }
 }
 
-TEST(SeekBarMovedArea, FromTheLeftEndPastTheFurtherKnob) {
+TEST(SeekBarMovedArea, TheLineFromTheLeftEndAndTheBarAboutBothKnobsAboveAndBelowIt) {
     struct Row {
         const char* rule;
         float before, after, frame_width;
-        int32_t right;
+        int32_t left, right;
     };
     const Row rows[] = {
-        {"forward: past the pressed ring", 100, 103, 0, 120},
-        {"back: the further knob is the old one", 103, 100, 0, 120},
-        {"a wide loading picture reaches further", 100, 103.5f, 40, 131},
-        {"a narrow one stays inside the ring's reach", 100, 103, 20, 120},
-        {"at the left end", 0, 0, 0, 17},
+        {"forward: past the pressed ring", 100, 103, 0, 85, 120},
+        {"back: the further knob is the old one", 103, 100, 0, 85, 120},
+        {"a wide loading picture reaches further", 100, 103.5f, 40, 85, 131},
+        {"a narrow one stays inside the ring's reach", 100, 103, 20, 85, 120},
+        {"a fraction left takes the pixel it touches", 100.5f, 103, 0, 85, 120},
+        {"at the left end", 0, 0, 0, 0, 17},
     };
     for (const Row& r : rows) {
-        const Rect area = seek_line_moved_area(r.before, r.after, r.frame_width, 40);
-        EXPECT_EQ(area.x, 0) << r.rule;
-        EXPECT_EQ(area.y, 0) << r.rule;
-        EXPECT_EQ(area.w, r.right) << r.rule;
-        EXPECT_EQ(area.h, 40) << r.rule;
+        const SeekLineMovedAreas areas = seek_line_moved_areas(r.before, r.after, r.frame_width, 40);
+        EXPECT_EQ(areas.line, (Rect{0, 22, r.right, 7})) << r.rule;
+        EXPECT_EQ(areas.above, (Rect{r.left, 0, r.right - r.left, 22})) << r.rule;
+        EXPECT_EQ(areas.below, (Rect{r.left, 29, r.right - r.left, 11})) << r.rule;
     }
 }
 

@@ -119,6 +119,38 @@ TEST_F(SpectrumPanelTest, PeakCapsAreTheRoundRectanglesOfTheirPlaces) {
     }
 }
 
+// The bars come from pictures kept by height: each must be the bar the
+// gradient fill draws in its place, also after the colour changes.
+TEST_F(SpectrumPanelTest, BarsAreTheGradientRoundRectanglesOfTheirPlaces) {
+    struct Case {
+        Rect bar;
+        ARGB colour;
+    };
+    const Case cases[] = {
+        {{0, 10, 6, 35}, 0xC829CF42},
+        {{8, 30, 6, 15}, 0xC829CF42},
+        {{16, 10, 6, 35}, 0x64A0500A},  // the height drawn before, in a new colour
+        {{290, 0, 6, 45}, 0x64A0500A},
+        {{40, 41, 6, 4}, 0x64A0500A},  // too low to show
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar.x);
+        panel.set_bar_colour(c.colour);
+        Image drawn(299, 45), expected(299, 45);
+        platform::Graphics g(drawn), reference(expected);
+        for (platform::Graphics* graphics : {&g, &reference}) {
+            graphics->set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+            fill_rect(graphics, pack_argb(255, 40, 80, 120), 0, 0, 299, 45);
+        }
+        panel.draw_bar(g, c.bar);
+        panel.draw_wave_or_bar(reference, c.bar);
+        g.flush();
+        reference.flush();
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 299; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(SpectrumPanelTest, AToneLightsItsBar) {
     open(tone_wav(44100, 0.5, 1000));  // 1 kHz: FFT bin 24, inside bar 2's bins 22..27
     play_and_record(200);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include "platform/graphics/blit.h"
 #include "platform/graphics/graphics_impl.h"
 
 namespace platform {
@@ -255,12 +257,46 @@ void stroke_current(GraphicsImpl& g, const Pen& pen) {
     cairo_new_path(cr);
 }
 
+// The clip in device pixels when it is one whole-pixel rectangle or none
+// (the whole surface); empty when everything is clipped; nothing when Cairo
+// cannot put it as one rectangle. Leaves the user space at identity.
+std::optional<PixelRect> pixel_clip(cairo_t* cr) {
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    std::optional<PixelRect> clip;
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 0) clip = PixelRect{};
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
+        const cairo_rectangle_t& r = list->rectangles[0];
+        clip = PixelRect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                         static_cast<int>(r.height)};
+    }
+    cairo_rectangle_list_destroy(list);
+    return clip;
+}
+
 }  // namespace
 
+// A rectangle, the clip of every partial paint, goes to Cairo without the
+// allocations of a path: the same corners, in the same order, as its path's.
 void Graphics::set_clip(const RectF& r, CombineMode mode) {
-    Path path;
-    path.add_rectangle(r);
-    set_clip(path, mode);
+    if (mode == CombineMode::Exclude) {
+        Path path;
+        path.add_rectangle(r);
+        set_clip(path, mode);
+        return;
+    }
+    cairo_t* cr = impl_->cr.get();
+    if (mode == CombineMode::Replace) cairo_reset_clip(cr);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // a path's own, which a later fill may find
+    impl_->use_world();
+    const float right = r.x + r.w, bottom = r.y + r.h;
+    cairo_move_to(cr, r.x, r.y);
+    cairo_line_to(cr, right, r.y);
+    cairo_line_to(cr, right, bottom);
+    cairo_line_to(cr, r.x, bottom);
+    cairo_close_path(cr);
+    cairo_clip(cr);
 }
 
 void Graphics::set_clip(const Path& path, CombineMode mode) {
@@ -300,6 +336,16 @@ Matrix Graphics::transform() const {
 
 void Graphics::clear(uint32_t argb) {
     cairo_t* cr = impl_->cr.get();
+    // Clearing to nothing within a rectangle, as every partial paint starts,
+    // needs no Cairo state saved, set and restored.
+    if (const std::optional<PixelRect> clip = argb == 0 ? pixel_clip(cr) : std::nullopt) {
+        const PixelRect area = intersect(*clip, {0, 0, target_->width(), target_->height()});
+        if (area.w <= 0 || area.h <= 0) return;
+        cairo_surface_flush(impl_->surface.get());
+        for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(target_->row(y) + area.x, area.w, 0u);
+        cairo_surface_mark_dirty_rectangle(impl_->surface.get(), area.x, area.y, area.w, area.h);
+        return;
+    }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     set_source_argb(cr, argb);
@@ -403,6 +449,7 @@ bool Graphics::draw_image(const Surface& image, const RectF& dst_in, const RectF
         dst = {dst.x + (x0 - src.x) * kx, dst.y + (y0 - src.y) * ky, (x1 - x0) * kx, (y1 - y0) * ky};
         src = {x0, y0, x1 - x0, y1 - y0};
     }
+    if (whole_pixels && alpha >= 1 && dst.w == src.w && dst.h == src.h && blend_in_place(image, dst, src)) return true;
     cairo_t* cr = impl_->cr.get();
     auto source = wrap_surface(image);
     cairo_save(cr);
@@ -428,6 +475,29 @@ bool Graphics::draw_image(const Surface& image, const RectF& dst_in, const RectF
         cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
+    return true;
+}
+
+// A picture placed pixel on pixel, unscaled, under a rectangular clip (or
+// none): the same OVER as Cairo's, rounded as it rounds, straight into the
+// target's pixels, without the Cairo state, clip and pattern set up for each
+// picture (small pictures drawn many times a frame, as a spectrum's caps).
+bool Graphics::blend_in_place(const Surface& image, const RectF& dst, const RectF& src) {
+    const cairo_matrix_t& m = impl_->world;
+    const double x = dst.x + m.x0, y = dst.y + m.y0;
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || x != std::floor(x) || y != std::floor(y) ||
+        std::abs(x) > 1e6 || std::abs(y) > 1e6 || target_->blit_clip())  // Cairo draws past a blit clip
+        return false;
+    const std::optional<PixelRect> clip = pixel_clip(impl_->cr.get());
+    if (!clip) return false;
+    const PixelRect to =
+        intersect(*clip, {static_cast<int>(x), static_cast<int>(y), static_cast<int>(dst.w), static_cast<int>(dst.h)});
+    if (to.w <= 0 || to.h <= 0) return true;
+    const PixelRect from{static_cast<int>(src.x) + to.x - static_cast<int>(x),
+                         static_cast<int>(src.y) + to.y - static_cast<int>(y), to.w, to.h};
+    cairo_surface_flush(impl_->surface.get());
+    alpha_blend(*target_, to, image, from, 255, BlendAlpha::PerPixel);
+    cairo_surface_mark_dirty_rectangle(impl_->surface.get(), to.x, to.y, to.w, to.h);
     return true;
 }
 

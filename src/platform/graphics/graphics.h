@@ -105,6 +105,8 @@ public:
     void flush();
 
 private:
+    bool blend_in_place(const Surface& image, const RectF& dst, const RectF& src);
+
     Surface* target_;
     std::unique_ptr<GraphicsImpl> impl_;
     SmoothingMode smoothing_ = SmoothingMode::None;

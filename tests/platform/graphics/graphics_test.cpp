@@ -1,4 +1,8 @@
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/path.h"
+#include "platform/graphics/cairo_over.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +215,109 @@ TEST(Graphics, EmptySurfaceTakesDrawingCallsHarmlessly) {
     EXPECT_TRUE(g.draw_image(image, 0, 0));
     g.clear(0xFF000000);
     EXPECT_TRUE(empty.empty());
+}
+
+// A picture placed pixel on pixel skips Cairo: every placement and clip must
+// still give Cairo's OVER to the last bit, and nothing outside the clip.
+TEST(Graphics, PicturePlacedPixelOnPixelGivesCairosOver) {
+    struct Case {
+        const char* name;
+        float x, y;
+        std::optional<RectF> clip;
+        PointF translation;
+    };
+    const Case cases[] = {
+        {"unclipped", 3, 4, std::nullopt, {}},
+        {"clip across the picture", 3, 4, RectF{5, 5, 4, 10}, {}},
+        {"clip elsewhere", 3, 4, RectF{20, 0, 5, 5}, {}},
+        {"past the top left", -2, -1, std::nullopt, {}},
+        {"past the bottom right", 26, 17, std::nullopt, {}},
+        {"moved by the world transform", 1, 1, std::nullopt, {2, 3}},
+    };
+    Surface picture(7, 5);
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) picture.set_straight_pixel(x, y, (x == 0 ? 0u : next() >> 24) << 24 | (next() >> 8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface drawn(30, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) drawn.set_straight_pixel(x, y, next() | (y % 2 ? 0xFF000000u : 0x30000000u));
+        Surface expected = drawn;
+        {
+            Graphics g(drawn);
+            if (c.clip) g.set_clip(*c.clip);
+            g.translate(c.translation.x, c.translation.y);
+            EXPECT_TRUE(g.draw_image(picture, c.x, c.y));
+        }
+        cairo_over(expected, picture, c.x + c.translation.x, c.y + c.translation.y, c.clip);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+    }
+}
+
+// A rectangle's clip skips the path: it must clip as the rectangle's path
+// does, smoothed edges, flipped sides and a moved world included.
+TEST(Graphics, RectangleClipsAsItsPath) {
+    const RectF rects[] = {{2, 3, 10, 5}, {2.5f, 3.25f, 9.5f, 4.6f}, {14, 12, -9.3f, -6.2f}, {-4, -4, 8, 8}};
+    for (const RectF& r : rects) {
+        SCOPED_TRACE(r.x);
+        for (CombineMode mode : {CombineMode::Replace, CombineMode::Intersect}) {
+            Surface by_rect(20, 20), by_path(20, 20);
+            for (Surface* s : {&by_rect, &by_path}) {
+                Graphics g(*s);
+                g.set_smoothing_mode(SmoothingMode::AntiAlias);
+                g.translate(1.5f, 0);
+                g.set_clip(RectF{0, 0, 18, 15});
+                if (s == &by_rect) {
+                    g.set_clip(r, mode);
+                } else {
+                    Path path;
+                    path.add_rectangle(r);
+                    g.set_clip(path, mode);
+                }
+                g.fill_ellipse(SolidBrush{kRed}, {-2, -2, 22, 22});
+            }
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) ASSERT_EQ(by_rect.pixel(x, y), by_path.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+// Clearing to nothing within a rectangular clip skips Cairo: exactly the
+// clip's pixels (in the world the clip was set in) become clear.
+TEST(Graphics, ClearingToNothingClearsExactlyTheClip) {
+    struct Case {
+        const char* name;
+        std::optional<RectF> clip;
+        PointF translation;
+        PixelRect cleared;
+    };
+    const Case cases[] = {
+        {"no clip: all of it", std::nullopt, {}, {0, 0, 30, 20}},
+        {"a clip inside", RectF{3, 4, 10, 5}, {}, {3, 4, 10, 5}},
+        {"a clip past the edge", RectF{25, -5, 20, 10}, {}, {25, 0, 5, 5}},
+        {"a clip elsewhere", RectF{40, 40, 5, 5}, {}, {0, 0, 0, 0}},
+        {"a clip in a moved world", RectF{1, 1, 4, 4}, {2, 3}, {3, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(30, 20);
+        s.clear(0xFF336699);
+        {
+            Graphics g(s);
+            g.translate(c.translation.x, c.translation.y);
+            if (c.clip) g.set_clip(*c.clip);
+            g.clear(0);
+        }
+        const PixelRect& r = c.cleared;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                ASSERT_EQ(s.pixel(x, y), inside ? 0u : 0xFF336699u) << x << "," << y;
+            }
+    }
 }
 
 // A source part reaching past the picture reads only the picture's pixels

@@ -1,4 +1,5 @@
 #include "platform/graphics/blit.h"
+#include "platform/graphics/cairo_over.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/surface.h"
 
@@ -110,10 +111,7 @@ TEST(Blit, UnscaledBlendMatchesCairoOverForEveryRowLength) {
             for (int x = 0; x < width + 2; ++x) by_blit.set_straight_pixel(x, y, next() | 0x40000000u);
         by_cairo = by_blit;
         alpha_blend(by_blit, {1, 0, width, 3}, src, src.bounds(), 255, BlendAlpha::PerPixel);
-        {
-            Graphics g(by_cairo);
-            g.draw_image(src, 1, 0);
-        }
+        cairo_over(by_cairo, src, 1, 0);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < width + 2; ++x)
                 ASSERT_EQ(by_blit.pixel(x, y), by_cairo.pixel(x, y)) << "width " << width << " at " << x << "," << y;

@@ -545,10 +545,9 @@ namespace platform {
 namespace {
 
 // A present of a small changed area reaches the screen, and what it did not
-// send stays as the earlier present left it.
-TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
-    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    XvfbSession x;
+// send stays as the earlier present left it: through the memory the server
+// shares, or through the connection when it shares none.
+void changed_areas_show_and_the_rest_stays(XvfbSession& x) {
     Scene scene;
     int w = 0, h = 0;
     std::vector<uint32_t> shown;
@@ -581,6 +580,74 @@ TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
     EXPECT_EQ(at(100 + 40, 60 + 40), 0xFF0000FFu) << "an area not sent stays as it was";
 }
 
+TEST(Sdl2OnXvfb, APresentOfChangedAreasShowsThemAndKeepsTheRest) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    changed_areas_show_and_the_rest_stays(x);
+}
+
+TEST(Sdl2OnXvfb, WithoutSharedMemoryAPresentOfChangedAreasShowsThemAndKeepsTheRest) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    x.withhold_shared_memory();
+    changed_areas_show_and_the_rest_stays(x);
+}
+
+// Runs the UI loop while a watcher looks at the screen from outside it,
+// ending the loop once `shows` holds for what the screen shows (width and
+// height given) or after 30 s; whether it held.
+bool loop_until_screen(XvfbSession& x, const std::function<bool(const std::vector<uint32_t>&, int, int)>& shows) {
+    std::atomic<bool> shown = false;
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!shown && std::chrono::steady_clock::now() < deadline) {
+            int w = 0, h = 0;
+            const std::vector<uint32_t> screen = x.screen(w, h);
+            shown = shows(screen, w, h);
+            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        post_to_ui([] { post_quit(0); });
+    });
+    run_message_loop();
+    watcher.join();
+    return shown;
+}
+
+// One turn presents more than the shared memory holds: six bands of their
+// own colour, each in the memory's place of an earlier one. The server
+// must have read each band before the next takes its place, or the
+// screen shows a later band's colour where an earlier one belongs.
+TEST(Sdl2OnXvfb, PresentsBeyondTheSharedMemoryEachShowTheirOwnPixels) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    constexpr int bands = 6, band_w = 100, band_h = 400;  // 160 KB a band
+    ASSERT_TRUE(x.start(bands * band_w, band_h, false));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    WindowClass scene_class;
+    scene_class.name = "scene";
+    register_class(scene_class);
+    Scene scene;
+    const WindowId window = open_window(scene, {0, 0, bands * band_w, band_h}, false, false);
+    show_window(window, SW_SHOW);
+    auto colour = [](int band) { return 0xFF000000u | static_cast<uint32_t>(40 * band + 20) << 16 | 0x80u; };
+    Surface picture(bands * band_w, band_h);
+    for (int y = 0; y < band_h; ++y)
+        for (int px = 0; px < bands * band_w; ++px) picture.set_pixel(px, y, colour(px / band_w));
+    post_to_ui([&] {
+        for (int band = 0; band < bands; ++band) present_area(window, picture, {band * band_w, 0, band_w, band_h});
+    });
+    const bool all_shown = loop_until_screen(x, [&](const std::vector<uint32_t>& screen, int w, int h) {
+        bool every_band = w == bands * band_w && h == band_h;
+        for (int band = 0; every_band && band < bands; ++band)
+            for (int y : {0, band_h / 2, band_h - 1})
+                every_band = every_band && screen[static_cast<size_t>(y) * w + band * band_w + band_w / 2] == colour(band);
+        return every_band;
+    });
+    stop_window_system();
+    EXPECT_TRUE(all_shown) << "a band never showed its own colour";
+}
+
 // Presents made while a loop runs are held back until the loop has nothing
 // left to handle: then they show, though nothing else sends anything to the
 // X server and the loop goes on waiting.
@@ -604,19 +671,9 @@ TEST(Sdl2OnXvfb, WhatALoopsTurnPresentsShowsWhenTheLoopWaits) {
         present_area(scene.back, red, {0, 0, 10, 20});
         present_area(scene.back, red, {10, 0, 10, 20});
     });
-    std::atomic<bool> both_shown = false;
-    std::thread watcher([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!both_shown && std::chrono::steady_clock::now() < deadline) {
-            int sw = 0, sh = 0;
-            const std::vector<uint32_t> screen = x.screen(sw, sh);
-            both_shown = sw == kScreenW && screen[25 * sw + 25] == 0xFF00FF00u && screen[25 * sw + 35] == 0xFF00FF00u;
-            if (!both_shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        post_to_ui([] { post_quit(0); });
+    const bool both_shown = loop_until_screen(x, [](const std::vector<uint32_t>& screen, int w, int) {
+        return w == kScreenW && screen[25 * w + 25] == 0xFF00FF00u && screen[25 * w + 35] == 0xFF00FF00u;
     });
-    run_message_loop();
-    watcher.join();
     stop_window_system();
     EXPECT_TRUE(both_shown) << "what the turn presented never reached the screen";
 }

@@ -103,9 +103,10 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return false;
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-fbdir", dir_, "-screen", "0", screen,
-                       "-nolisten", "tcp", "-noreset", "-br", "+extension", "Composite"},
-                      fds[1]);
+        std::vector<std::string> arguments{"Xvfb", "-displayfd", std::to_string(fds[1]), "-fbdir", dir_, "-screen", "0",
+                                           screen, "-nolisten", "tcp", "-noreset", "-br", "+extension", "Composite"};
+        if (shared_memory_withheld_) arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+        xvfb_ = spawn(arguments, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -120,6 +121,9 @@ public:
         }
         return true;
     }
+
+    // The next start's server offers no shared memory for pictures (MIT-SHM).
+    void withhold_shared_memory() { shared_memory_withheld_ = true; }
 
     static bool window_manager_installed() { return command_ok("command -v openbox > /dev/null 2>&1"); }
 
@@ -220,6 +224,7 @@ private:
     pid_t xvfb_ = 0;
     pid_t compositor_ = 0;
     pid_t window_manager_ = 0;
+    bool shared_memory_withheld_ = false;
 };
 
 }  // namespace platform

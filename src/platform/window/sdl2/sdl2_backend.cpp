@@ -9,9 +9,12 @@
 #undef min
 #undef max
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +45,19 @@ struct NativeWindow {
     GC gc = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
+};
+
+// Pictures for the X server in memory it shares with us (MIT-SHM): it reads
+// them there instead of through the connection, where they cost a copy into
+// the kernel and one out of it each. The areas of successive presents lie
+// one after another; before the ring starts over, a round trip makes sure
+// the server has read every area it holds.
+struct SharedPixels {
+    static constexpr size_t capacity_bytes = 256 * 1024;
+    bool tried = false;
+    bool attached = false;
+    XShmSegmentInfo segment{};
+    size_t used_bytes = 0;
 };
 
 // Everything the backend keeps, in one place.
@@ -86,6 +102,7 @@ struct Sdl2State {
         int64_t at_ms = 0;
     };
     std::optional<Waited> waited;
+    SharedPixels shared;  // on SDL's connection
 };
 
 // How long a quiet wait's finding holds: the longest a turn keeps input waiting.
@@ -218,6 +235,12 @@ public:
         for (auto& [id, w] : state_.windows) {
             if (w.gc) XFreeGC(state_.sdl_display, w.gc);
             SDL_DestroyWindow(w.window);
+        }
+        if (state_.shared.attached) {
+            XShmDetach(state_.sdl_display, &state_.shared.segment);
+            XSync(state_.sdl_display, False);
+            shmdt(state_.shared.segment.shmaddr);
+            state_.shared = {};
         }
         state_.windows.clear();
         for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
@@ -442,10 +465,12 @@ public:
     }
 
     // A part of a w x h ARGB picture to the window, without waiting for the
-    // server: Xlib has copied the pixels when this returns. SDL's connection
-    // keeps them in order with its own requests.
+    // server: its pixels are copied (to the shared memory or into the
+    // connection) when this returns. SDL's connection keeps them in order
+    // with its own requests.
     void put_pixels(NativeWindow& w, uint32_t* pixels, int width, int height, int from_x, int from_y, int to_x,
                     int to_y, int area_w, int area_h) {
+        if (put_shared(w, pixels, width, from_x, from_y, to_x, to_y, area_w, area_h)) return;
         XImage* image = XCreateImage(state_.sdl_display, w.visual, static_cast<unsigned>(w.depth), ZPixmap, 0,
                                      reinterpret_cast<char*>(pixels), static_cast<unsigned>(width),
                                      static_cast<unsigned>(height), 32, width * 4);
@@ -455,6 +480,75 @@ public:
         image->data = nullptr;  // the pixels stay their owner's
         XDestroyImage(image);
     }
+
+    // Through the shared memory, when the server takes it and the area fits;
+    // false otherwise.
+    bool put_shared(NativeWindow& w, const uint32_t* pixels, int width, int from_x, int from_y, int to_x, int to_y,
+                    int area_w, int area_h) {
+        SharedPixels& shared = state_.shared;
+        const size_t bytes = static_cast<size_t>(area_w) * static_cast<size_t>(area_h) * 4;
+        if (bytes > SharedPixels::capacity_bytes || !share_pixels()) return false;
+        if (shared.used_bytes + bytes > SharedPixels::capacity_bytes) {
+            XSync(state_.sdl_display, False);  // the server has read all it holds: it starts over
+            shared.used_bytes = 0;
+        }
+        char* area = shared.segment.shmaddr + shared.used_bytes;
+        for (int y = 0; y < area_h; ++y)
+            std::memcpy(area + static_cast<size_t>(y) * area_w * 4,
+                        pixels + static_cast<size_t>(from_y + y) * width + from_x, static_cast<size_t>(area_w) * 4);
+        XImage* image = XShmCreateImage(state_.sdl_display, w.visual, static_cast<unsigned>(w.depth), ZPixmap, area,
+                                        &shared.segment, static_cast<unsigned>(area_w), static_cast<unsigned>(area_h));
+        if (!image) return false;
+        XShmPutImage(state_.sdl_display, w.xwindow, w.gc, image, 0, 0, to_x, to_y, static_cast<unsigned>(area_w),
+                     static_cast<unsigned>(area_h), False);
+        image->data = nullptr;  // the segment's, not the image's
+        XDestroyImage(image);
+        shared.used_bytes += bytes;
+        return true;
+    }
+
+    // Makes the shared memory at the first present that could use it; false
+    // when the server has no MIT-SHM or cannot reach our memory (another
+    // host, say: the attach then fails).
+    bool share_pixels() {
+        SharedPixels& shared = state_.shared;
+        if (shared.tried) return shared.attached;
+        shared.tried = true;
+        Display* display = state_.sdl_display;
+        if (!XShmQueryExtension(display)) return false;
+        const int id = shmget(IPC_PRIVATE, SharedPixels::capacity_bytes, IPC_CREAT | 0600);
+        if (id < 0) return false;
+        void* memory = shmat(id, nullptr, 0);
+        if (memory == reinterpret_cast<void*>(-1)) {
+            shmctl(id, IPC_RMID, nullptr);
+            return false;
+        }
+        shared.segment.shmid = id;
+        shared.segment.shmaddr = static_cast<char*>(memory);
+        shared.segment.readOnly = True;
+        // A failed attach comes back as an error: caught here, not logged.
+        XSync(display, False);
+        attach_failed = false;
+        const XErrorHandler previous = XSetErrorHandler(note_attach_failure);
+        XShmAttach(display, &shared.segment);
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        // Gone once both sides let go of it, however the process ends.
+        shmctl(id, IPC_RMID, nullptr);
+        if (attach_failed) {
+            shmdt(memory);
+            shared.segment = {};
+            return false;
+        }
+        shared.attached = true;
+        return true;
+    }
+
+    static int note_attach_failure(Display*, XErrorEvent*) {
+        attach_failed = true;
+        return 0;
+    }
+    static inline thread_local bool attach_failed = false;
 
     // The grab is made on our own connection: SDL releases grabs on its own
     // one as the pointer crosses windows. While it holds, pointer events come
