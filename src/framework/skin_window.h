@@ -154,6 +154,11 @@ public:
     void track_mouse_leave();
 
     void make_buffers();
+    // While nothing shows the window: its composed buffer and backdrop go,
+    // and nothing draws into it until take_buffers_back makes them again.
+    void free_buffers();
+    // Makes the buffers again, when they were freed, and composes the widgets.
+    void take_buffers_back();
     Rect measure_title();
     void set_show_icon(bool show);
     void paint_chrome(BackBuffer& target);

@@ -50,6 +50,16 @@ void SkinWindow::make_buffers() {
     repaint_widgets();
 }
 
+void SkinWindow::free_buffers() {
+    free_back_buffer(composed_);
+    backdrop_.clear();
+    changed_ = {};
+}
+
+void SkinWindow::take_buffers_back() {
+    if (composed_.empty()) make_buffers();
+}
+
 void SkinWindow::paint_frame(BackBuffer& target) {
     paint_chrome(target);
     paint_caption_buttons(target.graphics.get());
