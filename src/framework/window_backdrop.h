@@ -8,6 +8,7 @@
 
 #include "platform/graphics/surface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -29,7 +30,7 @@ public:
     void restore(platform::Surface& to, const platform::PixelRect& area) const;
     // The kept chrome's pixel; 0 outside it.
     uint32_t pixel(int32_t x, int32_t y) const;
-    // Bytes held, for the record of what a window keeps.
+    // The bytes of pixels kept.
     size_t kept_bytes() const;
 
 private:
