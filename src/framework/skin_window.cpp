@@ -114,7 +114,7 @@ void SkinWindow::destroy() {
     unlink_handle(handle);
     unregister_handle(handle);
     free_back_buffer(composed_);
-    free_back_buffer(background_);
+    backdrop_.clear();
     background_picture_.reset();
     free_text_style(title_style_);
     clear_window_props(window);

@@ -1,6 +1,6 @@
 // SkinWindow: the frameless top-level window of the toolkit and the host of
-// every widget. It owns the platform window, two back buffers (composed: what
-// the screen shows; background: the chrome alone, for widgets to restore
+// every widget. It owns the platform window, its back buffer (composed: what
+// the screen shows), the backdrop (the chrome alone, for widgets to restore
 // from), its chrome (background colour or picture, glow border, title, caption
 // buttons) and its show and hide transitions. The application attaches its
 // behaviour through hooks instead of deriving.
@@ -21,6 +21,7 @@
 #include "framework/window_transition.h"
 #include "framework/value_records.h"
 #include "framework/wide_text.h"
+#include "framework/window_backdrop.h"
 
 #include <cstdint>
 #include <functional>
@@ -153,6 +154,11 @@ public:
     void track_mouse_leave();
 
     void make_buffers();
+    // While nothing shows the window: its composed buffer and backdrop go,
+    // and nothing draws into it until take_buffers_back makes them again.
+    void free_buffers();
+    // Makes the buffers again, when they were freed, and composes the widgets.
+    void take_buffers_back();
     Rect measure_title();
     void set_show_icon(bool show);
     void paint_chrome(BackBuffer& target);
@@ -170,7 +176,12 @@ public:
     void note_changed(const Rect& area);
 
     BackBuffer& composed_buffer() { return composed_; }
-    BackBuffer& background_buffer() { return background_; }
+    // Puts the chrome back under `area` of the composed buffer, within its
+    // blit clip: what the widgets there are composed over.
+    void restore_background(const Rect& area);
+    // The chrome's pixel as restoring puts it back.
+    uint32_t background_pixel(int32_t x, int32_t y) const { return backdrop_.pixel(x, y); }
+    const WindowBackdrop& backdrop() const { return backdrop_; }
     const std::vector<CaptionButton>& caption_buttons() const { return caption_buttons_; }
     int32_t opacity() const { return opacity_; }
     int32_t frame_inset() const { return frame_inset_; }
@@ -195,7 +206,7 @@ private:
     int32_t window_ = 0;
     Rect window_rect_;
     BackBuffer composed_;
-    BackBuffer background_;
+    WindowBackdrop backdrop_;
     ChangedAreas changed_;  // in composed_ since the last present
     ImagePtr background_picture_;
     ColourValue background_colour_ = 0;

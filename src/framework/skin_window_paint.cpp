@@ -28,11 +28,11 @@ PixelRect pixel(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
 // Restores `r` whole. The blit clip keeps widgets inside the frame, but the
 // caption buttons reach into the border, and what they drew there must go too.
-void copy_area(BackBuffer& to, const BackBuffer& from, const Rect& r) {
-    if (!to.surface || !from.surface) return;
+void restore_whole(BackBuffer& to, const WindowBackdrop& from, const Rect& r) {
+    if (!to.surface) return;
     const std::optional<PixelRect> clip = to.surface->blit_clip();
     to.surface->set_blit_clip(std::nullopt);
-    platform::copy_pixels(*to.surface, r.x, r.y, r.w, r.h, *from.surface, r.x, r.y);
+    from.restore(*to.surface, pixel(r));
     to.surface->set_blit_clip(clip);
 }
 
@@ -41,16 +41,23 @@ void copy_area(BackBuffer& to, const BackBuffer& from, const Rect& r) {
 void SkinWindow::make_buffers() {
     remake_back_buffer(composed_, window_rect_.w, window_rect_.h);
     note_changed({0, 0, window_rect_.w, window_rect_.h});
-    remake_back_buffer(background_, window_rect_.w, window_rect_.h);
-    // The composed buffer is the chrome plus the caption buttons: paint the
-    // chrome once and copy it rather than painting it twice.
-    paint_chrome(background_);
-    if (composed_.surface) {
-        copy_area(composed_, background_, {0, 0, window_rect_.w, window_rect_.h});
-        composed_.surface->set_blit_clip(background_.surface->blit_clip());
-    }
+    // The composed buffer is the chrome plus the caption buttons: the chrome
+    // is painted there and the backdrop keeps what restoring needs of it.
+    paint_chrome(composed_);
+    if (composed_.surface) backdrop_.keep(*composed_.surface);
+    else backdrop_.clear();
     paint_caption_buttons(composed_.graphics.get());
     repaint_widgets();
+}
+
+void SkinWindow::free_buffers() {
+    free_back_buffer(composed_);
+    backdrop_.clear();
+    changed_ = {};
+}
+
+void SkinWindow::take_buffers_back() {
+    if (composed_.empty()) make_buffers();
 }
 
 void SkinWindow::paint_frame(BackBuffer& target) {
@@ -76,6 +83,10 @@ void SkinWindow::present(std::optional<Rect> rect) {
         return;
     }
     for (const platform::PixelRect& area : areas) platform::present_area(window_, *composed_.surface, area);
+}
+
+void SkinWindow::restore_background(const Rect& area) {
+    if (composed_.surface) backdrop_.restore(*composed_.surface, pixel(area));
 }
 
 void SkinWindow::note_changed(const Rect& area) {
@@ -196,7 +207,7 @@ void SkinWindow::paint_caption_buttons(platform::Graphics* graphics, std::option
         platform::Graphics* g = graphics ? graphics : composed_.graphics.get();
         if (!g) return;
         if (&g->target() == composed_.surface.get()) {
-            if (copy_background) copy_area(composed_, background_, caption_area_);
+            if (copy_background) restore_whole(composed_, backdrop_, caption_area_);
             note_changed(caption_area_);
         }
         for (const CaptionButton& b : caption_buttons_)
@@ -215,7 +226,7 @@ void SkinWindow::paint_caption_buttons(platform::Graphics* graphics, std::option
     }
     platform::Graphics* g = graphics ? graphics : composed_.graphics.get();
     if (!g) return;
-    if (copy_background) copy_area(composed_, background_, b.rect);
+    if (copy_background) restore_whole(composed_, backdrop_, b.rect);
     if (&g->target() == composed_.surface.get()) note_changed(b.rect);
     draw_image_alpha(caption_picture(b.type, b.state), g,
                      {.dst_x = float(b.rect.x), .dst_y = float(b.rect.y), .dst_w = float(b.rect.w),
@@ -230,7 +241,7 @@ void SkinWindow::fade_caption_button(int32_t number, uint32_t timer_id) {
     CaptionButton& b = caption_buttons_[static_cast<size_t>(number - 1)];
     CaptionButton before = b;
     bool ended = step_caption_fade(b);
-    copy_area(composed_, background_, b.rect);
+    restore_whole(composed_, backdrop_, b.rect);
     ImageAlphaArgs area{.dst_x = float(b.rect.x), .dst_y = float(b.rect.y), .dst_w = float(b.rect.w),
                         .dst_h = float(b.rect.h), .src_x = 0.f, .src_y = 0.f, .src_w = float(b.rect.w),
                         .src_h = float(b.rect.h)};

@@ -108,6 +108,6 @@ void StartupSplash::on_timer(const TimerEvent& event) {
 void StartupSplash::on_destroy() {
     for (TextStyle& style : text_styles_) free_text_style(style);
     gif_.reset();
-    gif_bytes_.clear();
+    gif_bytes_ = std::string();  // clear() would keep the 300 KB for the rest of the run
     stop_timer(timer_key);
 }

@@ -73,6 +73,7 @@ bool TrayMenu::create() {
             add_item({}, {}, MenuItemStyle::Separator);
     }
     build_button_row();
+    set_window_aside(window_);  // made closed: it keeps no pictures until it opens
     return true;
 }
 
@@ -138,6 +139,7 @@ void TrayMenu::popup_at_cursor() {
     const Point at =
         tray_panel_position({pointer.x, pointer.y}, menu_width_, items_height_, {screen.x, screen.y, screen.w, screen.h});
     window_.move_resize(at.x, at.y, menu_width_, panel_height());
+    window_.take_buffers_back();  // a change of size made them already
     window_.topmost(true);
     window_.visible(true);
     window_.redraw();
@@ -145,7 +147,10 @@ void TrayMenu::popup_at_cursor() {
     platform::raise_window(window_.hwnd());
 }
 
-void TrayMenu::hide() { window_.visible(false); }
+void TrayMenu::hide() {
+    window_.visible(false);
+    set_window_aside(window_);
+}
 
 void TrayMenu::set_item_handler(EventCallback handler) {
     for (int32_t n = 1; n <= item_count(); ++n) button(n)->set_event_callback(handler);

@@ -66,8 +66,7 @@ void compose_area(int32_t window, const Rect& area, Handle skip) {
         if (shown_within(cursor, area)) paint_if_set_aside(cursor);
     BackBuffer& composed = host->composed_buffer();
     host->note_changed(area);
-    if (const BackBuffer& background = host->background_buffer(); background.surface)
-        platform::copy_pixels(*composed.surface, area.x, area.y, area.w, area.h, *background.surface, area.x, area.y);
+    host->restore_background(area);
     int32_t skip_depth = -1;
     for (Handle cursor = host->handle(); next_in_depth_list(cursor) && cursor > 0;) {
         if (cursor == skip) {

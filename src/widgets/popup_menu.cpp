@@ -32,9 +32,12 @@ const SkinButton* PopupMenu::button(int32_t n) const {
     return &item_buttons_[static_cast<size_t>(n - 1)];
 }
 
+// A closed menu keeps no pictures: the program's menus are closed nearly
+// all the time, and their item buttons' pictures would add up to a megabyte.
 void PopupMenu::hide() {
     hide_all();
     window_.visible(false);
+    set_window_aside(window_);
 }
 
 void PopupMenu::hide_all() {
@@ -57,6 +60,7 @@ bool PopupMenu::create() {
     if (!window_.create(options)) return false;
     window_.set_layered(true);
     window_.refresh_all();
+    set_window_aside(window_);
     items_.clear();
     windows_.push_back({static_cast<int32_t>(windows_.size()) + 1, window_.hwnd()});
     window_index_ = static_cast<int32_t>(windows_.size());
@@ -82,6 +86,7 @@ bool PopupMenu::add_item(std::string_view text, std::optional<ARGB> text_colour,
     if (item_buttons_.size() < items_.size()) item_buttons_.emplace_back();
     button(item_count())->create(window_.handle(), place, make_wide_text(text), look);
     layout();
+    if (!window_.visible()) set_window_aside(window_);
     return true;
 }
 
@@ -109,6 +114,7 @@ void PopupMenu::popup() {
     const platform::PixelRect screen = platform::screen_bounds();
     const Point at = menu_position({pointer.x, pointer.y}, width_, height_, {screen.x, screen.y, screen.w, screen.h});
     window_.move_resize(at.x, at.y, std::nullopt, height_);
+    window_.take_buffers_back();  // a change of size made them already
     window_.topmost(true);
     window_.visible(true);
     // A layered window shows what it presents; present the items now.

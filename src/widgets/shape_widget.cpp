@@ -12,8 +12,24 @@ bool ShapeWidget::create(Handle parent, const Rect& rect, ARGB colour, ShapeStyl
     style_ = style;
     dash_style_ = dash_style;
     radius_or_width_ = radius_or_width.value_or(1);
+    fit_back_buffer();
     repaint();
     return attached;
+}
+
+// A clear colour draws nothing at all: a bar that only holds buttons keeps no
+// picture as large as itself.
+void ShapeWidget::fit_back_buffer() {
+    BackBuffer& buffer = widget.back_buffer;
+    if ((colour_ >> 24) == 0) {
+        free_back_buffer(buffer);
+        widget.source = nullptr;
+        return;
+    }
+    if (buffer.empty() && !buffer.set_aside) {
+        buffer = make_back_buffer(width(), height());
+        widget.source = buffer.surface.get();
+    }
 }
 
 void ShapeWidget::paint(platform::Graphics& graphics) {

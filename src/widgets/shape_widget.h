@@ -1,7 +1,7 @@
 // ShapeWidget: a plain shape in one colour, for the bars, separator lines
 // and panels of windows: a filled or rounded rectangle, a capsule, a solid
 // or dashed horizontal line, or a polygon outline. It has no text and never
-// takes the focus. UI thread only.
+// takes the focus; in a clear colour it keeps no picture. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,12 @@ public:
 
 protected:
     void paint(platform::Graphics& graphics) override;
+    void on_resized() override { fit_back_buffer(); }
     void on_destroy() override;
 
 private:
+    void fit_back_buffer();
+
     ARGB colour_ = 0;
     ShapeStyle style_ = ShapeStyle::RoundRect;
     int32_t radius_or_width_ = 1;

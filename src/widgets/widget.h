@@ -43,6 +43,8 @@
 #include <string_view>
 #include <vector>
 
+class SkinWindow;
+
 // The application's callback: (host window, widget handle, code, a1..a5);
 // its answer goes back to fire_event's caller.
 using EventCallback = std::function<int32_t(int32_t host, Handle widget, NotifyCode code, int32_t a1, int32_t a2,
@@ -244,6 +246,7 @@ private:
     friend int32_t alpha_of(Handle handle);
     friend const FlatPicture* flat_picture_of(Handle handle);
     friend void paint_if_set_aside(Handle handle);
+    friend void set_window_aside(SkinWindow& window);
 
     bool handle_input(WidgetEvent event, int32_t a1);
     void handle_destroy();
@@ -277,5 +280,8 @@ const platform::Surface* source_dc_of(Handle handle);
 const FlatPicture* flat_picture_of(Handle handle);
 // Paints the buffer the widget let go while hidden, before it is blended.
 void paint_if_set_aside(Handle handle);
+// A window that nothing shows (a closed menu) lets its buffers and those of
+// its widgets go; SkinWindow::take_buffers_back paints them all anew.
+void set_window_aside(SkinWindow& window);
 // 255 - transparency; 0 for 0 or a stale handle.
 int32_t alpha_of(Handle handle);

@@ -66,6 +66,12 @@ void paint_if_set_aside(Handle handle) {
     w->paint_buffer();
 }
 
+void set_window_aside(SkinWindow& window) {
+    for (Handle cursor = window.handle(); next_in_depth_list(cursor) && host_hwnd_of(cursor) == window.hwnd();)
+        if (Widget* w = widget_of(cursor)) w->set_buffer_aside();
+    window.free_buffers();
+}
+
 void Widget::repaint(bool force_present, bool no_present) {
     if (!widget.created) return;
     const bool shown = is_visible();

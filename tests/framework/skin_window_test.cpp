@@ -141,6 +141,39 @@ TEST_F(SkinWindowTest, PictureBackgroundStretchesAndSetsTheThemeColour) {
     EXPECT_EQ(shown_pixel(200, 100) & 0x00FFFFFF, 0x00FFFFFFu);
 }
 
+// What the widgets are composed over is the chrome as painted, pixel for
+// pixel; a plain background keeps only its band (the title's rows
+// included), not a second picture as large as the window.
+TEST_F(SkinWindowTest, TheBackdropRestoresTheChromeAsPaintedAndAPlainOneKeepsItsBand) {
+    init_fonts();
+    Surface gradient(2, 2);
+    gradient.set_pixel(0, 0, 0xFFFF0000u);
+    gradient.set_pixel(1, 1, 0xFF0000FFu);
+    struct Case {
+        const char* name;
+        SkinWindowOptions options;
+        size_t kept_per_mille;  // of a picture as large as the window, at most
+    };
+    const Case cases[] = {
+        {"framed colour", {.style = 0, .background_colour = 0x0000FF, .hide_title = true, .frame = 1}, 100},
+        {"veiled colour", {.style = 0, .background_colour = 0xFFFFFF, .hide_title = true, .frame = 0}, 100},
+        {"colour under a title", {.title = WideText::from_utf16(u"Player"), .style = 0, .background_colour = 0x503020,
+                                  .frame = 1}, 500},
+        {"picture", {.style = 0, .picture_bytes = image_to_bytes(&gradient), .hide_title = true, .frame = 1}, 1000},
+    };
+    for (const Case& c : cases) {
+        open(c.options);
+        const Surface& composed = *window.composed_buffer().surface;
+        int differing = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x) differing += composed.pixel(x, y) != window.background_pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+        const size_t whole = static_cast<size_t>(window.width()) * window.height() * 4;
+        EXPECT_LE(window.backdrop().kept_bytes(), whole * c.kept_per_mille / 1000) << c.name;
+        window.destroy();
+    }
+}
+
 TEST_F(SkinWindowTest, LayeredPresentCarriesOpacityAndPushesTheWholeBuffer) {
     open({.background_colour = 0x00FF00});
     window.set_opacity(128);

@@ -214,7 +214,13 @@ TEST_F(TrayPanel, TrayClicksRestoreTheWindowOrOpenThePanel) {
     EXPECT_EQ(tray_menu.window().x(), 706);
 }
 
+// The panel keeps no picture while closed and looks the same each time it opens.
 TEST_F(TrayPanel, GoldenAtRestAndHovered) {
+    EXPECT_TRUE(tray_menu.window().composed_buffer().empty());
+    open_at(600, 400);
+    EXPECT_TRUE(matches_golden("shell", "tray_panel", *tray_menu.window().composed_buffer().surface));
+    tray_menu.hide();
+    EXPECT_TRUE(tray_menu.window().composed_buffer().empty());
     open_at(600, 400);
     EXPECT_TRUE(matches_golden("shell", "tray_panel", *tray_menu.window().composed_buffer().surface));
     const Rect item = tray_menu.item_button(4)->rect();

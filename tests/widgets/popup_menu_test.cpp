@@ -138,6 +138,48 @@ TEST_F(PopupMenuTest, LabelAfterTheHandlerStillReports) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+// A closed menu keeps no pictures, its items' included, and shows the same
+// pixels when it opens again, with what changed while it was closed.
+TEST_F(PopupMenuTest, AClosedMenuKeepsNoPicturesAndShowsTheSameOnceOpenAgain) {
+    const auto holds_pictures = [&] {
+        int held = menu.window().composed_buffer().empty() ? 0 : 1;
+        for (int32_t n = 1; n <= menu.item_count(); ++n) held += source_dc_of(menu.item_handle(n)) != nullptr;
+        return held;
+    };
+    const auto open_and_show = [&] {
+        screen->move_pointer(300, 300);
+        platform::pump_pending();
+        menu.popup();
+        platform::pump_pending();
+        const platform::Surface* shown = screen->window_picture(menu.window_hwnd());
+        return shown ? *shown : platform::Surface();
+    };
+    const auto same = [](const platform::Surface& a, const platform::Surface& b) {
+        if (a.width() != b.width() || a.height() != b.height() || a.empty()) return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        return true;
+    };
+    EXPECT_EQ(holds_pictures(), 0);  // made closed
+    menu.set_item_icon(2, solid_png(16, 16, 0xFF00A0FF));
+
+    const platform::Surface first = open_and_show();
+    EXPECT_GT(holds_pictures(), 1);
+    EXPECT_EQ(first.pixel(22, item_at(2) + 4), 0xFF00A0FFu);  // the icon, 8 pixels into the item
+    menu.hide();
+    EXPECT_EQ(holds_pictures(), 0);
+    EXPECT_TRUE(same(open_and_show(), first));
+
+    menu.hide();
+    menu.set_item_text(3, WideText::from_utf16(u"播放"));
+    const platform::Surface renamed = open_and_show();
+    EXPECT_FALSE(same(renamed, first));
+    menu.hide();
+    EXPECT_EQ(holds_pictures(), 0);
+    EXPECT_TRUE(same(open_and_show(), renamed));
+}
+
 TEST_F(PopupMenuTest, ItemCountIsBounded) {
     PopupMenu full;
     ASSERT_TRUE(full.create());

@@ -65,6 +65,27 @@ TEST_F(ShapeWidgetTest, RadiusDefaultsToOneAndASecondCreateOnlyChangesTheLook) {
     EXPECT_EQ(composed_pixel(30, 30), 0xFF0000FFu);
 }
 
+// A bar in a clear colour only holds other widgets: it keeps no picture, not
+// even after a resize, and the window shows what lies under it.
+TEST_F(ShapeWidgetTest, AClearShapeKeepsNoPictureAndLeavesTheWindowAsItWas) {
+    ShapeWidget bar;
+    ASSERT_TRUE(bar.create(window.handle(), {20, 20, 200, 40}, 0x00FFFFFF, ShapeStyle::FilledRect));
+    EXPECT_EQ(bar.back_buffer_dc(), nullptr);
+    EXPECT_EQ(composed_pixel(60, 40), background_pixel(60, 40));
+    bar.move_resize(std::nullopt, std::nullopt, 300, 50);
+    EXPECT_EQ(bar.back_buffer_dc(), nullptr);
+
+    bar.create(window.handle(), {}, orange, ShapeStyle::FilledRect);
+    ASSERT_NE(bar.back_buffer_dc(), nullptr);
+    EXPECT_EQ(own_pixel(bar, 150, 25), orange);
+    EXPECT_EQ(composed_pixel(170, 45), orange);
+
+    bar.create(window.handle(), {}, 0, ShapeStyle::FilledRect);
+    EXPECT_EQ(bar.back_buffer_dc(), nullptr);
+    bar.invalidate();
+    EXPECT_EQ(composed_pixel(170, 45), background_pixel(170, 45));
+}
+
 TEST_F(ShapeWidgetTest, DestroyClearsTheLookButKeepsWidthAndPoints) {
     ShapeWidget shape;
     shape.create(window.handle(), {20, 20, 40, 40}, orange, ShapeStyle::Polygon, 2, 3, {{1, 1}, {30, 30}, {1, 30}});

@@ -57,7 +57,7 @@ protected:
     }
 
     uint32_t composed_pixel(int x, int y) { return window.composed_buffer().surface->pixel(x, y); }
-    uint32_t background_pixel(int x, int y) { return window.background_buffer().surface->pixel(x, y); }
+    uint32_t background_pixel(int x, int y) { return window.background_pixel(x, y); }
     // What the screen shows of the window at a window point.
     uint32_t shown_pixel(int x, int y) {
         const platform::Surface* picture = screen->window_picture(window.hwnd());
