@@ -217,7 +217,7 @@ void SpectrumPanel::draw_bar(platform::Graphics& g, const Rect& rect) {
 void SpectrumPanel::draw_wave_or_bar(platform::Graphics& g, const Rect& rect) {
     switch (static_cast<SpectrumMode>(mode_)) {
         case SpectrumMode::Spectrum:
-            if (rect.h - 3 > 1) fill_bar(g, Rect{rect.x, rect.y, rect.w, rect.h - 3}, bar_colour_);
+            draw_bar(g, rect);
             break;
         case SpectrumMode::Oscilloscope:
             if (running_) draw_oscilloscope(g);

@@ -90,7 +90,7 @@ public:
     int32_t mode() const { return mode_; }
     // One bar in Spectrum mode, the oscilloscope in mode 2, the track levels in mode 3.
     void draw_wave_or_bar(platform::Graphics& graphics, const Rect& rect);
-    // The Spectrum mode's bar in rect, as draw_wave_or_bar draws it.
+    // The Spectrum mode's bar in rect, from the pictures drawn once per height.
     void draw_bar(platform::Graphics& graphics, const Rect& rect);
     void set_bar_colour(ARGB colour) { bar_colour_ = colour; }
     void draw_peak_cap(platform::Graphics& graphics, Point point);

@@ -143,7 +143,11 @@ TEST_F(SpectrumPanelTest, BarsAreTheGradientRoundRectanglesOfTheirPlaces) {
             fill_rect(graphics, pack_argb(255, 40, 80, 120), 0, 0, 299, 45);
         }
         panel.draw_bar(g, c.bar);
-        panel.draw_wave_or_bar(reference, c.bar);
+        // The gradient round rectangle each bar used to be filled as.
+        if (const int32_t height = c.bar.h - 3; height > 1)
+            fill_gradient_round_rect(&reference, Rect{c.bar.x, c.bar.y, c.bar.w, height}, c.colour,
+                                     pack_argb(150, 255, 255, 255), platform::LinearGradientMode::Vertical, c.bar.x,
+                                     c.bar.y, c.bar.w, height, 3);
         g.flush();
         reference.flush();
         for (int y = 0; y < 45; ++y)
