@@ -964,8 +964,6 @@ private:
 
 std::unique_ptr<WindowBackend> make_sdl2_backend() { return std::make_unique<Sdl2Backend>(); }
 
-void prepare_sdl2_backend() {
-    static const bool prepared [[maybe_unused]] = start_sdl(0);
-}
+void prepare_sdl2_backend() { start_sdl(0); }
 
 }  // namespace platform

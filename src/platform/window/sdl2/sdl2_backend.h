@@ -32,7 +32,7 @@ std::unique_ptr<WindowBackend> make_sdl2_backend();
 // Has SDL open the library it opens when it starts (libdbus) and connect to
 // the session bus, ahead of the backend's start. For the start of the program,
 // before its other threads run: while a library is being opened, no other
-// thread opens one or starts. Later calls do nothing.
+// thread opens one or starts. SDL keeps what an earlier call opened.
 void prepare_sdl2_backend();
 
 // The virtual key of an SDL key code (SDL_Keycode); 0 when it has none.
