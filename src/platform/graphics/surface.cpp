@@ -6,6 +6,9 @@
 #include <new>
 #include <utility>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace platform {
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
@@ -34,20 +37,58 @@ uint32_t unpremultiply(uint32_t pm) {
            scale(pm & 255);
 }
 
-void Surface::FreePixels::operator()(uint32_t* pixels) const { std::free(pixels); }
+namespace {
+
+constexpr size_t huge_page_bytes = size_t{2} << 20;
+
+// Whole pages only: a huge page past the end would make the whole 2 MiB resident.
+size_t mapped_size(size_t bytes) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+// Whole-window buffers are written in full as soon as they are made, and
+// each fresh 4 KiB page costs a fault: a 2.5 MB buffer took 8-20 ms of the
+// way to the first window. Such buffers start on a huge-page boundary and
+// ask for huge pages, which fault in 2 MiB at a time; smaller ones stay on
+// the heap. Zeroed either way.
+uint32_t* allocate_pixels(size_t bytes) {
+    if (bytes < huge_page_bytes) return static_cast<uint32_t*>(std::calloc(bytes, 1));
+    const size_t size = mapped_size(bytes);
+    void* mapped = mmap(nullptr, size + huge_page_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + huge_page_bytes - 1) & ~(huge_page_bytes - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (const uintptr_t slack = start + huge_page_bytes - aligned; slack > 0)
+        munmap(reinterpret_cast<void*>(aligned + size), slack);
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // a hint: without huge pages, small ones
+    return reinterpret_cast<uint32_t*>(aligned);
+}
+
+}  // namespace
+
+void Surface::FreePixels::operator()(uint32_t* pixels) const {
+    if (bytes < huge_page_bytes)
+        std::free(pixels);
+    else
+        munmap(pixels, mapped_size(bytes));
+}
 
 Surface::Surface(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
     if (count() == 0) return;
-    pixels_.reset(static_cast<uint32_t*>(std::calloc(count(), sizeof(uint32_t))));
+    const size_t bytes = count() * sizeof(uint32_t);
+    pixels_ = {allocate_pixels(bytes), FreePixels{bytes}};
     if (!pixels_) throw std::bad_alloc();
 }
 
 Surface::Surface(const Surface& other) : width_(other.width_), height_(other.height_), blit_clip_(other.blit_clip_) {
     if (count() == 0) return;
-    pixels_.reset(static_cast<uint32_t*>(std::malloc(count() * sizeof(uint32_t))));
+    const size_t bytes = count() * sizeof(uint32_t);
+    pixels_ = {allocate_pixels(bytes), FreePixels{bytes}};
     if (!pixels_) throw std::bad_alloc();
-    std::memcpy(pixels_.get(), other.pixels_.get(), count() * sizeof(uint32_t));
+    std::memcpy(pixels_.get(), other.pixels_.get(), bytes);
 }
 
 Surface& Surface::operator=(const Surface& other) {

@@ -55,6 +55,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     struct FreePixels {
+        size_t bytes;  // how the pixels were allocated depends on their size
         void operator()(uint32_t* pixels) const;
     };
     size_t count() const { return static_cast<size_t>(width_) * height_; }

@@ -68,6 +68,34 @@ TEST(Surface, ZeroAndNegativeSizesAreEmpty) {
     EXPECT_EQ(Surface(-3, 5).width(), 0);
 }
 
+// Sizes about the 2 MiB line, where buffers leave the heap for mappings of
+// their own: each starts zeroed, takes writes to its last pixel, copies
+// (also moved and assigned) and goes without a fault the sanitizers see.
+TEST(Surface, SmallAndWholeWindowSizesStartClearAndCopy) {
+    struct Case {
+        int w, h;
+        bool on_huge_page_boundary;
+    };
+    for (const Case c : {Case{64, 64, false}, Case{1024, 511, false}, Case{1024, 512, true}, Case{1001, 641, true},
+                         Case{4000, 3000, true}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Surface s(c.w, c.h);
+        ASSERT_EQ(s.width(), c.w);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(s.data()) % (uintptr_t{2} << 20) == 0, c.on_huge_page_boundary);
+        for (int y : {0, c.h / 2, c.h - 1})
+            for (int x : {0, c.w / 2, c.w - 1}) EXPECT_EQ(s.pixel(x, y), 0u);
+        s.set_pixel(c.w - 1, c.h - 1, 0xFF112233);
+        s.set_pixel(0, 0, 0x80402010);
+        Surface copy(s);
+        EXPECT_EQ(copy.pixel(c.w - 1, c.h - 1), 0xFF112233u);
+        EXPECT_EQ(copy.pixel(0, 0), 0x80402010u);
+        Surface moved(std::move(copy));
+        EXPECT_EQ(moved.pixel(c.w - 1, c.h - 1), 0xFF112233u);
+        moved = s;
+        EXPECT_EQ(moved.pixel(0, 0), 0x80402010u);
+    }
+}
+
 TEST(Blit, CopyClipsToBothSurfacesKeepingTheOffset) {
     Surface src(4, 4);
     for (int y = 0; y < 4; ++y)
