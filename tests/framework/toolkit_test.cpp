@@ -121,6 +121,7 @@ TEST_F(ToolkitTest, StartsOnARunningWindowSystemWithoutCursorsOrPackage) {
     const std::string package = folder.path().string() + "/index.skn";  // missing: every shared picture stays empty
     init_toolkit(package, std::nullopt, std::nullopt, std::string(), false);
     EXPECT_NE(gdiplus_token, 0u);
+    EXPECT_EQ(start_gdiplus(), gdiplus_token) << "both halves at once, on the running window system";
     EXPECT_EQ(update_rect_message, platform::register_message("Msg_WM_UPDATERECT"));
     EXPECT_GE(update_rect_message, 0xC000u);
     EXPECT_EQ(def_window_proc_ptr, &platform::default_window_proc);
