@@ -40,7 +40,7 @@ const platform::Surface& program_class_icon() {
 
 ToolkitStartSteps real_toolkit_start_steps() {
     ToolkitStartSteps steps;
-    steps.start_gdiplus = start_gdiplus;
+    steps.begin_gdiplus = begin_gdiplus;
     steps.load_shared_skin_images = load_shared_skin_images;
     steps.register_update_message = register_update_message;
     steps.resolve_entry_points = resolve_entry_points;
@@ -55,27 +55,36 @@ ToolkitStartSteps real_toolkit_start_steps() {
 void init_toolkit(std::string_view skin_package_path, const std::optional<std::string>& font_bytes,
                   const std::optional<std::string>& font_file, const std::optional<std::string>& family,
                   std::optional<bool> load_cursors, const ToolkitStartSteps& steps) {
+    const bool cursors = load_cursors.value_or(true);
+    const FinishGdiplus finish_gdiplus = steps.begin_gdiplus();
     {
         std::jthread pictures([&] { steps.load_shared_skin_images(skin_package_path); });
-        steps.start_gdiplus();
+        std::optional<WideText> family_text;
+        if (family) family_text = make_wide_text(*family);
+        steps.init_fonts(font_bytes, font_file, family_text);
+        if (steps.while_window_system_starts) steps.while_window_system_starts();
     }
+    if (cursors) steps.extract_cursor_files(folder_of(skin_package_path));  // from the package just loaded
+    finish_gdiplus();
     steps.register_update_message();
     steps.resolve_entry_points();
     steps.register_toolkit_class();
-    std::optional<WideText> family_text;
-    if (family) family_text = make_wide_text(*family);
-    steps.init_fonts(font_bytes, font_file, family_text);
-    if (!load_cursors.value_or(true)) return;
-    steps.extract_cursor_files(folder_of(skin_package_path));
-    steps.load_cursors();
+    if (cursors) steps.load_cursors();
 }
 
-uintptr_t start_gdiplus() {
-    if (!platform::window_system_running()) platform::start_default_window_system();
-    if (platform::window_system_running()) set_clipboard_backend(std::make_shared<WindowSystemClipboard>());
-    gdiplus_token = platform::window_system_running() ? 1 : 0;
-    return gdiplus_token;
+FinishGdiplus begin_gdiplus() {
+    std::shared_ptr<platform::WindowSystemStart> start;
+    if (!platform::window_system_running())
+        start = std::make_shared<platform::WindowSystemStart>(platform::begin_default_window_system());
+    return [start] {
+        if (start) start->finish();
+        if (platform::window_system_running()) set_clipboard_backend(std::make_shared<WindowSystemClipboard>());
+        gdiplus_token = platform::window_system_running() ? 1 : 0;
+        return gdiplus_token;
+    };
 }
+
+uintptr_t start_gdiplus() { return begin_gdiplus()(); }
 
 void register_update_message() { update_rect_message = platform::register_message("Msg_WM_UPDATERECT"); }
 

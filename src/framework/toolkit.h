@@ -28,9 +28,14 @@ extern uint32_t update_rect_message;       // "Msg_WM_UPDATERECT"
 extern WindowProcRoutine def_window_proc_ptr;
 extern AlphaBlendRoutine alpha_blend_ptr;
 
-// The steps of init_toolkit, replaceable for tests; each defaults to the real one.
+// What finishes a window system start begun by begin_gdiplus.
+using FinishGdiplus = std::function<uintptr_t()>;
+
+// The steps of init_toolkit, replaceable for tests; each defaults to the real
+// one, but for the caller's own work while the window system starts (none).
 struct ToolkitStartSteps {
-    std::function<uintptr_t()> start_gdiplus;
+    std::function<FinishGdiplus()> begin_gdiplus;
+    std::function<void()> while_window_system_starts;
     std::function<void(std::string_view package_path)> load_shared_skin_images;
     std::function<void()> register_update_message;
     std::function<void()> resolve_entry_points;
@@ -44,16 +49,22 @@ struct ToolkitStartSteps {
 ToolkitStartSteps real_toolkit_start_steps();
 
 // Texts are GB18030 bytes. An omitted cursor flag counts as true; a given
-// false loads no cursors. No step's failure stops the later ones. The shared
-// pictures load on a thread of their own while the window system starts,
-// which mostly waits for the display server; the call returns after both.
+// false loads no cursors. No step's failure stops the later ones. The window
+// system starts on a thread of its own, and the shared pictures load on
+// another; meanwhile the calling thread chooses the fonts, does the caller's
+// own work and, once the package is loaded, writes the cursor files: none of
+// it needs a window. The rest waits for the window system.
 void init_toolkit(std::string_view skin_package_path, const std::optional<std::string>& font_bytes = std::nullopt,
                   const std::optional<std::string>& font_file = std::nullopt,
                   const std::optional<std::string>& family = std::nullopt,
                   std::optional<bool> load_cursors = std::nullopt,
                   const ToolkitStartSteps& steps = real_toolkit_start_steps());
 
-// Starts the window system (unless one runs) and links the clipboard to it.
+// Begins the window system's start on a thread of its own, unless one runs:
+// what it gives waits for the start, makes the calling thread the UI thread
+// and links the clipboard to the window system.
+FinishGdiplus begin_gdiplus();
+// Both halves at once.
 uintptr_t start_gdiplus();
 void register_update_message();
 void resolve_entry_points();

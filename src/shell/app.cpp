@@ -22,6 +22,7 @@
 #include "shell/exit_signals.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
+#include "shell/startup_splash.h"
 #include "shell/transport_hooks.h"
 #include "shell/tray_panel.h"
 #include "shell/worker_stop.h"
@@ -107,10 +108,13 @@ int run_startup() {
     const std::optional<std::string> font_file = non_empty(read_setting_or_default("Setting", "FontFile"));
     const std::optional<std::string> font_name = non_empty(read_setting_or_default("Setting", "FontName"));
     ToolkitStartSteps steps = real_toolkit_start_steps();
-    steps.start_gdiplus = [start_window_system = steps.start_gdiplus] {
+    steps.begin_gdiplus = [begin_window_system = steps.begin_gdiplus] {
         platform::start_detached_thread(derive_song_list_key);
-        return start_window_system();
+        return begin_window_system();
     };
+    // The UI thread waits for the window system's start anyway: the splash's
+    // first texts, drawn on the way to the first window, cost less after this.
+    steps.while_window_system_starts = load_startup_splash_fonts;
     init_toolkit(app_info.skin_path, std::nullopt, font_file, font_name, std::nullopt, steps);
     if (!platform::window_system_running()) {
         std::fprintf(stderr, "player: no display to open a window on\n");

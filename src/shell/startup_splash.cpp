@@ -16,8 +16,27 @@ namespace {
 
 constexpr ColourValue white = 0xFFFFFF;
 constexpr FontStyleBits centred_bold = FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter;
+constexpr std::string_view first_status_utf8 = "正在配置文件...";
+
+// The status line's font, then the caption's.
+std::array<FontSpec, 2> splash_font_specs() {
+    return {make_font_spec(centred_bold, std::nullopt, std::nullopt, make_argb(white, 180)),
+            make_font_spec(centred_bold, std::nullopt, 25, make_argb(white, 180))};
+}
 
 }  // namespace
+
+// Drawn as the splash draws its texts: measuring and drawing each load fonts of their own.
+void load_startup_splash_fonts() {
+    const WideText status = make_wide_text(platform::utf8_to_gb18030(first_status_utf8));
+    Image scratch(400, 40);
+    Graphics graphics(scratch);
+    for (FontSpec font_spec : splash_font_specs()) {
+        TextStyle style = make_text_style(font_spec);
+        draw_text(&graphics, style, status, RectF{0, 0, 400, 40}, false);
+        free_text_style(style);
+    }
+}
 
 int32_t splash_frame_interval_ms(int32_t first_delay_cs) { return std::max(10, first_delay_cs * 6); }
 
@@ -25,11 +44,9 @@ bool StartupSplash::create(Handle parent, const Rect& rect) {
     if (!attach(parent, rect, {}, false, true)) return false;
     progress_ = frame_index_ = frame_count_ = 0;
     delays_.clear();
-    FontSpec status_font = make_font_spec(centred_bold, std::nullopt, std::nullopt, make_argb(white, 180));
-    FontSpec caption_font = make_font_spec(centred_bold, std::nullopt, 25, make_argb(white, 180));
-    text_styles_[0] = make_text_style(status_font);
-    text_styles_[1] = make_text_style(caption_font);
-    status_text_ = platform::utf8_to_gb18030("正在配置文件...");
+    std::array<FontSpec, 2> font_specs = splash_font_specs();
+    for (size_t i = 0; i < font_specs.size(); ++i) text_styles_[i] = make_text_style(font_specs[i]);
+    status_text_ = platform::utf8_to_gb18030(first_status_utf8);
     int32_t colour = 0;
     caption_text_ = anniversary_text(1, colour);
     caption_colour_ = colour != 0 ? static_cast<ColourValue>(colour) : white;

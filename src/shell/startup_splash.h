@@ -27,6 +27,11 @@ struct PropertyItem {
     std::string value;
 };
 
+// Loads the splash's fonts into the calling thread's text engine before
+// there is a window to show the splash in: the first text in a font pays for
+// loading it. On the thread that becomes the UI thread.
+void load_startup_splash_fonts();
+
 class StartupSplash : public Widget {
 public:
     static constexpr int32_t timer_key = 1070;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -18,68 +19,95 @@
 
 namespace {
 
-// Steps that only note their names and arguments. The window system's start
-// and the pictures' loading run side by side: they note theirs under a lock.
+// Steps that only note their names and arguments. The pictures load side by
+// side with the calling thread's steps: every step notes under the lock.
 ToolkitStartSteps recording_steps(std::vector<std::string>& trace, std::mutex& lock) {
     ToolkitStartSteps steps;
-    steps.start_gdiplus = [&] {
+    auto note = [&trace, &lock](std::string step) {
         std::lock_guard guard(lock);
-        trace.push_back("gdiplus");
-        return uintptr_t{1};
+        trace.push_back(std::move(step));
     };
-    steps.load_shared_skin_images = [&](std::string_view path) {
-        std::lock_guard guard(lock);
-        trace.push_back("images " + std::string(path));
+    steps.begin_gdiplus = [note] {
+        note("window system begins");
+        return FinishGdiplus([note] {
+            note("window system finished");
+            return uintptr_t{1};
+        });
     };
-    steps.register_update_message = [&] { trace.push_back("message"); };
-    steps.resolve_entry_points = [&] { trace.push_back("entry points"); };
-    steps.register_toolkit_class = [&] { trace.push_back("class"); };
-    steps.init_fonts = [&](const std::optional<std::string>&, const std::optional<std::string>& file,
-                           const std::optional<WideText>&) { trace.push_back("fonts " + file.value_or("-")); };
-    steps.extract_cursor_files = [&](std::string_view folder) { trace.push_back("extract " + std::string(folder)); };
-    steps.load_cursors = [&] { trace.push_back("cursors"); };
+    steps.while_window_system_starts = [note] { note("own work"); };
+    steps.load_shared_skin_images = [note](std::string_view path) { note("images " + std::string(path)); };
+    steps.register_update_message = [note] { note("message"); };
+    steps.resolve_entry_points = [note] { note("entry points"); };
+    steps.register_toolkit_class = [note] { note("class"); };
+    steps.init_fonts = [note](const std::optional<std::string>&, const std::optional<std::string>& file,
+                              const std::optional<WideText>&) { note("fonts " + file.value_or("-")); };
+    steps.extract_cursor_files = [note](std::string_view folder) { note("extract " + std::string(folder)); };
+    steps.load_cursors = [note] { note("cursors"); };
     return steps;
 }
 
 TEST(ToolkitStart, RunsEveryStepOnceInOrderAndCursorsUnlessToldNot) {
     const std::string package = "C:\\player\\BIN\\res\\index.skn";
-    const std::vector<std::string> all = {"gdiplus", "images " + package, "message", "entry points", "class",
-                                          "fonts a.ttf", "extract C:\\player\\BIN\\res\\", "cursors"};
+    const std::string images = "images " + package;
+    const std::vector<std::string> with_cursors = {
+        "window system begins", images, "fonts a.ttf", "own work", "extract C:\\player\\BIN\\res\\",
+        "window system finished", "message", "entry points", "class", "cursors"};
+    const std::vector<std::string> without_cursors = {"window system begins", images, "fonts a.ttf", "own work",
+                                                      "window system finished", "message", "entry points", "class"};
     struct Case {
         const char* rule;
         std::optional<bool> cursors;
-        size_t steps;
-    } cases[] = {{"omitted: cursors load", std::nullopt, 8}, {"true", true, 8}, {"false: no cursors", false, 6}};
+        const std::vector<std::string>& steps;
+    } cases[] = {{"omitted: cursors load", std::nullopt, with_cursors},
+                 {"true", true, with_cursors},
+                 {"false: no cursors", false, without_cursors}};
     for (const Case& c : cases) {
         std::vector<std::string> trace;
         std::mutex lock;
         init_toolkit(package, std::nullopt, std::string("a.ttf"), std::nullopt, c.cursors,
                      recording_steps(trace, lock));
-        ASSERT_GE(trace.size(), 2u);
-        if (trace[0] != "gdiplus") std::swap(trace[0], trace[1]);  // these two run side by side
-        EXPECT_EQ(trace, std::vector<std::string>(all.begin(), all.begin() + c.steps)) << c.rule;
+        // The pictures load on their own thread, side by side with the fonts and the caller's work.
+        const auto loaded = std::find(trace.begin(), trace.end(), images);
+        ASSERT_NE(loaded, trace.end()) << c.rule;
+        trace.erase(loaded);
+        trace.insert(trace.begin() + 1, images);
+        EXPECT_EQ(trace, c.steps) << c.rule;
     }
 }
 
-TEST(ToolkitStart, LoadsTheSharedPicturesWhileTheWindowSystemStarts) {
+// The pictures' step and the caller's work each wait for the other to run:
+// both finish only if they run side by side, after the window system's start
+// began and before it is finished.
+TEST(ToolkitStart, LoadsThePicturesBesideTheCallersWorkWhileTheWindowSystemStarts) {
     std::vector<std::string> trace;
     std::mutex lock;
     ToolkitStartSteps steps = recording_steps(trace, lock);
-    std::condition_variable loaded;
-    bool pictures_loaded = false;
-    bool loaded_during_start = false;
-    steps.load_shared_skin_images = [&](std::string_view) {
+    std::condition_variable changed;
+    bool begun = false, finished = false, pictures_running = false, work_running = false;
+    bool pictures_met_work = false, work_met_pictures = false, both_while_starting = true;
+    steps.begin_gdiplus = [&] {
         std::lock_guard guard(lock);
-        pictures_loaded = true;
-        loaded.notify_all();
+        begun = true;
+        return FinishGdiplus([&] {
+            std::lock_guard finish_guard(lock);
+            finished = true;
+            return uintptr_t{1};
+        });
     };
-    steps.start_gdiplus = [&] {
+    auto meet = [&](bool& mine, const bool& other, bool& met) {
         std::unique_lock guard(lock);
-        loaded_during_start = loaded.wait_for(guard, std::chrono::seconds(60), [&] { return pictures_loaded; });
-        return uintptr_t{1};
+        both_while_starting = both_while_starting && begun && !finished;
+        mine = true;
+        changed.notify_all();
+        met = changed.wait_for(guard, std::chrono::seconds(60), [&] { return other; });
     };
+    steps.load_shared_skin_images = [&](std::string_view) { meet(pictures_running, work_running, pictures_met_work); };
+    steps.while_window_system_starts = [&] { meet(work_running, pictures_running, work_met_pictures); };
     init_toolkit("index.skn", std::nullopt, std::nullopt, std::nullopt, false, steps);
-    EXPECT_TRUE(loaded_during_start);
+    EXPECT_TRUE(pictures_met_work);
+    EXPECT_TRUE(work_met_pictures);
+    EXPECT_TRUE(both_while_starting);
+    EXPECT_TRUE(finished);
 }
 
 class ToolkitTest : public ::testing::Test {
@@ -93,6 +121,7 @@ TEST_F(ToolkitTest, StartsOnARunningWindowSystemWithoutCursorsOrPackage) {
     const std::string package = folder.path().string() + "/index.skn";  // missing: every shared picture stays empty
     init_toolkit(package, std::nullopt, std::nullopt, std::string(), false);
     EXPECT_NE(gdiplus_token, 0u);
+    EXPECT_EQ(start_gdiplus(), gdiplus_token) << "both halves at once, on the running window system";
     EXPECT_EQ(update_rect_message, platform::register_message("Msg_WM_UPDATERECT"));
     EXPECT_GE(update_rect_message, 0xC000u);
     EXPECT_EQ(def_window_proc_ptr, &platform::default_window_proc);

@@ -50,9 +50,11 @@ std::shared_ptr<WindowRecord> find_window(WindowId id) {
 
 // ---- start and stop -------------------------------------------------------------
 
-bool start_window_system(std::unique_ptr<WindowBackend> backend) {
-    if (!backend || window_system_running()) return false;
-    if (!backend->start()) return false;
+namespace {
+
+// The calling thread becomes the UI thread of a started backend.
+bool run_started_backend(std::unique_ptr<WindowBackend> backend) {
+    if (window_system_running()) return false;
     auto state = std::make_unique<WindowSystemState>();
     state->backend = std::move(backend);
     state->shared = std::make_shared<Shared>();
@@ -66,18 +68,39 @@ bool start_window_system(std::unique_ptr<WindowBackend> backend) {
     return true;
 }
 
-namespace {
-
 bool headless_by_default() {
     const char* name = std::getenv("PLAYER_WINDOW_BACKEND");
     return name && std::strcmp(name, "headless") == 0;
 }
 
+std::unique_ptr<WindowBackend> make_default_backend() {
+    return headless_by_default() ? make_headless_backend() : make_sdl2_backend();
+}
+
 }  // namespace
 
-bool start_default_window_system() {
-    return start_window_system(headless_by_default() ? make_headless_backend() : make_sdl2_backend());
+bool start_window_system(std::unique_ptr<WindowBackend> backend) {
+    if (!backend || window_system_running()) return false;
+    return backend->start() && run_started_backend(std::move(backend));
 }
+
+bool start_default_window_system() { return start_window_system(make_default_backend()); }
+
+// The backend is handed over only once its start has ended: until then it
+// belongs to the starting thread alone.
+WindowSystemStart::WindowSystemStart(std::unique_ptr<WindowBackend> backend) : backend_(std::move(backend)) {
+    if (backend_) started_ = std::async(std::launch::async, [backend = backend_.get()] { return backend->start(); });
+}
+
+WindowSystemStart::WindowSystemStart(WindowSystemStart&&) noexcept = default;
+WindowSystemStart::~WindowSystemStart() = default;
+
+bool WindowSystemStart::finish() {
+    if (!started_.valid()) return false;
+    return started_.get() && run_started_backend(std::move(backend_));
+}
+
+WindowSystemStart begin_default_window_system() { return WindowSystemStart(make_default_backend()); }
 
 void prepare_default_window_system() {
     if (!headless_by_default()) prepare_sdl2_backend();

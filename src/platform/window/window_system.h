@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,25 @@ struct WindowSpec {
 bool start_window_system(std::unique_ptr<WindowBackend> backend);
 // The backend named by PLAYER_WINDOW_BACKEND ("headless" or "sdl2", default sdl2).
 bool start_default_window_system();
+// A start in two halves, for a thread with work of its own that needs no
+// window: made, it starts the backend (for SDL2 mostly waiting for the
+// display server and reading the keyboard's compose table) on a thread of
+// its own; finish() waits for that and makes the calling thread the UI
+// thread, with start_window_system's answer. Nothing else of this layer is
+// called in between. Dropped unfinished, it waits and stops the backend.
+class WindowSystemStart {
+public:
+    explicit WindowSystemStart(std::unique_ptr<WindowBackend> backend);
+    WindowSystemStart(WindowSystemStart&&) noexcept;
+    WindowSystemStart& operator=(WindowSystemStart&&) = delete;
+    ~WindowSystemStart();
+    bool finish();
+
+private:
+    std::unique_ptr<WindowBackend> backend_;
+    std::future<bool> started_;  // after backend_: waited for before the backend goes
+};
+WindowSystemStart begin_default_window_system();
 // The libraries the default backend opens when it starts, opened ahead. For the
 // start of the program, before its other threads run: while a library is
 // being opened, no other thread opens one or starts. Any thread.

@@ -319,6 +319,39 @@ TEST(Sdl2OnXvfb, AltAndCtrlWithPrintableKeysTypeNothing) {
     EXPECT_GE(key_downs, 5);
 }
 
+// The start, run on a thread of its own, reads the keyboard's compose table:
+// a dead key then a letter give the composed character on the UI thread.
+TEST(Sdl2OnXvfb, ADeadKeyComposesOnAStartRunOnAnotherThread) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    ASSERT_TRUE(x.run("setxkbmap -layout us -variant intl"));  // its apostrophe key is a dead acute
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* locale = std::getenv("LC_ALL");
+    const std::optional<std::string> saved_locale = locale ? std::optional<std::string>(locale) : std::nullopt;
+    setenv("LC_ALL", "C.UTF-8", 1);  // the locale whose compose table the start reads
+    WindowSystemStart start(make_sdl2_backend());
+    const bool started = start.finish();
+    if (saved_locale) setenv("LC_ALL", saved_locale->c_str(), 1);
+    else unsetenv("LC_ALL");
+    ASSERT_TRUE(started);
+    Scene scene;
+    build_scene(scene);
+    ASSERT_TRUE(x.run("xdotool mousemove 40 40 click 1"));
+    ASSERT_TRUE(pump_until([&] { return focus_window() == scene.back; }));
+    scene.log.clear();
+    ASSERT_TRUE(x.run("xdotool key dead_acute e"));
+    std::vector<uintptr_t> chars;
+    pump_until([&] {
+        chars.clear();
+        for (const Msg& m : scene.log)
+            if (m.message == WM_CHAR) chars.push_back(m.wparam);
+        return !chars.empty();
+    });
+    stop_window_system();
+    EXPECT_EQ(chars, (std::vector<uintptr_t>{0xE9}));  // é
+}
+
 // The window system on the display, the scene shown and settled.
 bool start_settled_scene(Scene& scene) {
     setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -1,7 +1,11 @@
 #include "headless_fixture.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <optional>
+#include <string>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -259,6 +263,39 @@ TEST(DefaultWindowSystem, RunsHeadlessWithoutAnyDisplayAndSdl2FailsCleanly) {
     EXPECT_EQ(run_message_loop(), 0);
     EXPECT_EQ(ticks, 2);
     stop_window_system();
+    unsetenv("PLAYER_WINDOW_BACKEND");
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// Begun on a thread, the start registers nothing until it is finished, on
+// the thread that finishes it; one dropped unfinished leaves nothing running.
+TEST(DefaultWindowSystem, StartedInTwoHalvesTheFinishingThreadBecomesTheUiThread) {
+    setenv("PLAYER_WINDOW_BACKEND", "headless", 1);
+    { WindowSystemStart dropped = begin_default_window_system(); }
+    EXPECT_FALSE(window_system_running());
+
+    std::optional<WindowSystemStart> start;
+    std::thread([&] { start.emplace(begin_default_window_system()); }).join();
+    EXPECT_FALSE(window_system_running());
+    ASSERT_TRUE(start->finish());
+    EXPECT_TRUE(window_system_running());
+    EXPECT_TRUE(is_ui_thread());
+    EXPECT_FALSE(start->finish()) << "finished once";
+    EXPECT_FALSE(begin_default_window_system().finish()) << "one already runs";
+    EXPECT_TRUE(is_ui_thread());
+    stop_window_system();
+    unsetenv("PLAYER_WINDOW_BACKEND");
+}
+
+// Without a display the SDL2 start fails on its thread and leaves nothing running.
+TEST(DefaultWindowSystem, AnSdl2StartBegunWithoutADisplayFinishesFalse) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("PLAYER_WINDOW_BACKEND", "sdl2", 1);
+    EXPECT_FALSE(begin_default_window_system().finish());
+    EXPECT_FALSE(window_system_running());
     unsetenv("PLAYER_WINDOW_BACKEND");
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
 }

@@ -191,6 +191,11 @@ public:
     ~Sdl2Backend() override { stop(); }
 
     bool start() override {
+        // The start may run on a thread that ends with it, and SDL frees a
+        // thread's own data (its error text) only for threads it made itself.
+        struct FreeThreadData {
+            ~FreeThreadData() { SDL_TLSCleanup(); }
+        } free_thread_data;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
