@@ -23,6 +23,12 @@ struct ThreadText {
         generation = font_registry_generation();
         measuring = pango_font_map_create_context(map);
         drawing = pango_font_map_create_context(map);
+        // Pango's default language comes from the process locale the first time
+        // it is asked, and the window system's start switches that locale for a
+        // moment on a thread of its own: the language is fixed instead.
+        PangoLanguage* language = pango_language_from_string("c");
+        pango_context_set_language(measuring, language);
+        pango_context_set_language(drawing, language);
         cairo_font_options_t* options = font_options_for(TextRenderingHint::AntiAlias);
         pango_cairo_context_set_font_options(measuring, options);
         cairo_font_options_destroy(options);
