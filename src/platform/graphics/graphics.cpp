@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -290,7 +291,7 @@ uint32_t cairo_solid_pixel(uint32_t argb) {
     return pixel;
 }
 
-// x * a / 255 per byte of the two bytes in 0x00FF00FF, rounded by `half` as Cairo's two rules round.
+// x * a / 255 for the two bytes under 0x00FF00FF, rounded by `half` as Cairo's two rules round.
 uint32_t scale_pair(uint32_t pair, uint32_t a, uint32_t half) {
     const uint32_t t = (pair & 0x00FF00FFu) * a + half;
     return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
@@ -302,22 +303,23 @@ uint32_t add_saturated(uint32_t a, uint32_t b) {
     return (t | (0x01000100u - ((t >> 8) & 0x00FF00FFu))) & 0x00FF00FFu;
 }
 
-// One pixel with a solid colour covering it by `coverage` of 255, as Cairo
-// composites it: an opaque colour is a linear blend (rounded by 127), any
-// other the colour scaled by the coverage and laid OVER (rounded by 128).
+// A premultiplied pixel scaled by `coverage` of 255, as Cairo scales a colour by its mask.
+uint32_t scaled(uint32_t pixel, uint32_t coverage) {
+    return scale_pair(pixel, coverage, 0x00800080u) | scale_pair(pixel >> 8, coverage, 0x00800080u) << 8;
+}
+
+// One pixel with a solid colour covering it partly (`coverage` of 255), as
+// Cairo composites it: an opaque colour is a linear blend (rounded by 127),
+// any other the colour scaled by the coverage and laid OVER (rounded by 128).
 uint32_t covered(uint32_t colour, uint32_t coverage, uint32_t d) {
     if (colour >> 24 == 255) {
-        if (coverage == 255) return colour;
         const uint32_t rest = 255 - coverage;
         return add_saturated(scale_pair(colour, coverage, 0x007F007Fu), scale_pair(d, rest, 0x007F007Fu)) |
                add_saturated(scale_pair(colour >> 8, coverage, 0x007F007Fu), scale_pair(d >> 8, rest, 0x007F007Fu))
                    << 8;
     }
-    const uint32_t s = coverage == 255 ? colour
-                                       : scale_pair(colour, coverage, 0x00800080u) |
-                                             scale_pair(colour >> 8, coverage, 0x00800080u) << 8;
-    const uint32_t rest = 255 - (s >> 24);
-    return s + (scale_pair(d, rest, 0x00800080u) | scale_pair(d >> 8, rest, 0x00800080u) << 8);
+    const uint32_t s = scaled(colour, coverage);
+    return s + scaled(d, 255 - (s >> 24));
 }
 
 // One edge of a filled rectangle in device pixels: on a pixel boundary, or
@@ -385,16 +387,26 @@ bool Graphics::fill_in_place(uint32_t argb, const RectF& r) {
     const bool half_right = right->half && area.x + area.w == x1;
     const int inner_x = area.x + (half_left ? 1 : 0), inner_end = area.x + area.w - (half_right ? 1 : 0);
     cairo_surface_flush(impl_->surface.get());
+    // A see-through colour scaled by a row's coverage is laid over it as a
+    // picture's pixels are; an opaque one's smoothed rows blend otherwise.
+    const bool opaque = colour >> 24 == 255;
+    const uint32_t half_colour = scaled(colour, 128);
+    const uint32_t* opaque_row = nullptr;  // a row whose run holds the opaque colour already
     for (int y = area.y; y < area.y + area.h; ++y) {
         uint32_t* row = target_->row(y);
         const bool half_row = (top->half && y == top->pixel) || (bottom->half && y == bottom->pixel);
-        const uint32_t inner = half_row ? 128 : 255, edge = half_row ? 64 : 128;
+        const uint32_t edge = half_row ? 64 : 128;
         if (half_left) row[area.x] = covered(colour, edge, row[area.x]);
         if (half_right) row[inner_end] = covered(colour, edge, row[inner_end]);
-        if (inner == 255 && colour >> 24 == 255) {
-            std::fill(row + inner_x, row + inner_end, colour);
+        if (!half_row && opaque_row) {
+            std::memcpy(row + inner_x, opaque_row + inner_x, static_cast<size_t>(inner_end - inner_x) * 4);
+        } else if (!half_row) {
+            over_solid_row(row + inner_x, colour, inner_end - inner_x);
+            if (opaque) opaque_row = row;
+        } else if (!opaque) {
+            over_solid_row(row + inner_x, half_colour, inner_end - inner_x);
         } else {
-            for (int x = inner_x; x < inner_end; ++x) row[x] = covered(colour, inner, row[x]);
+            for (int x = inner_x; x < inner_end; ++x) row[x] = covered(colour, 128, row[x]);
         }
     }
     cairo_surface_mark_dirty_rectangle(impl_->surface.get(), area.x, area.y, area.w, area.h);

@@ -351,6 +351,50 @@ TEST(Graphics, FillFollowsEachNewClip) {
     EXPECT_EQ(s.pixel(19, 5), 0xFF00FF00u);
 }
 
+// Under a rectangular clip a gradient or a picture shows exactly the part of
+// its unclipped drawing inside the clip, also when only a smoothed edge or a
+// blended border pixel reaches in; wholly outside, it shows nothing.
+TEST(Graphics, ClippedDrawingShowsTheUnclippedPixelsInsideTheClip) {
+    Surface picture(6, 6);
+    picture.clear(0xFF2080C0);
+    struct Case {
+        const char* name;
+        void (*draw)(Graphics&, const Surface&);
+    };
+    const Case cases[] = {
+        {"a gradient", [](Graphics& g, const Surface&) {
+             g.fill_rectangle(LinearGradientBrush{.rect = {2, 2, 7, 7}, .from_argb = 0xFFFF0000, .to_argb = 0x8000FF00, .mode = {}, .blend_factors = {}, .blend_positions = {}},
+                              RectF{2, 2, 7, 7});
+         }},
+        {"a picture between pixels", [](Graphics& g, const Surface& p) { g.draw_image(p, RectF{2.5f, 2.5f, 6, 6}); }},
+        {"a picture scaled", [](Graphics& g, const Surface& p) { g.draw_image(p, RectF{1, 1, 8, 8}); }},
+    };
+    const RectF clips[] = {{9, 0, 10, 20}, {0, 9, 20, 10}, {10, 10, 5, 5}, {13, 0, 5, 5}, {4, 4, 2, 2}};
+    for (const Case& c : cases) {
+        Surface unclipped(20, 20);
+        {
+            Graphics g(unclipped);
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            c.draw(g, picture);
+        }
+        for (const RectF& clip : clips) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", clip at " << clip.x << "," << clip.y);
+            Surface clipped(20, 20);
+            {
+                Graphics g(clipped);
+                g.set_smoothing_mode(SmoothingMode::AntiAlias);
+                g.set_clip(clip);
+                c.draw(g, picture);
+            }
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const bool inside = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+                    ASSERT_EQ(clipped.pixel(x, y), inside ? unclipped.pixel(x, y) : 0u) << x << "," << y;
+                }
+        }
+    }
+}
+
 // A rectangle's clip skips the path: it must clip as the rectangle's path
 // does, smoothed edges, flipped sides and a moved world included.
 TEST(Graphics, RectangleClipsAsItsPath) {
