@@ -211,13 +211,32 @@ void Graphics::set_smoothing_mode(SmoothingMode mode) {
 
 namespace {
 
+bool same_rect(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool same_gradient(const LinearGradientBrush& a, const LinearGradientBrush& b) {
+    return same_rect(a.rect, b.rect) && a.from_argb == b.from_argb && a.to_argb == b.to_argb && a.mode == b.mode &&
+           a.blend_factors == b.blend_factors && a.blend_positions == b.blend_positions &&
+           a.gamma_corrected == b.gamma_corrected && a.wrap == b.wrap;
+}
+
+// The brush as source in world space, a gradient's pattern kept for the next fill with the same brush.
+void use_brush(GraphicsImpl& g, const Brush& brush) {
+    const auto* linear = std::get_if<LinearGradientBrush>(&brush);
+    if (!linear) return set_brush(g.cr.get(), brush);
+    if (!g.gradient || !same_gradient(*g.gradient, *linear)) {
+        g.gradient_pattern.reset(gradient_pattern(*linear));
+        g.gradient = *linear;
+    }
+    cairo_set_source(g.cr.get(), g.gradient_pattern.get());
+}
+
 // The GDI+ pixel model in one place: unless the pixel offset is "half",
 // world coordinates name pixel centres, half a device pixel from Cairo's.
 void begin_shape(GraphicsImpl& g, PixelOffsetMode offset_mode, const Brush* brush) {
     cairo_t* cr = g.cr.get();
     cairo_new_path(cr);
     g.use_world();
-    if (brush) set_brush(cr, *brush);
+    if (brush) use_brush(g, *brush);
     const bool half = offset_mode == PixelOffsetMode::Half || offset_mode == PixelOffsetMode::HighQuality;
     if (!half) {
         cairo_matrix_t m = g.world;

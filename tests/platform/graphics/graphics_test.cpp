@@ -395,6 +395,56 @@ TEST(Graphics, ClippedDrawingShowsTheUnclippedPixelsInsideTheClip) {
     }
 }
 
+// A gradient's pattern is kept for the next fill with the same brush: each
+// fill after another brush must still show its own brush, as a fresh
+// drawing does, whichever field changed.
+TEST(Graphics, EachGradientFillShowsItsOwnBrush) {
+    const LinearGradientBrush first{.rect = {0, 0, 20, 4}, .from_argb = 0xFFFF0000, .to_argb = 0x8000FF00,
+                                    .mode = LinearGradientMode::Horizontal, .blend_factors = {},
+                                    .blend_positions = {}};
+    auto changed = [&first](auto change) {
+        LinearGradientBrush b = first;
+        change(b);
+        return b;
+    };
+    // Each brush after the first differs from it in one field; the first comes between them.
+    const LinearGradientBrush brushes[] = {
+        first,
+        changed([](LinearGradientBrush& b) { b.rect.w = 12; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.from_argb = 0xFF00FFFF; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.to_argb = 0xFF0000FF; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.mode = LinearGradientMode::Vertical; }),
+        first,
+        changed([](LinearGradientBrush& b) {
+            b.blend_factors = {0, 0.2f, 1};
+            b.blend_positions = {0, 0.5f, 1};
+        }),
+        first,
+        changed([](LinearGradientBrush& b) { b.gamma_corrected = true; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.wrap = WrapMode::TileFlipX; }),
+        first,
+    };
+    Surface kept(30, 10);
+    Graphics g(kept);
+    for (const LinearGradientBrush& brush : brushes) {
+        SCOPED_TRACE(::testing::Message() << "brush " << (&brush - brushes));
+        Surface fresh(30, 10);
+        {
+            Graphics f(fresh);
+            f.fill_rectangle(brush, RectF{0, 0, 30, 10});
+        }
+        kept.clear(0);
+        g.fill_rectangle(brush, RectF{0, 0, 30, 10});
+        g.flush();
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 30; ++x) ASSERT_EQ(kept.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+    }
+}
+
 // A rectangle's clip skips the path: it must clip as the rectangle's path
 // does, smoothed edges, flipped sides and a moved world included.
 TEST(Graphics, RectangleClipsAsItsPath) {
