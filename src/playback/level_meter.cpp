@@ -107,30 +107,45 @@ void LevelMeter::on_destroy() {
     free_text_style(text_style_);
     unlit_ = platform::Surface();
     unlit_mode_ = 0;
+    lit_.clear();
 }
 
 namespace {
 
-void light(platform::Graphics& g, const std::array<ARGB, 5>& colours, const SegmentRow& row, int32_t level,
-           int32_t (*x_of)(int32_t) = nullptr) {
+void light(platform::Graphics& g, LitSegmentPictures& pictures, const std::array<ARGB, 5>& colours,
+           const SegmentRow& row, int32_t level, int32_t (*x_of)(int32_t) = nullptr) {
     if (level < 1 || level > row.count) return;
+    constexpr int32_t margin = LitSegmentPictures::margin;
     for (int32_t k = 1; k <= level; ++k) {
         const int32_t x = x_of ? x_of(k) : row.x + row.dx * (k - 1);
         const int32_t y = row.y + row.dy * (k - 1);
-        const ARGB colour = colours[row.colour_of(k)];
-        if (row.shape == SegmentShape::Outline)
-            draw_rect_outline(&g, colour, x, y, row.w, row.h, 2);
-        else
-            fill_round_rect(&g, colour, x, y, row.w, row.h, row.radius);
+        const LitSegmentPictures::Look look{colours[row.colour_of(k)], row.w,  row.h, row.radius,
+                                            row.shape == SegmentShape::Outline, g.smoothing_mode()};
+        g.draw_image(pictures.picture(look), static_cast<float>(x - margin), static_cast<float>(y - margin));
     }
 }
 
 }  // namespace
 
-void LevelMeter::draw_dots(platform::Graphics& g) { light(g, colours_, dot_row, levels_.left, dot_x); }
-void LevelMeter::draw_bar(platform::Graphics& g) { light(g, colours_, bar_row, levels_.left); }
-void LevelMeter::draw_left_bar(platform::Graphics& g) { light(g, colours_, left_column, levels_.left); }
-void LevelMeter::draw_right_bar(platform::Graphics& g) { light(g, colours_, right_column, levels_.right); }
+const platform::Surface& LitSegmentPictures::picture(const Look& look) {
+    for (const auto& [drawn_look, picture] : pictures_)
+        if (drawn_look == look) return picture;
+    platform::Surface picture(look.w + 2 * margin + 1, look.h + 2 * margin + 1);
+    platform::Graphics g(picture);
+    g.set_smoothing_mode(look.smoothing);
+    if (look.outline)
+        draw_rect_outline(&g, look.colour, margin, margin, look.w, look.h, 2);
+    else
+        fill_round_rect(&g, look.colour, margin, margin, look.w, look.h, look.radius);
+    g.flush();
+    pictures_.emplace_back(look, std::move(picture));
+    return pictures_.back().second;
+}
+
+void LevelMeter::draw_dots(platform::Graphics& g) { light(g, lit_, colours_, dot_row, levels_.left, dot_x); }
+void LevelMeter::draw_bar(platform::Graphics& g) { light(g, lit_, colours_, bar_row, levels_.left); }
+void LevelMeter::draw_left_bar(platform::Graphics& g) { light(g, lit_, colours_, left_column, levels_.left); }
+void LevelMeter::draw_right_bar(platform::Graphics& g) { light(g, lit_, colours_, right_column, levels_.right); }
 
 void LevelMeter::paint(platform::Graphics& g) {
     switch (static_cast<LevelMeterMode>(mode_)) {

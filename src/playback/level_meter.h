@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "framework/text_style.h"
 #include "widgets/widget.h"
@@ -24,6 +26,27 @@ struct MeterLevels {
 // mode; Dots and Bar show a negative result as one segment, other modes keep
 // `current`. Pure.
 MeterLevels meter_levels(int32_t mode, int32_t left, int32_t right, MeterLevels current);
+
+// Each lit segment's look drawn once, and laid on its place every frame: on
+// the clear ground a paint starts from, the picture's pixels are exactly
+// those of the segment drawn there.
+class LitSegmentPictures {
+public:
+    static constexpr int32_t margin = 2;  // round the segment, for its antialiased edge
+    struct Look {
+        ARGB colour = 0;
+        int32_t w = 0, h = 0, radius = 0;
+        bool outline = false;  // a 2-pixel frame instead of a round fill
+        platform::SmoothingMode smoothing = platform::SmoothingMode::None;
+        bool operator==(const Look&) const = default;
+    };
+    // The segment with its top left at (margin, margin).
+    const platform::Surface& picture(const Look& look);
+    void clear() { pictures_.clear(); }
+
+private:
+    std::vector<std::pair<Look, platform::Surface>> pictures_;
+};
 
 class LevelMeter : public Widget {
 public:
@@ -70,6 +93,7 @@ private:
     bool running_ = false;
     platform::Surface unlit_;
     int32_t unlit_mode_ = 0;
+    LitSegmentPictures lit_;
 };
 
 extern LevelMeter effects_level_meter;

@@ -6,6 +6,7 @@
 #include "library/app_info.h"
 #include "panel_host.h"
 #include "test_tones.h"
+#include "widgets/widget_drawing.h"
 
 namespace {
 
@@ -30,6 +31,43 @@ TEST(MeterLevels, EngineLevelsToSegments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(meter_levels(c.mode, c.left, c.right, before), c.expected);
+    }
+}
+
+// A lit segment laid from its picture onto the clear ground of a paint must
+// give exactly the pixels of the segment drawn there.
+TEST(LitSegmentPictures, PictureOnClearGroundIsTheSegmentItself) {
+    using platform::SmoothingMode;
+    struct Case {
+        const char* segment;
+        LitSegmentPictures::Look look;
+    };
+    const Case cases[] = {
+        {"a dot", {0xFFFFC933, 8, 8, 4, false, SmoothingMode::AntiAlias}},
+        {"a column segment", {0xFF29CF42, 20, 8, 4, false, SmoothingMode::AntiAlias}},
+        {"a bar segment", {0xFFFF5A57, 2, 12, 0, true, SmoothingMode::None}},
+        {"a bar segment after a smoothed paint", {0xFFFF5A57, 2, 12, 0, true, SmoothingMode::AntiAlias}},
+        {"a see-through dot", {0x80FFC933, 8, 8, 4, false, SmoothingMode::AntiAlias}},
+    };
+    LitSegmentPictures pictures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        const LitSegmentPictures::Look& look = c.look;
+        platform::Surface drawn(40, 30), laid(40, 30);
+        {
+            platform::Graphics g(drawn);
+            g.set_smoothing_mode(look.smoothing);
+            if (look.outline)
+                draw_rect_outline(&g, look.colour, 7, 6, look.w, look.h, 2);
+            else
+                fill_round_rect(&g, look.colour, 7, 6, look.w, look.h, look.radius);
+        }
+        {
+            platform::Graphics g(laid);
+            g.draw_image(pictures.picture(look), 7 - LitSegmentPictures::margin, 6 - LitSegmentPictures::margin);
+        }
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(laid.pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
     }
 }
 

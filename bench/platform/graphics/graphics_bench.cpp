@@ -1,6 +1,7 @@
 // The drawing layer against the same work done with plain Cairo/Pango calls
-// (goal: at most 1.2x), and composing a frame from widget surfaces against a
-// memcpy of the frame (goal: at most 3x). Drawing lines of text with a text
+// (goal: at most 1.2x; where the layer fills in place itself, far less), and
+// composing a frame from widget surfaces against a memcpy of the frame
+// (goal: at most 3x). Drawing lines of text with a text
 // style is measured in bench/framework/text_style_bench.cpp.
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,40 @@ void BM_FillRect_Cairo(benchmark::State& state) {
     cairo_surface_destroy(s);
 }
 BENCHMARK(BM_FillRect_Cairo);
+
+// A seek bar's smoothed track, 1000 x 5, under the clip of its loading
+// animation's picture (goal: a tenth of Cairo's time).
+constexpr RectF kTrack{0, 23, 1000, 5}, kAnimationClip{300, 9, 22, 22};
+
+void BM_FillTrackUnderSmallClip_Layer(benchmark::State& state) {
+    Surface bar(1000, 40);
+    Graphics g(bar);
+    g.set_smoothing_mode(SmoothingMode::AntiAlias);
+    g.set_clip(kAnimationClip);
+    for (auto _ : state) {
+        g.fill_rectangle(SolidBrush{0x50FFFFFF}, kTrack);
+        benchmark::DoNotOptimize(bar.data());
+    }
+}
+BENCHMARK(BM_FillTrackUnderSmallClip_Layer);
+
+void BM_FillTrackUnderSmallClip_Cairo(benchmark::State& state) {
+    Surface bar(1000, 40);
+    cairo_surface_t* s = wrap(bar);
+    cairo_t* cr = cairo_create(s);
+    cairo_rectangle(cr, kAnimationClip.x, kAnimationClip.y, kAnimationClip.w, kAnimationClip.h);
+    cairo_clip(cr);
+    cairo_translate(cr, 0.5, 0.5);
+    for (auto _ : state) {
+        cairo_set_source_rgba(cr, 1, 1, 1, 0x50 / 255.0);
+        cairo_rectangle(cr, kTrack.x, kTrack.y, kTrack.w, kTrack.h);
+        cairo_fill(cr);
+        benchmark::DoNotOptimize(bar.data());
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+BENCHMARK(BM_FillTrackUnderSmallClip_Cairo);
 
 Surface picture_200() {
     Surface p(200, 200);

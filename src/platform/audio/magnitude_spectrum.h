@@ -1,5 +1,5 @@
 // Magnitude spectrum of a block of mono samples (FFTW3, Hann window).
-// Thread-safe: plans are made once, executions share nothing.
+// Thread-safe: plans are made once; executions of one size take turns.
 #pragma once
 
 namespace platform {

@@ -239,11 +239,21 @@ void PlaybackChannel::peak_levels(int& left, int& right) const {
     left = right = 0;
     if (state_ != State::Playing) return;
     float peak[2] = {0, 0};
-    int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
-    for (int64_t i = history_written_ - frames; i < history_written_; ++i) {
-        size_t at = static_cast<size_t>(i % history_frames) * 2;
-        peak[0] = std::max(peak[0], std::fabs(history_[at]));
-        peak[1] = std::max(peak[1], std::fabs(history_[at + 1]));
+    // The newest frames lie in at most two runs of the ring: read straight
+    // through each instead of wrapping every frame's index.
+    const auto scan = [&](int64_t from, int64_t to) {
+        for (int64_t at = from * 2; at < to * 2; at += 2) {
+            peak[0] = std::max(peak[0], std::fabs(history_[static_cast<size_t>(at)]));
+            peak[1] = std::max(peak[1], std::fabs(history_[static_cast<size_t>(at) + 1]));
+        }
+    };
+    const int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
+    const int64_t first = (history_written_ - frames) % history_frames, end = history_written_ % history_frames;
+    if (frames > 0 && first < end) {
+        scan(first, end);
+    } else if (frames > 0) {
+        scan(first, history_frames);
+        scan(0, end);
     }
     left = static_cast<int>(std::min(peak[0], 1.f) * 32768);
     right = static_cast<int>(std::min(peak[1], 1.f) * 32768);

@@ -70,6 +70,17 @@ void over_row(uint32_t* d, const uint32_t* s, int n) {
     over_row_plain(d, s, n);
 }
 
+}  // namespace
+
+void over_solid_row(uint32_t* row, uint32_t premultiplied, int n) {
+    constexpr int chunk = 64;
+    uint32_t colour[chunk];
+    std::fill_n(colour, std::min(n, chunk), premultiplied);
+    for (int i = 0; i < n; i += chunk) over_row(row + i, colour, std::min(chunk, n - i));
+}
+
+namespace {
+
 // Runs a Cairo transfer from s (in src) to d (in dst) under the blit clip.
 template <typename Paint>
 bool cairo_transfer(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s,

@@ -37,6 +37,11 @@ bool transparent_blit(Surface& dst, const PixelRect& d, const Surface& src, cons
 // channel, in a fraction of its time. False when the sizes differ.
 bool turn_pixels(Surface& dst, const Surface& src, double degrees);
 
+// OVER of one premultiplied colour onto n pixels of a row, rounded as
+// alpha_blend rounds (an opaque colour is simply stored): the row-level
+// step of the drawing layer's in-place fills, with no clip of its own.
+void over_solid_row(uint32_t* row, uint32_t premultiplied, int n);
+
 // Inverts the colour channels inside r (alpha kept).
 void invert_pixels(Surface& dst, const PixelRect& r);
 

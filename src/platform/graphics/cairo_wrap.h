@@ -19,6 +19,11 @@ struct CairoDeleter {
 };
 using CairoPtr = std::unique_ptr<cairo_t, CairoDeleter>;
 
+struct CairoPatternDeleter {
+    void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+};
+using CairoPatternPtr = std::unique_ptr<cairo_pattern_t, CairoPatternDeleter>;
+
 // Cairo may read a source through a non-const pointer but never writes it.
 inline CairoSurfacePtr wrap_surface(const Surface& surface) {
     auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(surface.data()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -210,13 +211,32 @@ void Graphics::set_smoothing_mode(SmoothingMode mode) {
 
 namespace {
 
+bool same_rect(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool same_gradient(const LinearGradientBrush& a, const LinearGradientBrush& b) {
+    return same_rect(a.rect, b.rect) && a.from_argb == b.from_argb && a.to_argb == b.to_argb && a.mode == b.mode &&
+           a.blend_factors == b.blend_factors && a.blend_positions == b.blend_positions &&
+           a.gamma_corrected == b.gamma_corrected && a.wrap == b.wrap;
+}
+
+// The brush as source in world space, a gradient's pattern kept for the next fill with the same brush.
+void use_brush(GraphicsImpl& g, const Brush& brush) {
+    const auto* linear = std::get_if<LinearGradientBrush>(&brush);
+    if (!linear) return set_brush(g.cr.get(), brush);
+    if (!g.gradient || !same_gradient(*g.gradient, *linear)) {
+        g.gradient_pattern.reset(gradient_pattern(*linear));
+        g.gradient = *linear;
+    }
+    cairo_set_source(g.cr.get(), g.gradient_pattern.get());
+}
+
 // The GDI+ pixel model in one place: unless the pixel offset is "half",
 // world coordinates name pixel centres, half a device pixel from Cairo's.
 void begin_shape(GraphicsImpl& g, PixelOffsetMode offset_mode, const Brush* brush) {
     cairo_t* cr = g.cr.get();
     cairo_new_path(cr);
     g.use_world();
-    if (brush) set_brush(cr, *brush);
+    if (brush) use_brush(g, *brush);
     const bool half = offset_mode == PixelOffsetMode::Half || offset_mode == PixelOffsetMode::HighQuality;
     if (!half) {
         cairo_matrix_t m = g.world;
@@ -259,22 +279,158 @@ void stroke_current(GraphicsImpl& g, const Pen& pen) {
 
 // The clip in device pixels when it is one whole-pixel rectangle or none
 // (the whole surface); empty when everything is clipped; nothing when Cairo
-// cannot put it as one rectangle. Leaves the user space at identity.
-std::optional<PixelRect> pixel_clip(cairo_t* cr) {
+// cannot put it as one rectangle. Kept until the clip changes: Cairo copies
+// its list of rectangles on every question.
+const std::optional<PixelRect>& pixel_clip(GraphicsImpl& g) {
+    if (g.pixel_clip_known) return g.pixel_clip;
+    cairo_t* cr = g.cr.get();
     cairo_identity_matrix(cr);
     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    std::optional<PixelRect> clip;
-    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 0) clip = PixelRect{};
+    g.pixel_clip.reset();
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 0) g.pixel_clip = PixelRect{};
     if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
         const cairo_rectangle_t& r = list->rectangles[0];
-        clip = PixelRect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
-                         static_cast<int>(r.height)};
+        g.pixel_clip = PixelRect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                                 static_cast<int>(r.height)};
     }
     cairo_rectangle_list_destroy(list);
-    return clip;
+    g.pixel_clip_known = true;
+    return g.pixel_clip;
+}
+
+// A solid colour as Cairo hands it to the pixels: premultiplied through
+// 16-bit channels, each kept to its high byte.
+uint32_t cairo_solid_pixel(uint32_t argb) {
+    const double alpha = channel(argb, 24);
+    uint32_t pixel = argb & 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const auto wide = static_cast<uint32_t>(channel(argb, shift) * alpha * 65535.0 + 0.5);
+        pixel |= (wide >> 8) << shift;
+    }
+    return pixel;
+}
+
+// x * a / 255 for the two bytes under 0x00FF00FF, rounded by `half` as Cairo's two rules round.
+uint32_t scale_pair(uint32_t pair, uint32_t a, uint32_t half) {
+    const uint32_t t = (pair & 0x00FF00FFu) * a + half;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Each byte of two pairs added, held at 255.
+uint32_t add_saturated(uint32_t a, uint32_t b) {
+    const uint32_t t = a + b;
+    return (t | (0x01000100u - ((t >> 8) & 0x00FF00FFu))) & 0x00FF00FFu;
+}
+
+// A premultiplied pixel scaled by `coverage` of 255, as Cairo scales a colour by its mask.
+uint32_t scaled(uint32_t pixel, uint32_t coverage) {
+    return scale_pair(pixel, coverage, 0x00800080u) | scale_pair(pixel >> 8, coverage, 0x00800080u) << 8;
+}
+
+// One pixel with a solid colour covering it partly (`coverage` of 255), as
+// Cairo composites it: an opaque colour is a linear blend (rounded by 127),
+// any other the colour scaled by the coverage and laid OVER (rounded by 128).
+uint32_t covered(uint32_t colour, uint32_t coverage, uint32_t d) {
+    if (colour >> 24 == 255) {
+        const uint32_t rest = 255 - coverage;
+        return add_saturated(scale_pair(colour, coverage, 0x007F007Fu), scale_pair(d, rest, 0x007F007Fu)) |
+               add_saturated(scale_pair(colour >> 8, coverage, 0x007F007Fu), scale_pair(d >> 8, rest, 0x007F007Fu))
+                   << 8;
+    }
+    const uint32_t s = scaled(colour, coverage);
+    return s + scaled(d, 255 - (s >> 24));
+}
+
+// One edge of a filled rectangle in device pixels: on a pixel boundary, or
+// (antialiased) half into a pixel, or none when it is neither.
+struct RectEdge {
+    int pixel = 0;  // the first pixel at or past the edge
+    bool half = false;
+};
+
+std::optional<RectEdge> rect_edge(double device, bool antialias) {
+    const double twice = device * 2;
+    if (twice != std::floor(twice) || std::abs(device) > 1e6) return std::nullopt;
+    const bool half = twice != std::floor(device) * 2;
+    // Without antialiasing Cairo rounds a half down to the pixel before it.
+    if (half && !antialias) return RectEdge{static_cast<int>(std::floor(device)), false};
+    return RectEdge{static_cast<int>(std::floor(device)), half};
+}
+
+// Whether a shape within r (world units, a pixel of antialiasing and pen
+// included) misses a rectangular clip: a partial paint then skips the Cairo
+// set-up (patterns, gradients, sources) for what cannot show.
+bool outside_clip(GraphicsImpl& g, const RectF& r) {
+    const cairo_matrix_t& m = g.world;
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return false;
+    const double left = std::floor(r.x + m.x0) - 2, top = std::floor(r.y + m.y0) - 2;
+    const double right = std::ceil(static_cast<double>(r.x) + r.w + m.x0) + 2;
+    const double bottom = std::ceil(static_cast<double>(r.y) + r.h + m.y0) + 2;
+    if (!(right > left && bottom > top) || std::abs(left) > 1e6 || std::abs(top) > 1e6 || std::abs(right) > 1e6 ||
+        std::abs(bottom) > 1e6)
+        return false;
+    const std::optional<PixelRect>& clip = pixel_clip(g);
+    if (!clip) return false;
+    return intersect(*clip, {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                             static_cast<int>(bottom - top)})
+        .empty();
 }
 
 }  // namespace
+
+// A solid rectangle whose edges fall on whole or half pixels, under a
+// rectangular clip (or none), as the track of a seek bar or a panel's
+// ground: the pixels Cairo would put, written straight into the target's,
+// without the path, pattern and compositing Cairo sets up for each fill.
+bool Graphics::fill_in_place(uint32_t argb, const RectF& r) {
+    const cairo_matrix_t& m = impl_->world;
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || r.w <= 0 || r.h <= 0) return false;
+    const bool half_offset = pixel_offset_ == PixelOffsetMode::Half || pixel_offset_ == PixelOffsetMode::HighQuality;
+    const double offset = half_offset ? 0 : 0.5;
+    const bool antialias = cairo_get_antialias(impl_->cr.get()) != CAIRO_ANTIALIAS_NONE;
+    const std::optional<RectEdge> left = rect_edge(r.x + m.x0 + offset, antialias);
+    const std::optional<RectEdge> right = rect_edge(static_cast<double>(r.x) + r.w + m.x0 + offset, antialias);
+    const std::optional<RectEdge> top = rect_edge(r.y + m.y0 + offset, antialias);
+    const std::optional<RectEdge> bottom = rect_edge(static_cast<double>(r.y) + r.h + m.y0 + offset, antialias);
+    if (!left || !right || !top || !bottom) return false;
+    const std::optional<PixelRect>& clip = pixel_clip(*impl_);
+    if (!clip) return false;
+    // Pixels cut by a half edge are covered by half, a corner by a quarter.
+    const int x1 = right->pixel + (right->half ? 1 : 0), y1 = bottom->pixel + (bottom->half ? 1 : 0);
+    const PixelRect area = intersect(intersect(*clip, target_->bounds()),
+                                     {left->pixel, top->pixel, x1 - left->pixel, y1 - top->pixel});
+    if (area.empty()) return true;
+    const uint32_t colour = cairo_solid_pixel(argb);
+    if (colour == 0) return true;
+    const bool half_left = left->half && area.x == left->pixel;
+    const bool half_right = right->half && area.x + area.w == x1;
+    const int inner_x = area.x + (half_left ? 1 : 0), inner_end = area.x + area.w - (half_right ? 1 : 0);
+    cairo_surface_flush(impl_->surface.get());
+    // A see-through colour scaled by a row's coverage is laid over it as a
+    // picture's pixels are; an opaque one's smoothed rows blend otherwise.
+    const bool opaque = colour >> 24 == 255;
+    const uint32_t half_colour = scaled(colour, 128);
+    const uint32_t* opaque_row = nullptr;  // a row whose run holds the opaque colour already
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* row = target_->row(y);
+        const bool half_row = (top->half && y == top->pixel) || (bottom->half && y == bottom->pixel);
+        const uint32_t edge = half_row ? 64 : 128;
+        if (half_left) row[area.x] = covered(colour, edge, row[area.x]);
+        if (half_right) row[inner_end] = covered(colour, edge, row[inner_end]);
+        if (!half_row && opaque_row) {
+            std::memcpy(row + inner_x, opaque_row + inner_x, static_cast<size_t>(inner_end - inner_x) * 4);
+        } else if (!half_row) {
+            over_solid_row(row + inner_x, colour, inner_end - inner_x);
+            if (opaque) opaque_row = row;
+        } else if (!opaque) {
+            over_solid_row(row + inner_x, half_colour, inner_end - inner_x);
+        } else {
+            for (int x = inner_x; x < inner_end; ++x) row[x] = covered(colour, 128, row[x]);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(impl_->surface.get(), area.x, area.y, area.w, area.h);
+    return true;
+}
 
 // A rectangle, the clip of every partial paint, goes to Cairo without the
 // allocations of a path: the same corners, in the same order, as its path's.
@@ -286,6 +442,7 @@ void Graphics::set_clip(const RectF& r, CombineMode mode) {
         return;
     }
     cairo_t* cr = impl_->cr.get();
+    impl_->pixel_clip_known = false;
     if (mode == CombineMode::Replace) cairo_reset_clip(cr);
     cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // a path's own, which a later fill may find
@@ -301,6 +458,7 @@ void Graphics::set_clip(const RectF& r, CombineMode mode) {
 
 void Graphics::set_clip(const Path& path, CombineMode mode) {
     cairo_t* cr = impl_->cr.get();
+    impl_->pixel_clip_known = false;
     if (mode == CombineMode::Replace) cairo_reset_clip(cr);
     cairo_new_path(cr);
     cairo_identity_matrix(cr);
@@ -317,7 +475,10 @@ void Graphics::set_clip(const Path& path, CombineMode mode) {
     cairo_clip(cr);
 }
 
-void Graphics::reset_clip() { cairo_reset_clip(impl_->cr.get()); }
+void Graphics::reset_clip() {
+    impl_->pixel_clip_known = false;
+    cairo_reset_clip(impl_->cr.get());
+}
 
 void Graphics::translate(float dx, float dy) { cairo_matrix_translate(&impl_->world, dx, dy); }
 void Graphics::rotate(float degrees) { cairo_matrix_rotate(&impl_->world, degrees * kDegToRad); }
@@ -338,7 +499,7 @@ void Graphics::clear(uint32_t argb) {
     cairo_t* cr = impl_->cr.get();
     // Clearing to nothing within a rectangle, as every partial paint starts,
     // needs no Cairo state saved, set and restored.
-    if (const std::optional<PixelRect> clip = argb == 0 ? pixel_clip(cr) : std::nullopt) {
+    if (const std::optional<PixelRect> clip = argb == 0 ? pixel_clip(*impl_) : std::nullopt) {
         const PixelRect area = intersect(*clip, {0, 0, target_->width(), target_->height()});
         if (area.w <= 0 || area.h <= 0) return;
         cairo_surface_flush(impl_->surface.get());
@@ -354,6 +515,8 @@ void Graphics::clear(uint32_t argb) {
 }
 
 void Graphics::fill_rectangle(const Brush& brush, const RectF& r) {
+    if (const auto* solid = std::get_if<SolidBrush>(&brush); solid && fill_in_place(solid->argb, r)) return;
+    if (outside_clip(*impl_, r)) return;
     begin_shape(*impl_, pixel_offset_, &brush);
     cairo_rectangle(impl_->cr.get(), r.x, r.y, r.w, r.h);
     fill_current(impl_->cr.get(), FillMode::Winding);
@@ -450,6 +613,7 @@ bool Graphics::draw_image(const Surface& image, const RectF& dst_in, const RectF
         src = {x0, y0, x1 - x0, y1 - y0};
     }
     if (whole_pixels && alpha >= 1 && dst.w == src.w && dst.h == src.h && blend_in_place(image, dst, src)) return true;
+    if (outside_clip(*impl_, dst)) return true;
     cairo_t* cr = impl_->cr.get();
     auto source = wrap_surface(image);
     cairo_save(cr);
@@ -488,7 +652,7 @@ bool Graphics::blend_in_place(const Surface& image, const RectF& dst, const Rect
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || x != std::floor(x) || y != std::floor(y) ||
         std::abs(x) > 1e6 || std::abs(y) > 1e6 || target_->blit_clip())  // Cairo draws past a blit clip
         return false;
-    const std::optional<PixelRect> clip = pixel_clip(impl_->cr.get());
+    const std::optional<PixelRect>& clip = pixel_clip(*impl_);
     if (!clip) return false;
     const PixelRect to =
         intersect(*clip, {static_cast<int>(x), static_cast<int>(y), static_cast<int>(dst.w), static_cast<int>(dst.h)});

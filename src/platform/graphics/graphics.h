@@ -106,6 +106,7 @@ public:
 
 private:
     bool blend_in_place(const Surface& image, const RectF& dst, const RectF& src);
+    bool fill_in_place(uint32_t argb, const RectF& r);
 
     Surface* target_;
     std::unique_ptr<GraphicsImpl> impl_;

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <optional>
+
 #include "platform/graphics/cairo_wrap.h"
 #include "platform/graphics/graphics.h"
 
@@ -13,6 +15,13 @@ struct GraphicsImpl {
     CairoSurfacePtr surface;
     CairoPtr cr;
     cairo_matrix_t world;
+    // The clip as one pixel rectangle, once asked (see pixel_clip in graphics.cpp).
+    bool pixel_clip_known = false;
+    std::optional<PixelRect> pixel_clip;
+    // The latest gradient brush's pattern: a bar painted frame after frame
+    // fills with the same brush, and building the pattern was a third of it.
+    std::optional<LinearGradientBrush> gradient;
+    CairoPatternPtr gradient_pattern;
 
     // Loads the world transform alone (images, text, clips).
     void use_world() { cairo_set_matrix(cr.get(), &world); }

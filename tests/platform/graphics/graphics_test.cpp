@@ -257,6 +257,194 @@ TEST(Graphics, PicturePlacedPixelOnPixelGivesCairosOver) {
     }
 }
 
+// Cairo's own fill of a solid rectangle in the drawing layer's pixel model:
+// the reference for the layer's in-place fill.
+void cairo_fill_rectangle(Surface& target, uint32_t argb, const RectF& r, bool smooth, bool half_offset,
+                          PointF translation, std::optional<RectF> clip) {
+    auto surface = wrap_surface(target);
+    CairoPtr cr(cairo_create(surface.get()));
+    cairo_set_antialias(cr.get(), smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    if (clip) {
+        cairo_rectangle(cr.get(), clip->x, clip->y, clip->w, clip->h);
+        cairo_clip(cr.get());
+    }
+    const double offset = half_offset ? 0 : 0.5;
+    cairo_translate(cr.get(), translation.x + offset, translation.y + offset);
+    cairo_set_source_rgba(cr.get(), ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
+                          (argb >> 24) / 255.0);
+    cairo_rectangle(cr.get(), r.x, r.y, r.w, r.h);
+    cairo_fill(cr.get());
+    cairo_surface_flush(surface.get());
+}
+
+// A solid rectangle on whole or half pixels is filled without Cairo: every
+// pixel must be Cairo's own, bit for bit, over every kind of ground.
+TEST(Graphics, SolidRectangleFillGivesCairosPixels) {
+    struct Case {
+        const char* name;
+        RectF rect;
+        bool smooth = false;
+        bool half_offset = false;
+        std::optional<RectF> clip;
+        PointF translation;
+    };
+    const Case cases[] = {
+        {"aliased", {3, 4, 10, 6}, false, false, std::nullopt, PointF{}},
+        {"smoothed: half-covered edges", {3, 4, 10, 6}, true, false, std::nullopt, PointF{}},
+        {"smoothed, half pixel offset: whole pixels", {3, 4, 10, 6}, true, true, std::nullopt, PointF{}},
+        {"aliased, half pixel offset", {3, 4, 10, 6}, false, true, std::nullopt, PointF{}},
+        {"smoothed on half pixels", {3.5f, 4.5f, 10, 6}, true, false, std::nullopt, PointF{}},
+        {"aliased on half pixels", {3.5f, 4.5f, 10, 6}, false, false, std::nullopt, PointF{}},
+        {"one pixel wide and high, smoothed", {5, 5, 1, 1}, true, false, std::nullopt, PointF{}},
+        {"clip across the edges", {3, 4, 10, 6}, true, false, RectF{5, 2, 4, 20}, PointF{}},
+        {"clip through a corner", {3, 4, 10, 6}, true, false, RectF{0, 0, 4, 5}, PointF{}},
+        {"clip across, aliased", {3, 4, 10, 6}, false, false, RectF{8, 6, 30, 30}, PointF{}},
+        {"clip elsewhere", {3, 4, 10, 6}, true, false, RectF{25, 15, 5, 5}, PointF{}},
+        {"past the surface", {-4, -3, 40, 30}, true, false, std::nullopt, PointF{}},
+        {"moved by the world transform", {1, 1, 8, 5}, true, false, RectF{2, 2, 9, 9}, {2, 3}},
+        {"a track across a small clip", {0, 8, 30, 3}, true, false, RectF{12, 6, 7, 9}, PointF{}},
+    };
+    const uint32_t colours[] = {0xFFFFFFFF, 0xFF54A707, 0x50FFFFFF, 0x64000000, 0xC8FF4080, 0x01FFFFFF, 0x00FFFFFF,
+                                0x80123456};
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const Case& c : cases) {
+        for (uint32_t colour : colours) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", colour " << std::hex << colour);
+            Surface drawn(30, 20);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 30; ++x) {
+                    const uint32_t alpha = y % 3 == 0 ? 0xFF000000u : y % 3 == 1 ? 0u : next() & 0xFF000000u;
+                    drawn.set_straight_pixel(x, y, alpha | (next() >> 8));
+                }
+            Surface expected = drawn;
+            {
+                Graphics g(drawn);
+                g.set_smoothing_mode(c.smooth ? SmoothingMode::AntiAlias : SmoothingMode::None);
+                if (c.half_offset) g.set_pixel_offset_mode(PixelOffsetMode::Half);
+                if (c.clip) g.set_clip(*c.clip);
+                g.translate(c.translation.x, c.translation.y);
+                g.fill_rectangle(SolidBrush{colour}, c.rect);
+            }
+            cairo_fill_rectangle(expected, colour, c.rect, c.smooth, c.half_offset, c.translation, c.clip);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 30; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+// The clip is remembered between fills: a new one must take effect at once.
+TEST(Graphics, FillFollowsEachNewClip) {
+    Surface s(20, 10);
+    Graphics g(s);
+    g.set_clip(RectF{0, 0, 5, 10});
+    g.fill_rectangle(SolidBrush{kRed}, {0, 0, 20, 10});
+    g.set_clip(RectF{10, 0, 5, 10});
+    g.fill_rectangle(SolidBrush{0xFF0000FF}, {0, 0, 20, 10});
+    g.reset_clip();
+    g.fill_rectangle(SolidBrush{0xFF00FF00}, {18, 0, 2, 10});
+    g.flush();
+    EXPECT_EQ(s.pixel(2, 5), kRed);
+    EXPECT_EQ(s.pixel(7, 5), 0u);
+    EXPECT_EQ(s.pixel(12, 5), 0xFF0000FFu);
+    EXPECT_EQ(s.pixel(16, 5), 0u);
+    EXPECT_EQ(s.pixel(19, 5), 0xFF00FF00u);
+}
+
+// Under a rectangular clip a gradient or a picture shows exactly the part of
+// its unclipped drawing inside the clip, also when only a smoothed edge or a
+// blended border pixel reaches in; wholly outside, it shows nothing.
+TEST(Graphics, ClippedDrawingShowsTheUnclippedPixelsInsideTheClip) {
+    Surface picture(6, 6);
+    picture.clear(0xFF2080C0);
+    struct Case {
+        const char* name;
+        void (*draw)(Graphics&, const Surface&);
+    };
+    const Case cases[] = {
+        {"a gradient", [](Graphics& g, const Surface&) {
+             g.fill_rectangle(LinearGradientBrush{.rect = {2, 2, 7, 7}, .from_argb = 0xFFFF0000, .to_argb = 0x8000FF00, .mode = {}, .blend_factors = {}, .blend_positions = {}},
+                              RectF{2, 2, 7, 7});
+         }},
+        {"a picture between pixels", [](Graphics& g, const Surface& p) { g.draw_image(p, RectF{2.5f, 2.5f, 6, 6}); }},
+        {"a picture scaled", [](Graphics& g, const Surface& p) { g.draw_image(p, RectF{1, 1, 8, 8}); }},
+    };
+    const RectF clips[] = {{9, 0, 10, 20}, {0, 9, 20, 10}, {10, 10, 5, 5}, {13, 0, 5, 5}, {4, 4, 2, 2}};
+    for (const Case& c : cases) {
+        Surface unclipped(20, 20);
+        {
+            Graphics g(unclipped);
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            c.draw(g, picture);
+        }
+        for (const RectF& clip : clips) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", clip at " << clip.x << "," << clip.y);
+            Surface clipped(20, 20);
+            {
+                Graphics g(clipped);
+                g.set_smoothing_mode(SmoothingMode::AntiAlias);
+                g.set_clip(clip);
+                c.draw(g, picture);
+            }
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const bool inside = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+                    ASSERT_EQ(clipped.pixel(x, y), inside ? unclipped.pixel(x, y) : 0u) << x << "," << y;
+                }
+        }
+    }
+}
+
+// A gradient's pattern is kept for the next fill with the same brush: each
+// fill after another brush must still show its own brush, as a fresh
+// drawing does, whichever field changed.
+TEST(Graphics, EachGradientFillShowsItsOwnBrush) {
+    const LinearGradientBrush first{.rect = {0, 0, 20, 4}, .from_argb = 0xFFFF0000, .to_argb = 0x8000FF00,
+                                    .mode = LinearGradientMode::Horizontal, .blend_factors = {},
+                                    .blend_positions = {}};
+    auto changed = [&first](auto change) {
+        LinearGradientBrush b = first;
+        change(b);
+        return b;
+    };
+    // Each brush after the first differs from it in one field; the first comes between them.
+    const LinearGradientBrush brushes[] = {
+        first,
+        changed([](LinearGradientBrush& b) { b.rect.w = 12; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.from_argb = 0xFF00FFFF; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.to_argb = 0xFF0000FF; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.mode = LinearGradientMode::Vertical; }),
+        first,
+        changed([](LinearGradientBrush& b) {
+            b.blend_factors = {0, 0.2f, 1};
+            b.blend_positions = {0, 0.5f, 1};
+        }),
+        first,
+        changed([](LinearGradientBrush& b) { b.gamma_corrected = true; }),
+        first,
+        changed([](LinearGradientBrush& b) { b.wrap = WrapMode::TileFlipX; }),
+        first,
+    };
+    Surface kept(30, 10);
+    Graphics g(kept);
+    for (const LinearGradientBrush& brush : brushes) {
+        SCOPED_TRACE(::testing::Message() << "brush " << (&brush - brushes));
+        Surface fresh(30, 10);
+        {
+            Graphics f(fresh);
+            f.fill_rectangle(brush, RectF{0, 0, 30, 10});
+        }
+        kept.clear(0);
+        g.fill_rectangle(brush, RectF{0, 0, 30, 10});
+        g.flush();
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 30; ++x) ASSERT_EQ(kept.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+    }
+}
+
 // A rectangle's clip skips the path: it must clip as the rectangle's path
 // does, smoothed edges, flipped sides and a moved world included.
 TEST(Graphics, RectangleClipsAsItsPath) {
