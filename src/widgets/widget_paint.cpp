@@ -60,10 +60,13 @@ int32_t alpha_of(Handle handle) {
 }
 
 void paint_if_set_aside(Handle handle) {
-    Widget* w = widget_of(handle);
-    if (!w || !w->widget.back_buffer.set_aside) return;
-    w->take_buffer_back();
-    w->paint_buffer();
+    if (Widget* w = widget_of(handle)) paint_if_set_aside(*w);
+}
+
+void paint_if_set_aside(Widget& widget) {
+    if (!widget.widget.back_buffer.set_aside) return;
+    widget.take_buffer_back();
+    widget.paint_buffer();
 }
 
 void set_window_aside(SkinWindow& window) {
