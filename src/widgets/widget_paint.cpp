@@ -16,7 +16,8 @@ namespace {
 
 int32_t debug_outline = 0;
 
-bool on_other_thread() { return platform::window_system_running() && !platform::is_ui_thread(); }
+// The UI thread's own question first: it needs no lock.
+bool on_other_thread() { return !platform::is_ui_thread() && platform::window_system_running(); }
 
 // Runs `task` on the UI thread inside whichever loop runs next and waits for
 // it. False when it never ran (no loop will run, or the system stopped).

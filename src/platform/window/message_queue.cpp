@@ -107,7 +107,7 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
             continue;
         }
         for (WindowId id : s.creation_order) {
-            auto window = find_window(id);
+            WindowRecord* window = window_record(id);
             if (window && window->paint_pending && window->visible) {
                 if (remove) window->paint_pending = false;
                 out = Msg{id, WM_PAINT, 0, 0};
