@@ -6,6 +6,8 @@
 #include "widgets/widget.h"
 #include "widgets/widget_tree.h"
 
+#include <algorithm>
+
 BackBuffer* composed_buffer_of(int32_t window) {
     SkinWindow* host = SkinWindow::from_window(window);
     return host && host->composed_buffer().surface ? &host->composed_buffer() : nullptr;
@@ -21,8 +23,11 @@ void blend_flat(platform::Surface& composed, const FlatPicture& flat, const Rect
     if (!intersect_rects(overlap, {origin.x + flat.area.x, origin.y + flat.area.y, flat.area.w, flat.area.h}, covered) ||
         covered.w <= 0 || covered.h <= 0)
         return;
-    platform::Surface row(covered.w, 1);
-    row.clear(flat.premultiplied);
+    platform::Surface& row = flat.row;
+    if (row.width() < covered.w || row.pixel(0, 0) != flat.premultiplied) {
+        row = platform::Surface(std::max(covered.w, flat.area.w), 1);
+        row.clear(flat.premultiplied);
+    }
     for (int32_t y = covered.y; y < covered.y + covered.h; ++y)
         platform::alpha_blend(composed, {covered.x, y, covered.w, 1}, row, {0, 0, covered.w, 1}, alpha,
                               platform::BlendAlpha::PerPixel);
