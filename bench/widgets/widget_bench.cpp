@@ -1,5 +1,6 @@
 // The widget hot paths on the headless window system: invalidating one
-// widget of a full main window (goal: well under 1 ms), hit testing among
+// widget of a full main window (goal: well under 1 ms), a playing window's
+// per-frame change of a small area among paged widgets, hit testing among
 // 200 widgets, and mouse moves through the window procedure.
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,66 @@ void BM_InvalidateOneOf40(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InvalidateOneOf40)->Unit(benchmark::kMicrosecond);
+
+// A layered 1010 x 630 window built as the player's is: six pages of 30
+// small widgets each, four of the pages hidden, and a 200 x 12 meter over
+// the shown ones.
+struct PagedWindow {
+    PagedWindow() {
+        screen = platform::start_headless_window_system({.capture_pictures = false});
+        set_standard_toolkit_defaults();
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        window.set_layered(true);
+        window.visible(true);
+        window.refresh_all();
+        for (int page = 0; page < 6; ++page) {
+            pages.push_back(std::make_unique<Panel>(0x20000000u));
+            pages.back()->attach(window.handle(), {0, 40, 1010, 540}, {}, false, page < 2);
+            for (int i = 0; i < 30; ++i) {
+                widgets.push_back(std::make_unique<Panel>(0xC0000000u | static_cast<uint32_t>(i * 40503)));
+                widgets.back()->attach(pages.back()->handle(), {(i % 10) * 100, (i / 10) * 60 + page * 10, 90, 50});
+            }
+        }
+        meter = std::make_unique<Panel>(0xFF40C040u);
+        meter->attach(window.handle(), {700, 600, 200, 12});
+        window.refresh_all();
+        platform::pump_pending();
+    }
+    ~PagedWindow() {
+        meter.reset();
+        widgets.clear();
+        pages.clear();
+        window.destroy();
+        platform::stop_window_system();
+    }
+
+    platform::HeadlessBackend* screen = nullptr;
+    SkinWindow window;
+    std::vector<std::unique_ptr<Panel>> pages;
+    std::vector<std::unique_ptr<Panel>> widgets;
+    std::unique_ptr<Panel> meter;
+};
+
+// What one meter frame costs: a few of its bars painted, composed and shown.
+void BM_InvalidateWithinAmongPagedWidgets(benchmark::State& state) {
+    PagedWindow main;
+    int64_t n = 0;
+    for (auto _ : state) {
+        main.meter->invalidate_within({static_cast<int32_t>(n % 10) * 20, 0, 20, 12});
+        if (++n % 1024 == 0) main.screen->clear_captures();
+    }
+}
+BENCHMARK(BM_InvalidateWithinAmongPagedWidgets)->Unit(benchmark::kMicrosecond);
+
+void BM_InvalidateAmongPagedWidgets(benchmark::State& state) {
+    PagedWindow main;
+    int64_t n = 0;
+    for (auto _ : state) {
+        main.meter->invalidate();
+        if (++n % 1024 == 0) main.screen->clear_captures();
+    }
+}
+BENCHMARK(BM_InvalidateAmongPagedWidgets)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTest10000Points200Widgets(benchmark::State& state) {
     MainWindow main(200);

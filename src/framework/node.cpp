@@ -3,13 +3,14 @@
 #include <cstdlib>
 #include <vector>
 
+// Never destroyed: nodes still alive at exit unregister as they go.
+std::vector<Node*>* node_slots = nullptr;
+
 namespace {
 
-// Slot i holds the node whose handle has absolute value i; slot 0 is never
-// used. Never destroyed: nodes still alive at exit unregister as they go.
 std::vector<Node*>& slots() {
-    static auto* s = new std::vector<Node*>(1, nullptr);
-    return *s;
+    if (!node_slots) node_slots = new std::vector<Node*>(1, nullptr);
+    return *node_slots;
 }
 
 Handle register_node(Node& node, int32_t sign) {
@@ -33,13 +34,4 @@ void unregister_handle(Handle handle) {
     auto& s = slots();
     size_t index = static_cast<size_t>(std::abs(static_cast<int64_t>(handle)));
     if (handle != 0 && index < s.size()) s[index] = nullptr;
-}
-
-Node* node_of(Handle handle) {
-    auto& s = slots();
-    size_t index = static_cast<size_t>(std::abs(static_cast<int64_t>(handle)));
-    if (handle == 0 || index >= s.size()) return nullptr;
-    Node* n = s[index];
-    // The sign must match the kind it was registered as.
-    return n && n->node.self == handle ? n : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "framework/widget_event.h"
 
 #include <cstdint>
+#include <vector>
 
 // Positive for a widget, negative for a window, 0 for none. A handle is
 // never given twice in a run, so a stale handle finds nothing.
@@ -54,4 +55,17 @@ protected:
 Handle register_window_node(Node& window);
 Handle register_widget_node(Node& widget);
 void unregister_handle(Handle handle);
-Node* node_of(Handle handle);
+
+// Slot i holds the node whose handle has absolute value i; slot 0 is never
+// used. Null until the first node registers, so it needs no initialising
+// before any other static's constructor registers one.
+extern std::vector<Node*>* node_slots;
+
+// Inline: every walk of the depth list asks it for each entry.
+inline Node* node_of(Handle handle) {
+    const uint32_t index = handle < 0 ? 0u - static_cast<uint32_t>(handle) : static_cast<uint32_t>(handle);
+    if (handle == 0 || !node_slots || index >= node_slots->size()) return nullptr;
+    Node* n = (*node_slots)[index];
+    // The sign must match the kind it was registered as.
+    return n && n->node.self == handle ? n : nullptr;
+}

@@ -25,9 +25,10 @@ SkinWindow::SkinWindow() = default;
 
 SkinWindow::~SkinWindow() { destroy(); }
 
+// Asked on every message and every composed area: the platform window
+// carries the object itself, from registering until unregistering.
 SkinWindow* SkinWindow::from_window(int32_t window) {
-    if (window == 0 || get_window_prop(window, WindowProp::WindowObject) == 0) return nullptr;
-    return dynamic_cast<SkinWindow*>(node_of(get_window_prop(window, WindowProp::WindowHandle)));
+    return window == 0 ? nullptr : static_cast<SkinWindow*>(platform::user_data(window));
 }
 
 uint32_t SkinWindow::repaint_message() {
@@ -75,6 +76,7 @@ bool SkinWindow::create(const SkinWindowOptions& o) {
     set_window_prop(window_, WindowProp::WindowHandle, handle);
     append_window(handle);
     set_window_prop(window_, WindowProp::WindowObject, abs_int(handle));
+    platform::set_user_data(window_, this);
     platform::set_window_proc(window_, toolkit_window_proc);
 
     if (style & 1) {
@@ -113,6 +115,7 @@ void SkinWindow::destroy() {
     stop_transition();
     unlink_handle(handle);
     unregister_handle(handle);
+    platform::set_user_data(window, nullptr);
     free_back_buffer(composed_);
     backdrop_.clear();
     background_picture_.reset();

@@ -208,6 +208,7 @@ private:
     BackBuffer composed_;
     WindowBackdrop backdrop_;
     ChangedAreas changed_;  // in composed_ since the last present
+    std::vector<platform::PixelRect> present_areas_;  // changed_ as the present hands it on
     ImagePtr background_picture_;
     ColourValue background_colour_ = 0;
     int32_t background_style_ = 0;

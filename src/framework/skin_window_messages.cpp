@@ -74,7 +74,7 @@ intptr_t SkinWindow::own_handling(uint32_t message, uintptr_t wparam, intptr_t l
     case WM_PAINT:
         if (!layered_ && composed_.surface) {
             present_area(window_, *composed_.surface, {0, 0, window_rect_.w, window_rect_.h});
-            changed_ = {};
+            changed_.rects.clear();
         } else if (layered_) {
             present();  // uncovered or mapped: all of it again
         }

@@ -74,9 +74,11 @@ void SkinWindow::present(std::optional<Rect> rect) {
     if (rect) note_changed(*rect);
     else if (layered_) note_changed({0, 0, window_rect_.w, window_rect_.h});
     if (transition_running_ || !window_ || !composed_.surface || changed_.empty()) return;
-    std::vector<platform::PixelRect> areas;
+    // Both lists keep their room from one present to the next: presenting allocates nothing.
+    std::vector<platform::PixelRect>& areas = present_areas_;
+    areas.clear();
     for (const Rect& r : changed_.rects) areas.push_back(pixel(r));
-    changed_ = {};
+    changed_.rects.clear();
     if (layered_) {
         platform::present_layered(window_, *composed_.surface, pixel(window_rect_), static_cast<uint8_t>(opacity_),
                                   areas);

@@ -56,6 +56,9 @@ using EventCallback = std::function<int32_t(int32_t host, Handle widget, NotifyC
 struct FlatPicture {
     uint32_t premultiplied = 0;
     Rect area;
+    // One row of the colour, made by the first blend and kept: a blend of
+    // every frame then allocates nothing.
+    mutable platform::Surface row = {};
 };
 
 // The state every widget carries beyond its NodeFields (handle, host, parent,
@@ -245,7 +248,8 @@ private:
     friend const platform::Surface* source_dc_of(Handle handle);
     friend int32_t alpha_of(Handle handle);
     friend const FlatPicture* flat_picture_of(Handle handle);
-    friend void paint_if_set_aside(Handle handle);
+    friend void paint_if_set_aside(Widget& widget);
+    friend void blend_widget(BackBuffer& composed, const Widget& widget, const Rect& area);
     friend void set_window_aside(SkinWindow& window);
 
     bool handle_input(WidgetEvent event, int32_t a1);
@@ -280,6 +284,7 @@ const platform::Surface* source_dc_of(Handle handle);
 const FlatPicture* flat_picture_of(Handle handle);
 // Paints the buffer the widget let go while hidden, before it is blended.
 void paint_if_set_aside(Handle handle);
+void paint_if_set_aside(Widget& widget);
 // A window that nothing shows (a closed menu) lets its buffers and those of
 // its widgets go; SkinWindow::take_buffers_back paints them all anew.
 void set_window_aside(SkinWindow& window);

@@ -16,7 +16,8 @@ namespace {
 
 int32_t debug_outline = 0;
 
-bool on_other_thread() { return platform::window_system_running() && !platform::is_ui_thread(); }
+// The UI thread's own question first: it needs no lock.
+bool on_other_thread() { return !platform::is_ui_thread() && platform::window_system_running(); }
 
 // Runs `task` on the UI thread inside whichever loop runs next and waits for
 // it. False when it never ran (no loop will run, or the system stopped).
@@ -60,10 +61,13 @@ int32_t alpha_of(Handle handle) {
 }
 
 void paint_if_set_aside(Handle handle) {
-    Widget* w = widget_of(handle);
-    if (!w || !w->widget.back_buffer.set_aside) return;
-    w->take_buffer_back();
-    w->paint_buffer();
+    if (Widget* w = widget_of(handle)) paint_if_set_aside(*w);
+}
+
+void paint_if_set_aside(Widget& widget) {
+    if (!widget.widget.back_buffer.set_aside) return;
+    widget.take_buffer_back();
+    widget.paint_buffer();
 }
 
 void set_window_aside(SkinWindow& window) {

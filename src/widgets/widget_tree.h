@@ -7,6 +7,9 @@
 #include "framework/node.h"
 #include "framework/value_records.h"
 
+#include <algorithm>
+#include <cstdint>
+
 // The rect in host-window coordinates, recomputed from the parents' rects;
 // zero for 0 or a window.
 Rect compute_abs_rect(Handle handle);
@@ -17,7 +20,22 @@ Rect compute_visible_rect(Handle handle);
 Rect compute_visible_rect_in_parent(Handle handle);
 // Rects that only touch do not overlap; equal left and top edges always do.
 // When they overlap `out` is the intersection; else out's w and h are kept.
-bool intersect_rects(const Rect& a, const Rect& b, Rect& out);
+// Inline: composing asks it of every widget of a window for every frame.
+inline bool intersect_rects(const Rect& a, const Rect& b, Rect& out) {
+    auto overlaps = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+        return a0 == b0 || (a0 < b0 && b0 < a1) || (b0 < a0 && a0 < b1);
+    };
+    const int64_t ar = int64_t{a.x} + a.w, br = int64_t{b.x} + b.w;
+    const int64_t ab = int64_t{a.y} + a.h, bb = int64_t{b.y} + b.h;
+    const bool across = overlaps(a.x, ar, b.x, br);
+    const bool down = overlaps(a.y, ab, b.y, bb);
+    out.x = across ? std::max(a.x, b.x) : b.x;
+    out.y = down ? std::max(a.y, b.y) : b.y;
+    if (!across || !down) return false;
+    out.w = static_cast<int32_t>(std::min(ar, br) - out.x);
+    out.h = static_cast<int32_t>(std::min(ab, bb) - out.y);
+    return true;
+}
 
 // The last entry of the handle's subtree (the handle itself without children).
 Handle subtree_end(Handle handle);

@@ -106,6 +106,29 @@ TEST_F(WidgetPaint, HiddenWidgetsAreNotCompositedAndPaintOnceShownAgain) {
     EXPECT_TRUE(near(composed_pixel(65, 65), 0xFFFF0000));
 }
 
+TEST_F(WidgetPaint, AHiddenSubtreeHidesOnlyItsOwnEntries) {
+    // Pages stacked as the main window's are: a hidden one between shown ones.
+    Probe page1{"P1", log, 0xFF00FF00}, hidden_page{"P2", log, 0xFFFF00FF}, page3{"P3", log, 0xFF202020};
+    Probe on_hidden{"H", log, 0xFFFFFF00}, deeper{"D", log, 0xFF00FFFF}, on_page3{"C", log, 0xFFFF0000};
+    ASSERT_TRUE(page1.attach_to(window.handle(), {40, 40, 200, 100}));
+    ASSERT_TRUE(hidden_page.attach_to(window.handle(), {40, 40, 200, 100}));
+    ASSERT_TRUE(on_hidden.attach_to(hidden_page.handle(), {0, 0, 100, 100}));
+    ASSERT_TRUE(deeper.attach_to(on_hidden.handle(), {0, 0, 50, 50}));
+    ASSERT_TRUE(page3.attach_to(window.handle(), {140, 40, 100, 100}));
+    ASSERT_TRUE(on_page3.attach_to(page3.handle(), {0, 50, 50, 50}));
+    hidden_page.visible(false);
+    page1.invalidate();
+    EXPECT_TRUE(near(composed_pixel(60, 60), 0xFF00FF00)) << "neither the hidden page nor its subtree";
+    EXPECT_TRUE(near(composed_pixel(120, 120), 0xFF00FF00));
+    EXPECT_TRUE(near(composed_pixel(160, 60), 0xFF202020)) << "the sibling after the hidden page";
+    EXPECT_TRUE(near(composed_pixel(160, 120), 0xFFFF0000)) << "and its child";
+    hidden_page.visible(true);
+    page1.invalidate();
+    EXPECT_TRUE(near(composed_pixel(60, 60), 0xFF00FFFF));
+    EXPECT_TRUE(near(composed_pixel(120, 120), 0xFFFFFF00));
+    EXPECT_TRUE(near(composed_pixel(160, 120), 0xFFFF0000));
+}
+
 TEST_F(WidgetPaint, FullyTransparentWidgetsAreInvisibleButStillHit) {
     ASSERT_TRUE(a.attach_to(window.handle(), {50, 50, 100, 100}));
     a.transparency(255, true);

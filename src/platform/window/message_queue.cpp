@@ -13,7 +13,7 @@ namespace {
 enum class Fetched { Message, Quit, Done, Nothing };
 
 intptr_t call_window(const Msg& msg) {
-    auto window = find_window(msg.window);
+    const WindowRecord* window = window_record(msg.window);
     if (!window) return 0;
     WindowProc proc = window->proc;  // the handler may replace or destroy it
     if (!proc) return default_window_proc(msg.window, msg.message, msg.wparam, msg.lparam);
@@ -107,7 +107,7 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
             continue;
         }
         for (WindowId id : s.creation_order) {
-            auto window = find_window(id);
+            WindowRecord* window = window_record(id);
             if (window && window->paint_pending && window->visible) {
                 if (remove) window->paint_pending = false;
                 out = Msg{id, WM_PAINT, 0, 0};
@@ -185,9 +185,10 @@ std::optional<int64_t> next_timer_due_ms() {
 // ---- send and post ----------------------------------------------------------
 
 intptr_t send_message(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    // The UI thread's own sends (every present a widget asks for) take no lock.
+    if (is_ui_thread()) return call_window(Msg{window, message, wparam, lparam});
     auto shared = shared_queue();
     if (!shared) return 0;
-    if (std::this_thread::get_id() == shared->ui_thread) return call_window(Msg{window, message, wparam, lparam});
     auto request = std::make_shared<SentRequest>();
     request->msg = Msg{window, message, wparam, lparam};
     auto result = request->result.get_future();

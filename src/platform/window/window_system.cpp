@@ -21,6 +21,8 @@ namespace {
 std::mutex g_mutex;                  // guards g_shared for other threads
 std::shared_ptr<Shared> g_shared;
 WindowSystemState* g_state = nullptr;  // UI thread
+// Set on the UI thread while the system runs: asking needs no lock there.
+thread_local bool g_on_ui_thread = false;
 
 void sync_native_shown(WindowSystemState& s, WindowRecord& w) {
     const bool shown = w.visible && (!w.layered || w.presented);
@@ -48,6 +50,12 @@ std::shared_ptr<WindowRecord> find_window(WindowId id) {
     return it == g_state->windows.end() ? nullptr : it->second;
 }
 
+WindowRecord* window_record(WindowId id) {
+    if (!g_state || id == 0) return nullptr;
+    auto it = g_state->windows.find(id);
+    return it == g_state->windows.end() ? nullptr : it->second.get();
+}
+
 // ---- start and stop -------------------------------------------------------------
 
 namespace {
@@ -65,6 +73,7 @@ bool run_started_backend(std::unique_ptr<WindowBackend> backend) {
         g_shared = state->shared;
     }
     g_state = state.release();
+    g_on_ui_thread = true;
     return true;
 }
 
@@ -127,6 +136,7 @@ void stop_window_system() {
     }
     delete g_state;
     g_state = nullptr;
+    g_on_ui_thread = false;
 }
 
 void set_display_lost_handler(std::function<void()> on_lost) {
@@ -144,10 +154,7 @@ bool window_system_running() {
     return g_shared != nullptr;
 }
 
-bool is_ui_thread() {
-    auto shared = shared_queue();
-    return shared && shared->ui_thread == std::this_thread::get_id();
-}
+bool is_ui_thread() { return g_on_ui_thread; }
 
 // ---- classes and messages ---------------------------------------------------------
 
@@ -245,7 +252,7 @@ void set_user_data(WindowId id, void* data) {
 }
 
 void* user_data(WindowId id) {
-    auto w = find_window(id);
+    const WindowRecord* w = window_record(id);
     return w ? w->user_data : nullptr;
 }
 
@@ -384,7 +391,7 @@ void flush_outside_loops(WindowSystemState& s) {
 
 void present_layered(WindowId id, const Surface& picture, const PixelRect& rect, uint8_t alpha,
                      const std::vector<PixelRect>& changed) {
-    auto w = find_window(id);
+    WindowRecord* w = window_record(id);
     if (!w || !w->layered || rect.w <= 0 || rect.h <= 0) return;
     WindowSystemState& s = *g_state;
     if (rect.x != w->rect.x || rect.y != w->rect.y || rect.w != w->rect.w || rect.h != w->rect.h) {
@@ -394,11 +401,12 @@ void present_layered(WindowId id, const Surface& picture, const PixelRect& rect,
     const PixelRect whole{0, 0, rect.w, rect.h};
     const bool same_picture = w->presented && w->presented_picture == &picture && w->presented_w == rect.w &&
                               w->presented_h == rect.h && w->presented_alpha == alpha;
-    std::vector<PixelRect> areas;
+    std::vector<PixelRect>& areas = s.present_areas;
+    areas.clear();
     if (same_picture)
         for (const PixelRect& area : changed)
             if (const PixelRect inside = intersect(area, whole); !inside.empty()) areas.push_back(inside);
-    if (!same_picture || changed.empty()) areas = {whole};
+    if (!same_picture || changed.empty()) areas.assign(1, whole);
     if (!areas.empty()) s.backend->present(id, picture, areas, alpha, true);
     flush_outside_loops(s);
     w->presented = true;
@@ -410,11 +418,12 @@ void present_layered(WindowId id, const Surface& picture, const PixelRect& rect,
 }
 
 void present_area(WindowId id, const Surface& picture, const PixelRect& area) {
-    auto w = find_window(id);
+    WindowRecord* w = window_record(id);
     if (!w || w->layered) return;
     const PixelRect clipped = intersect(area, PixelRect{0, 0, w->rect.w, w->rect.h});
     if (clipped.empty()) return;
-    g_state->backend->present(id, picture, {clipped}, 255, false);
+    g_state->present_areas.assign(1, clipped);
+    g_state->backend->present(id, picture, g_state->present_areas, 255, false);
     flush_outside_loops(*g_state);
 }
 

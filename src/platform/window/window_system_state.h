@@ -154,11 +154,16 @@ struct WindowSystemState {
     bool display_lost = false;
     std::function<void()> on_display_lost;
     std::map<int, std::shared_ptr<FdWatch>> fd_watches;
+    // What a present hands the backend, kept so that presenting allocates nothing.
+    std::vector<PixelRect> present_areas;
 };
 
 // The running system's state; null when stopped. UI thread.
 WindowSystemState* window_state();
 std::shared_ptr<WindowRecord> find_window(WindowId id);
+// The same without a share of the record, for code that calls out to no
+// handler while it holds the pointer (a handler may destroy the window).
+WindowRecord* window_record(WindowId id);
 
 // input_translation.cpp: raw input to window messages, one event at a time.
 void translate_input(WindowSystemState& s, const InputEvent& event);
