@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,7 +12,7 @@ namespace platform {
 namespace {
 
 std::vector<uint8_t> fixture(const std::string& name) {
-    std::ifstream in(std::string(PLAYER_SOURCE_DIR) + "/tests/platform/graphics/data/" + name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(PLAYER_SOURCE_DIR) / "tests/platform/graphics/data" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -115,7 +116,7 @@ TEST(PictureCodec, JpegHuffmanTablesWithTooManyCodesAreRefused) {
     EXPECT_FALSE(probe_picture(jpeg));
 
     for (const char* found_by_fuzzing : {"jpeg_too_many_huffman_codes", "jpeg_fill_bytes_before_start"}) {
-        std::ifstream in(std::string(PLAYER_SOURCE_DIR) + "/fuzz/corpus/picture_codec_fuzz/" + found_by_fuzzing,
+        std::ifstream in(std::filesystem::path(PLAYER_SOURCE_DIR) / "fuzz/corpus/picture_codec_fuzz" / found_by_fuzzing,
                          std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
         ASSERT_FALSE(bytes.empty()) << found_by_fuzzing;
