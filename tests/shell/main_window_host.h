@@ -21,6 +21,8 @@
 #include "song_list_file.h"
 #include "temp_folder.h"
 
+#include "platform/worker_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,6 +61,8 @@ protected:
         destroy_main_window();
         close_music_db();  // create_main_window opened it
         song_list.delete_all_groups();  // with the file closed only the list empties
+        // The online panel's chart loaders read the hooks on workers of their own.
+        platform::wait_for_detached_threads(std::chrono::seconds(60));
         install_library_hooks({});
         reset_loading();
         unroute_exit_signals();
