@@ -115,7 +115,8 @@ TEST(PlaybackChannel, ANonFiniteSampleFromAnyStageSilencesItsBlock) {
     }
 }
 
-// Endless frames at 0.5, with a NaN in every read while `spoil` holds.
+// Endless frames at 0.5, with a NaN in every block's worth of frames while
+// `spoil` holds, however many blocks a read asks for.
 class SpoilingDecoder final : public Decoder {
 public:
     explicit SpoilingDecoder(const bool& spoil) : spoil_(spoil) {}
@@ -124,13 +125,15 @@ public:
     int64_t length_frames() const override { return -1; }
     int read(float* stereo, int frames) override {
         std::fill(stereo, stereo + 2 * frames, 0.5f);
-        if (spoil_) stereo[1] = NAN;
+        for (int i = 0; i < frames; ++i, ++read_)
+            if (spoil_ && read_ % PlaybackChannel::block_frames == 0) stereo[2 * i + 1] = NAN;
         return frames;
     }
     bool seek(int64_t) override { return true; }
 
 private:
     const bool& spoil_;
+    int64_t read_ = 0;
 };
 
 TEST(PlaybackChannel, ANonFiniteSampleFromTheDecoderSilencesItsBlock) {
@@ -148,8 +151,15 @@ TEST(PlaybackChannel, ANonFiniteSampleFromTheDecoderSilencesItsBlock) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
     EXPECT_NE(trace.find("decoder"), std::string::npos) << trace;
     spoil = false;
-    mix(channel, out.data(), 4096);
-    EXPECT_GT(loudest(out), 0.4f);
+    // Frames decoded ahead while they were spoiled still play silenced; the
+    // first sound block after them is heard.
+    float heard = 0;
+    for (int i = 0; i < 8 && heard == 0; ++i) {
+        std::fill(out.begin(), out.end(), 0.f);
+        mix(channel, out.data(), 4096);
+        heard = loudest(out);
+    }
+    EXPECT_GT(heard, 0.4f);
 }
 
 // The meter's peaks cover the newest 20 ms, also when they run across the
