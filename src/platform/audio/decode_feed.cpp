@@ -24,22 +24,27 @@ DecodeFeed::DecodeFeed(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSou
 
 void DecodeFeed::top_up(int64_t frames) {
     std::lock_guard lock(mutex_);
+    const bool local = source_->is_local();
+    while (!ended_ && queued_frames() < frames) {
+        if (!local && !source_->ready(network_read_ahead)) return;
+        const int64_t step = local ? whole_blocks(std::max(frames - queued_frames(), local_read_frames)) : read_frames;
+        make_room(2 * static_cast<size_t>(step));
+        int n = decoder_->read(queue_.data() + queue_end_, static_cast<int>(step));
+        queue_end_ += 2 * static_cast<size_t>(std::max(n, 0));
+        if (n <= 0) ended_ = true;
+    }
+}
+
+void DecodeFeed::make_room(size_t samples) {
+    if (queue_end_ + samples <= queue_.size()) return;
     if (queue_at_ > 0) {
         std::copy(queue_.begin() + static_cast<std::ptrdiff_t>(queue_at_),
                   queue_.begin() + static_cast<std::ptrdiff_t>(queue_end_), queue_.begin());
         queue_end_ -= queue_at_;
         queue_at_ = 0;
     }
-    const bool local = source_->is_local();
-    while (!ended_ && queued_frames() < frames) {
-        if (!local && !source_->ready(network_read_ahead)) return;
-        const int64_t step = local ? whole_blocks(std::max(frames - queued_frames(), local_read_frames)) : read_frames;
-        const size_t room = queue_end_ + 2 * static_cast<size_t>(step);
-        if (queue_.size() < room) queue_.resize(room);
-        int n = decoder_->read(queue_.data() + queue_end_, static_cast<int>(step));
-        queue_end_ += 2 * static_cast<size_t>(std::max(n, 0));
-        if (n <= 0) ended_ = true;
-    }
+    // Twice what is needed: the frames waiting move to the front only every few reads.
+    if (queue_end_ + samples > queue_.size()) queue_.resize(2 * (queue_end_ + samples));
 }
 
 int DecodeFeed::take(float* stereo, int frames) {
