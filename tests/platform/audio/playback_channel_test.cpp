@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,6 +113,118 @@ TEST(PlaybackChannel, ANonFiniteSampleFromAnyStageSilencesItsBlock) {
         std::fill(out.begin(), out.end(), 0.f);
         mix(channel, out.data(), 4096);
         EXPECT_GT(loudest(out), 0.1f) << "the sound returns";
+    }
+}
+
+// An effect that halves the sound unless `neutral` holds; counts its calls.
+class SwitchableEffect final : public Effect {
+public:
+    explicit SwitchableEffect(const bool& neutral) : neutral_(neutral) {}
+    EffectKind kind() const override { return EffectKind::Echo; }
+    void prepare(int, int) override { ++prepared; }
+    void process(float* stereo, int frames) override {
+        ++processed;
+        for (int i = 0; i < 2 * frames; ++i) stereo[i] *= 0.5f;
+    }
+    bool passes_through() const override { return neutral_; }
+    bool set_params(const EffectParams&) override { return false; }
+    EffectParams params() const override { return EchoParams{}; }
+    int prepared = 0;
+    int processed = 0;
+
+private:
+    const bool& neutral_;
+};
+
+// An effect that would leave the sound as it is costs nothing: the chain
+// skips it. Turned up, it starts afresh instead of going on from the memory
+// it had when it went idle.
+TEST(PlaybackChannel, AnEffectThatPassesTheSoundThroughIsSkippedAndStartsAfreshWhenTurnedUp) {
+    PlaybackChannel channel = channel_over(audio_test::wav_bytes({.seconds = 2.0, .amplitude = 0.5}));
+    bool neutral = true;
+    auto stage = std::make_unique<SwitchableEffect>(neutral);
+    SwitchableEffect& effect = *stage;
+    channel.add_effect(3, 1, std::move(stage));
+    ASSERT_EQ(effect.prepared, 1);
+    channel.start();
+    std::vector<float> out(2 * 4096, 0.f);
+    mix(channel, out.data(), 4096);
+    EXPECT_EQ(effect.processed, 0);
+    EXPECT_NEAR(loudest(out), 0.5f, 0.01f);
+
+    neutral = false;
+    std::fill(out.begin(), out.end(), 0.f);
+    mix(channel, out.data(), 4096);
+    EXPECT_EQ(effect.prepared, 2) << "started afresh";
+    EXPECT_GT(effect.processed, 0);
+    EXPECT_NEAR(loudest(out), 0.25f, 0.01f);
+    mix(channel, out.data(), 4096);
+    EXPECT_EQ(effect.prepared, 2) << "only on the way out of idle";
+}
+
+// At the stream's own rate the mix adds the decoded samples times the gains,
+// bit for bit, whatever the sizes of the output's buffers; effects at records
+// that change nothing leave it so.
+TEST(PlaybackChannel, AtItsOwnRateTheMixIsTheDecodedSoundBitForBit) {
+    const struct {
+        audio_test::Tone tone;
+        float volume, pan;
+        bool neutral_effects;
+    } cases[] = {
+        {{.rate = 44100, .channels = 2, .seconds = 1.0}, 1, 0, false},
+        {{.rate = 44100, .channels = 2, .seconds = 1.0}, 0.37f, 0.3f, false},
+        {{.rate = 22050, .channels = 1, .seconds = 1.0}, 0.8f, -0.6f, false},
+        {{.rate = 48000, .channels = 2, .seconds = 1.0}, 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tone.rate << " Hz, " << c.tone.channels << " channels, volume " << c.volume
+                                        << ", pan " << c.pan);
+        const std::string wav = audio_test::wav_bytes(c.tone);
+        std::vector<float> decoded(2 * 50000);
+        const int frames = open_ffmpeg_decoder(make_memory_source(wav, 0))->read(decoded.data(), 50000);
+        ASSERT_GT(frames, 0);
+        decoded.resize(2 * static_cast<size_t>(frames));
+
+        PlaybackChannel channel = channel_over(wav);
+        channel.set_volume(c.volume);
+        channel.set_pan(c.pan);
+        if (c.neutral_effects) {
+            uint32_t handle = 1;
+            for (int band = 0; band < 15; ++band) channel.add_effect(handle++, 1, make_effect(EffectKind::ParamEq));
+            ChorusParams dry_chorus;
+            dry_chorus.wet_dry_mix = 0;
+            FlangerParams dry_flanger;
+            dry_flanger.wet_dry_mix = 0;
+            const std::pair<EffectKind, EffectParams> quiet[] = {
+                {EffectKind::Reverb, ReverbParams{0, -96, 1000, 0.5f}},
+                {EffectKind::Echo, EchoParams{0, 50, 500, 400, 1}},
+                {EffectKind::Chorus, dry_chorus},
+                {EffectKind::Flanger, dry_flanger},
+            };
+            for (const auto& [kind, params] : quiet) {
+                auto effect = make_effect(kind);
+                ASSERT_TRUE(effect->set_params(params));
+                channel.add_effect(handle++, 1, std::move(effect));
+            }
+        }
+        channel.start();
+        const float gain_left = c.volume * std::min(1.f, 1 - c.pan);
+        const float gain_right = c.volume * std::min(1.f, 1 + c.pan);
+        std::vector<float> out(2 * 4096);
+        int at = 0;
+        for (int k = 0; channel.state() == PlaybackChannel::State::Playing; ++k) {
+            const int n = std::array{4096, 1000, 17}[k % 3];
+            std::fill(out.begin(), out.end(), 0.25f);  // the mix adds to what the buffer holds
+            channel.feed()->top_up(channel.frames_wanted(n, c.tone.rate));
+            channel.mix(out.data(), n, c.tone.rate);
+            const int mixed = static_cast<int>(channel.position_frames()) - at;
+            ASSERT_LE(mixed, n);
+            for (int i = 0; i < mixed; ++i, ++at) {
+                ASSERT_EQ(out[2 * i], 0.25f + decoded[2 * at] * gain_left) << "frame " << at;
+                ASSERT_EQ(out[2 * i + 1], 0.25f + decoded[2 * at + 1] * gain_right) << "frame " << at;
+            }
+        }
+        EXPECT_EQ(at, frames);
     }
 }
 
