@@ -296,14 +296,17 @@ void PlaybackChannel::recent_samples(float* out, int count) const {
 void PlaybackChannel::peak_levels(int& left, int& right) const {
     left = right = 0;
     if (state_ != State::Playing) return;
-    float peak[2] = {0, 0};
+    // Even lanes hold the left side's peak, odd ones the right's.
+    float peak[lanes] = {};
     // The newest frames lie in at most two runs of the ring: read straight
     // through each instead of wrapping every frame's index.
     const auto scan = [&](int64_t from, int64_t to) {
-        for (int64_t at = from * 2; at < to * 2; at += 2) {
-            peak[0] = std::max(peak[0], std::fabs(history_[static_cast<size_t>(at)]));
-            peak[1] = std::max(peak[1], std::fabs(history_[static_cast<size_t>(at) + 1]));
-        }
+        const float* samples = history_.data() + 2 * from;
+        const int64_t count = 2 * (to - from);
+        int64_t i = 0;
+        for (; i + lanes <= count; i += lanes)
+            for (int k = 0; k < lanes; ++k) peak[k] = std::max(peak[k], std::fabs(samples[i + k]));
+        for (; i < count; ++i) peak[i % 2] = std::max(peak[i % 2], std::fabs(samples[i]));
     };
     const int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
     const int64_t first = (history_written_ - frames) % history_frames, end = history_written_ % history_frames;
@@ -313,6 +316,7 @@ void PlaybackChannel::peak_levels(int& left, int& right) const {
         scan(first, history_frames);
         scan(0, end);
     }
+    for (int k = 2; k < lanes; ++k) peak[k % 2] = std::max(peak[k % 2], peak[k]);
     left = static_cast<int>(std::min(peak[0], 1.f) * 32768);
     right = static_cast<int>(std::min(peak[1], 1.f) * 32768);
 }

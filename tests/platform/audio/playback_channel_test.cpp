@@ -280,25 +280,37 @@ TEST(PlaybackChannel, ANonFiniteSampleFromTheDecoderSilencesItsBlock) {
 // counts, one from before the 20 ms does not.
 TEST(PlaybackChannel, PeakLevelsReadTheNewestFramesAcrossTheRingsEnd) {
     constexpr int frames = 8192 + 400;  // the ring holds 8192: the newest 882 wrap
-    std::string samples(static_cast<size_t>(frames) * 4, '\0');
-    auto put = [&samples](int frame, int channel, double value) {
-        const auto v = static_cast<int16_t>(value * 32767);
-        samples[static_cast<size_t>(frame) * 4 + channel * 2] = static_cast<char>(v & 0xFF);
-        samples[static_cast<size_t>(frame) * 4 + channel * 2 + 1] = static_cast<char>((v >> 8) & 0xFF);
+    struct Peak {
+        int frame, channel;
+        double value;
     };
-    put(7000, 0, 1.0);   // too old
-    put(7000, 1, -1.0);  // too old
-    put(7800, 0, 0.75);  // before the ring's end
-    put(8500, 1, -0.5);  // after it
-    PlaybackChannel channel =
-        channel_over(audio_test::wav_header(44100, 2, static_cast<uint32_t>(samples.size())) + samples);
-    std::vector<float> out(2 * 1024);
-    channel.start();
-    for (int mixed = 0; mixed < frames; mixed += 1024) mix(channel, out.data(), std::min(1024, frames - mixed));
-    int left = 0, right = 0;
-    channel.peak_levels(left, right);
-    EXPECT_NEAR(left, 0.75 * 32768, 40);
-    EXPECT_NEAR(right, 0.5 * 32768, 40);
+    const struct {
+        const char* where;
+        std::vector<Peak> peaks;
+        double left, right;
+    } cases[] = {
+        {"either side of the wrap", {{7000, 0, 1.0}, {7000, 1, -1.0}, {7800, 0, 0.75}, {8500, 1, -0.5}}, 0.75, 0.5},
+        {"the ring's last frames", {{7000, 0, 1.0}, {8190, 1, 0.4}, {8191, 0, -0.6}}, 0.6, 0.4},
+        {"the first and newest frames", {{7709, 1, 1.0}, {7710, 1, 0.3}, {frames - 1, 0, 0.2}}, 0.2, 0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::string samples(static_cast<size_t>(frames) * 4, '\0');
+        for (const Peak& peak : c.peaks) {
+            const auto v = static_cast<int16_t>(peak.value * 32767);
+            samples[static_cast<size_t>(peak.frame) * 4 + peak.channel * 2] = static_cast<char>(v & 0xFF);
+            samples[static_cast<size_t>(peak.frame) * 4 + peak.channel * 2 + 1] = static_cast<char>((v >> 8) & 0xFF);
+        }
+        PlaybackChannel channel =
+            channel_over(audio_test::wav_header(44100, 2, static_cast<uint32_t>(samples.size())) + samples);
+        std::vector<float> out(2 * 1024);
+        channel.start();
+        for (int mixed = 0; mixed < frames; mixed += 1024) mix(channel, out.data(), std::min(1024, frames - mixed));
+        int left = 0, right = 0;
+        channel.peak_levels(left, right);
+        EXPECT_NEAR(left, c.left * 32768, 40);
+        EXPECT_NEAR(right, c.right * 32768, 40);
+    }
 }
 
 }  // namespace
