@@ -143,6 +143,9 @@ public:
         AVStream* st = format_->streams[stream_];
         codec_ = ff_.avcodec_alloc_context3(codec);
         if (!codec_ || ff_.avcodec_parameters_to_context(codec_, st->codecpar) < 0) return false;
+        // Audio decodes in a fraction of a millisecond per buffer: a pool of
+        // decoding threads would only add wake-ups.
+        codec_->thread_count = 1;
         if (ff_.avcodec_open2(codec_, codec, nullptr) < 0) return false;
         rate_ = codec_->sample_rate;
         channels_ = codec_->ch_layout.nb_channels;

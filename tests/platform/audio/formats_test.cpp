@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -215,6 +216,27 @@ TEST(DecoderReads, GiveTheSameSamplesWhateverTheirSize) {
         ASSERT_GT(whole.size(), 2u * 20000);
         EXPECT_EQ(decode({1, 7, 1024}), whole);
         EXPECT_EQ(decode({4096, 333, 8192, 5000}), whole);
+    }
+}
+
+int thread_count() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
+// Decoding runs on the thread that reads: no decoder starts a pool of its own,
+// whose threads would wake for every packet.
+TEST(DecoderReads, StartNoThreadsOfTheirOwn) {
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 2.0}));
+    for (const char* file : {"tone.flac", "tone.mp3", "tone.ogg", "tone.m4a"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(audio_test::convert(folder / "tone.wav", folder / file));
+        const int before = thread_count();
+        auto decoder = open_ffmpeg_decoder(open_file_source(folder / file, 0));
+        ASSERT_TRUE(decoder);
+        std::vector<float> buffer(2 * 8192);
+        ASSERT_GT(decoder->read(buffer.data(), 8192), 0);
+        EXPECT_EQ(thread_count(), before);
     }
 }
 
