@@ -1,6 +1,7 @@
 // Decoding speed against the ffmpeg tool's decode loop on the same files, CPU
-// time of the effect chain while playing, and memory while playing a local
-// file and a 1 GiB network stream.
+// time of playing a FLAC plainly, with every effect at a neutral record and
+// with a sounding effect chain, and memory while playing a local file and a
+// 1 GiB network stream.
 // Fixtures (5-minute tones) are made by the ffmpeg tool on first use.
 #include <benchmark/benchmark.h>
 
