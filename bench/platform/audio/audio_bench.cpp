@@ -1,6 +1,7 @@
 // Decoding speed against the ffmpeg tool's decode loop on the same files, CPU
-// time of the effect chain while playing, and memory while playing a local
-// file and a 1 GiB network stream.
+// time of playing a FLAC plainly, with every effect at a neutral record and
+// with a sounding effect chain, and memory while playing a local file and a
+// 1 GiB network stream.
 // Fixtures (5-minute tones) are made by the ffmpeg tool on first use.
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,37 @@ void play_with_effects(benchmark::State& state) {
     state.SetLabel("time per iteration = CPU per second of audio (decode + 15 EQ bands + reverb + mix)");
 }
 
+// What the output thread spends per second of a plain FLAC with no effects,
+// and with every effect attached at the settings that leave the sound as it
+// is (EQ bands at 0 dB, reverb mix at -96 dB, no echo, chorus or flanger).
+void play(benchmark::State& state, bool neutral_effects) {
+    auto file = five_minutes("flac");
+    platform::AudioSystem audio;
+    audio.init(0, 44100, platform::ClockMode::Manual);
+    auto ch = audio.open_file(file);
+    audio.play(ch, true);
+    if (neutral_effects) {
+        for (int band = 0; band < 15; ++band) audio.add_effect(ch, platform::EffectKind::ParamEq, 1);
+        auto reverb = audio.add_effect(ch, platform::EffectKind::Reverb, 1);
+        audio.set_effect_params(reverb, platform::ReverbParams{0, -96, 0.001f, 0.1f});
+        auto echo = audio.add_effect(ch, platform::EffectKind::Echo, 1);
+        audio.set_effect_params(echo, platform::EchoParams{0, 50, 500, 400, 1});
+        auto chorus = audio.add_effect(ch, platform::EffectKind::Chorus, 1);
+        platform::ChorusParams quiet_chorus;
+        quiet_chorus.wet_dry_mix = 0;
+        audio.set_effect_params(chorus, quiet_chorus);
+        auto flanger = audio.add_effect(ch, platform::EffectKind::Flanger, 1);
+        platform::FlangerParams quiet_flanger;
+        quiet_flanger.wet_dry_mix = 0;
+        audio.set_effect_params(flanger, quiet_flanger);
+    }
+    for (auto _ : state) {
+        audio.advance_ms(1000);  // one second of audio
+        if (audio.activity(ch) != platform::Activity::Playing) audio.play(ch, true);
+    }
+    state.SetLabel("time per iteration = CPU per second of audio");
+}
+
 long resident_kb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -171,5 +203,7 @@ BENCHMARK_CAPTURE(decode, flac, std::string("flac"))->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(decode, mp3, std::string("mp3"))->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(decode, ogg, std::string("ogg"))->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(play_with_effects)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(play, plain, false)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK_CAPTURE(play, neutral_effects, true)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(memory_while_playing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(memory_while_streaming)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -54,6 +54,18 @@ private:
 #endif
 };
 
+// Each stream's blocks are finite; only their sum can still overflow (inf -
+// inf). Runs of `lanes` samples are independent, which the compiler turns
+// into vector instructions.
+void clamp_mix(float* samples, int count) {
+    constexpr int lanes = 8;
+    const auto clamp = [](float x) { return std::isnan(x) ? 0.f : std::clamp(x, -1.f, 1.f); };
+    int i = 0;
+    for (; i + lanes <= count; i += lanes)
+        for (int k = 0; k < lanes; ++k) samples[i + k] = clamp(samples[i + k]);
+    for (; i < count; ++i) samples[i] = clamp(samples[i]);
+}
+
 struct Sync {
     SyncHandle handle;
     SyncKind kind;
@@ -101,6 +113,10 @@ struct AudioSystem::State {
     ChannelHandle calling_channel = 0;
     std::thread::id calling_thread;
     std::condition_variable call_returned;
+    // Reused by every render (one at a time, on the output's thread), so
+    // rendering allocates nothing.
+    std::vector<std::pair<std::shared_ptr<DecodeFeed>, int64_t>> render_feeds;
+    std::vector<std::pair<SyncHandle, ChannelHandle>> render_due;
 
     Stream* find(ChannelHandle handle) {
         auto it = streams.find(handle);
@@ -129,7 +145,7 @@ struct AudioSystem::State {
         DenormalsAsZero fast_floats;
         auto started = std::chrono::steady_clock::now();
         // Decoding first, outside the lock every query takes.
-        std::vector<std::pair<std::shared_ptr<DecodeFeed>, int64_t>> feeds;
+        auto& feeds = render_feeds;
         {
             std::lock_guard lock(mutex);
             for (auto& [handle, stream] : streams)
@@ -139,7 +155,8 @@ struct AudioSystem::State {
         }
         for (auto& [feed, wanted] : feeds) feed->top_up(wanted);
         feeds.clear();  // a stream freed meanwhile lets its decoder go here
-        std::vector<std::pair<SyncHandle, ChannelHandle>> due;
+        auto& due = render_due;
+        due.clear();
         {
             std::lock_guard lock(mutex);
             for (auto& [handle, stream] : streams) {
@@ -165,8 +182,7 @@ struct AudioSystem::State {
                 cpu_window_start = now;
             }
         }
-        // Each stream's blocks are finite; only their sum can still overflow (inf - inf).
-        for (int i = 0; i < 2 * frames; ++i) out[i] = std::isnan(out[i]) ? 0.f : std::clamp(out[i], -1.f, 1.f);
+        clamp_mix(out, 2 * frames);
         for (auto [sync, channel] : due) call_sync(sync, channel);
     }
 

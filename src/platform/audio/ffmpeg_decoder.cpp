@@ -143,6 +143,9 @@ public:
         AVStream* st = format_->streams[stream_];
         codec_ = ff_.avcodec_alloc_context3(codec);
         if (!codec_ || ff_.avcodec_parameters_to_context(codec_, st->codecpar) < 0) return false;
+        // Audio decodes in a fraction of a millisecond per buffer: a pool of
+        // decoding threads would only add wake-ups.
+        codec_->thread_count = 1;
         if (ff_.avcodec_open2(codec_, codec, nullptr) < 0) return false;
         rate_ = codec_->sample_rate;
         channels_ = codec_->ch_layout.nb_channels;
@@ -158,7 +161,7 @@ public:
         // Bytes that are all here and state no length may hold no audio at all
         // (a WAV header alone): that is a length of 0, not an unknown one. A
         // frame found stays pending for the first read.
-        if (length_ < 0 && source_->is_local() && !decode_more()) length_ = 0;
+        if (length_ < 0 && source_->is_local() && decode_more() < 0) length_ = 0;
         return true;
     }
 
@@ -171,7 +174,9 @@ public:
         while (done < frames) {
             size_t ready = (pending_.size() - pending_at_) / 2;
             if (ready == 0) {
-                if (!decode_more()) break;
+                int direct = decode_more(stereo + 2 * done, frames - done);
+                if (direct < 0) break;
+                done += direct;
                 continue;
             }
             size_t n = std::min<size_t>(ready, static_cast<size_t>(frames - done));
@@ -211,18 +216,19 @@ public:
     }
 
 private:
-    // Decodes one more frame into pending_; false at the end. A damaged frame
-    // is skipped and decoding goes on from the next; a run of them longer than
-    // any real damage ends the stream, so garbage ends soon.
-    bool decode_more() {
+    // Decodes one more frame: straight into `out` when it fits in `room`
+    // frames, else into pending_. The frames written to `out`; -1 at the end.
+    // A damaged frame is skipped and decoding goes on from the next; a run of
+    // them longer than any real damage ends the stream, so garbage ends soon.
+    int decode_more(float* out = nullptr, int room = 0) {
         while (!finished_) {
             int got = ff_.avcodec_receive_frame(codec_, frame_);
             if (got == 0) {
-                bool kept = convert_frame();
+                int kept = convert_frame(out, room);
                 ff_.av_frame_unref(frame_);
-                if (kept) {
+                if (kept >= 0) {
                     damaged_in_a_row_ = 0;
-                    return true;
+                    return kept;
                 }
                 continue;
             }
@@ -244,11 +250,14 @@ private:
                 finished_ = true;
             ff_.av_packet_unref(packet_);
         }
-        return false;
+        return -1;
     }
 
-    bool convert_frame() {
-        if (frame_->nb_samples <= 0) return false;
+    // The frame as stereo floats: into `out` when it fits in `room` frames
+    // (and no seek is landing in it), else into pending_. The frames written
+    // to `out`; -1 when the frame gives none.
+    int convert_frame(float* out, int room) {
+        if (frame_->nb_samples <= 0) return -1;
         if (!swr_ || frame_->format != in_format_ || ff_.av_channel_layout_compare(&frame_->ch_layout, &in_layout_) != 0) {
             ff_.swr_free(&swr_);
             ff_.av_channel_layout_uninit(&in_layout_);
@@ -262,16 +271,22 @@ private:
                                     static_cast<AVSampleFormat>(in_format_), rate_, 0, nullptr) < 0 ||
                 ff_.swr_init(swr_) < 0) {
                 ff_.swr_free(&swr_);
-                return false;
+                return -1;
             }
         }
+        const uint8_t** in = const_cast<const uint8_t**>(frame_->extended_data);
+        if (out && frame_->nb_samples <= room && seek_target_ < 0) {
+            // Without a rate change the converter gives exactly the frames it is given.
+            auto* to = reinterpret_cast<uint8_t*>(out);
+            int n = ff_.swr_convert(swr_, &to, room, in, frame_->nb_samples);
+            return n > 0 ? n : -1;
+        }
         pending_.resize(static_cast<size_t>(frame_->nb_samples) * 2 + 64);
-        uint8_t* out = reinterpret_cast<uint8_t*>(pending_.data());
-        int n = ff_.swr_convert(swr_, &out, frame_->nb_samples + 32, const_cast<const uint8_t**>(frame_->extended_data),
-                            frame_->nb_samples);
+        auto* to = reinterpret_cast<uint8_t*>(pending_.data());
+        int n = ff_.swr_convert(swr_, &to, frame_->nb_samples + 32, in, frame_->nb_samples);
         if (n <= 0) {
             pending_.clear();
-            return false;
+            return -1;
         }
         pending_.resize(static_cast<size_t>(n) * 2);
         pending_at_ = 0;
@@ -281,11 +296,11 @@ private:
                                                   : ff_.av_rescale_q(pts - start_pts_, format_->streams[stream_]->time_base,
                                                                  AVRational{1, rate_});
             int64_t skip = seek_target_ - first;
-            if (skip >= n) return false;  // still before the target
+            if (skip >= n) return -1;  // still before the target
             if (skip > 0) pending_at_ = static_cast<size_t>(skip) * 2;
             seek_target_ = -1;
         }
-        return true;
+        return 0;
     }
 
     const FfmpegLibrary& ff_;

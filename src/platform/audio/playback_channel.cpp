@@ -1,6 +1,7 @@
 #include "platform/audio/playback_channel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -9,10 +10,36 @@
 namespace platform {
 namespace {
 
+// Blocks of this many samples are checked as independent lanes, which the
+// compiler turns into vector instructions.
+constexpr int lanes = 8;
+
+// A float is not finite when its exponent bits are all set: adding one to
+// that field then carries into the sign bit.
+uint32_t non_finite_bit(float sample) {
+    return ((std::bit_cast<uint32_t>(sample) & 0x7f800000u) + 0x00800000u) & 0x80000000u;
+}
+
 bool all_finite(const float* samples, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!std::isfinite(samples[i])) return false;
-    return true;
+    uint32_t lane_bits[lanes] = {};
+    int i = 0;
+    for (; i + lanes <= count; i += lanes)
+        for (int k = 0; k < lanes; ++k) lane_bits[k] |= non_finite_bit(samples[i + k]);
+    uint32_t bits = 0;
+    for (; i < count; ++i) bits |= non_finite_bit(samples[i]);
+    for (uint32_t lane : lane_bits) bits |= lane;
+    return bits == 0;
+}
+
+// out += stereo * gains, frame by frame; the two never overlap.
+void add_scaled(float* __restrict out, const float* __restrict stereo, int frames, float gain_left, float gain_right) {
+    const float gains[lanes] = {gain_left, gain_right, gain_left, gain_right,
+                                gain_left, gain_right, gain_left, gain_right};
+    const int count = 2 * frames;
+    int i = 0;
+    for (; i + lanes <= count; i += lanes)
+        for (int k = 0; k < lanes; ++k) out[i + k] += stereo[i + k] * gains[k];
+    for (; i < count; ++i) out[i] += stereo[i] * gains[i % 2];
 }
 
 }  // namespace
@@ -111,6 +138,15 @@ void PlaybackChannel::run_stages(int frames) {
     bool finite = all_finite(samples, count);
     for (auto& slot : effects_) {
         if (!finite) break;
+        if (slot.effect->passes_through()) {
+            slot.idle = true;
+            continue;
+        }
+        if (slot.idle) {
+            // Its memory stopped when it went idle: it starts afresh rather than replay that.
+            slot.effect->prepare(rate_, block_frames);
+            slot.idle = false;
+        }
         slot.effect->process(samples, frames);
         finite = all_finite(samples, count);
         if (!finite) {
@@ -149,7 +185,9 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
     const double step = playback_rate() / output_rate;
     const float gain_left = volume_ * std::min(1.f, 1 - pan_);
     const float gain_right = volume_ * std::min(1.f, 1 + pan_);
-    for (int i = 0; i < frames; ++i) {
+    int i = step == 1 ? mix_at_own_rate(out, frames, gain_left, gain_right) : 0;
+    if (stalled_ || state_ != State::Playing) return;
+    for (; i < frames; ++i) {
         if (!have_a_) {
             Pull pulled = next_frame(a_[0], a_[1]);
             if (pulled == Pull::Stall) {
@@ -201,13 +239,33 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
     }
 }
 
-void PlaybackChannel::remember(const float* stereo, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        size_t at = static_cast<size_t>(history_written_ % history_frames) * 2;
-        history_[at] = stereo[2 * i];
-        history_[at + 1] = stereo[2 * i + 1];
-        ++history_written_;
+int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, float gain_right) {
+    if (phase_ != 0 || have_a_ || have_b_) return 0;  // the resampler is between two frames: it finishes that
+    int done = 0;
+    while (done < frames) {
+        if (block_at_ == block_size_ && !refill()) {
+            if (source_done_)
+                state_ = State::Ended;
+            else
+                stalled_ = true;
+            return done;
+        }
+        const int n = std::min(frames - done, block_size_ - block_at_);
+        add_scaled(out + 2 * done, block_.data() + 2 * block_at_, n, gain_left, gain_right);
+        block_at_ += n;
+        position_ += n;
+        done += n;
     }
+    return done;
+}
+
+void PlaybackChannel::remember(const float* stereo, int frames) {
+    // A block is shorter than the ring: it lands in at most two runs.
+    const int at = static_cast<int>(history_written_ % history_frames);
+    const int first = std::min(frames, history_frames - at);
+    std::copy_n(stereo, 2 * first, history_.begin() + 2 * at);
+    std::copy_n(stereo + 2 * first, 2 * (frames - first), history_.begin());
+    history_written_ += frames;
 }
 
 bool PlaybackChannel::spectrum(float* out, int size) const {
@@ -238,14 +296,17 @@ void PlaybackChannel::recent_samples(float* out, int count) const {
 void PlaybackChannel::peak_levels(int& left, int& right) const {
     left = right = 0;
     if (state_ != State::Playing) return;
-    float peak[2] = {0, 0};
+    // Even lanes hold the left side's peak, odd ones the right's.
+    float peak[lanes] = {};
     // The newest frames lie in at most two runs of the ring: read straight
     // through each instead of wrapping every frame's index.
     const auto scan = [&](int64_t from, int64_t to) {
-        for (int64_t at = from * 2; at < to * 2; at += 2) {
-            peak[0] = std::max(peak[0], std::fabs(history_[static_cast<size_t>(at)]));
-            peak[1] = std::max(peak[1], std::fabs(history_[static_cast<size_t>(at) + 1]));
-        }
+        const float* samples = history_.data() + 2 * from;
+        const int64_t count = 2 * (to - from);
+        int64_t i = 0;
+        for (; i + lanes <= count; i += lanes)
+            for (int k = 0; k < lanes; ++k) peak[k] = std::max(peak[k], std::fabs(samples[i + k]));
+        for (; i < count; ++i) peak[i % 2] = std::max(peak[i % 2], std::fabs(samples[i]));
     };
     const int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
     const int64_t first = (history_written_ - frames) % history_frames, end = history_written_ % history_frames;
@@ -255,6 +316,7 @@ void PlaybackChannel::peak_levels(int& left, int& right) const {
         scan(first, history_frames);
         scan(0, end);
     }
+    for (int k = 2; k < lanes; ++k) peak[k % 2] = std::max(peak[k % 2], peak[k]);
     left = static_cast<int>(std::min(peak[0], 1.f) * 32768);
     right = static_cast<int>(std::min(peak[1], 1.f) * 32768);
 }

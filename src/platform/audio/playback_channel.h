@@ -80,8 +80,13 @@ public:
 private:
     enum class Pull { Frame, Stall, End };
     Pull next_frame(float& left, float& right);
+    // At the stream's own rate every frame is heard as decoded: whole runs of
+    // the block are added at once. The frames it mixed; fewer when the stream
+    // stalled or ended.
+    int mix_at_own_rate(float* out, int frames, float gain_left, float gain_right);
     bool refill();
-    // The decoded block through the effects in order. A sample that is not a
+    // The decoded block through the effects in order, skipping those that
+    // pass it through unchanged. A sample that is not a
     // finite number, from the decoder or any effect, silences the whole block,
     // and the effect that gave it starts afresh.
     void run_stages(int frames);
@@ -92,6 +97,7 @@ private:
         uint32_t handle;
         int priority;
         std::unique_ptr<Effect> effect;
+        bool idle = false;  // skipped while it passes the sound through
     };
     static constexpr int history_frames = 8192;
 

@@ -96,6 +96,42 @@ TEST(Reverb, SilentMixLeavesTheDrySignal) {
     for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(out[i], in[i], 2e-4);
 }
 
+// At these records an effect leaves the sound as it is, bit for bit, and
+// says so (the chain then skips it); at the sounding ones it does not.
+TEST(EffectParams, NeutralRecordsPassTheSoundThroughUnchanged) {
+    ChorusParams dry_chorus;
+    dry_chorus.wet_dry_mix = 0;
+    FlangerParams dry_flanger;
+    dry_flanger.wet_dry_mix = 0;
+    BiquadParams no_side;
+    no_side.channel_mask = 0;
+    const struct {
+        EffectKind kind;
+        EffectParams neutral, sounding;
+    } cases[] = {
+        {EffectKind::ParamEq, ParamEqParams{1000, 12, 0}, ParamEqParams{1000, 12, 3}},
+        {EffectKind::Reverb, ReverbParams{0, -96, 1000, 0.5f}, ReverbParams{0, -95, 1000, 0.5f}},
+        {EffectKind::Echo, EchoParams{0, 50, 500, 400, 1}, EchoParams{1, 50, 500, 400, 1}},
+        {EffectKind::Chorus, dry_chorus, ChorusParams{}},
+        {EffectKind::Flanger, dry_flanger, FlangerParams{}},
+        {EffectKind::Biquad, no_side, BiquadParams{}},
+    };
+    const auto in = sine(440, 8192);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        auto effect = make_effect(c.kind);
+        effect->prepare(rate, 1024);
+        ASSERT_TRUE(effect->set_params(c.neutral));
+        EXPECT_TRUE(effect->passes_through());
+        EXPECT_EQ(run(c.kind, c.neutral, in), in);
+        ASSERT_TRUE(effect->set_params(c.sounding));
+        EXPECT_FALSE(effect->passes_through());
+        EXPECT_NE(run(c.kind, c.sounding, in), in);
+    }
+    EXPECT_FALSE(make_effect(EffectKind::Distortion)->passes_through());
+    EXPECT_FALSE(make_effect(EffectKind::I3dl2Reverb)->passes_through());
+}
+
 TEST(Reverb, TailDecaysWithTheReverbTime) {
     std::vector<float> impulse(3 * rate, 0.f);
     impulse[0] = impulse[1] = 1;

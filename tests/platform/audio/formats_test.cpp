@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -172,6 +173,73 @@ TEST(DecoderSeek, LandsOnTheExactFrame) {
     }
 }
 
+// The samples a decoder gives are the same whatever the size of its reads: a
+// read that holds whole decoded frames gets them converted straight into it,
+// a small one through the decoder's own buffer.
+TEST(DecoderReads, GiveTheSameSamplesWhateverTheirSize) {
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 1.0}));
+    audio_test::write_bytes(folder / "mono.wav",
+                            audio_test::wav_bytes(Tone{.rate = 22050, .channels = 1, .seconds = 1.0}));
+    const struct {
+        const char* file;
+        const char* options;
+    } cases[] = {
+        {"tone.wav", nullptr},
+        {"mono.wav", nullptr},
+        {"tone.flac", ""},
+        {"deep.flac", "-ar 48000 -sample_fmt s32"},
+        {"tone.mp3", ""},
+        {"tone.ogg", ""},
+        {"float.wav", "-c:a pcm_f32le"},
+        {"six.wav", "-ac 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.options) {
+            ASSERT_TRUE(audio_test::convert(folder / "tone.wav", folder / c.file, c.options));
+        }
+        const auto decode = [&](const std::vector<int>& sizes) {
+            auto decoder = open_ffmpeg_decoder(open_file_source(folder / c.file, 0));
+            EXPECT_TRUE(decoder);
+            std::vector<float> samples;
+            if (!decoder) return samples;
+            std::vector<float> buffer(2 * 20000);
+            for (size_t k = 0;; ++k) {
+                const int n = decoder->read(buffer.data(), sizes[k % sizes.size()]);
+                if (n <= 0) break;
+                samples.insert(samples.end(), buffer.begin(), buffer.begin() + 2 * n);
+            }
+            return samples;
+        };
+        const std::vector<float> whole = decode({20000});
+        ASSERT_GT(whole.size(), 2u * 20000);
+        EXPECT_EQ(decode({1, 7, 1024}), whole);
+        EXPECT_EQ(decode({4096, 333, 8192, 5000}), whole);
+    }
+}
+
+int thread_count() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
+// Decoding runs on the thread that reads: no decoder starts a pool of its own,
+// whose threads would wake for every packet.
+TEST(DecoderReads, StartNoThreadsOfTheirOwn) {
+    audio_test::TempFolder folder;
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes(Tone{.seconds = 2.0}));
+    for (const char* file : {"tone.flac", "tone.mp3", "tone.ogg", "tone.m4a"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(audio_test::convert(folder / "tone.wav", folder / file));
+        const int before = thread_count();
+        auto decoder = open_ffmpeg_decoder(open_file_source(folder / file, 0));
+        ASSERT_TRUE(decoder);
+        std::vector<float> buffer(2 * 8192);
+        ASSERT_GT(decoder->read(buffer.data(), 8192), 0);
+        EXPECT_EQ(thread_count(), before);
+    }
+}
+
 // Damaged frames are skipped as the ffmpeg tool skips them; damage throughout
 // still ends the stream.
 TEST(DamagedMedia, DecodingSkipsDamagedFramesAndGoesOn) {
@@ -189,9 +257,9 @@ TEST(DamagedMedia, DecodingSkipsDamagedFramesAndGoesOn) {
     };
     const size_t middle_frame = intact.find("\xFF\xF8", intact.size() / 2);  // a frame header's sync code
     ASSERT_NE(middle_frame, std::string::npos);
-    for (const Case& c : {Case{"a frame header in the middle", middle_frame, 1, 3, length - 2 * flac_frame, length},
-                          Case{"one byte in each of many frames", 8192, 1000, (intact.size() - 8192) / 1000, 0,
-                               2 * 44100}}) {
+    for (const Case& c :
+         {Case{"a frame header in the middle", middle_frame, 1, 3, length - 2 * flac_frame, length},
+          Case{"one byte in each of many frames", 8192, 1000, (intact.size() - 8192) / 1000, 0, 2 * 44100}}) {
         SCOPED_TRACE(c.rule);
         std::string damaged = intact;
         for (size_t i = 0; i < c.count; ++i) damaged[c.first + i * c.step] ^= '\xFF';

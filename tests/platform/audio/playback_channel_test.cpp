@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,7 +116,120 @@ TEST(PlaybackChannel, ANonFiniteSampleFromAnyStageSilencesItsBlock) {
     }
 }
 
-// Endless frames at 0.5, with a NaN in every read while `spoil` holds.
+// An effect that halves the sound unless `neutral` holds; counts its calls.
+class SwitchableEffect final : public Effect {
+public:
+    explicit SwitchableEffect(const bool& neutral) : neutral_(neutral) {}
+    EffectKind kind() const override { return EffectKind::Echo; }
+    void prepare(int, int) override { ++prepared; }
+    void process(float* stereo, int frames) override {
+        ++processed;
+        for (int i = 0; i < 2 * frames; ++i) stereo[i] *= 0.5f;
+    }
+    bool passes_through() const override { return neutral_; }
+    bool set_params(const EffectParams&) override { return false; }
+    EffectParams params() const override { return EchoParams{}; }
+    int prepared = 0;
+    int processed = 0;
+
+private:
+    const bool& neutral_;
+};
+
+// An effect that would leave the sound as it is costs nothing: the chain
+// skips it. Turned up, it starts afresh instead of going on from the memory
+// it had when it went idle.
+TEST(PlaybackChannel, AnEffectThatPassesTheSoundThroughIsSkippedAndStartsAfreshWhenTurnedUp) {
+    PlaybackChannel channel = channel_over(audio_test::wav_bytes({.seconds = 2.0, .amplitude = 0.5}));
+    bool neutral = true;
+    auto stage = std::make_unique<SwitchableEffect>(neutral);
+    SwitchableEffect& effect = *stage;
+    channel.add_effect(3, 1, std::move(stage));
+    ASSERT_EQ(effect.prepared, 1);
+    channel.start();
+    std::vector<float> out(2 * 4096, 0.f);
+    mix(channel, out.data(), 4096);
+    EXPECT_EQ(effect.processed, 0);
+    EXPECT_NEAR(loudest(out), 0.5f, 0.01f);
+
+    neutral = false;
+    std::fill(out.begin(), out.end(), 0.f);
+    mix(channel, out.data(), 4096);
+    EXPECT_EQ(effect.prepared, 2) << "started afresh";
+    EXPECT_GT(effect.processed, 0);
+    EXPECT_NEAR(loudest(out), 0.25f, 0.01f);
+    mix(channel, out.data(), 4096);
+    EXPECT_EQ(effect.prepared, 2) << "only on the way out of idle";
+}
+
+// At the stream's own rate the mix adds the decoded samples times the gains,
+// bit for bit, whatever the sizes of the output's buffers; effects at records
+// that change nothing leave it so.
+TEST(PlaybackChannel, AtItsOwnRateTheMixIsTheDecodedSoundBitForBit) {
+    const struct {
+        audio_test::Tone tone;
+        float volume, pan;
+        bool neutral_effects;
+    } cases[] = {
+        {{.rate = 44100, .channels = 2, .seconds = 1.0}, 1, 0, false},
+        {{.rate = 44100, .channels = 2, .seconds = 1.0}, 0.37f, 0.3f, false},
+        {{.rate = 22050, .channels = 1, .seconds = 1.0}, 0.8f, -0.6f, false},
+        {{.rate = 48000, .channels = 2, .seconds = 1.0}, 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tone.rate << " Hz, " << c.tone.channels << " channels, volume " << c.volume
+                                        << ", pan " << c.pan);
+        const std::string wav = audio_test::wav_bytes(c.tone);
+        std::vector<float> decoded(2 * 50000);
+        const int frames = open_ffmpeg_decoder(make_memory_source(wav, 0))->read(decoded.data(), 50000);
+        ASSERT_GT(frames, 0);
+        decoded.resize(2 * static_cast<size_t>(frames));
+
+        PlaybackChannel channel = channel_over(wav);
+        channel.set_volume(c.volume);
+        channel.set_pan(c.pan);
+        if (c.neutral_effects) {
+            uint32_t handle = 1;
+            for (int band = 0; band < 15; ++band) channel.add_effect(handle++, 1, make_effect(EffectKind::ParamEq));
+            ChorusParams dry_chorus;
+            dry_chorus.wet_dry_mix = 0;
+            FlangerParams dry_flanger;
+            dry_flanger.wet_dry_mix = 0;
+            const std::pair<EffectKind, EffectParams> quiet[] = {
+                {EffectKind::Reverb, ReverbParams{0, -96, 1000, 0.5f}},
+                {EffectKind::Echo, EchoParams{0, 50, 500, 400, 1}},
+                {EffectKind::Chorus, dry_chorus},
+                {EffectKind::Flanger, dry_flanger},
+            };
+            for (const auto& [kind, params] : quiet) {
+                auto effect = make_effect(kind);
+                ASSERT_TRUE(effect->set_params(params));
+                channel.add_effect(handle++, 1, std::move(effect));
+            }
+        }
+        channel.start();
+        const float gain_left = c.volume * std::min(1.f, 1 - c.pan);
+        const float gain_right = c.volume * std::min(1.f, 1 + c.pan);
+        std::vector<float> out(2 * 4096);
+        int at = 0;
+        for (int k = 0; channel.state() == PlaybackChannel::State::Playing; ++k) {
+            const int n = std::array{4096, 1000, 17}[k % 3];
+            std::fill(out.begin(), out.end(), 0.25f);  // the mix adds to what the buffer holds
+            channel.feed()->top_up(channel.frames_wanted(n, c.tone.rate));
+            channel.mix(out.data(), n, c.tone.rate);
+            const int mixed = static_cast<int>(channel.position_frames()) - at;
+            ASSERT_LE(mixed, n);
+            for (int i = 0; i < mixed; ++i, ++at) {
+                ASSERT_EQ(out[2 * i], 0.25f + decoded[2 * at] * gain_left) << "frame " << at;
+                ASSERT_EQ(out[2 * i + 1], 0.25f + decoded[2 * at + 1] * gain_right) << "frame " << at;
+            }
+        }
+        EXPECT_EQ(at, frames);
+    }
+}
+
+// Endless frames at 0.5, with a NaN in every block's worth of frames while
+// `spoil` holds, however many blocks a read asks for.
 class SpoilingDecoder final : public Decoder {
 public:
     explicit SpoilingDecoder(const bool& spoil) : spoil_(spoil) {}
@@ -124,13 +238,15 @@ public:
     int64_t length_frames() const override { return -1; }
     int read(float* stereo, int frames) override {
         std::fill(stereo, stereo + 2 * frames, 0.5f);
-        if (spoil_) stereo[1] = NAN;
+        for (int i = 0; i < frames; ++i, ++read_)
+            if (spoil_ && read_ % PlaybackChannel::block_frames == 0) stereo[2 * i + 1] = NAN;
         return frames;
     }
     bool seek(int64_t) override { return true; }
 
 private:
     const bool& spoil_;
+    int64_t read_ = 0;
 };
 
 TEST(PlaybackChannel, ANonFiniteSampleFromTheDecoderSilencesItsBlock) {
@@ -148,8 +264,15 @@ TEST(PlaybackChannel, ANonFiniteSampleFromTheDecoderSilencesItsBlock) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
     EXPECT_NE(trace.find("decoder"), std::string::npos) << trace;
     spoil = false;
-    mix(channel, out.data(), 4096);
-    EXPECT_GT(loudest(out), 0.4f);
+    // Frames decoded ahead while they were spoiled still play silenced; the
+    // first sound block after them is heard.
+    float heard = 0;
+    for (int i = 0; i < 8 && heard == 0; ++i) {
+        std::fill(out.begin(), out.end(), 0.f);
+        mix(channel, out.data(), 4096);
+        heard = loudest(out);
+    }
+    EXPECT_GT(heard, 0.4f);
 }
 
 // The meter's peaks cover the newest 20 ms, also when they run across the
@@ -157,25 +280,37 @@ TEST(PlaybackChannel, ANonFiniteSampleFromTheDecoderSilencesItsBlock) {
 // counts, one from before the 20 ms does not.
 TEST(PlaybackChannel, PeakLevelsReadTheNewestFramesAcrossTheRingsEnd) {
     constexpr int frames = 8192 + 400;  // the ring holds 8192: the newest 882 wrap
-    std::string samples(static_cast<size_t>(frames) * 4, '\0');
-    auto put = [&samples](int frame, int channel, double value) {
-        const auto v = static_cast<int16_t>(value * 32767);
-        samples[static_cast<size_t>(frame) * 4 + channel * 2] = static_cast<char>(v & 0xFF);
-        samples[static_cast<size_t>(frame) * 4 + channel * 2 + 1] = static_cast<char>((v >> 8) & 0xFF);
+    struct Peak {
+        int frame, channel;
+        double value;
     };
-    put(7000, 0, 1.0);   // too old
-    put(7000, 1, -1.0);  // too old
-    put(7800, 0, 0.75);  // before the ring's end
-    put(8500, 1, -0.5);  // after it
-    PlaybackChannel channel =
-        channel_over(audio_test::wav_header(44100, 2, static_cast<uint32_t>(samples.size())) + samples);
-    std::vector<float> out(2 * 1024);
-    channel.start();
-    for (int mixed = 0; mixed < frames; mixed += 1024) mix(channel, out.data(), std::min(1024, frames - mixed));
-    int left = 0, right = 0;
-    channel.peak_levels(left, right);
-    EXPECT_NEAR(left, 0.75 * 32768, 40);
-    EXPECT_NEAR(right, 0.5 * 32768, 40);
+    const struct {
+        const char* where;
+        std::vector<Peak> peaks;
+        double left, right;
+    } cases[] = {
+        {"either side of the wrap", {{7000, 0, 1.0}, {7000, 1, -1.0}, {7800, 0, 0.75}, {8500, 1, -0.5}}, 0.75, 0.5},
+        {"the ring's last frames", {{7000, 0, 1.0}, {8190, 1, 0.4}, {8191, 0, -0.6}}, 0.6, 0.4},
+        {"the first and newest frames", {{7709, 1, 1.0}, {7710, 1, 0.3}, {frames - 1, 0, 0.2}}, 0.2, 0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::string samples(static_cast<size_t>(frames) * 4, '\0');
+        for (const Peak& peak : c.peaks) {
+            const auto v = static_cast<int16_t>(peak.value * 32767);
+            samples[static_cast<size_t>(peak.frame) * 4 + peak.channel * 2] = static_cast<char>(v & 0xFF);
+            samples[static_cast<size_t>(peak.frame) * 4 + peak.channel * 2 + 1] = static_cast<char>((v >> 8) & 0xFF);
+        }
+        PlaybackChannel channel =
+            channel_over(audio_test::wav_header(44100, 2, static_cast<uint32_t>(samples.size())) + samples);
+        std::vector<float> out(2 * 1024);
+        channel.start();
+        for (int mixed = 0; mixed < frames; mixed += 1024) mix(channel, out.data(), std::min(1024, frames - mixed));
+        int left = 0, right = 0;
+        channel.peak_levels(left, right);
+        EXPECT_NEAR(left, c.left * 32768, 40);
+        EXPECT_NEAR(right, c.right * 32768, 40);
+    }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
         this->rate_ = rate;
         params_changed();
     }
+    bool passes_through() const override { return coefficients_.is_identity() || (channel_mask() & 3) == 0; }
     void process(float* stereo, int frames) override {
         const BiquadCoefficients c = coefficients_;
         const int32_t mask = channel_mask();

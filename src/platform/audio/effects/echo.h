@@ -13,6 +13,7 @@ class EchoProcessor final : public EffectWith<EchoParams, EffectKind::Echo> {
 public:
     void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
+    bool passes_through() const override { return params_.wet_dry_mix == 0; }
 
 private:
     std::vector<float> line_[2];  // sized for the longest delay

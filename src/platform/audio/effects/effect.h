@@ -17,6 +17,9 @@ public:
     virtual void prepare(int rate, int max_frames) = 0;
     // Interleaved stereo frames, in place.
     virtual void process(float* stereo, int frames) = 0;
+    // True while the record leaves the sound as it is: the chain then skips
+    // process(), and prepares the effect afresh once this turns false.
+    virtual bool passes_through() const { return false; }
     // False (and nothing changes) for a record of another kind or out of range.
     virtual bool set_params(const EffectParams& params) = 0;
     virtual EffectParams params() const = 0;

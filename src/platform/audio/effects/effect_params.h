@@ -39,12 +39,13 @@ struct ParamEqParams {
 };
 
 struct ReverbParams {
+    static constexpr float min_mix_db = -96;
     float in_gain_db = 0;               // -96 .. 0
-    float reverb_mix_db = 0;            // -96 .. 0; 0 = all reverb
+    float reverb_mix_db = 0;            // -96 .. 0; 0 = all reverb, -96 = none
     float reverb_time_ms = 1000;        // 0.001 .. 3000
     float high_freq_rt_ratio = 0.001f;  // 0.001 .. 0.999
     constexpr bool is_valid() const {
-        return in_range(in_gain_db, -96.f, 0.f) && in_range(reverb_mix_db, -96.f, 0.f) &&
+        return in_range(in_gain_db, -96.f, 0.f) && in_range(reverb_mix_db, min_mix_db, 0.f) &&
                in_range(reverb_time_ms, 0.001f, 3000.f) && in_range(high_freq_rt_ratio, 0.001f, 0.999f);
     }
 };

@@ -14,6 +14,7 @@ class ModulatedDelayProcessor final : public EffectWith<Params, Kind> {
 public:
     void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
+    bool passes_through() const override { return this->params_.wet_dry_mix == 0; }
 
 private:
     std::vector<float> line_[2];

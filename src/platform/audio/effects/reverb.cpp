@@ -18,7 +18,7 @@ void ReverbProcessor::params_changed() {
 void ReverbProcessor::process(float* stereo, int frames) {
     const ReverbParams p = params_;
     const float in_gain = std::pow(10.f, p.in_gain_db / 20);
-    const float wet = std::min(1.f, std::pow(10.f, p.reverb_mix_db / 20));
+    const float wet = passes_through() ? 0.f : std::min(1.f, std::pow(10.f, p.reverb_mix_db / 20));
     const float dry = std::sqrt(1 - wet * wet);
     for (int i = 0; i < frames; ++i) {
         float left, right;

@@ -1,5 +1,6 @@
 // The music reverb: input gain into the reverb network, then a mix law
-// where 0 dB is all reverb and -96 dB leaves the dry signal.
+// where 0 dB is all reverb and -96 dB, the bottom of the range, leaves the
+// dry signal alone.
 #pragma once
 
 #include "platform/audio/effects/effect.h"
@@ -11,6 +12,7 @@ class ReverbProcessor final : public EffectWith<ReverbParams, EffectKind::Reverb
 public:
     void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
+    bool passes_through() const override { return params_.reverb_mix_db <= ReverbParams::min_mix_db; }
 
 private:
     void params_changed() override;
