@@ -19,9 +19,12 @@ std::string midi_file(bool faster) {
     if (faster) track += std::string("\x83\x60\xFF\x51\x03\x03\xD0\x90", 8);  // +480: 250000 us
     track += faster ? std::string("\x83\x60\x80\x3C\x40", 5) : std::string("\x87\x40\x80\x3C\x40", 5);
     track += std::string("\x00\xFF\x2F\x00", 4);
-    std::string file = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xE0", 14) + "MTrk";
+    std::string file("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xE0"
+                     "MTrk",
+                     18);
     for (int shift : {24, 16, 8, 0}) file.push_back(static_cast<char>((track.size() >> shift) & 0xFF));
-    return file + track;
+    file.append(track);
+    return file;
 }
 
 TEST(MidiPlugin, MidiOpensOnlyWithThePlugin) {
