@@ -277,7 +277,7 @@ void SeekBar::paint(platform::Graphics& g) {
 
 void SeekBar::paint_line(platform::Graphics& g) {
     const SeekLineLook look{width(), buffered_width_, trunc_int(knob_.x), track_colour_, played_colour_};
-    g.draw_image(line_picture_.picture(look), 0, static_cast<float>(seek_line_top - SeekLinePicture::margin));
+    g.draw_image(line_picture_.picture(look), 0, static_cast<float>(seek_line_top));
     if (loading_picture_ && strip_frames_ > 0) {
         const float frame_w = loading_frame_width();
         const auto picture_h = static_cast<float>(loading_picture_->height());

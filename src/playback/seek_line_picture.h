@@ -27,8 +27,7 @@ void draw_seek_line(platform::Graphics& graphics, const SeekLineLook& look, int3
 
 class SeekLinePicture {
 public:
-    static constexpr int32_t margin = 2;  // above and below the line, for its anti-aliased edges
-    // The line with its top `margin` rows down; on the clear ground a paint
+    // The line's rows, its top on the first; on the clear ground a paint
     // starts from, its pixels are exactly those of the line drawn there.
     const platform::Surface& picture(const SeekLineLook& look);
     void clear();
