@@ -25,6 +25,8 @@ const platform::Surface& SeekLinePicture::picture(const SeekLineLook& look) {
     if (drawn_ == look) return picture_;
     constexpr int32_t edge_row = 0, inner_row = 1, last_row = seek_line_height;
     if (picture_.width() != look.width) picture_ = platform::Surface(look.width, last_row + 1);
+    drawn_ = look;
+    if (picture_.empty()) return picture_;
     picture_.clear(0);
     {
         platform::Graphics g(picture_);
@@ -37,7 +39,6 @@ const platform::Surface& SeekLinePicture::picture(const SeekLineLook& look) {
     for (int32_t row = inner_row + 1; row < last_row; ++row)
         std::memcpy(picture_.row(row), picture_.row(inner_row), row_bytes);
     std::memcpy(picture_.row(last_row), picture_.row(edge_row), row_bytes);
-    drawn_ = look;
     return picture_;
 }
 

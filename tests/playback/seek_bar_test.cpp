@@ -362,10 +362,11 @@ TEST_F(SeekBarLooks, TheLineFromItsPictureIsTheLineDrawnStraight) {
         int32_t width, maximum, value, buffered;  // buffered as a value of the range
     };
     const Look looks[] = {
-        {1000, 1000, 457, 0},  {1000, 1000, 0, 300}, {1000, 1000, 1000, 1000}, {333, 777, 123, 500},
-        {333, 777, 776, 0},    {57, 3, 1, 2},         {57, 1000, 999, 1000},     {1000, 997, 1, 0},
+        {1000, 1000, 457, 0}, {1000, 1000, 0, 300},  {1000, 1000, 1000, 1000}, {333, 777, 123, 500}, {333, 777, 776, 0},
+        {57, 3, 1, 2},        {57, 1000, 999, 1000}, {1000, 997, 1, 0},        {2, 10, 5, 10},
     };
-    const std::pair<ARGB, ARGB> colours[] = {{0x1EFFFFFF, 0xC8FF4080}, {0x50FFFFFF, 0xFFFFFFFF}, {0xFF203040, 0x00000000}};
+    const std::pair<ARGB, ARGB> colours[] = {
+        {0x1EFFFFFF, 0xC8FF4080}, {0x50FFFFFF, 0xFFFFFFFF}, {0xFF203040, 0x00000000}};
     for (const Look& l : looks)
         for (const auto& [track, played] : colours) {
             SeekBar line;
