@@ -27,8 +27,8 @@ std::string loading_strip() {
     return image_to_bytes(&strip);
 }
 
-// A playing window's bar: the knob at a fraction of a pixel, the strip
-// cycling. Made and dropped while the window system runs.
+// A playing window's bar, its range a pixel a unit as the main window's,
+// the strip cycling. Made and dropped while the window system runs.
 struct PlayingBar {
     SkinWindow window;
     SeekBar bar;
