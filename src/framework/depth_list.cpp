@@ -49,6 +49,7 @@ Handle window_list_tail() { return window_tail; }
 void insert_after(Handle anchor, Handle entry) {
     NodeFields* e = fields_of(entry);
     if (!e) return;
+    note_tree_changed();
     NodeFields* a = anchor ? fields_of(anchor) : fields_of(depth_tail);
     if (!a) {
         e->prev = e->next = 0;
@@ -96,6 +97,7 @@ int32_t depth_of(Handle handle) {
 void unlink_handle(Handle handle) {
     NodeFields* h = fields_of(handle);
     if (!h) return;
+    note_tree_changed();
     int32_t depth = depth_of(handle);
     Handle before = h->prev;
 
@@ -116,6 +118,8 @@ void unlink_handle(Handle handle) {
     for (Handle d : descendants)
         if (NodeFields* f = fields_of(d)) f->prev = f->next = 0;
     send_widget_event(handle, WidgetEvent::Destroy, 0, 0);
+    // The Destroy handlers may have walked the list half unlinked.
+    note_tree_changed();
 
     if (handle < 0) {
         NodeFields* w = fields_of(handle);
@@ -170,6 +174,7 @@ int32_t poke_field(Handle handle, NodeField field, int32_t value) {
     int32_t* slot = field_slot(*f, field);
     int32_t old = *slot;
     *slot = value;
+    note_tree_changed();
     return old;
 }
 

@@ -61,6 +61,13 @@ void unregister_handle(Handle handle);
 // before any other static's constructor registers one.
 extern std::vector<Node*>* node_slots;
 
+// Counts the changes to what decides which widgets a window shows and
+// where: the depth list's links, a node's registration, host, depth,
+// visibility and visible rect. What is kept from a walk of the list stays
+// true while the count stays the same. Starts at 1.
+uint64_t tree_generation();
+void note_tree_changed();
+
 // Inline: every walk of the depth list asks it for each entry.
 inline Node* node_of(Handle handle) {
     const uint32_t index = handle < 0 ? 0u - static_cast<uint32_t>(handle) : static_cast<uint32_t>(handle);

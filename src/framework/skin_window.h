@@ -40,6 +40,22 @@ using MessageHook = std::function<int32_t(int32_t window, uint32_t message, uint
 using CaptionHook = std::function<int32_t(int32_t window, CaptionButtonType type)>;
 using TransitionDone = std::function<void(int32_t window)>;
 
+// A shown widget of a window as composing meets them: in paint order, with
+// what choosing the widgets of an area reads.
+struct PaintOrderEntry {
+    Rect visible_rect;
+    Node* widget = nullptr;
+    Handle handle = 0;
+    size_t after_subtree = 0;  // the index of the first entry past its subtree
+};
+
+// A window's shown widgets as of tree_generation() == `generation`; 0:
+// never walked.
+struct PaintOrder {
+    uint64_t generation = 0;
+    std::vector<PaintOrderEntry> entries;
+};
+
 // Everything create takes; omitted fields take their defaults.
 struct SkinWindowOptions {
     std::optional<FontSpec> title_font = std::nullopt;
@@ -182,6 +198,8 @@ public:
     // The chrome's pixel as restoring puts it back.
     uint32_t background_pixel(int32_t x, int32_t y) const { return backdrop_.pixel(x, y); }
     const WindowBackdrop& backdrop() const { return backdrop_; }
+    // Kept here by composing, walked again only when the tree changed.
+    PaintOrder& paint_order() { return paint_order_; }
     const std::vector<CaptionButton>& caption_buttons() const { return caption_buttons_; }
     int32_t opacity() const { return opacity_; }
     int32_t frame_inset() const { return frame_inset_; }
@@ -209,6 +227,7 @@ private:
     WindowBackdrop backdrop_;
     ChangedAreas changed_;  // in composed_ since the last present
     std::vector<platform::PixelRect> present_areas_;  // changed_ as the present hands it on
+    PaintOrder paint_order_;
     ImagePtr background_picture_;
     ColourValue background_colour_ = 0;
     int32_t background_style_ = 0;

@@ -156,14 +156,18 @@ struct TrayIcon::Shared {
 
     std::optional<int32_t> route(int32_t target, uint32_t message, int32_t, int32_t lparam) {
         if (target == 0 || target != attached_window) return std::nullopt;
+        const bool for_the_icon =
+            message == tray_callback_message || (message == taskbar_created_message && message != 0);
+        // Every message of the window passes here: only the icon's own are worth a copy of the procedure.
+        if (!for_the_icon && message != window_destroy_message) return std::nullopt;
         // A copy: the procedure may remove the icon, which forgets it.
         TrayEventProc proc = event_proc;
-        if (message == tray_callback_message || (message == taskbar_created_message && message != 0)) {
+        if (for_the_icon) {
             if (!proc) return std::nullopt;
             proc(message == tray_callback_message ? static_cast<TrayEvent>(lparam) : TrayEvent::TaskbarCreated);
             return 0;
         }
-        if (message == window_destroy_message && proc) proc(TrayEvent::WindowDestroyed);
+        if (proc) proc(TrayEvent::WindowDestroyed);
         return std::nullopt;
     }
 };

@@ -78,7 +78,7 @@ void WindowBackdrop::restore(Surface& to, const PixelRect& area) const {
             platform::copy_pixels(to, part.x, part.y, part.w, part.h, *strip, part.x - place.x, part.y - place.y);
     }
     const PixelRect inside = platform::intersect(platform::intersect(area, interior()), to.writable_area());
-    for (int32_t y = inside.y; y < inside.y + inside.h; ++y) std::fill_n(to.row(y) + inside.x, inside.w, colour_);
+    for (int32_t y = inside.y; y < inside.y + inside.h; ++y) platform::fill_row(to.row(y) + inside.x, colour_, inside.w);
 }
 
 uint32_t WindowBackdrop::pixel(int32_t x, int32_t y) const {

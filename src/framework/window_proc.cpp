@@ -166,7 +166,9 @@ intptr_t toolkit_window_proc(int32_t window, uint32_t message, uintptr_t wparam,
     // the pointer asks for its own, and a border zone or caption button over all.
     if (message == WM_MOUSEMOVE) set_cursor_kind(window, CursorKind::Arrow);
     const intptr_t result = skin_window->handle_message(message, wparam, lparam);
-    translate(window, message, wparam, lparam);
+    // The toolkit's own repaint request, sent for every frame a widget shows,
+    // is nothing for the widgets.
+    if (message != SkinWindow::repaint_message()) translate(window, message, wparam, lparam);
     if (message == WM_MOUSEMOVE) show_cursor_for_move(window);
     return result;
 }

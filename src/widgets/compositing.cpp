@@ -7,6 +7,9 @@
 #include "widgets/widget_tree.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
 
 BackBuffer* composed_buffer_of(int32_t window) {
     SkinWindow* host = SkinWindow::from_window(window);
@@ -33,33 +36,79 @@ void blend_flat(platform::Surface& composed, const FlatPicture& flat, const Rect
                               platform::BlendAlpha::PerPixel);
 }
 
-// Calls `visit` with each widget of the host whose visible rect overlaps
-// `area` and that shows, in paint order, leaving out the subtree of `skip`.
-// A subtree is the run of deeper entries after its root, so a hidden
-// widget's subtree is passed over whole and no widget's parents are walked.
-// What `visit` does may destroy widgets: the walk goes on by handle.
-template <typename Visit>
-void for_each_shown_within(const SkinWindow& host, const Rect& area, Handle skip, Visit visit) {
-    int32_t cut_depth = INT32_MAX;  // deeper entries lie in a hidden or left-out subtree
+// The host's shown widgets in paint order, walked again only after the tree
+// changed: the walk follows the depth list through every widget of the
+// window, each an object of its own, and small areas of a playing window are
+// composed dozens of times a second. A hidden widget's subtree is passed
+// over whole, by depth.
+const std::vector<PaintOrderEntry>& shown_in_paint_order(SkinWindow& host) {
+    PaintOrder& order = host.paint_order();
+    const uint64_t generation = tree_generation();
+    if (order.generation == generation) return order.entries;
+    std::vector<PaintOrderEntry>& entries = order.entries;
+    entries.clear();
+    // Entries whose subtree has not ended yet, with their depths.
+    std::vector<std::pair<size_t, int32_t>> open;
+    const auto end_subtrees_from = [&](int32_t depth) {
+        while (!open.empty() && open.back().second >= depth) {
+            entries[open.back().first].after_subtree = entries.size();
+            open.pop_back();
+        }
+    };
+    int32_t cut_depth = INT32_MAX;  // deeper entries lie in a hidden subtree
     for (Handle cursor = host.node.next; cursor > 0;) {
         Node* entry = node_of(cursor);
-        if (!entry) return;
+        if (!entry) break;
         const NodeFields& f = entry->node;
-        if (f.depth > cut_depth) {
-            cursor = f.next;
+        cursor = f.next;
+        if (f.depth > cut_depth) continue;
+        cut_depth = INT32_MAX;
+        end_subtrees_from(f.depth);
+        if (f.visible != 1) {
+            cut_depth = f.depth;
+        } else if (dynamic_cast<Widget*>(entry)) {
+            open.emplace_back(entries.size(), f.depth);
+            entries.push_back({f.visible_rect, entry, f.self, 0});
+        }
+    }
+    end_subtrees_from(INT32_MIN);
+    order.generation = generation;
+    return entries;
+}
+
+bool shares_pixels(const Rect& a, const Rect& b) {
+    Rect overlap;
+    return intersect_rects(a, b, overlap) && overlap.w > 0 && overlap.h > 0;
+}
+
+// Calls `visit` with each shown widget whose visible rect shares pixels with
+// `area`, in paint order, leaving out the subtree of `skip`. A widget's
+// visible rect lies inside its parent's, so the subtree of one that misses
+// the area is passed over whole. `visit` must leave the tree as it is.
+template <typename Visit>
+void for_each_shown_within(const std::vector<PaintOrderEntry>& order, const Rect& area, Handle skip, Visit visit) {
+    for (size_t i = 0; i < order.size();) {
+        const PaintOrderEntry& entry = order[i];
+        if (entry.handle == skip || !shares_pixels(entry.visible_rect, area)) {
+            i = entry.after_subtree;
             continue;
         }
-        cut_depth = INT32_MAX;
-        Rect overlap;
-        if (cursor == skip || f.visible != 1) {
-            cut_depth = f.depth;
-        } else if (intersect_rects(f.visible_rect, area, overlap)) {
-            if (Widget* widget = dynamic_cast<Widget*>(entry)) visit(*widget);
-            entry = node_of(cursor);
-            if (!entry) return;
-        }
-        cursor = entry->node.next;
+        // Only widgets enter the order.
+        visit(static_cast<Widget&>(*entry.widget));
+        ++i;
     }
+}
+
+// Widgets that let their buffers go while hidden paint them first: their
+// painting is then over before the area is rebuilt. Painting may change the
+// tree, so the widgets are gathered first and reached by handle.
+void paint_set_aside_within(SkinWindow& host, const Rect& area) {
+    std::vector<Handle> set_aside;
+    for_each_shown_within(shown_in_paint_order(host), area, 0, [&](const Widget& widget) {
+        if (widget.buffer_set_aside()) set_aside.push_back(widget.handle());
+    });
+    for (Handle handle : set_aside)
+        if (Widget* widget = widget_of(handle)) paint_if_set_aside(*widget);
 }
 
 }  // namespace
@@ -95,11 +144,10 @@ void compose_area(int32_t window, const Rect& area, Handle skip) {
 
 void compose_area(SkinWindow& host, const Rect& area, Handle skip) {
     if (!host.composed_buffer().surface || area.w <= 0 || area.h <= 0) return;
-    // Widgets that let their buffers go while hidden paint them first: their
-    // painting is then over before the area is rebuilt.
-    for_each_shown_within(host, area, 0, [](Widget& widget) { paint_if_set_aside(widget); });
+    paint_set_aside_within(host, area);
     BackBuffer& composed = host.composed_buffer();
     host.note_changed(area);
     host.restore_background(area);
-    for_each_shown_within(host, area, skip, [&](const Widget& widget) { blend_widget(composed, widget, area); });
+    for_each_shown_within(shown_in_paint_order(host), area, skip,
+                          [&](const Widget& widget) { blend_widget(composed, widget, area); });
 }

@@ -77,6 +77,7 @@ void Widget::release() {
     free_back_buffer(widget.back_buffer);
     widget.flat.reset();
     node.abs_rect = node.visible_rect = widget.visible_rect_in_parent = Rect{};
+    note_tree_changed();
 }
 
 std::unique_ptr<Widget> Widget::clone() const {
@@ -122,6 +123,7 @@ bool Widget::attach(Handle parent, const Rect& rect, const WideText& text, bool 
     widget.tag_value = 0;
     widget.listener = 0;
     node.prev = node.next = 0;
+    note_tree_changed();
     link_after_subtree(parent, handle_);
     widget.source = widget.back_buffer.surface.get();
     dispatch(WidgetEvent::Created, 0, 0);
@@ -175,6 +177,7 @@ Handle Widget::set_parent(Handle new_parent) {
     for (Handle d : descendants) send_widget_event(d, WidgetEvent::HostChanged, new_host, delta);
     for (Handle d : descendants) send_widget_event(d, WidgetEvent::LayoutChanged, 0, 0);
     node.depth -= delta;
+    note_tree_changed();
     if (old_host != new_host) forget_in_window(old_host, descendants);
 
     if (was_shown) restore_area(old_host, old_area);
@@ -241,6 +244,7 @@ void Widget::get_tag(WideText* tag_text, int32_t* tag_value) const {
 bool Widget::visible(std::optional<bool> set) {
     if (set && (node.visible == 1) != *set) {
         node.visible = *set ? 1 : 0;
+        note_tree_changed();
         dispatch(WidgetEvent::VisibilityChanged, node.visible, 0);
         if (widget.created) {
             present();
@@ -357,6 +361,7 @@ int32_t Widget::dispatch(WidgetEvent event, int32_t a1, int32_t a2) {
     case WidgetEvent::HostChanged:
         node.host = a1;
         node.depth -= a2;
+        note_tree_changed();
         break;
     case WidgetEvent::RawMessage: {
         const WindowMessage* raw = current_raw_message();
@@ -423,6 +428,7 @@ void Widget::handle_destroy() {
     node.prev = node.next = 0;
     node.visible = node.disabled = node.focusable = 0;
     node.left_pressed = node.right_pressed = 0;
+    note_tree_changed();
     widget.rect = Rect{};
     widget.transparency = 0;
     widget.source = nullptr;
@@ -435,6 +441,8 @@ void Widget::handle_destroy() {
 
 void Widget::handle_layout_changed() {
     node.abs_rect = compute_abs_rect(handle_);
-    node.visible_rect = compute_visible_rect(handle_);
+    const Rect visible_rect = compute_visible_rect(handle_);
+    if (visible_rect != node.visible_rect) note_tree_changed();
+    node.visible_rect = visible_rect;
     widget.visible_rect_in_parent = compute_visible_rect_in_parent(handle_);
 }

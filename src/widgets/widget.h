@@ -167,6 +167,8 @@ public:
     int32_t transparency(std::optional<int32_t> set = std::nullopt, bool redraw = false);  // clamped to 0-255
     Handle handle() const { return node.self; }  // 0 while not attached
     bool repaint_deferred() const { return widget.repaint_deferred == 1; }
+    // Let go while hidden and not painted since.
+    bool buffer_set_aside() const { return widget.back_buffer.set_aside; }
 
     // ---- notification ----
     // Set: replaces the callback and returns the previous one; else the current one.

@@ -183,6 +183,8 @@ TEST_F(InputRoad, UntranslatedMessagesReachTheFocusWidgetRaw) {
     ASSERT_TRUE(raw.attach(window.handle(), {10, 200, 20, 20}));
     raw.set_focus();
     send_message(window.hwnd(), WM_NCHITTEST, 7, 0x12345);
+    // The toolkit's own repaint request is the window's alone.
+    send_message(window.hwnd(), SkinWindow::repaint_message(), 0, pack_update_rect({0, 0, 10, 10}));
     send_message(window.hwnd(), WM_IME_COMPOSITION, 1, 2);
     ASSERT_EQ(raw.seen.size(), 2u);
     EXPECT_EQ(raw.seen[0].message, WM_NCHITTEST);

@@ -6,8 +6,12 @@
 #include "framework/depth_list.h"
 #include "golden_picture.h"
 #include "platform/graphics/blit.h"
+#include "widgets/compositing.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -37,6 +41,13 @@ protected:
 private:
     ARGB colour_;
 };
+
+bool same_pixels(const Surface& a, const Surface& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.row(y), b.row(y), static_cast<size_t>(a.width()) * 4) != 0) return false;
+    return true;
+}
 
 class WidgetPaint : public WidgetHost {
 protected:
@@ -218,6 +229,72 @@ TEST_F(WidgetPaint, ZOrderChangesShowAtOnceInTheComposedBuffer) {
     EXPECT_TRUE(a.set_z_order(false));
     EXPECT_TRUE(near(composed_pixel(120, 120), 0xFFFF0000));
     EXPECT_EQ(widget_at_point(window.handle(), {120, 120}), a.handle());
+}
+
+// Composing keeps the window's shown widgets from one area to the next: after
+// every kind of change to the tree, an area composes as a fresh walk of the
+// tree composes it.
+TEST_F(WidgetPaint, ComposingFollowsEveryChangeToTheTree) {
+    struct Widgets {
+        Probe& page;
+        Probe& child;
+        Probe& other;
+        Probe& spare;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(Widgets&)> apply;
+    };
+    const Change changes[] = {
+        {"child hidden", [](Widgets& w) { w.child.visible(false); }},
+        {"page hidden", [](Widgets& w) { w.page.visible(false); }},
+        {"hidden page shown",
+         [](Widgets& w) {
+             w.page.visible(false);
+             w.page.visible(true);
+         }},
+        {"child moved", [](Widgets& w) { w.child.move_resize(60, 50, std::nullopt, std::nullopt); }},
+        {"page moved", [](Widgets& w) { w.page.move_resize(120, 60, std::nullopt, std::nullopt); }},
+        {"page shrunk over its child", [](Widgets& w) { w.page.move_resize(std::nullopt, std::nullopt, 40, 40); }},
+        {"child to another parent", [](Widgets& w) { w.child.set_parent(w.other.handle()); }},
+        {"page behind the other", [](Widgets& w) { w.other.set_z_order(true); }},
+        {"child destroyed", [](Widgets& w) { w.child.destroy(); }},
+        {"widget attached", [](Widgets& w) { w.spare.attach_to(w.page.handle(), {10, 10, 50, 50}); }},
+        {"widget attached hidden",
+         [](Widgets& w) { w.spare.attach(w.page.handle(), {10, 10, 50, 50}, {}, false, false); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Probe page{"P", log, 0xFF00FF00}, child{"C", log, 0x80FF0000}, grandchild{"G", log, 0xFFFFFF00};
+        Probe other{"O", log, 0xC00000FF}, spare{"S", log, 0xFF00FFFF};
+        ASSERT_TRUE(page.attach_to(window.handle(), {40, 40, 150, 120}));
+        ASSERT_TRUE(child.attach_to(page.handle(), {20, 20, 80, 80}));
+        ASSERT_TRUE(grandchild.attach_to(child.handle(), {50, 50, 50, 50}));
+        ASSERT_TRUE(other.attach_to(window.handle(), {150, 100, 120, 100}));
+        Widgets widgets{page, child, other, spare};
+        change.apply(widgets);
+        const Rect all{0, 0, 400, 300};
+        compose_area(window, all);
+        const Surface kept = *window.composed_buffer().surface;
+        note_tree_changed();
+        compose_area(window, all);
+        EXPECT_TRUE(same_pixels(kept, *window.composed_buffer().surface));
+    }
+}
+
+// An area beside a widget passes over its subtree, and only it.
+TEST_F(WidgetPaint, AnAreaBesideAWidgetStillReachesTheWidgetsAfterItsSubtree) {
+    Probe left{"L", log, 0xFF00FF00}, on_left{"LC", log, 0xFFFFFF00}, under_left{"LG", log, 0xFF00FFFF};
+    Probe right{"R", log, 0xFF202020}, on_right{"RC", log, 0xFFFF0000};
+    ASSERT_TRUE(left.attach_to(window.handle(), {20, 40, 100, 100}));
+    ASSERT_TRUE(on_left.attach_to(left.handle(), {0, 0, 60, 60}));
+    ASSERT_TRUE(under_left.attach_to(on_left.handle(), {0, 0, 30, 30}));
+    ASSERT_TRUE(right.attach_to(window.handle(), {200, 40, 100, 100}));
+    ASSERT_TRUE(on_right.attach_to(right.handle(), {10, 10, 30, 30}));
+    on_right.colour = 0xFF0000FF;
+    on_right.invalidate_within({0, 0, 30, 30});
+    EXPECT_TRUE(near(composed_pixel(215, 55), 0xFF0000FF));
+    EXPECT_TRUE(near(composed_pixel(25, 45), 0xFF00FFFF));
 }
 
 }  // namespace

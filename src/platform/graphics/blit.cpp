@@ -60,19 +60,45 @@ __attribute__((target("avx2"))) void over_row_avx2(uint32_t* d, const uint32_t* 
     const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
     _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, over_eight(src, dst));
 }
+
+__attribute__((target("avx2"))) void fill_row_avx2(uint32_t* d, uint32_t colour, int n) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(colour));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), eight);
+    if (i == n) return;
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, eight);
+}
 #endif
+
+bool has_avx2() {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
 
 void over_row(uint32_t* d, const uint32_t* s, int n) {
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return over_row_avx2(d, s, n);
+    if (has_avx2()) return over_row_avx2(d, s, n);
 #endif
     over_row_plain(d, s, n);
 }
 
 }  // namespace
 
+void fill_row(uint32_t* row, uint32_t colour, int n) {
+#if defined(__x86_64__)
+    if (has_avx2()) return fill_row_avx2(row, colour, n);
+#endif
+    std::fill_n(row, std::max(n, 0), colour);
+}
+
 void over_solid_row(uint32_t* row, uint32_t premultiplied, int n) {
+    // OVER stores an opaque colour as it is.
+    if (premultiplied >> 24 == 255) return fill_row(row, premultiplied, n);
     constexpr int chunk = 64;
     uint32_t colour[chunk];
     std::fill_n(colour, std::min(n, chunk), premultiplied);

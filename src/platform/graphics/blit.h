@@ -42,6 +42,11 @@ bool turn_pixels(Surface& dst, const Surface& src, double degrees);
 // step of the drawing layer's in-place fills, with no clip of its own.
 void over_solid_row(uint32_t* row, uint32_t premultiplied, int n);
 
+// Sets n pixels of a row to one colour, eight at a time where the processor
+// can: a compiled std::fill_n of 32-bit values stores them one by one. No
+// clip of its own.
+void fill_row(uint32_t* row, uint32_t colour, int n);
+
 // Inverts the colour channels inside r (alpha kept).
 void invert_pixels(Surface& dst, const PixelRect& r);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -143,6 +145,31 @@ TEST(Blit, UnscaledBlendMatchesCairoOverForEveryRowLength) {
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < width + 2; ++x)
                 ASSERT_EQ(by_blit.pixel(x, y), by_cairo.pixel(x, y)) << "width " << width << " at " << x << "," << y;
+    }
+}
+
+TEST(Blit, FillRowSetsExactlyItsPixelsForEveryLength) {
+    for (int n = 0; n <= 19; ++n) {
+        std::vector<uint32_t> row(n + 2, 0x12345678u);
+        fill_row(row.data() + 1, 0x80402010u, n);
+        for (int x = 0; x < n + 2; ++x)
+            ASSERT_EQ(row[x], x == 0 || x == n + 1 ? 0x12345678u : 0x80402010u) << "length " << n << " at " << x;
+    }
+}
+
+// Opaque colours are stored by a fill of their own: the blend of them must
+// stay what cairo draws.
+TEST(Blit, SolidRowMatchesCairoOverForOpaqueAndTranslucentColours) {
+    for (const uint32_t colour : {0xFF336699u, 0x80402010u, 0x00000000u}) {
+        for (int width = 1; width <= 19; ++width) {
+            Surface by_blit(width, 1);
+            for (int x = 0; x < width; ++x) by_blit.set_straight_pixel(x, 0, (x * 37u) << 24 | 0x00A0B0C0u);
+            Surface by_cairo = by_blit;
+            over_solid_row(by_blit.row(0), colour, width);
+            cairo_over(by_cairo, filled(width, 1, colour), 0, 0);
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(by_blit.pixel(x, 0), by_cairo.pixel(x, 0)) << std::hex << colour << " width " << width;
+        }
     }
 }
 
