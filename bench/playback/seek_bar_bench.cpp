@@ -1,6 +1,7 @@
-// A pointer move while the seek bar's knob is dragged, through the window
-// procedure to the presented frame: the bar of the main window, 1000 x 40 on
-// a 1010 x 630 window (goal: under 0.5 ms).
+// The seek bar of the main window, 1000 x 40 on a 1010 x 630 window, through
+// the window procedure or its timers to the presented frame: a pointer move
+// while the knob is dragged (goal: under 0.5 ms), and while a song plays a
+// loading animation frame (twenty a second) and a progress step (five).
 #include <benchmark/benchmark.h>
 
 #include "framework/skin_window.h"
@@ -11,6 +12,75 @@
 #include "playback/seek_bar.h"
 
 namespace {
+
+// The main window's loading strip in shape: 40 frames of 40 x 30, 1 pixel
+// apart, each a see-through ring of its own colour.
+std::string loading_strip() {
+    constexpr int frames = 40, side = 40, rows = 30;
+    Image strip(frames * (side + 1) - 1, rows);
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int dx = x - side / 2, dy = y - rows / 2, d2 = dx * dx + dy * dy;
+                if (d2 >= 64 && d2 <= 196) strip.set_straight_pixel(f * (side + 1) + x, y, 0xA0FFFFFF - f * 0x10203);
+            }
+    return image_to_bytes(&strip);
+}
+
+// A playing window's bar, its range a pixel a unit as the main window's,
+// the strip cycling. Made and dropped while the window system runs.
+struct PlayingBar {
+    SkinWindow window;
+    SeekBar bar;
+
+    PlayingBar() {
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        window.visible(true);
+        window.refresh_all();
+        bar.create(window.handle(), Rect{5, 546, 1000, 40},
+                   {.maximum = 1000,
+                    .played_colour = 0xC8FF4080,
+                    .track_colour = 0x1EFFFFFF,
+                    .picture = loading_strip(),
+                    .strip_frames = 40,
+                    .animation_frames = 40});
+        bar.value(457);
+        bar.loading_animation(50, true);
+        platform::pump_pending();
+    }
+};
+
+// Each step on the playing bar, the screen's captures dropped now and then.
+template <typename Step>
+void run_playing(benchmark::State& state, Step step) {
+    platform::HeadlessBackend* screen = platform::start_headless_window_system({.capture_pictures = false});
+    set_standard_toolkit_defaults();
+    {
+        PlayingBar playing;
+        int64_t n = 0;
+        for (auto _ : state) {
+            step(*screen, playing.bar, n);
+            if (++n % 1024 == 0) screen->clear_captures();
+        }
+        if (playing.bar.loading_frame() == 0) state.SkipWithError("the animation did not run");
+    }
+    platform::stop_window_system();
+}
+
+void BM_SeekBarLoadingFrame(benchmark::State& state) {
+    run_playing(state, [](platform::HeadlessBackend& screen, SeekBar&, int64_t) { screen.run_for(50); });
+}
+BENCHMARK(BM_SeekBarLoadingFrame)->Unit(benchmark::kMicrosecond);
+
+// One step of the progress timer: the knob a few pixels on, back at the start
+// after a while, as a song's progress moves it.
+void BM_SeekBarProgressStep(benchmark::State& state) {
+    run_playing(state, [](platform::HeadlessBackend& screen, SeekBar& bar, int64_t n) {
+        if (n == 0) screen.run_for(50);  // the animation's first frame
+        bar.value(static_cast<int32_t>(300 + (n % 100) * 3));
+    });
+}
+BENCHMARK(BM_SeekBarProgressStep)->Unit(benchmark::kMicrosecond);
 
 void BM_SeekBarDragMove(benchmark::State& state) {
     platform::HeadlessBackend* screen = platform::start_headless_window_system({.capture_pictures = false});

@@ -11,8 +11,6 @@
 #include <string>
 
 namespace {
-constexpr ARGB buffered_colour = 0x64000000;
-constexpr ARGB played_start_colour = 0x64FFFF00;
 
 bool is_dial(SeekBarStyle style) {
     return style == SeekBarStyle::DialDisc || style == SeekBarStyle::DialRing || style == SeekBarStyle::DialPlain;
@@ -278,14 +276,8 @@ void SeekBar::paint(platform::Graphics& g) {
 }
 
 void SeekBar::paint_line(platform::Graphics& g) {
-    constexpr int32_t top = seek_line_top, rows = seek_line_height;
-    if (buffered_width_ != 0) fill_rect(&g, buffered_colour, 0, top, std::min(buffered_width_, width()), rows);
-    fill_rect(&g, track_colour_, 0, top, width(), rows);
-    if (std::abs(knob_.x) > 1e-7f) {
-        const int32_t played = trunc_int(knob_.x);
-        fill_gradient_round_rect(&g, Rect{0, top, played, rows}, played_start_colour, played_colour_,
-                                 platform::LinearGradientMode::Horizontal, 0, top, played, rows);
-    }
+    const SeekLineLook look{width(), buffered_width_, trunc_int(knob_.x), track_colour_, played_colour_};
+    g.draw_image(line_picture_.picture(look), 0, static_cast<float>(seek_line_top));
     if (loading_picture_ && strip_frames_ > 0) {
         const float frame_w = loading_frame_width();
         const auto picture_h = static_cast<float>(loading_picture_->height());
@@ -306,7 +298,7 @@ void SeekBar::paint_line(platform::Graphics& g) {
 
 void SeekBar::paint_capsule(platform::Graphics& g) {
     fill_round_rect(&g, track_colour_, 15, 20, track_width_, 10, 5);
-    if (buffered_width_ > 0) fill_round_rect(&g, buffered_colour, 15, 20, buffered_width_, 10, 5);
+    if (buffered_width_ > 0) fill_round_rect(&g, seek_buffered_colour, 15, 20, buffered_width_, 10, 5);
     const int32_t played = trunc_int(knob_.x);
     if (played > 0)
         fill_gradient_round_rect(&g, Rect{15, 20, played, 10}, played_colour_, 0x50FFFFFF,
@@ -353,5 +345,6 @@ void SeekBar::on_destroy() {
     style_ = SeekBarStyle{0};
     live_notify_ = suspended_ = dragging_ = loading_frame_ = 0;
     free_back_buffer(dial_buffer_);
+    line_picture_.clear();
     free_text_style(text_style_);
 }

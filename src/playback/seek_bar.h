@@ -14,6 +14,7 @@
 #include "framework/image.h"
 #include "framework/text_style.h"
 #include "playback/seek_bar_mapping.h"
+#include "playback/seek_line_picture.h"
 #include "widgets/widget.h"
 
 #include <cstdint>
@@ -124,4 +125,5 @@ private:
     ImagePtr loading_picture_;
     int32_t strip_frames_ = 0;
     int32_t animation_frames_ = 0;
+    SeekLinePicture line_picture_;
 };

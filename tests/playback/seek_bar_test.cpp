@@ -4,6 +4,7 @@
 #include "golden_picture.h"
 #include "widgets/control_host.h"
 #include "widgets/notices.h"
+#include "widgets/widget_drawing.h"
 
 #include <algorithm>
 
@@ -350,6 +351,55 @@ TEST_F(SeekBarLooks, ANewValueShowsTheBarOnlyUpToTheKnob) {
             for (int x = 0; x < 1100; ++x)
                 ASSERT_EQ(partial.pixel(x, y), whole.pixel(x, y)) << step.what << " " << x << "," << y;
         EXPECT_EQ(own_partial, own_pixels()) << "the bar's own picture, " << step.what;
+    }
+}
+
+// The line laid from its picture shows exactly the pixels of the line drawn
+// straight into the bar, part by part as below, for any width, value,
+// downloaded part and colours, the knob at whole or fractional pixels; and
+// one bar taken through them all never shows a picture of the look before.
+TEST_F(SeekBarLooks, TheLineFromItsPictureIsTheLineDrawnStraight) {
+    struct Look {
+        int32_t width, maximum, value, buffered;  // buffered as a value of the range
+    };
+    const Look looks[] = {
+        {1000, 1000, 457, 0}, {1000, 1000, 0, 300},  {1000, 1000, 1000, 1000}, {333, 777, 123, 500}, {333, 777, 776, 0},
+        {57, 3, 1, 2},        {57, 1000, 999, 1000}, {1000, 997, 1, 0},        {2, 10, 5, 10},
+    };
+    const ARGB track_colours[] = {0x1EFFFFFF, 0x50FFFFFF, 0xFF203040};
+    const ARGB played_colours[] = {0xC8FF4080, 0xFFFFFFFF, 0x00000000};
+    for (const ARGB track : track_colours) {
+        SeekBar line;
+        ASSERT_TRUE(line.create(window.handle(), Rect{20, 40, 1000, 40}, {.track_colour = track}));
+        for (const Look& l : looks)
+            for (const ARGB played : played_colours) {
+                line.move_resize(std::nullopt, std::nullopt, l.width, 40);
+                line.maximum(l.maximum);
+                line.value(l.value);
+                const int32_t buffered = line.buffered(l.buffered);
+                line.set_played_colour(played);
+                line.invalidate();
+
+                platform::Surface straight(l.width, 40);
+                platform::Graphics g(straight);
+                g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+                constexpr int32_t top = seek_line_top, rows = seek_line_height;
+                if (buffered != 0) fill_rect(&g, 0x64000000, 0, top, std::min(buffered, l.width), rows);
+                fill_rect(&g, track, 0, top, l.width, rows);
+                const int32_t played_w = static_cast<int32_t>(line.knob_x());
+                fill_gradient_round_rect(&g, Rect{0, top, played_w, rows}, 0x64FFFF00, played,
+                                         platform::LinearGradientMode::Horizontal, 0, top, played_w, rows);
+                g.flush();
+
+                const platform::Surface& own = *line.back_buffer_dc();
+                ASSERT_EQ(own.width(), l.width);
+                const std::string look = std::to_string(l.width) + " wide, " + std::to_string(l.value) + " of " +
+                                         std::to_string(l.maximum) + ", knob at " + std::to_string(line.knob_x()) +
+                                         ", played colour " + std::to_string(played);
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < l.width; ++x)
+                        ASSERT_EQ(own.pixel(x, y), straight.pixel(x, y)) << look << ": " << x << "," << y;
+            }
     }
 }
 
