@@ -1,5 +1,7 @@
 #include "playback/seek_bar_mapping.h"
 
+#include "framework/changed_areas.h"
+
 #include <algorithm>
 #include <cmath>
 

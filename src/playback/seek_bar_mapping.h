@@ -5,7 +5,6 @@
 // knob rests at the left end and the value at the minimum. Any thread.
 #pragma once
 
-#include "framework/changed_areas.h"
 #include "framework/value_records.h"
 
 #include <cstdint>
@@ -46,9 +45,8 @@ Rect seek_loading_area(float knob_x, const RectF& visible);
 // What a Line bar shows differently once its knob moves from one x to
 // another. The played part ends at the knob's whole pixel and its gradient
 // spans all of it, so once that pixel changes, the line's rows from the left
-// end: the whole of the line at once, as a gradient painted from within its
-// run rounds a step differently. And about both knobs, the loading picture's
-// visible part and the pressed knob's ring, over the line's rows too.
+// end; and about both knobs, the loading picture's visible part and the
+// pressed knob's ring, over the line's rows too.
 struct SeekLineMovedAreas {
     Rect line;   // empty while the played part keeps its width
     Rect knobs;
