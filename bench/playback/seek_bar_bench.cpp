@@ -9,23 +9,10 @@
 #include "framework/window_proc.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
+#include "playback/loading_ring_strip.h"
 #include "playback/seek_bar.h"
 
 namespace {
-
-// The main window's loading strip in shape: 40 frames of 40 x 30, 1 pixel
-// apart, each a see-through ring of its own colour.
-std::string loading_strip() {
-    constexpr int frames = 40, side = 40, rows = 30;
-    Image strip(frames * (side + 1) - 1, rows);
-    for (int f = 0; f < frames; ++f)
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < side; ++x) {
-                const int dx = x - side / 2, dy = y - rows / 2, d2 = dx * dx + dy * dy;
-                if (d2 >= 64 && d2 <= 196) strip.set_straight_pixel(f * (side + 1) + x, y, 0xA0FFFFFF - f * 0x10203);
-            }
-    return image_to_bytes(&strip);
-}
 
 // A playing window's bar, its range a pixel a unit as the main window's,
 // the strip cycling. Made and dropped while the window system runs.
@@ -41,7 +28,7 @@ struct PlayingBar {
                    {.maximum = 1000,
                     .played_colour = 0xC8FF4080,
                     .track_colour = 0x1EFFFFFF,
-                    .picture = loading_strip(),
+                    .picture = loading_ring_strip(),
                     .strip_frames = 40,
                     .animation_frames = 40});
         bar.value(457);

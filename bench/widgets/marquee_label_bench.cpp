@@ -1,8 +1,11 @@
 // One repaint of a scrolling label as each marquee tick does it: two strips
-// of the text picture copied, composed into the window and presented.
+// of the text picture copied, composed into the window and presented. And
+// the elapsed time's label through five progress steps a second: its text
+// set each step, new once a second.
 #include <benchmark/benchmark.h>
 
 #include "framework/fonts.h"
+#include "framework/mmss.h"
 #include "framework/skin_window.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
@@ -30,5 +33,25 @@ void BM_MarqueeTickRepaint(benchmark::State& state) {
     platform::stop_window_system();
 }
 BENCHMARK(BM_MarqueeTickRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ElapsedLabelStep(benchmark::State& state) {
+    platform::start_headless_window_system({.capture_pictures = false});
+    init_fonts();
+    {
+        SkinWindow window;
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        window.visible(true);
+        window.refresh_all();
+        MarqueeLabel label;
+        label.create(window.handle(), {778, 25, 50, 15}, WideText::from_utf16(u"00:00"), LabelFrame::None,
+                     make_font_spec(FontStyleBit::Bold | FontStyleBit::LineCenter, std::nullopt, 13), 0);
+        int64_t step = 0;
+        for (auto _ : state) label.set_text(make_wide_text(format_mmss(static_cast<double>(step++) / 5)));
+        label.destroy();
+        window.destroy();
+    }
+    platform::stop_window_system();
+}
+BENCHMARK(BM_ElapsedLabelStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -182,6 +182,7 @@ std::string encode_gb18030(size_t size, Decode&& decode) {
 }  // namespace
 
 std::u16string gb18030_to_utf16(std::string_view bytes) {
+    if (is_ascii(bytes)) return std::u16string(bytes.begin(), bytes.end());
     std::u16string out;
     out.reserve(bytes.size());
     decode_gb18030(bytes, [&](char32_t cp) { append_utf16(out, cp); });

@@ -41,6 +41,33 @@ DialLook dial_look(SeekBarStyle style) {
 platform::RectF inset_rect(int32_t w, int32_t h, float inset) {
     return {inset, inset, static_cast<float>(w) - 2 * inset, static_cast<float>(h) - 2 * inset};
 }
+
+// The box about every pixel that is not see-through in the frames the
+// animation draws (1 to `frames`, each `frame_w` - 1 wide from its start,
+// frame_w + 1 apart), in a frame's own coordinates; empty when there is none.
+// A ring in the middle of its frame is then painted without the frame's
+// empty corners.
+RectF visible_part_of_frames(const Image& strip, float frame_w, int32_t frames) {
+    float left = frame_w, right = 0;
+    int32_t top = strip.height(), bottom = 0;
+    for (int32_t frame = 1; frame <= std::max(frames, 1); ++frame) {
+        const float start = static_cast<float>(frame - 1) * (frame_w + 1), end = start + frame_w - 1;
+        const int32_t first = std::max(static_cast<int32_t>(std::floor(start)), 0);
+        const int32_t last = std::min(static_cast<int32_t>(std::ceil(end)), strip.width());
+        for (int32_t y = 0; y < strip.height(); ++y)
+            for (int32_t x = first; x < last; ++x) {
+                if ((strip.pixel(x, y) >> 24) == 0) continue;
+                left = std::min(left, static_cast<float>(x) - start);
+                right = std::max(right, static_cast<float>(x + 1) - start);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    }
+    if (right <= left || bottom <= top) return {};
+    left = std::max(left, 0.0f);
+    right = std::min(right, frame_w - 1);
+    return {left, static_cast<float>(top), right - left, static_cast<float>(bottom - top)};
+}
 }  // namespace
 
 SeekBar::~SeekBar() { release(); }
@@ -53,6 +80,9 @@ bool SeekBar::create(Handle parent, const Rect& rect, const SeekBarOptions& o) {
     strip_frames_ = o.strip_frames;
     animation_frames_ = o.animation_frames;
     loading_picture_ = o.picture.empty() ? nullptr : decode_image(o.picture);
+    loading_visible_ = {};
+    if (loading_picture_ && strip_frames_ > 0)
+        loading_visible_ = visible_part_of_frames(*loading_picture_, loading_frame_width(), animation_frames_);
     FontSpec font_spec =
         make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter, std::nullopt, 16, make_argb(0xFFFFFF, 254));
     text_style_ = make_text_style(font_spec);
@@ -96,8 +126,9 @@ int32_t SeekBar::set_value_along(std::optional<int32_t> set, float RectF::*axis)
     // The progress timer sets the value five times a second while the knob
     // moves about three pixels: the rest of the bar stays as it is painted.
     if (knob_.x != knob_before) {
-        const SeekLineMovedAreas moved = seek_line_moved_areas(knob_before, knob_.x, loading_frame_width(), height());
-        for (const Rect& area : {moved.line, moved.above, moved.below}) invalidate_within(area);
+        const SeekLineMovedAreas moved = seek_line_moved_areas(knob_before, knob_.x, loading_visible_);
+        if (moved.line.w > 0) invalidate_within(moved.line);
+        invalidate_within(moved.knobs);
     }
     return value_;
 }
@@ -245,11 +276,11 @@ void SeekBar::on_mouse_leave() {
 void SeekBar::on_timer(const TimerEvent& event) {
     if (event.key != loading_timer) return;
     loading_frame_ = loading_frame_ >= animation_frames_ ? 1 : loading_frame_ + 1;
-    // Twenty frames a second: only the picture by the knob is painted and shown again.
+    // Twenty frames a second: only the visible part of the picture by the
+    // knob is painted and shown again; a picture with none shows nothing new.
     if (style_ == SeekBarStyle::Line && loading_picture_ && strip_frames_ > 0) {
-        const float frame_w = loading_frame_width();
-        const auto left = static_cast<int32_t>(std::floor(knob_.x - 14)) - 1;
-        invalidate_within({left, 9, static_cast<int32_t>(std::ceil(frame_w)) + 2, loading_picture_->height() + 2});
+        const Rect area = loading_area();
+        if (area.w > 0) invalidate_within(area);
         return;
     }
     invalidate();
@@ -341,6 +372,7 @@ void SeekBar::on_destroy() {
     knob_ = RectF{};
     knob_state_ = 0;
     loading_picture_.reset();
+    loading_visible_ = {};
     track_width_ = maximum_ = minimum_ = value_ = grab_offset_ = 0;
     style_ = SeekBarStyle{0};
     live_notify_ = suspended_ = dragging_ = loading_frame_ = 0;

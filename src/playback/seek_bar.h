@@ -97,6 +97,8 @@ private:
     void paint_round();
     // One frame of the loading strip; 0 without a strip.
     float loading_frame_width() const;
+    // What a loading frame paints: where its visible part lies by the knob.
+    Rect loading_area() const { return seek_loading_area(knob_.x, loading_visible_); }
     bool is_line_or_capsule() const { return style_ == SeekBarStyle::Line || style_ == SeekBarStyle::Capsule; }
 
     int32_t maximum_ = 100;
@@ -123,6 +125,7 @@ private:
     ARGB track_colour_ = 0x50FFFFFF;
     int32_t show_number_ = 0;
     ImagePtr loading_picture_;
+    RectF loading_visible_;  // the part of the frames that is not see-through, in a frame's coordinates
     int32_t strip_frames_ = 0;
     int32_t animation_frames_ = 0;
     SeekLinePicture line_picture_;

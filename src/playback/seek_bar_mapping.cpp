@@ -1,5 +1,7 @@
 #include "playback/seek_bar_mapping.h"
 
+#include "framework/changed_areas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,21 +62,36 @@ SeekPress seek_press_at(Point point, float knob_x, int32_t width, int32_t height
     return on_knob ? SeekPress::Drag : SeekPress::Grab;
 }
 
-SeekLineMovedAreas seek_line_moved_areas(float knob_before, float knob_after, float loading_frame_width,
-                                         int32_t height) {
-    // The pressed ring ends 16 right of the knob; a pixel more for smoothing.
-    constexpr float knob_reach = 17;
-    // The loading picture starts 14 left of the knob, the ring 1; a pixel more for smoothing.
-    constexpr float picture_lead = 15;
-    const float reach = std::max(knob_reach, loading_frame_width - 14 + 1);
-    const int32_t right = std::max(static_cast<int32_t>(std::ceil(std::max(knob_before, knob_after) + reach)), 0);
-    const int32_t left = std::clamp(static_cast<int32_t>(std::floor(std::min(knob_before, knob_after) - picture_lead)),
-                                    0, right);
-    // A row more each side of the line, for smoothing.
-    const int32_t line_top = seek_line_top - 1, line_bottom = seek_line_top + seek_line_height + 1;
-    return {{0, line_top, right, line_bottom - line_top},
-            {left, 0, right - left, line_top},
-            {left, line_bottom, right - left, std::max(height - line_bottom, 0)}};
+Rect seek_loading_area(float knob_x, const RectF& visible) {
+    if (visible.w <= 0 || visible.h <= 0) return {};
+    constexpr float frame_lead = 14, frame_top = 10;
+    const auto left = static_cast<int32_t>(std::floor(knob_x - frame_lead + visible.x)) - 1;
+    const auto right = static_cast<int32_t>(std::ceil(knob_x - frame_lead + visible.x + visible.w)) + 1;
+    const auto top = static_cast<int32_t>(std::floor(frame_top + visible.y)) - 1;
+    const auto bottom = static_cast<int32_t>(std::ceil(frame_top + visible.y + visible.h)) + 1;
+    return {left, top, right - left, bottom - top};
+}
+
+namespace {
+// The hovered knob and the pressed one's ring, drawn from the knob's whole
+// pixel: the pressed ring's 4-pixel pen reaches 2 left of it and 16 right,
+// rows 17 to 34; a pixel more each side for smoothing.
+Rect seek_ring_area(float knob_x) {
+    const auto x = static_cast<int32_t>(knob_x);
+    return {x - 3, 16, 21, 20};
+}
+}  // namespace
+
+SeekLineMovedAreas seek_line_moved_areas(float knob_before, float knob_after, const RectF& loading_visible) {
+    Rect knobs = bounding_box(seek_ring_area(knob_before), seek_ring_area(knob_after));
+    knobs = bounding_box(knobs, seek_loading_area(knob_before, loading_visible));
+    knobs = bounding_box(knobs, seek_loading_area(knob_after, loading_visible));
+    // The line's rows are a row wider each side for smoothing; the knobs' area
+    // holds them where it reaches, so the line stops where it starts.
+    const int32_t line_top = seek_line_top - 1, line_rows = seek_line_height + 2;
+    const bool line_changed = static_cast<int32_t>(knob_before) != static_cast<int32_t>(knob_after);
+    const Rect line = line_changed ? Rect{0, line_top, std::max(knobs.x, 0), line_rows} : Rect{};
+    return {line, knobs};
 }
 
 SeekDragPlan plan_seek_drag(const SeekDragContext& c) {

@@ -33,23 +33,25 @@ int32_t seek_buffered_width(const SeekRange& range, int32_t value);
 // truncated, then limited to maximum and minimum.
 int32_t seek_value_at(const SeekRange& range, int32_t x, int32_t grab_offset, int32_t inset);
 
-// What a Line bar shows differently once its knob moves from one x to
-// another: the played part's gradient spans all of it, so the line's rows
-// from the left end past the knob; and above and below them, the bar about
-// both knobs, from the loading picture (its frames `loading_frame_width`
-// wide, 14 left of the knob) to the pressed knob's ring or the picture's
-// right edge by the further knob. The line is a few rows of the bar's
-// height, and the whole of it is painted at once: a gradient painted from
-// within its run rounds a step differently.
-struct SeekLineMovedAreas {
-    Rect line;
-    Rect above;  // the knobs' part above the line
-    Rect below;
-};
 inline constexpr int32_t seek_line_top = 23;
 inline constexpr int32_t seek_line_height = 5;
-SeekLineMovedAreas seek_line_moved_areas(float knob_before, float knob_after, float loading_frame_width,
-                                         int32_t height);
+
+// Where the loading picture can show anything with the knob at x: the part
+// of its frames that is not see-through (`visible`, in a frame's own
+// coordinates; the frame is drawn 14 left of the knob and 10 down), a pixel
+// more each side for smoothing at a fractional x. Empty when all of it is.
+Rect seek_loading_area(float knob_x, const RectF& visible);
+
+// What a Line bar shows differently once its knob moves from one x to
+// another. The played part ends at the knob's whole pixel and its gradient
+// spans all of it, so once that pixel changes, the line's rows from the left
+// end; and about both knobs, the loading picture's visible part and the
+// pressed knob's ring, over the line's rows too.
+struct SeekLineMovedAreas {
+    Rect line;   // empty while the played part keeps its width
+    Rect knobs;
+};
+SeekLineMovedAreas seek_line_moved_areas(float knob_before, float knob_after, const RectF& loading_visible);
 
 // Track width, right limit and press inset of a style laid out at a width.
 struct SeekLayout {

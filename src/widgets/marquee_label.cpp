@@ -31,14 +31,13 @@ bool MarqueeLabel::create(Handle parent, const Rect& rect, const WideText& text,
 
 void MarqueeLabel::layout_text() {
     text_bitmap_.reset();
-    float measured = 0;
-    if (text_style_.font && text_style_.format)
-        measured = platform::measure_string(widget.text.to_utf16(), *text_style_.font, *text_style_.format).box.w;
-    text_width_ = static_cast<int32_t>(std::lround(measured + 1));
-    if (text_width_ > width()) {
+    text_width_.reset();
+    // The elapsed time's label gets a new text every second: an interval of
+    // 0 never scrolls, so its text is drawn straight and needs no measure.
+    if (interval_ != 0) text_width_ = measured_text_width();
+    if (text_width_ && *text_width_ > width()) {
         marquee_active_ = interval_;
-        // An interval of 0 never scrolls, so it needs no timer either.
-        if (interval_ != 0) start_timer(timer_key, interval_, 0);
+        start_timer(timer_key, interval_, 0);
         render_text_bitmap();
         return;
     }
@@ -46,17 +45,24 @@ void MarqueeLabel::layout_text() {
     marquee_active_ = 0;
 }
 
+int32_t MarqueeLabel::measured_text_width() const {
+    float measured = 0;
+    if (text_style_.font && text_style_.format)
+        measured = platform::measure_string(widget.text.to_utf16(), *text_style_.font, *text_style_.format).box.w;
+    return static_cast<int32_t>(std::lround(measured + 1));
+}
+
 void MarqueeLabel::render_text_bitmap() {
-    const int32_t h = height();
-    if (!text_style_.font || !text_style_.format || !text_style_.brush ||
-        !platform::picture_size_allowed(text_width_, h) || h <= 0)
+    const int32_t h = height(), w = text_width();
+    if (!text_style_.font || !text_style_.format || !text_style_.brush || !platform::picture_size_allowed(w, h) ||
+        h <= 0)
         return;
-    text_bitmap_ = std::make_unique<Image>(text_width_, h);
+    text_bitmap_ = std::make_unique<Image>(w, h);
     platform::Graphics g(*text_bitmap_);
     g.set_text_rendering_hint(static_cast<platform::TextRenderingHint>(text_rendering_hint()));
     // The text alone: no glow, even when the style has one.
     platform::draw_string(g, widget.text.to_utf16(), *text_style_.font, *text_style_.format,
-                          {0, 0, static_cast<float>(text_width_), static_cast<float>(h)},
+                          {0, 0, static_cast<float>(w), static_cast<float>(h)},
                           platform::SolidBrush{*text_style_.brush});
     g.flush();
 }
@@ -71,7 +77,7 @@ void MarqueeLabel::set_text(const WideText& text) {
     // out in the same font would be measured and shown again for nothing.
     // Its scrolling goes on, as a new layout would start it (a pause stops it).
     if (laid_out_ && widget.text.equals(text)) {
-        if (text_width_ > width() && interval_ != 0) start_timer(timer_key, interval_, 0);
+        if (interval_ != 0 && text_width_ > width()) start_timer(timer_key, interval_, 0);
         return;
     }
     Widget::set_text(text);
@@ -100,7 +106,7 @@ FontSpec MarqueeLabel::font(std::optional<FontSpec> set) {
 void MarqueeLabel::paint(platform::Graphics& graphics) {
     const int32_t w = width(), h = height();
     if (marquee_active_ != 0) {
-        const MarqueeStrips strips = marquee_strips(scroll_.offset, text_width_, w);
+        const MarqueeStrips strips = marquee_strips(scroll_.offset, text_width(), w);
         const float fh = static_cast<float>(h);
         if (strips.first_width > 0) {
             const float strip_w = static_cast<float>(strips.first_width);
@@ -130,7 +136,7 @@ void MarqueeLabel::paint(platform::Graphics& graphics) {
 
 void MarqueeLabel::on_timer(const TimerEvent& event) {
     if (event.key != timer_key) return;
-    const MarqueeStep step = marquee_tick(scroll_, text_width_, width());
+    const MarqueeStep step = marquee_tick(scroll_, text_width(), width());
     if (!step.repaint) return;
     scroll_ = step.scroll;
     invalidate();

@@ -32,6 +32,7 @@ public:
     bool create(Handle parent, const Rect& rect, const WideText& text, LabelFrame frame, FontSpec font,
                 int32_t interval_ms, bool visible = true, bool disabled = false, bool hover_highlight = false);
     // Measures the text and starts or stops the marquee; the caller repaints.
+    // A label that never scrolls has nothing to decide and measures nothing.
     void layout_text();
     // A value kept for the owner; the label never reads it.
     int32_t option(std::optional<int32_t> set = std::nullopt);
@@ -43,7 +44,8 @@ public:
     FontSpec font(std::optional<FontSpec> set = std::nullopt);
 
     bool scrolling() const { return marquee_active_ != 0; }
-    int32_t text_width() const { return text_width_; }
+    // The text's width + 1; a label that never scrolls measures it only when asked.
+    int32_t text_width() const { return text_width_ ? *text_width_ : measured_text_width(); }
     const MarqueeScroll& scroll() const { return scroll_; }
 
 protected:
@@ -56,13 +58,14 @@ protected:
     void on_mouse_leave() override;
 
 private:
+    int32_t measured_text_width() const;
     void render_text_bitmap();
 
     TextStyle text_style_;
     LabelFrame frame_style_ = LabelFrame::None;
     int32_t interval_ = 0;
     ImagePtr text_bitmap_;  // text_width x height while scrolling
-    int32_t text_width_ = 0;  // measured width + 1
+    std::optional<int32_t> text_width_;  // measured width + 1; none until a scrolling label is laid out
     MarqueeScroll scroll_;
     int32_t wrap_width_ = 0;
     int32_t marquee_active_ = 0;  // the interval while the text does not fit

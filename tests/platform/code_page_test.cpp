@@ -15,9 +15,21 @@ struct RoundTrip {
     std::string utf8;
 };
 
+// Bytes 1 to 127, which read the same in all three forms.
+RoundTrip every_ascii_byte() {
+    RoundTrip all{"every ASCII byte", "", u"", ""};
+    for (int c = 1; c < 128; ++c) {
+        all.gb18030 += static_cast<char>(c);
+        all.utf16 += static_cast<char16_t>(c);
+    }
+    all.utf8 = all.gb18030;
+    return all;
+}
+
 TEST(CodePage, RoundTripsBetweenAllThreeForms) {
     const RoundTrip cases[] = {
         {"ascii", "song.mp3", u"song.mp3", "song.mp3"},
+        every_ascii_byte(),
         {"empty", "", u"", ""},
         {"two-byte with 7C trail", "\x96\x7C", u"東", "東"},
         {"two-byte with 5C trail", "\x81\x5C", u"乗", "乗"},

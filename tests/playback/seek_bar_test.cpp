@@ -2,6 +2,7 @@
 
 #include "framework/window_proc.h"
 #include "golden_picture.h"
+#include "playback/loading_ring_strip.h"
 #include "widgets/control_host.h"
 #include "widgets/notices.h"
 #include "widgets/widget_drawing.h"
@@ -229,12 +230,22 @@ protected:
         return matches_golden("playback", "seek_bar_" + name, composed_area(20, 40, 400, 40));
     }
     // The bar's own picture, which later composes show.
-    std::vector<uint32_t> own_pixels() {
-        const platform::Surface& own = *bar.back_buffer_dc();
+    static std::vector<uint32_t> own_pixels(SeekBar& shown) {
+        const platform::Surface& own = *shown.back_buffer_dc();
         std::vector<uint32_t> pixels;
         for (int y = 0; y < own.height(); ++y)
             for (int x = 0; x < own.width(); ++x) pixels.push_back(own.pixel(x, y));
         return pixels;
+    }
+    // The window and the bar's own picture as a paint of the whole bar shows them.
+    void expect_as_whole_paint(SeekBar& shown, const std::string& what) {
+        const Image partial = composed_area(0, 0, 1100, 300);
+        const std::vector<uint32_t> own_partial = own_pixels(shown);
+        shown.invalidate();
+        const Image whole = composed_area(0, 0, 1100, 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 1100; ++x) ASSERT_EQ(partial.pixel(x, y), whole.pixel(x, y)) << what << " " << x << "," << y;
+        EXPECT_EQ(own_partial, own_pixels(shown)) << "the bar's own picture, " << what;
     }
 };
 
@@ -300,14 +311,7 @@ TEST_F(SeekBarLooks, ALoadingFramePaintedByTheKnobAloneLooksAsAWholePaint) {
         if (hovered) at(700, 20);
         for (int frame = 0; frame < 4; ++frame) {
             screen->run_for(50);
-            const Image by_knob = composed_area(0, 0, 1100, 300);
-            const std::vector<uint32_t> own_by_knob = own_pixels();
-            bar.invalidate();
-            const Image whole = composed_area(0, 0, 1100, 300);
-            for (int y = 0; y < 300; ++y)
-                for (int x = 0; x < 1100; ++x)
-                    ASSERT_EQ(by_knob.pixel(x, y), whole.pixel(x, y)) << hovered << " " << frame << " " << x << "," << y;
-            EXPECT_EQ(own_by_knob, own_pixels()) << "the bar's own picture, " << hovered << " " << frame;
+            expect_as_whole_paint(bar, std::to_string(hovered) + " " + std::to_string(frame));
         }
     }
 }
@@ -343,14 +347,7 @@ TEST_F(SeekBarLooks, ANewValueShowsTheBarOnlyUpToTheKnob) {
                 // The line's few rows along the bar, or the bar by the knobs.
                 EXPECT_TRUE(area.h <= 7 || area.w <= knobs_apart + 40) << step.what << " " << area.w << "x" << area.h;
             }
-        const Image partial = composed_area(0, 0, 1100, 300);
-        const std::vector<uint32_t> own_partial = own_pixels();
-        bar.invalidate();
-        const Image whole = composed_area(0, 0, 1100, 300);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 1100; ++x)
-                ASSERT_EQ(partial.pixel(x, y), whole.pixel(x, y)) << step.what << " " << x << "," << y;
-        EXPECT_EQ(own_partial, own_pixels()) << "the bar's own picture, " << step.what;
+        expect_as_whole_paint(bar, step.what);
     }
 }
 
@@ -403,26 +400,88 @@ TEST_F(SeekBarLooks, TheLineFromItsPictureIsTheLineDrawnStraight) {
     }
 }
 
-TEST(SeekBarMovedArea, TheLineFromTheLeftEndAndTheBarAboutBothKnobsAboveAndBelowIt) {
+TEST(SeekBarMovedArea, TheLineOnlyWhenThePlayedPixelChangesAndTheBarAboutBothKnobs) {
+    const RectF ring{8, 3, 24, 24};  // the visible part of a 40 x 30 frame with a ring in its middle
     struct Row {
         const char* rule;
-        float before, after, frame_width;
-        int32_t left, right;
+        float before, after;
+        RectF loading;
+        Rect line, knobs;
     };
     const Row rows[] = {
-        {"forward: past the pressed ring", 100, 103, 0, 85, 120},
-        {"back: the further knob is the old one", 103, 100, 0, 85, 120},
-        {"a wide loading picture reaches further", 100, 103.5f, 40, 85, 131},
-        {"a narrow one stays inside the ring's reach", 100, 103, 20, 85, 120},
-        {"a fraction left takes the pixel it touches", 100.5f, 103, 0, 85, 120},
-        {"at the left end", 0, 0, 0, 0, 17},
+        {"forward: the line up to the knobs, the rings of both", 100, 103, {}, {0, 22, 97, 7}, {97, 16, 24, 20}},
+        {"back: the same", 103, 100, {}, {0, 22, 97, 7}, {97, 16, 24, 20}},
+        {"within one pixel the line stays", 100.2f, 100.7f, {}, {}, {97, 16, 21, 20}},
+        {"the loading picture's visible part, a pixel more", 100, 103, ring, {0, 22, 93, 7}, {93, 12, 29, 26}},
+        {"a fraction takes the pixels it touches", 100.5f, 100.9f, ring, {}, {93, 12, 27, 26}},
+        {"at the left end the knobs hold the line", 0.5f, 1.2f, ring, {0, 22, 0, 7}, {-7, 12, 28, 26}},
     };
     for (const Row& r : rows) {
-        const SeekLineMovedAreas areas = seek_line_moved_areas(r.before, r.after, r.frame_width, 40);
-        EXPECT_EQ(areas.line, (Rect{0, 22, r.right, 7})) << r.rule;
-        EXPECT_EQ(areas.above, (Rect{r.left, 0, r.right - r.left, 22})) << r.rule;
-        EXPECT_EQ(areas.below, (Rect{r.left, 29, r.right - r.left, 11})) << r.rule;
+        const SeekLineMovedAreas areas = seek_line_moved_areas(r.before, r.after, r.loading);
+        EXPECT_EQ(areas.line, r.line) << r.rule;
+        EXPECT_EQ(areas.knobs, r.knobs) << r.rule;
     }
+}
+
+TEST(SeekBarLoadingArea, TheVisiblePartByTheKnobAPixelWider) {
+    struct Row {
+        float knob;
+        RectF visible;
+        Rect area;
+    };
+    const Row rows[] = {
+        {100, {8, 3, 24, 24}, {93, 12, 26, 26}},
+        {100.5f, {8, 3, 24, 24}, {93, 12, 27, 26}},
+        {100, {0, 0, 39, 30}, {85, 9, 41, 32}},  // a whole 40 x 30 frame
+        {0, {8.5f, 3, 20, 24}, {-7, 12, 23, 26}},
+        {100, {}, {}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(seek_loading_area(r.knob, r.visible), r.area) << r.knob;
+}
+
+// Frames and progress steps paint only the ring's visible part by the knob
+// and the line when its played pixel changes: the bar then looks as a paint
+// of all of it would, for bar widths that put the knob on fractions, hovered,
+// pressed or not.
+TEST_F(SeekBarLooks, AFrameOrStepPaintedByTheRingAloneLooksAsAWholePaint) {
+    struct Case {
+        int32_t width;
+        std::vector<int32_t> values;  // one progress step each, then a frame
+    };
+    const Case cases[] = {
+        {1000, {457, 458, 459, 462, 300, 301}},
+        {733, {457, 458, 459, 460, 461, 999, 1000, 0, 1}},
+        {97, {1, 2, 3, 500, 501, 990}},
+    };
+    const std::string strip = loading_ring_strip();
+    for (const Case& c : cases)
+        for (const int pointer : {0, 1, 2}) {  // away, hovering, pressing the knob
+            SeekBar ring;
+            ASSERT_TRUE(ring.create(window.handle(), Rect{20, 40, c.width, 40},
+                                    {.maximum = 1000,
+                                     .played_colour = 0xC8FF4080,
+                                     .track_colour = 0x1EFFFFFF,
+                                     .picture = strip,
+                                     .strip_frames = 40,
+                                     .animation_frames = 40}));
+            ring.value(c.values.front());
+            ring.invalidate();
+            ring.loading_animation(50, true);
+            if (pointer > 0) at(static_cast<int>(ring.knob_x()) + 5, 20);
+            if (pointer > 1) press();
+            for (const int32_t value : c.values) {
+                const std::string what = std::to_string(c.width) + " wide, pointer " + std::to_string(pointer) +
+                                         ", value " + std::to_string(value) + ", knob at " +
+                                         std::to_string(ring.knob_x());
+                ring.value(value);
+                expect_as_whole_paint(ring, "step to " + what);
+                screen->run_for(50);
+                ASSERT_GT(ring.loading_frame(), 0);
+                expect_as_whole_paint(ring, "frame at " + what);
+            }
+            if (pointer > 1) release();
+            ring.destroy();
+        }
 }
 
 TEST_F(SeekBarLooks, CapsuleAndDials) {

@@ -125,6 +125,7 @@ TEST_F(MarqueeLabelTest, IntervalZeroNeverScrolls) {
     EXPECT_FALSE(label.scrolling());
     label.set_text(text_of(u"Another title far too long for the label"));
     EXPECT_FALSE(label.scrolling());
+    EXPECT_GT(label.text_width(), 60);  // measured when asked
     ticks(300);
     EXPECT_EQ(label.scroll().offset, 0);
 }
