@@ -268,17 +268,39 @@ void PlaybackChannel::remember(const float* stereo, int frames) {
     history_written_ += frames;
 }
 
+PlaybackChannel::Runs PlaybackChannel::newest_runs(int64_t frames) const {
+    frames = std::min<int64_t>({frames, history_frames, history_written_});
+    const int64_t from = (history_written_ - frames) % history_frames;
+    if (from + frames <= history_frames) return {from, from + frames, 0};
+    return {from, history_frames, from + frames - history_frames};
+}
+
 bool PlaybackChannel::spectrum(float* out, int size) const {
     if (state_ != State::Playing && state_ != State::Paused) return false;
     if (size > history_frames) return false;
-    std::vector<float> mono(static_cast<size_t>(size));
-    for (int i = 0; i < size; ++i) {
-        int64_t frame = history_written_ - size + i;
-        if (frame < 0) continue;
-        size_t at = static_cast<size_t>(frame % history_frames) * 2;
-        mono[i] = 0.5f * (history_[at] + history_[at + 1]);
+    // The screen may ask again before the device takes its next block (for
+    // a download it asks every 30 ms): until the ring moves on, the answer is
+    // the last one.
+    if (spectrum_of_ != history_written_ || static_cast<int>(spectrum_.size()) != size / 2) {
+        const Runs runs = newest_runs(size);
+        const int64_t frames = (runs.to - runs.from) + runs.wrapped;
+        mono_.resize(static_cast<size_t>(size));
+        std::fill(mono_.begin(), mono_.end() - frames, 0.f);  // before the first frame
+        float* to = mono_.data() + (size - frames);
+        const auto mix_down = [&](int64_t from, int64_t end) {
+            for (int64_t i = from; i < end; ++i) *to++ = 0.5f * (history_[2 * i] + history_[2 * i + 1]);
+        };
+        mix_down(runs.from, runs.to);
+        mix_down(0, runs.wrapped);
+        spectrum_.resize(static_cast<size_t>(size / 2));
+        if (!magnitude_spectrum(mono_.data(), size, spectrum_.data())) {
+            spectrum_.clear();
+            return false;
+        }
+        spectrum_of_ = history_written_;
     }
-    return magnitude_spectrum(mono.data(), size, out);
+    std::copy(spectrum_.begin(), spectrum_.end(), out);
+    return true;
 }
 
 void PlaybackChannel::recent_samples(float* out, int count) const {
@@ -296,10 +318,18 @@ void PlaybackChannel::recent_samples(float* out, int count) const {
 void PlaybackChannel::peak_levels(int& left, int& right) const {
     left = right = 0;
     if (state_ != State::Playing) return;
+    // The meter asks about three times for each block the device takes.
+    if (peaks_of_ != history_written_) {
+        peaks_ = newest_peaks();
+        peaks_of_ = history_written_;
+    }
+    left = peaks_[0];
+    right = peaks_[1];
+}
+
+std::array<int, 2> PlaybackChannel::newest_peaks() const {
     // Even lanes hold the left side's peak, odd ones the right's.
     float peak[lanes] = {};
-    // The newest frames lie in at most two runs of the ring: read straight
-    // through each instead of wrapping every frame's index.
     const auto scan = [&](int64_t from, int64_t to) {
         const float* samples = history_.data() + 2 * from;
         const int64_t count = 2 * (to - from);
@@ -308,17 +338,11 @@ void PlaybackChannel::peak_levels(int& left, int& right) const {
             for (int k = 0; k < lanes; ++k) peak[k] = std::max(peak[k], std::fabs(samples[i + k]));
         for (; i < count; ++i) peak[i % 2] = std::max(peak[i % 2], std::fabs(samples[i]));
     };
-    const int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
-    const int64_t first = (history_written_ - frames) % history_frames, end = history_written_ % history_frames;
-    if (frames > 0 && first < end) {
-        scan(first, end);
-    } else if (frames > 0) {
-        scan(first, history_frames);
-        scan(0, end);
-    }
+    const Runs runs = newest_runs(rate_ / 50);
+    scan(runs.from, runs.to);
+    scan(0, runs.wrapped);
     for (int k = 2; k < lanes; ++k) peak[k % 2] = std::max(peak[k % 2], peak[k]);
-    left = static_cast<int>(std::min(peak[0], 1.f) * 32768);
-    right = static_cast<int>(std::min(peak[1], 1.f) * 32768);
+    return {static_cast<int>(std::min(peak[0], 1.f) * 32768), static_cast<int>(std::min(peak[1], 1.f) * 32768)};
 }
 
 }  // namespace platform

@@ -92,6 +92,15 @@ private:
     void run_stages(int frames);
     void reset_reader();
     void remember(const float* stereo, int frames);
+    // The newest frames of the ring (at most what it holds) lie in at most
+    // two runs, oldest first: [from, to), then [0, wrapped). Read straight
+    // through, no frame's index needs wrapping.
+    struct Runs {
+        int64_t from, to, wrapped;
+    };
+    Runs newest_runs(int64_t frames) const;
+    // Peaks of the newest 20 ms, left and right, 0 .. 32768.
+    std::array<int, 2> newest_peaks() const;
 
     struct Slot {
         uint32_t handle;
@@ -128,6 +137,14 @@ private:
 
     std::vector<float> history_;  // ring of post-effect stereo frames
     int64_t history_written_ = 0;
+    // The last analyses, with the history_written_ they were made at (the
+    // system's lock guards them as it guards the rest), and the mono mix-down
+    // the spectrum reuses, so asking allocates nothing.
+    mutable std::vector<float> mono_;
+    mutable std::vector<float> spectrum_;
+    mutable int64_t spectrum_of_ = -1;
+    mutable std::array<int, 2> peaks_{};
+    mutable int64_t peaks_of_ = -1;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_fixtures.h"
+#include "platform/audio/magnitude_spectrum.h"
 
 using namespace platform;
 
@@ -311,6 +312,83 @@ TEST(PlaybackChannel, PeakLevelsReadTheNewestFramesAcrossTheRingsEnd) {
         EXPECT_NEAR(left, c.left * 32768, 40);
         EXPECT_NEAR(right, c.right * 32768, 40);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A stereo WAV whose sides differ, a 1 kHz sine on the left and 3 kHz on the
+// right, both growing louder from silence.
+std::string two_tone_wav(int frames) {
+    std::string samples;
+    for (int i = 0; i < frames; ++i)
+        for (double hz : {1000.0, 3000.0}) {
+            const auto v = static_cast<int16_t>(std::lround(30000.0 * i / frames * std::sin(2 * 3.14159265358979 * hz * i / 44100)));
+            samples.push_back(static_cast<char>(v & 0xFF));
+            samples.push_back(static_cast<char>((v >> 8) & 0xFF));
+        }
+    return audio_test::wav_header(44100, 2, static_cast<uint32_t>(samples.size())) + samples;
+}
+
+// The analyses answer for the newest frames, however the asks fall:
+// before the ring of recent frames is full, across its end, asked again
+// before the next block, at another size, while paused. The spectrum is that
+// of the newest `size` frames mixed down to mono (zeros before the first);
+// the peaks those of the newest 20 ms.
+TEST(PlaybackChannel, AnalysesAnswerForTheNewestFramesHoweverTheAsksFall) {
+    const std::string wav = two_tone_wav(20000);
+    std::vector<float> decoded(2 * 20000);
+    ASSERT_EQ(open_ffmpeg_decoder(make_memory_source(wav, 0))->read(decoded.data(), 20000), 20000);
+    const auto expected_spectrum = [&](int64_t mixed, int size) {
+        std::vector<float> mono(static_cast<size_t>(size), 0.f);
+        for (int64_t i = std::max<int64_t>(0, mixed - size); i < mixed; ++i)
+            mono[static_cast<size_t>(size - (mixed - i))] = 0.5f * (decoded[2 * i] + decoded[2 * i + 1]);
+        std::vector<float> out(static_cast<size_t>(size / 2));
+        EXPECT_TRUE(magnitude_spectrum(mono.data(), size, out.data()));
+        return out;
+    };
+    const auto expected_peak = [&](int64_t mixed, int side) {
+        float peak = 0;
+        for (int64_t i = std::max<int64_t>(0, mixed - 882); i < mixed; ++i)
+            peak = std::max(peak, std::fabs(decoded[2 * i + side]));
+        return static_cast<int>(peak * 32768);
+    };
+    const struct {
+        const char* rule;
+        int mix_frames;
+        int size;
+        bool pause;
+    } steps[] = {
+        {"fewer frames than the size", 300, 2048, false},
+        {"another size, nothing new", 0, 256, false},
+        {"the ring nearly full", 7 * 1024, 1024, false},
+        {"asked again", 0, 1024, false},
+        {"across the ring's end", 1000, 1024, false},
+        {"the first size again", 17, 256, false},
+        {"paused", 0, 256, true},
+    };
+    PlaybackChannel channel = channel_over(wav);
+    channel.start();
+    std::vector<float> out(2 * 8192);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rule);
+        if (step.mix_frames > 0) mix(channel, out.data(), step.mix_frames);
+        if (step.pause) channel.pause();
+        // The ring holds whole blocks as they are taken to mix, a little ahead of the mix.
+        const int64_t mixed = (channel.position_frames() + PlaybackChannel::block_frames - 1) /
+                              PlaybackChannel::block_frames * PlaybackChannel::block_frames;
+        std::vector<float> spectrum(static_cast<size_t>(step.size / 2), -1.f);
+        ASSERT_TRUE(channel.spectrum(spectrum.data(), step.size));
+        EXPECT_EQ(spectrum, expected_spectrum(mixed, step.size));
+        int left = -1, right = -1;
+        channel.peak_levels(left, right);
+        EXPECT_EQ(left, step.pause ? 0 : expected_peak(mixed, 0));
+        EXPECT_EQ(right, step.pause ? 0 : expected_peak(mixed, 1));
+    }
+    channel.stop();
+    std::vector<float> spectrum(128);
+    EXPECT_FALSE(channel.spectrum(spectrum.data(), 256)) << "stopped";
 }
 
 }  // namespace
