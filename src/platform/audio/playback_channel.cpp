@@ -31,15 +31,19 @@ bool all_finite(const float* samples, int count) {
     return bits == 0;
 }
 
-// out += stereo * gains, frame by frame; the two never overlap.
+// out = base + stereo * gains, frame by frame, where the base is what `out`
+// holds when adding and zero when replacing (0 + x, so a -0 comes out as
+// +0 either way); the two never overlap.
+template <PlaybackChannel::Mixing mixing>
 void add_scaled(float* __restrict out, const float* __restrict stereo, int frames, float gain_left, float gain_right) {
+    const auto base = [&](int i) { return mixing == PlaybackChannel::Mixing::Add ? out[i] : 0.f; };
     const float gains[lanes] = {gain_left, gain_right, gain_left, gain_right,
                                 gain_left, gain_right, gain_left, gain_right};
     const int count = 2 * frames;
     int i = 0;
     for (; i + lanes <= count; i += lanes)
-        for (int k = 0; k < lanes; ++k) out[i + k] += stereo[i + k] * gains[k];
-    for (; i < count; ++i) out[i] += stereo[i] * gains[i % 2];
+        for (int k = 0; k < lanes; ++k) out[i + k] = base(i + k) + stereo[i + k] * gains[k];
+    for (; i < count; ++i) out[i] = base(i) + stereo[i] * gains[i % 2];
 }
 
 }  // namespace
@@ -179,24 +183,25 @@ PlaybackChannel::Pull PlaybackChannel::next_frame(float& left, float& right) {
     return Pull::Frame;
 }
 
-void PlaybackChannel::mix(float* out, int frames, int output_rate) {
-    if (state_ != State::Playing) return;
+int PlaybackChannel::mix(float* out, int frames, int output_rate, Mixing mixing) {
+    if (state_ != State::Playing) return 0;
     stalled_ = false;
     const double step = playback_rate() / output_rate;
     const float gain_left = volume_ * std::min(1.f, 1 - pan_);
     const float gain_right = volume_ * std::min(1.f, 1 + pan_);
-    int i = step == 1 ? mix_at_own_rate(out, frames, gain_left, gain_right) : 0;
-    if (stalled_ || state_ != State::Playing) return;
+    int i = step == 1 ? mix_at_own_rate(out, frames, gain_left, gain_right, mixing) : 0;
+    if (stalled_ || state_ != State::Playing) return i;
+    const bool add = mixing == Mixing::Add;
     for (; i < frames; ++i) {
         if (!have_a_) {
             Pull pulled = next_frame(a_[0], a_[1]);
             if (pulled == Pull::Stall) {
                 stalled_ = true;
-                return;
+                return i;
             }
             if (pulled == Pull::End) {
                 state_ = State::Ended;
-                return;
+                return i;
             }
             have_a_ = true;
         }
@@ -206,7 +211,7 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
                 Pull pulled = next_frame(b_[0], b_[1]);
                 if (pulled == Pull::Stall) {
                     stalled_ = true;
-                    return;
+                    return i;
                 }
                 have_b_ = pulled == Pull::Frame;
             }
@@ -216,8 +221,8 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
                 right += (b_[1] - right) * t;
             }
         }
-        out[2 * i] += left * gain_left;
-        out[2 * i + 1] += right * gain_right;
+        out[2 * i] = (add ? out[2 * i] : 0.f) + left * gain_left;
+        out[2 * i + 1] = (add ? out[2 * i + 1] : 0.f) + right * gain_right;
         phase_ += step;
         while (phase_ >= 1) {
             phase_ -= 1;
@@ -237,9 +242,10 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
             }
         }
     }
+    return frames;
 }
 
-int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, float gain_right) {
+int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, float gain_right, Mixing mixing) {
     if (phase_ != 0 || have_a_ || have_b_) return 0;  // the resampler is between two frames: it finishes that
     int done = 0;
     while (done < frames) {
@@ -251,7 +257,11 @@ int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, fl
             return done;
         }
         const int n = std::min(frames - done, block_size_ - block_at_);
-        add_scaled(out + 2 * done, block_.data() + 2 * block_at_, n, gain_left, gain_right);
+        const float* block = block_.data() + 2 * block_at_;
+        if (mixing == Mixing::Add)
+            add_scaled<Mixing::Add>(out + 2 * done, block, n, gain_left, gain_right);
+        else
+            add_scaled<Mixing::Replace>(out + 2 * done, block, n, gain_left, gain_right);
         block_at_ += n;
         position_ += n;
         done += n;

@@ -69,8 +69,12 @@ public:
     Effect* effect(uint32_t handle);
     std::vector<uint32_t> effect_handles() const;
 
-    // Adds `frames` output frames at `output_rate` into `out` (interleaved stereo).
-    void mix(float* out, int frames, int output_rate);
+    enum class Mixing { Add, Replace };
+    // Adds `frames` output frames at `output_rate` into `out` (interleaved
+    // stereo), or with Replace writes them over what it holds, as if it held
+    // zeros. The frames written from the start of `out`: fewer when the stream
+    // is not playing, stalls or ends; the rest is left as it was.
+    int mix(float* out, int frames, int output_rate, Mixing mixing = Mixing::Add);
 
     // Analysis of the post-effect signal at the current position; see AudioSystem.
     bool spectrum(float* out, int size) const;
@@ -83,7 +87,7 @@ private:
     // At the stream's own rate every frame is heard as decoded: whole runs of
     // the block are added at once. The frames it mixed; fewer when the stream
     // stalled or ended.
-    int mix_at_own_rate(float* out, int frames, float gain_left, float gain_right);
+    int mix_at_own_rate(float* out, int frames, float gain_left, float gain_right, Mixing mixing);
     bool refill();
     // The decoded block through the effects in order, skipping those that
     // pass it through unchanged. A sample that is not a

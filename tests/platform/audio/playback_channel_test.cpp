@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,43 @@ TEST(PlaybackChannel, AnalysesAnswerForTheNewestFramesHoweverTheAsksFall) {
     channel.stop();
     std::vector<float> spectrum(128);
     EXPECT_FALSE(channel.spectrum(spectrum.data(), 256)) << "stopped";
+}
+
+}  // namespace
+
+namespace {
+
+// Writing over a buffer gives, bit for bit, what adding into zeros gives, at
+// the stream's own rate and resampled, to the stream's end; past the frames
+// written the buffer is left as it was.
+TEST(PlaybackChannel, ReplacingWritesWhatAddingToZerosWrites) {
+    const std::string wav = two_tone_wav(10000);
+    for (const float hz : {0.f, 88200.f, 32000.f}) {
+        SCOPED_TRACE(hz);
+        PlaybackChannel adding = channel_over(wav), replacing = channel_over(wav);
+        for (PlaybackChannel* channel : {&adding, &replacing}) {
+            channel->set_playback_rate(hz);
+            channel->set_volume(0.6f);
+            channel->set_pan(-0.25f);
+            channel->start();
+        }
+        std::vector<float> added(2 * 4096), replaced(2 * 4096);
+        int total = 0;
+        while (adding.state() == PlaybackChannel::State::Playing) {
+            std::fill(added.begin(), added.end(), 0.f);
+            std::fill(replaced.begin(), replaced.end(), 0.25f);
+            adding.feed()->top_up(adding.frames_wanted(4096, 44100));
+            replacing.feed()->top_up(replacing.frames_wanted(4096, 44100));
+            const int n = adding.mix(added.data(), 4096, 44100);
+            ASSERT_EQ(replacing.mix(replaced.data(), 4096, 44100, PlaybackChannel::Mixing::Replace), n);
+            ASSERT_EQ(std::memcmp(added.data(), replaced.data(), 2 * static_cast<size_t>(n) * sizeof(float)), 0);
+            ASSERT_TRUE(std::all_of(replaced.begin() + 2 * n, replaced.end(), [](float v) { return v == 0.25f; }));
+            total += n;
+        }
+        EXPECT_EQ(replacing.state(), PlaybackChannel::State::Ended);
+        EXPECT_GT(total, 0);
+        EXPECT_EQ(replacing.mix(replaced.data(), 4096, 44100, PlaybackChannel::Mixing::Replace), 0) << "ended";
+    }
 }
 
 }  // namespace
