@@ -72,17 +72,27 @@ bool is_stereo(const AVChannelLayout& layout) {
 }
 
 // Interleaves a stereo frame's samples as floats, `to_float` applied to each.
+// Runs of `lanes` independent samples become vector instructions.
 template <typename Sample, typename ToFloat>
 void interleave(const AVFrame& frame, bool planar, float* __restrict out, ToFloat to_float) {
+    constexpr int lanes = 8;
     const int frames = frame.nb_samples;
+    int i = 0;
     if (!planar) {
-        const auto* in = reinterpret_cast<const Sample*>(frame.extended_data[0]);
-        for (int i = 0; i < 2 * frames; ++i) out[i] = to_float(in[i]);
+        const auto* __restrict in = reinterpret_cast<const Sample*>(frame.extended_data[0]);
+        for (; i + lanes <= 2 * frames; i += lanes)
+            for (int k = 0; k < lanes; ++k) out[i + k] = to_float(in[i + k]);
+        for (; i < 2 * frames; ++i) out[i] = to_float(in[i]);
         return;
     }
-    const auto* left = reinterpret_cast<const Sample*>(frame.extended_data[0]);
-    const auto* right = reinterpret_cast<const Sample*>(frame.extended_data[1]);
-    for (int i = 0; i < frames; ++i) {
+    const auto* __restrict left = reinterpret_cast<const Sample*>(frame.extended_data[0]);
+    const auto* __restrict right = reinterpret_cast<const Sample*>(frame.extended_data[1]);
+    for (; i + lanes <= frames; i += lanes)
+        for (int k = 0; k < lanes; ++k) {
+            out[2 * (i + k)] = to_float(left[i + k]);
+            out[2 * (i + k) + 1] = to_float(right[i + k]);
+        }
+    for (; i < frames; ++i) {
         out[2 * i] = to_float(left[i]);
         out[2 * i + 1] = to_float(right[i]);
     }
