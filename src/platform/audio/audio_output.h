@@ -19,7 +19,8 @@ namespace platform {
 // allow for the frames a device still holds.
 inline constexpr int output_block_frames = 4096;
 
-// Fills `frames` interleaved stereo float frames at `rate` (the buffer arrives zeroed).
+// Fills `frames` interleaved stereo float frames at `rate`, writing over
+// whatever the buffer holds.
 using RenderFrames = std::function<void(float* out, int frames, int rate)>;
 
 class AudioOutput {

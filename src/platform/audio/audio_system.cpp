@@ -159,9 +159,18 @@ struct AudioSystem::State {
         due.clear();
         {
             std::lock_guard lock(mutex);
+            // The device hands its buffer over as the last block left it: the
+            // first playing stream writes over it, the rest add to that.
+            bool written = false;
             for (auto& [handle, stream] : streams) {
                 auto& channel = *stream.channel;
-                channel.mix(out, frames, output_rate);
+                if (!written && channel.state() == PlaybackChannel::State::Playing) {
+                    const int n = channel.mix(out, frames, output_rate, PlaybackChannel::Mixing::Replace);
+                    std::fill(out + 2 * n, out + 2 * frames, 0.f);
+                    written = true;
+                } else {
+                    channel.mix(out, frames, output_rate);  // a stream that is not playing adds nothing
+                }
                 for (auto& sync : stream.syncs) {
                     if (sync.fired) continue;
                     bool reached = sync.kind == SyncKind::End
@@ -173,6 +182,7 @@ struct AudioSystem::State {
                     }
                 }
             }
+            if (!written) std::fill(out, out + 2 * frames, 0.f);
             auto now = std::chrono::steady_clock::now();
             cpu_busy += now - started;
             if (now - cpu_window_start >= std::chrono::seconds(1)) {

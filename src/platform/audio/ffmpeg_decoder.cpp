@@ -64,6 +64,72 @@ int mpeg_audio_frame_rate(const uint8_t* frame, int size) {
     return mpeg1_rates[rate_index] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
 }
 
+// Two channels as left and right, in order.
+bool is_stereo(const AVChannelLayout& layout) {
+    if (layout.nb_channels != 2) return false;
+    return layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+           (layout.order == AV_CHANNEL_ORDER_NATIVE && layout.u.mask == AV_CH_LAYOUT_STEREO);
+}
+
+// Interleaves a stereo frame's samples as floats, `to_float` applied to each.
+// Runs of `lanes` independent samples become vector instructions.
+template <typename Sample, typename ToFloat>
+void interleave(const AVFrame& frame, bool planar, float* __restrict out, ToFloat to_float) {
+    constexpr int lanes = 8;
+    const int frames = frame.nb_samples;
+    int i = 0;
+    if (!planar) {
+        const auto* __restrict in = reinterpret_cast<const Sample*>(frame.extended_data[0]);
+        for (; i + lanes <= 2 * frames; i += lanes)
+            for (int k = 0; k < lanes; ++k) out[i + k] = to_float(in[i + k]);
+        for (; i < 2 * frames; ++i) out[i] = to_float(in[i]);
+        return;
+    }
+    const auto* __restrict left = reinterpret_cast<const Sample*>(frame.extended_data[0]);
+    const auto* __restrict right = reinterpret_cast<const Sample*>(frame.extended_data[1]);
+    for (; i + lanes <= frames; i += lanes)
+        for (int k = 0; k < lanes; ++k) {
+            out[2 * (i + k)] = to_float(left[i + k]);
+            out[2 * (i + k) + 1] = to_float(right[i + k]);
+        }
+    for (; i < frames; ++i) {
+        out[2 * i] = to_float(left[i]);
+        out[2 * i + 1] = to_float(right[i]);
+    }
+}
+
+// A stereo frame whose samples need only a change of type, as the converter
+// changes it: integers scaled by a power of two (exact), floats copied. Most
+// songs are such; the converter's set-up and passes cost more than this loop.
+// False for other formats and channel layouts.
+bool to_stereo_plainly(const AVFrame& frame, float* out) {
+    if (!is_stereo(frame.ch_layout)) return false;
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const bool planar = format == AV_SAMPLE_FMT_U8P || format == AV_SAMPLE_FMT_S16P ||
+                        format == AV_SAMPLE_FMT_S32P || format == AV_SAMPLE_FMT_FLTP;
+    switch (format) {
+        case AV_SAMPLE_FMT_U8:
+        case AV_SAMPLE_FMT_U8P:
+            interleave<uint8_t>(frame, planar, out, [](uint8_t x) { return static_cast<float>(x - 0x80) * (1.0f / (1 << 7)); });
+            return true;
+        case AV_SAMPLE_FMT_S16:
+        case AV_SAMPLE_FMT_S16P:
+            interleave<int16_t>(frame, planar, out, [](int16_t x) { return static_cast<float>(x) * (1.0f / (1 << 15)); });
+            return true;
+        case AV_SAMPLE_FMT_S32:
+        case AV_SAMPLE_FMT_S32P:
+            interleave<int32_t>(frame, planar, out, [](int32_t x) { return static_cast<float>(x) * (1.0f / (1U << 31)); });
+            return true;
+        case AV_SAMPLE_FMT_FLT:
+        case AV_SAMPLE_FMT_FLTP:
+            // Copied, not multiplied: a tiny value stays as it is even while denormals count as zero.
+            interleave<float>(frame, planar, out, [](float x) { return x; });
+            return true;
+        default:
+            return false;
+    }
+}
+
 class FfmpegDecoder final : public Decoder {
 public:
     FfmpegDecoder(const FfmpegLibrary& ff, std::shared_ptr<ByteSource> source) : ff_(ff), source_(std::move(source)) {}
@@ -258,32 +324,12 @@ private:
     // to `out`; -1 when the frame gives none.
     int convert_frame(float* out, int room) {
         if (frame_->nb_samples <= 0) return -1;
-        if (!swr_ || frame_->format != in_format_ || ff_.av_channel_layout_compare(&frame_->ch_layout, &in_layout_) != 0) {
-            ff_.swr_free(&swr_);
-            ff_.av_channel_layout_uninit(&in_layout_);
-            if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-                ff_.av_channel_layout_default(&in_layout_, frame_->ch_layout.nb_channels);
-            else
-                ff_.av_channel_layout_copy(&in_layout_, &frame_->ch_layout);
-            in_format_ = frame_->format;
-            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (ff_.swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in_layout_,
-                                    static_cast<AVSampleFormat>(in_format_), rate_, 0, nullptr) < 0 ||
-                ff_.swr_init(swr_) < 0) {
-                ff_.swr_free(&swr_);
-                return -1;
-            }
-        }
-        const uint8_t** in = const_cast<const uint8_t**>(frame_->extended_data);
         if (out && frame_->nb_samples <= room && seek_target_ < 0) {
-            // Without a rate change the converter gives exactly the frames it is given.
-            auto* to = reinterpret_cast<uint8_t*>(out);
-            int n = ff_.swr_convert(swr_, &to, room, in, frame_->nb_samples);
+            int n = to_stereo(out, room);
             return n > 0 ? n : -1;
         }
         pending_.resize(static_cast<size_t>(frame_->nb_samples) * 2 + 64);
-        auto* to = reinterpret_cast<uint8_t*>(pending_.data());
-        int n = ff_.swr_convert(swr_, &to, frame_->nb_samples + 32, in, frame_->nb_samples);
+        int n = to_stereo(pending_.data(), frame_->nb_samples + 32);
         if (n <= 0) {
             pending_.clear();
             return -1;
@@ -301,6 +347,38 @@ private:
             seek_target_ = -1;
         }
         return 0;
+    }
+
+    // The frame as stereo floats at `to`, which has room for `room` frames;
+    // the frames written.
+    int to_stereo(float* to, int room) {
+        if (to_stereo_plainly(*frame_, to)) return frame_->nb_samples;
+        if (!ready_converter()) return -1;
+        auto* bytes = reinterpret_cast<uint8_t*>(to);
+        // Without a rate change the converter gives exactly the frames it is given.
+        return ff_.swr_convert(swr_, &bytes, room, const_cast<const uint8_t**>(frame_->extended_data),
+                               frame_->nb_samples);
+    }
+
+    // A converter from the frame's format and channels, made again when they change.
+    bool ready_converter() {
+        if (swr_ && frame_->format == in_format_ && ff_.av_channel_layout_compare(&frame_->ch_layout, &in_layout_) == 0)
+            return true;
+        ff_.swr_free(&swr_);
+        ff_.av_channel_layout_uninit(&in_layout_);
+        if (frame_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            ff_.av_channel_layout_default(&in_layout_, frame_->ch_layout.nb_channels);
+        else
+            ff_.av_channel_layout_copy(&in_layout_, &frame_->ch_layout);
+        in_format_ = frame_->format;
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        if (ff_.swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &in_layout_,
+                                    static_cast<AVSampleFormat>(in_format_), rate_, 0, nullptr) < 0 ||
+            ff_.swr_init(swr_) < 0) {
+            ff_.swr_free(&swr_);
+            return false;
+        }
+        return true;
     }
 
     const FfmpegLibrary& ff_;

@@ -51,7 +51,7 @@ private:
     void render(int64_t frames) {
         while (frames > 0) {
             int n = static_cast<int>(std::min<int64_t>(frames, 1024));
-            buffer_.assign(static_cast<size_t>(n) * 2, 0.f);
+            buffer_.resize(static_cast<size_t>(n) * 2);
             render_(buffer_.data(), n, rate_);
             frames -= n;
         }

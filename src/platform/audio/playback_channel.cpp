@@ -31,15 +31,19 @@ bool all_finite(const float* samples, int count) {
     return bits == 0;
 }
 
-// out += stereo * gains, frame by frame; the two never overlap.
+// out = base + stereo * gains, frame by frame, where the base is what `out`
+// holds when adding and zero when replacing (0 + x, so a -0 comes out as
+// +0 either way); the two never overlap.
+template <PlaybackChannel::Mixing mixing>
 void add_scaled(float* __restrict out, const float* __restrict stereo, int frames, float gain_left, float gain_right) {
+    const auto base = [&](int i) { return mixing == PlaybackChannel::Mixing::Add ? out[i] : 0.f; };
     const float gains[lanes] = {gain_left, gain_right, gain_left, gain_right,
                                 gain_left, gain_right, gain_left, gain_right};
     const int count = 2 * frames;
     int i = 0;
     for (; i + lanes <= count; i += lanes)
-        for (int k = 0; k < lanes; ++k) out[i + k] += stereo[i + k] * gains[k];
-    for (; i < count; ++i) out[i] += stereo[i] * gains[i % 2];
+        for (int k = 0; k < lanes; ++k) out[i + k] = base(i + k) + stereo[i + k] * gains[k];
+    for (; i < count; ++i) out[i] = base(i) + stereo[i] * gains[i % 2];
 }
 
 }  // namespace
@@ -179,24 +183,25 @@ PlaybackChannel::Pull PlaybackChannel::next_frame(float& left, float& right) {
     return Pull::Frame;
 }
 
-void PlaybackChannel::mix(float* out, int frames, int output_rate) {
-    if (state_ != State::Playing) return;
+int PlaybackChannel::mix(float* out, int frames, int output_rate, Mixing mixing) {
+    if (state_ != State::Playing) return 0;
     stalled_ = false;
     const double step = playback_rate() / output_rate;
     const float gain_left = volume_ * std::min(1.f, 1 - pan_);
     const float gain_right = volume_ * std::min(1.f, 1 + pan_);
-    int i = step == 1 ? mix_at_own_rate(out, frames, gain_left, gain_right) : 0;
-    if (stalled_ || state_ != State::Playing) return;
+    int i = step == 1 ? mix_at_own_rate(out, frames, gain_left, gain_right, mixing) : 0;
+    if (stalled_ || state_ != State::Playing) return i;
+    const bool add = mixing == Mixing::Add;
     for (; i < frames; ++i) {
         if (!have_a_) {
             Pull pulled = next_frame(a_[0], a_[1]);
             if (pulled == Pull::Stall) {
                 stalled_ = true;
-                return;
+                return i;
             }
             if (pulled == Pull::End) {
                 state_ = State::Ended;
-                return;
+                return i;
             }
             have_a_ = true;
         }
@@ -206,7 +211,7 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
                 Pull pulled = next_frame(b_[0], b_[1]);
                 if (pulled == Pull::Stall) {
                     stalled_ = true;
-                    return;
+                    return i;
                 }
                 have_b_ = pulled == Pull::Frame;
             }
@@ -216,8 +221,8 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
                 right += (b_[1] - right) * t;
             }
         }
-        out[2 * i] += left * gain_left;
-        out[2 * i + 1] += right * gain_right;
+        out[2 * i] = (add ? out[2 * i] : 0.f) + left * gain_left;
+        out[2 * i + 1] = (add ? out[2 * i + 1] : 0.f) + right * gain_right;
         phase_ += step;
         while (phase_ >= 1) {
             phase_ -= 1;
@@ -237,9 +242,10 @@ void PlaybackChannel::mix(float* out, int frames, int output_rate) {
             }
         }
     }
+    return frames;
 }
 
-int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, float gain_right) {
+int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, float gain_right, Mixing mixing) {
     if (phase_ != 0 || have_a_ || have_b_) return 0;  // the resampler is between two frames: it finishes that
     int done = 0;
     while (done < frames) {
@@ -251,7 +257,11 @@ int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, fl
             return done;
         }
         const int n = std::min(frames - done, block_size_ - block_at_);
-        add_scaled(out + 2 * done, block_.data() + 2 * block_at_, n, gain_left, gain_right);
+        const float* block = block_.data() + 2 * block_at_;
+        if (mixing == Mixing::Add)
+            add_scaled<Mixing::Add>(out + 2 * done, block, n, gain_left, gain_right);
+        else
+            add_scaled<Mixing::Replace>(out + 2 * done, block, n, gain_left, gain_right);
         block_at_ += n;
         position_ += n;
         done += n;
@@ -268,17 +278,39 @@ void PlaybackChannel::remember(const float* stereo, int frames) {
     history_written_ += frames;
 }
 
+PlaybackChannel::Runs PlaybackChannel::newest_runs(int64_t frames) const {
+    frames = std::min<int64_t>({frames, history_frames, history_written_});
+    const int64_t from = (history_written_ - frames) % history_frames;
+    if (from + frames <= history_frames) return {from, from + frames, 0};
+    return {from, history_frames, from + frames - history_frames};
+}
+
 bool PlaybackChannel::spectrum(float* out, int size) const {
     if (state_ != State::Playing && state_ != State::Paused) return false;
     if (size > history_frames) return false;
-    std::vector<float> mono(static_cast<size_t>(size));
-    for (int i = 0; i < size; ++i) {
-        int64_t frame = history_written_ - size + i;
-        if (frame < 0) continue;
-        size_t at = static_cast<size_t>(frame % history_frames) * 2;
-        mono[i] = 0.5f * (history_[at] + history_[at + 1]);
+    // The screen may ask again before the device takes its next block (for
+    // a download it asks every 30 ms): until the ring moves on, the answer is
+    // the last one.
+    if (spectrum_of_ != history_written_ || static_cast<int>(spectrum_.size()) != size / 2) {
+        const Runs runs = newest_runs(size);
+        const int64_t frames = (runs.to - runs.from) + runs.wrapped;
+        mono_.resize(static_cast<size_t>(size));
+        std::fill(mono_.begin(), mono_.end() - frames, 0.f);  // before the first frame
+        float* to = mono_.data() + (size - frames);
+        const auto mix_down = [&](int64_t from, int64_t end) {
+            for (int64_t i = from; i < end; ++i) *to++ = 0.5f * (history_[2 * i] + history_[2 * i + 1]);
+        };
+        mix_down(runs.from, runs.to);
+        mix_down(0, runs.wrapped);
+        spectrum_.resize(static_cast<size_t>(size / 2));
+        if (!magnitude_spectrum(mono_.data(), size, spectrum_.data())) {
+            spectrum_.clear();
+            return false;
+        }
+        spectrum_of_ = history_written_;
     }
-    return magnitude_spectrum(mono.data(), size, out);
+    std::copy(spectrum_.begin(), spectrum_.end(), out);
+    return true;
 }
 
 void PlaybackChannel::recent_samples(float* out, int count) const {
@@ -296,10 +328,18 @@ void PlaybackChannel::recent_samples(float* out, int count) const {
 void PlaybackChannel::peak_levels(int& left, int& right) const {
     left = right = 0;
     if (state_ != State::Playing) return;
+    // The meter asks about three times for each block the device takes.
+    if (peaks_of_ != history_written_) {
+        peaks_ = newest_peaks();
+        peaks_of_ = history_written_;
+    }
+    left = peaks_[0];
+    right = peaks_[1];
+}
+
+std::array<int, 2> PlaybackChannel::newest_peaks() const {
     // Even lanes hold the left side's peak, odd ones the right's.
     float peak[lanes] = {};
-    // The newest frames lie in at most two runs of the ring: read straight
-    // through each instead of wrapping every frame's index.
     const auto scan = [&](int64_t from, int64_t to) {
         const float* samples = history_.data() + 2 * from;
         const int64_t count = 2 * (to - from);
@@ -308,17 +348,11 @@ void PlaybackChannel::peak_levels(int& left, int& right) const {
             for (int k = 0; k < lanes; ++k) peak[k] = std::max(peak[k], std::fabs(samples[i + k]));
         for (; i < count; ++i) peak[i % 2] = std::max(peak[i % 2], std::fabs(samples[i]));
     };
-    const int64_t frames = std::min<int64_t>({rate_ / 50, history_frames, history_written_});
-    const int64_t first = (history_written_ - frames) % history_frames, end = history_written_ % history_frames;
-    if (frames > 0 && first < end) {
-        scan(first, end);
-    } else if (frames > 0) {
-        scan(first, history_frames);
-        scan(0, end);
-    }
+    const Runs runs = newest_runs(rate_ / 50);
+    scan(runs.from, runs.to);
+    scan(0, runs.wrapped);
     for (int k = 2; k < lanes; ++k) peak[k % 2] = std::max(peak[k % 2], peak[k]);
-    left = static_cast<int>(std::min(peak[0], 1.f) * 32768);
-    right = static_cast<int>(std::min(peak[1], 1.f) * 32768);
+    return {static_cast<int>(std::min(peak[0], 1.f) * 32768), static_cast<int>(std::min(peak[1], 1.f) * 32768)};
 }
 
 }  // namespace platform

@@ -69,8 +69,12 @@ public:
     Effect* effect(uint32_t handle);
     std::vector<uint32_t> effect_handles() const;
 
-    // Adds `frames` output frames at `output_rate` into `out` (interleaved stereo).
-    void mix(float* out, int frames, int output_rate);
+    enum class Mixing { Add, Replace };
+    // Adds `frames` output frames at `output_rate` into `out` (interleaved
+    // stereo), or with Replace writes them over what it holds, as if it held
+    // zeros. The frames written from the start of `out`: fewer when the stream
+    // is not playing, stalls or ends; the rest is left as it was.
+    int mix(float* out, int frames, int output_rate, Mixing mixing = Mixing::Add);
 
     // Analysis of the post-effect signal at the current position; see AudioSystem.
     bool spectrum(float* out, int size) const;
@@ -83,7 +87,7 @@ private:
     // At the stream's own rate every frame is heard as decoded: whole runs of
     // the block are added at once. The frames it mixed; fewer when the stream
     // stalled or ended.
-    int mix_at_own_rate(float* out, int frames, float gain_left, float gain_right);
+    int mix_at_own_rate(float* out, int frames, float gain_left, float gain_right, Mixing mixing);
     bool refill();
     // The decoded block through the effects in order, skipping those that
     // pass it through unchanged. A sample that is not a
@@ -92,6 +96,15 @@ private:
     void run_stages(int frames);
     void reset_reader();
     void remember(const float* stereo, int frames);
+    // The newest frames of the ring (at most what it holds) lie in at most
+    // two runs, oldest first: [from, to), then [0, wrapped). Read straight
+    // through, no frame's index needs wrapping.
+    struct Runs {
+        int64_t from, to, wrapped;
+    };
+    Runs newest_runs(int64_t frames) const;
+    // Peaks of the newest 20 ms, left and right, 0 .. 32768.
+    std::array<int, 2> newest_peaks() const;
 
     struct Slot {
         uint32_t handle;
@@ -128,6 +141,14 @@ private:
 
     std::vector<float> history_;  // ring of post-effect stereo frames
     int64_t history_written_ = 0;
+    // The last analyses, with the history_written_ they were made at (the
+    // system's lock guards them as it guards the rest), and the mono mix-down
+    // the spectrum reuses, so asking allocates nothing.
+    mutable std::vector<float> mono_;
+    mutable std::vector<float> spectrum_;
+    mutable int64_t spectrum_of_ = -1;
+    mutable std::array<int, 2> peaks_{};
+    mutable int64_t peaks_of_ = -1;
 };
 
 }  // namespace platform

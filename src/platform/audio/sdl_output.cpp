@@ -2,7 +2,6 @@
 // accepted (the mixer resamples to it).
 #include <SDL.h>
 
-#include <cstring>
 #include <mutex>
 
 #include "platform/audio/audio_output.h"
@@ -67,7 +66,6 @@ private:
     }
 
     static void callback(void* self, Uint8* stream, int length) {
-        std::memset(stream, 0, static_cast<size_t>(length));
         auto* output = static_cast<SdlOutput*>(self);
         output->render_(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)), output->rate_);
     }

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "platform/audio/audio_fixtures.h"
@@ -216,6 +218,73 @@ TEST(DecoderReads, GiveTheSameSamplesWhateverTheirSize) {
         ASSERT_GT(whole.size(), 2u * 20000);
         EXPECT_EQ(decode({1, 7, 1024}), whole);
         EXPECT_EQ(decode({4096, 333, 8192, 5000}), whole);
+    }
+}
+
+// A stereo WAV of random 16-bit samples, the two extremes among them.
+std::string noise_wav_bytes(int rate, int channels, int frames) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::string out = audio_test::wav_header(rate, channels, static_cast<uint32_t>(frames * channels * 2));
+    for (int i = 0; i < frames * channels; ++i) {
+        const int v = i == 0 ? -32768 : i == 1 ? 32767 : sample(random);
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+    return out;
+}
+
+std::vector<float> floats_in(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The decoder's stereo floats are those of the ffmpeg tool's own conversion,
+// bit for bit, for every sample format the decoders give and for mono,
+// surround and other rates.
+TEST(DecoderReads, GiveTheFfmpegToolsStereoFloatsBitForBit) {
+    audio_test::TempFolder folder;
+    const struct {
+        const char* file;
+        int rate, channels;
+        const char* options;
+    } cases[] = {
+        {"s16.wav", 44100, 2, nullptr},
+        {"s16.flac", 44100, 2, ""},
+        {"s32.flac", 48000, 2, "-sample_fmt s32"},
+        {"s16p.m4a", 44100, 2, "-c:a alac"},
+        {"s32p.m4a", 96000, 2, "-c:a alac -sample_fmt s32p"},
+        {"wavpack.wv", 44100, 2, ""},
+        {"flt.wav", 22050, 2, "-c:a pcm_f32le"},
+        {"fltp.mp3", 44100, 2, ""},
+        {"fltp.ogg", 48000, 2, ""},
+        {"u8.wav", 8000, 2, "-c:a pcm_u8"},
+        {"mono.flac", 44100, 1, ""},
+        {"six.flac", 48000, 6, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto source = folder / (std::string(c.file) + ".source.wav");
+        audio_test::write_bytes(source, noise_wav_bytes(c.rate, c.channels, c.rate / 5));
+        const auto file = c.options ? folder / c.file : source;
+        if (c.options) {
+            ASSERT_TRUE(audio_test::convert(source, file, c.options));
+        }
+        ASSERT_TRUE(audio_test::convert(file, folder / "tool.f32", "-f f32le -ac 2"));
+        const std::vector<float> expected = floats_in(folder / "tool.f32");
+        auto decoder = open_ffmpeg_decoder(open_file_source(file, 0));
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(decoder->rate(), c.rate);
+        std::vector<float> decoded(expected.size() + 2 * 4096);
+        size_t at = 0;
+        for (int n; at + 2 * 4096 <= decoded.size() && (n = decoder->read(decoded.data() + at, 4096)) > 0;)
+            at += 2 * static_cast<size_t>(n);
+        decoded.resize(at);
+        ASSERT_EQ(decoded.size(), expected.size());
+        EXPECT_EQ(std::memcmp(decoded.data(), expected.data(), decoded.size() * sizeof(float)), 0);
     }
 }
 

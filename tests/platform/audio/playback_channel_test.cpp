@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_fixtures.h"
+#include "platform/audio/magnitude_spectrum.h"
 
 using namespace platform;
 
@@ -310,6 +312,120 @@ TEST(PlaybackChannel, PeakLevelsReadTheNewestFramesAcrossTheRingsEnd) {
         channel.peak_levels(left, right);
         EXPECT_NEAR(left, c.left * 32768, 40);
         EXPECT_NEAR(right, c.right * 32768, 40);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A stereo WAV whose sides differ, a 1 kHz sine on the left and 3 kHz on the
+// right, both growing louder from silence.
+std::string two_tone_wav(int frames) {
+    std::string samples;
+    for (int i = 0; i < frames; ++i)
+        for (double hz : {1000.0, 3000.0}) {
+            const auto v = static_cast<int16_t>(std::lround(30000.0 * i / frames * std::sin(2 * 3.14159265358979 * hz * i / 44100)));
+            samples.push_back(static_cast<char>(v & 0xFF));
+            samples.push_back(static_cast<char>((v >> 8) & 0xFF));
+        }
+    return audio_test::wav_header(44100, 2, static_cast<uint32_t>(samples.size())) + samples;
+}
+
+// The analyses answer for the newest frames, however the asks fall:
+// before the ring of recent frames is full, across its end, asked again
+// before the next block, at another size, while paused. The spectrum is that
+// of the newest `size` frames mixed down to mono (zeros before the first);
+// the peaks those of the newest 20 ms.
+TEST(PlaybackChannel, AnalysesAnswerForTheNewestFramesHoweverTheAsksFall) {
+    const std::string wav = two_tone_wav(20000);
+    std::vector<float> decoded(2 * 20000);
+    ASSERT_EQ(open_ffmpeg_decoder(make_memory_source(wav, 0))->read(decoded.data(), 20000), 20000);
+    const auto expected_spectrum = [&](int64_t mixed, int size) {
+        std::vector<float> mono(static_cast<size_t>(size), 0.f);
+        for (int64_t i = std::max<int64_t>(0, mixed - size); i < mixed; ++i)
+            mono[static_cast<size_t>(size - (mixed - i))] = 0.5f * (decoded[2 * i] + decoded[2 * i + 1]);
+        std::vector<float> out(static_cast<size_t>(size / 2));
+        EXPECT_TRUE(magnitude_spectrum(mono.data(), size, out.data()));
+        return out;
+    };
+    const auto expected_peak = [&](int64_t mixed, int side) {
+        float peak = 0;
+        for (int64_t i = std::max<int64_t>(0, mixed - 882); i < mixed; ++i)
+            peak = std::max(peak, std::fabs(decoded[2 * i + side]));
+        return static_cast<int>(peak * 32768);
+    };
+    const struct {
+        const char* rule;
+        int mix_frames;
+        int size;
+        bool pause;
+    } steps[] = {
+        {"fewer frames than the size", 300, 2048, false},
+        {"another size, nothing new", 0, 256, false},
+        {"the ring nearly full", 7 * 1024, 1024, false},
+        {"asked again", 0, 1024, false},
+        {"across the ring's end", 1000, 1024, false},
+        {"the first size again", 17, 256, false},
+        {"paused", 0, 256, true},
+    };
+    PlaybackChannel channel = channel_over(wav);
+    channel.start();
+    std::vector<float> out(2 * 8192);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rule);
+        if (step.mix_frames > 0) mix(channel, out.data(), step.mix_frames);
+        if (step.pause) channel.pause();
+        // The ring holds whole blocks as they are taken to mix, a little ahead of the mix.
+        const int64_t mixed = (channel.position_frames() + PlaybackChannel::block_frames - 1) /
+                              PlaybackChannel::block_frames * PlaybackChannel::block_frames;
+        std::vector<float> spectrum(static_cast<size_t>(step.size / 2), -1.f);
+        ASSERT_TRUE(channel.spectrum(spectrum.data(), step.size));
+        EXPECT_EQ(spectrum, expected_spectrum(mixed, step.size));
+        int left = -1, right = -1;
+        channel.peak_levels(left, right);
+        EXPECT_EQ(left, step.pause ? 0 : expected_peak(mixed, 0));
+        EXPECT_EQ(right, step.pause ? 0 : expected_peak(mixed, 1));
+    }
+    channel.stop();
+    std::vector<float> spectrum(128);
+    EXPECT_FALSE(channel.spectrum(spectrum.data(), 256)) << "stopped";
+}
+
+}  // namespace
+
+namespace {
+
+// Writing over a buffer gives, bit for bit, what adding into zeros gives, at
+// the stream's own rate and resampled, to the stream's end; past the frames
+// written the buffer is left as it was.
+TEST(PlaybackChannel, ReplacingWritesWhatAddingToZerosWrites) {
+    const std::string wav = two_tone_wav(10000);
+    for (const float hz : {0.f, 88200.f, 32000.f}) {
+        SCOPED_TRACE(hz);
+        PlaybackChannel adding = channel_over(wav), replacing = channel_over(wav);
+        for (PlaybackChannel* channel : {&adding, &replacing}) {
+            channel->set_playback_rate(hz);
+            channel->set_volume(0.6f);
+            channel->set_pan(-0.25f);
+            channel->start();
+        }
+        std::vector<float> added(2 * 4096), replaced(2 * 4096);
+        int total = 0;
+        while (adding.state() == PlaybackChannel::State::Playing) {
+            std::fill(added.begin(), added.end(), 0.f);
+            std::fill(replaced.begin(), replaced.end(), 0.25f);
+            adding.feed()->top_up(adding.frames_wanted(4096, 44100));
+            replacing.feed()->top_up(replacing.frames_wanted(4096, 44100));
+            const int n = adding.mix(added.data(), 4096, 44100);
+            ASSERT_EQ(replacing.mix(replaced.data(), 4096, 44100, PlaybackChannel::Mixing::Replace), n);
+            ASSERT_EQ(std::memcmp(added.data(), replaced.data(), 2 * static_cast<size_t>(n) * sizeof(float)), 0);
+            ASSERT_TRUE(std::all_of(replaced.begin() + 2 * n, replaced.end(), [](float v) { return v == 0.25f; }));
+            total += n;
+        }
+        EXPECT_EQ(replacing.state(), PlaybackChannel::State::Ended);
+        EXPECT_GT(total, 0);
+        EXPECT_EQ(replacing.mix(replaced.data(), 4096, 44100, PlaybackChannel::Mixing::Replace), 0) << "ended";
     }
 }
 

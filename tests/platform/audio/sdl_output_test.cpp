@@ -80,6 +80,9 @@ TEST_F(SdlDiskDriver, DeviceReceivesTheDecodedToneWithVolumeAndPan) {
             ASSERT_NEAR(samples[start + 2 * i], expected * c.left_gain, 1e-6) << "frame " << i;
             ASSERT_NEAR(samples[start + 2 * i + 1], expected * c.right_gain, 1e-6) << "frame " << i;
         }
+        // The device hands over its buffer as the last block left it: past the
+        // tone's end, nothing of that block may sound again.
+        for (size_t i = start + 2 * frames; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0.f) << "sample " << i;
     }
 }
 
