@@ -606,6 +606,9 @@ void changed_areas_show_and_the_rest_stays(XvfbSession& x) {
         shown = x.screen(w, h);
         return at(100 + 35, 60 + 75) == 0xFFFF0000u;
     });
+    // The screen's file is read while the server draws into it: only a look
+    // taken after the last present showed sees the earlier one whole.
+    shown = x.screen(w, h);
     stop_window_system();
     ASSERT_TRUE(updated) << "the changed area never showed";
     EXPECT_EQ(at(100 + 15, 60 + 15), 0xFF00FF00u);
@@ -646,14 +649,15 @@ bool loop_until_screen(XvfbSession& x, const std::function<bool(const std::vecto
     return shown;
 }
 
-// One turn presents more than the shared memory holds: six bands of their
-// own colour, each in the memory's place of an earlier one. The server
+// One turn presents more than the shared memory holds: bands of their own
+// colour, the later ones in the memory's place of earlier ones. The server
 // must have read each band before the next takes its place, or the
 // screen shows a later band's colour where an earlier one belongs.
 TEST(Sdl2OnXvfb, PresentsBeyondTheSharedMemoryEachShowTheirOwnPixels) {
     if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbSession x;
-    constexpr int bands = 6, band_w = 100, band_h = 400;  // 160 KB a band
+    constexpr int band_w = 100, band_h = 400;  // 160 KB a band
+    constexpr int bands = static_cast<int>(kSharedPictureBytes / (band_w * band_h * 4)) + 3;  // the last ones start it over
     ASSERT_TRUE(x.start(bands * band_w, band_h, false));
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_TRUE(start_window_system(make_sdl2_backend()));
@@ -663,7 +667,7 @@ TEST(Sdl2OnXvfb, PresentsBeyondTheSharedMemoryEachShowTheirOwnPixels) {
     Scene scene;
     const WindowId window = open_window(scene, {0, 0, bands * band_w, band_h}, false, false);
     show_window(window, SW_SHOW);
-    auto colour = [](int band) { return 0xFF000000u | static_cast<uint32_t>(40 * band + 20) << 16 | 0x80u; };
+    auto colour = [](int band) { return 0xFF000000u | static_cast<uint32_t>(12 * band + 20) << 16 | 0x80u; };
     Surface picture(bands * band_w, band_h);
     for (int y = 0; y < band_h; ++y)
         for (int px = 0; px < bands * band_w; ++px) picture.set_pixel(px, y, colour(px / band_w));

@@ -30,6 +30,7 @@
 
 #include "platform/clock.h"
 #include "platform/window/input_rules.h"
+#include "platform/window/sdl2/connection_rules.h"
 
 namespace platform {
 
@@ -50,14 +51,17 @@ struct NativeWindow {
 // Pictures for the X server in memory it shares with us (MIT-SHM): it reads
 // them there instead of through the connection, where they cost a copy into
 // the kernel and one out of it each. The areas of successive presents lie
-// one after another; before the ring starts over, a round trip makes sure
-// the server has read every area it holds.
+// one after another; before the ring starts over, the server must have read
+// every area it holds: known from what it answered since, or else asked with
+// a round trip. The ring holds a whole window's picture and a few seconds of
+// a playing window's presents, so that round trip is rare.
 struct SharedPixels {
-    static constexpr size_t capacity_bytes = 256 * 1024;
+    static constexpr size_t capacity_bytes = kSharedPictureBytes;
     bool tried = false;
     bool attached = false;
     XShmSegmentInfo segment{};
     size_t used_bytes = 0;
+    uint64_t newest_put = 0;  // the request number of the last picture put
 };
 
 // Everything the backend keeps, in one place.
@@ -94,19 +98,11 @@ struct Sdl2State {
     int64_t pump_until_ms = 0;
     // What the connections were last found to hold, by a wait or a poll's
     // asking. Readable, it is taken by the poll that pumps. Quiet, it holds
-    // for the rest of the loop's turn (quiet_holds_ms at most), whose polls
-    // then ask the connections nothing: input coming meanwhile ends the next
-    // wait at once.
-    struct Waited {
-        bool readable = false;
-        int64_t at_ms = 0;
-    };
-    std::optional<Waited> waited;
+    // for the rest of the loop's turn (see quiet_finding_holds), whose polls
+    // then ask the connections nothing.
+    std::optional<ConnectionsFinding> waited;
     SharedPixels shared;  // on SDL's connection
 };
-
-// How long a quiet wait's finding holds: the longest a turn keeps input waiting.
-constexpr int64_t quiet_holds_ms = 10;
 
 // How long after X input SDL may still have something to settle in a pump.
 constexpr int64_t settle_ms = 300;
@@ -282,7 +278,7 @@ public:
         flush();
         if (timeout == 0 || input_taken_in()) return;
         const bool readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
-        state_.waited = Sdl2State::Waited{readable, now_ms()};
+        state_.waited = ConnectionsFinding{readable, now_ms()};
     }
 
     // What SDL and the presents asked for meanwhile goes out. XFlush also
@@ -492,12 +488,12 @@ public:
                     int area_w, int area_h) {
         SharedPixels& shared = state_.shared;
         const size_t bytes = static_cast<size_t>(area_w) * static_cast<size_t>(area_h) * 4;
-        if (bytes > SharedPixels::capacity_bytes || !share_pixels()) return false;
-        if (shared.used_bytes + bytes > SharedPixels::capacity_bytes) {
-            XSync(state_.sdl_display, False);  // the server has read all it holds: it starts over
-            shared.used_bytes = 0;
-        }
-        char* area = shared.segment.shmaddr + shared.used_bytes;
+        const std::optional<RingPlace> place =
+            place_in_ring(SharedPixels::capacity_bytes, shared.used_bytes, bytes, shared.newest_put,
+                          LastKnownRequestProcessed(state_.sdl_display));
+        if (!place || !share_pixels()) return false;
+        if (place->round_trip_first) XSync(state_.sdl_display, False);
+        char* area = shared.segment.shmaddr + place->offset;
         for (int y = 0; y < area_h; ++y)
             std::memcpy(area + static_cast<size_t>(y) * area_w * 4,
                         pixels + static_cast<size_t>(from_y + y) * width + from_x, static_cast<size_t>(area_w) * 4);
@@ -508,7 +504,8 @@ public:
                      static_cast<unsigned>(area_h), False);
         image->data = nullptr;  // the segment's, not the image's
         XDestroyImage(image);
-        shared.used_bytes += bytes;
+        shared.used_bytes = place->offset + bytes;
+        shared.newest_put = NextRequest(state_.sdl_display) - 1;
         return true;
     }
 
@@ -681,10 +678,10 @@ private:
     bool input_may_wait() {
         if (!state_.sdl_display || now_ms() < state_.pump_until_ms || input_taken_in()) return true;
         const int64_t now = now_ms();
-        const std::optional<Sdl2State::Waited> waited = std::exchange(state_.waited, std::nullopt);
-        const bool quiet_lately = waited && !waited->readable && now - waited->at_ms < quiet_holds_ms;
+        const std::optional<ConnectionsFinding> waited = std::exchange(state_.waited, std::nullopt);
+        const bool quiet_lately = quiet_finding_holds(waited, now);
         if (quiet_lately || (!(waited && waited->readable) && !connections_readable(0, false))) {
-            state_.waited = Sdl2State::Waited{false, quiet_lately ? waited->at_ms : now};
+            state_.waited = ConnectionsFinding{false, quiet_lately ? waited->at_ms : now};
             return false;
         }
         // SDL may settle part of this input in later pumps.
