@@ -664,28 +664,30 @@ public:
     }
 
 private:
-    // SDL's queue or what Xlib has read of either connection already.
+    // SDL's queue or what Xlib has read of either connection already (any
+    // round trip or flush may have). Both connections are this thread's
+    // alone: Xlib's count is read without taking its lock.
     bool input_taken_in() {
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         for (Display* display : {state_.sdl_display, state_.display})
-            if (display && XEventsQueued(display, QueuedAlready) > 0) return true;
-        return false;
+            if (display && QLength(display) > 0) return true;
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     // Whether a pump could find anything: what input_taken_in() finds, or a
     // connection readable, as last found (see Sdl2State::waited) or as asked
     // now. Without SDL's connection there is no asking: always.
     bool input_may_wait() {
-        if (!state_.sdl_display || now_ms() < state_.pump_until_ms || input_taken_in()) return true;
+        if (!state_.sdl_display || input_taken_in()) return true;
         const int64_t now = now_ms();
+        if (now < state_.pump_until_ms) return true;
+        if (quiet_finding_holds(state_.waited, now)) return false;
         const std::optional<ConnectionsFinding> waited = std::exchange(state_.waited, std::nullopt);
-        const bool quiet_lately = quiet_finding_holds(waited, now);
-        if (quiet_lately || (!(waited && waited->readable) && !connections_readable(0, false))) {
-            state_.waited = ConnectionsFinding{false, quiet_lately ? waited->at_ms : now};
+        if (!(waited && waited->readable) && !connections_readable(0, false)) {
+            state_.waited = ConnectionsFinding{false, now};
             return false;
         }
         // SDL may settle part of this input in later pumps.
-        state_.pump_until_ms = now_ms() + settle_ms;
+        state_.pump_until_ms = now + settle_ms;
         return true;
     }
 
