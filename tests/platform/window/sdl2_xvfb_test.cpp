@@ -523,11 +523,13 @@ TEST(Sdl2OnXvfb, ManySendsFromAWorkerAllComeThrough) {
     stop_window_system();
 }
 
-// Whether a thread of this process sits blocked in poll() (or ppoll()).
+// Whether a thread of this process sits blocked waiting on descriptors
+// (poll() or epoll_wait() and their kin).
 bool blocked_in_poll(pid_t thread) {
     std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
     long number = -1;
-    return static_cast<bool>(in >> number) && (number == SYS_poll || number == SYS_ppoll);
+    return static_cast<bool>(in >> number) && (number == SYS_poll || number == SYS_ppoll || number == SYS_epoll_wait ||
+                                               number == SYS_epoll_pwait || number == SYS_epoll_pwait2);
 }
 
 // Another thread's wake-up reaches the waiting loop without the X server:

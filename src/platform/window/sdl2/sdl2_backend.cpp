@@ -12,6 +12,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -75,6 +76,10 @@ struct Sdl2State {
     // may be on its way out by the time the server delivers it, and which
     // goes over a connection of SDL's whose loss Xlib ends the process for.
     int wake_fd = -1;
+    // What the wait sleeps on: wake_fd and the connections, kept registered
+    // (an epoll set), so that a wake costs the kernel less than a poll() that
+    // sets up and takes down its watch of each descriptor every time.
+    int wait_set = -1;
     Display* display = nullptr;  // our own connection, for queries only
     unsigned long argb_visual = 0;
     WindowId grab_window = 0;
@@ -203,12 +208,15 @@ public:
         // run with no window at all: X11 or nothing, unless asked otherwise.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         state_.wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (state_.wake_fd < 0) return false;
+        state_.wait_set = epoll_create1(EPOLL_CLOEXEC);
+        if (state_.wake_fd < 0 || state_.wait_set < 0 || !watch_in_wait(state_.wake_fd)) {
+            close_wake_up();
+            return false;
+        }
         previous_io_error_handler_ = XSetIOErrorHandler(quiet_io_error);
         if (!start_sdl(SDL_INIT_VIDEO)) {
             XSetIOErrorHandler(previous_io_error_handler_);
-            close(state_.wake_fd);
-            state_.wake_fd = -1;
+            close_wake_up();
             return false;
         }
         previous_error_handler_ = XSetErrorHandler(log_x_error);  // after SDL's start, which sets one of its own
@@ -216,7 +224,10 @@ public:
         state_.started = true;
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
-            if (state_.display) XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
+            if (state_.display) {
+                XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
+                watch_in_wait(ConnectionNumber(state_.display));
+            }
             XVisualInfo info;
             if (state_.display &&
                 XMatchVisualInfo(state_.display, DefaultScreen(state_.display), 32, TrueColor, &info))
@@ -229,8 +240,7 @@ public:
     void stop() override {
         if (!state_.started) return;
         state_.started = false;
-        close(state_.wake_fd);
-        state_.wake_fd = -1;
+        close_wake_up();
         // Nothing can be closed over a broken connection; the process ends soon.
         if (state_.display_lost) return;
         for (auto& [id, w] : state_.windows) {
@@ -277,7 +287,7 @@ public:
         // Events already taken in (with a reply, say) would not stir the sockets.
         flush();
         if (timeout == 0 || input_taken_in()) return;
-        const bool readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
+        const bool readable = wait_for_input(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)));
         state_.waited = ConnectionsFinding{readable, now_ms()};
     }
 
@@ -682,7 +692,7 @@ private:
         if (now < state_.pump_until_ms) return true;
         if (quiet_finding_holds(state_.waited, now)) return false;
         const std::optional<ConnectionsFinding> waited = std::exchange(state_.waited, std::nullopt);
-        if (!(waited && waited->readable) && !connections_readable(0, false)) {
+        if (!(waited && waited->readable) && !connections_readable()) {
             state_.waited = ConnectionsFinding{false, now};
             return false;
         }
@@ -691,21 +701,45 @@ private:
         return true;
     }
 
-    // Waits up to `timeout_ms` (-1: no limit) for a connection, or also the
+    // Waits up to `timeout_ms` (-1: no limit) for a connection or the
     // wake-up descriptor, which is then drained; whether a connection has
     // something to read.
-    bool connections_readable(int timeout_ms, bool or_woken) {
-        pollfd fds[3];
-        nfds_t connections = 0;
-        for (Display* display : {state_.sdl_display, state_.display})
-            if (display) fds[connections++] = pollfd{ConnectionNumber(display), POLLIN, 0};
-        fds[connections] = pollfd{state_.wake_fd, POLLIN, 0};
-        if (::poll(fds, or_woken ? connections + 1 : connections, timeout_ms) <= 0) return false;
-        if (or_woken && fds[connections].revents) {
+    bool wait_for_input(int timeout_ms) {
+        epoll_event ready[3];
+        const int count = epoll_wait(state_.wait_set, ready, 3, timeout_ms);
+        bool readable = false;
+        for (int i = 0; i < count; ++i) {
+            if (ready[i].data.fd != state_.wake_fd) {
+                readable = true;
+                continue;
+            }
             uint64_t wakes = 0;
             [[maybe_unused]] const ssize_t drained = read(state_.wake_fd, &wakes, sizeof wakes);
         }
-        return std::any_of(fds, fds + connections, [](const pollfd& fd) { return fd.revents != 0; });
+        return readable;
+    }
+
+    // Whether a connection has something to read now.
+    bool connections_readable() {
+        pollfd fds[2];
+        nfds_t connections = 0;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display) fds[connections++] = pollfd{ConnectionNumber(display), POLLIN, 0};
+        return ::poll(fds, connections, 0) > 0;
+    }
+
+    bool watch_in_wait(int fd) {
+        epoll_event watch{};
+        watch.events = EPOLLIN;
+        watch.data.fd = fd;
+        return epoll_ctl(state_.wait_set, EPOLL_CTL_ADD, fd, &watch) == 0;
+    }
+
+    void close_wake_up() {
+        for (int* fd : {&state_.wake_fd, &state_.wait_set}) {
+            if (*fd >= 0) close(*fd);
+            *fd = -1;
+        }
     }
 
     NativeWindow* find(WindowId id) {
@@ -727,6 +761,7 @@ private:
         if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
         state_.sdl_display = info.info.x11.display;
         XSetIOErrorExitHandler(state_.sdl_display, note_display_lost, &state_);
+        watch_in_wait(ConnectionNumber(state_.sdl_display));
     }
 
     static Window x11_window(SDL_Window* window) {
