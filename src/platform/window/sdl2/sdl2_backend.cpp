@@ -54,8 +54,8 @@ struct NativeWindow {
 // the kernel and one out of it each. The areas of successive presents lie
 // one after another; before the ring starts over, the server must have read
 // every area it holds: known from what it answered since, or else asked with
-// a round trip. The ring holds a whole window's picture and a few seconds of
-// a playing window's presents, so that round trip is rare.
+// a round trip. The ring holds a few seconds of a playing window's presents,
+// so that round trip is rare.
 struct SharedPixels {
     static constexpr size_t capacity_bytes = kSharedPictureBytes;
     bool tried = false;
