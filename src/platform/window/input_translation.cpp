@@ -234,7 +234,7 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
             // it all again when it paints.
             if (auto w = find_window(e.window)) {
                 w->presented = false;
-                w->paint_pending = true;
+                ask_paint(s, *w);
             }
             break;
         case InputKind::DisplayLost:

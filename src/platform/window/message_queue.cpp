@@ -106,13 +106,16 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
             translate_input(s, event);
             continue;
         }
-        for (WindowId id : s.creation_order) {
-            WindowRecord* window = window_record(id);
-            if (window && window->paint_pending && window->visible) {
-                if (remove) window->paint_pending = false;
-                out = Msg{id, WM_PAINT, 0, 0};
-                return Fetched::Message;
+        if (s.paint_may_wait) {
+            for (WindowId id : s.creation_order) {
+                WindowRecord* window = window_record(id);
+                if (window && window->paint_pending && window->visible) {
+                    if (remove) window->paint_pending = false;
+                    out = Msg{id, WM_PAINT, 0, 0};
+                    return Fetched::Message;
+                }
             }
+            s.paint_may_wait = false;
         }
         if (Timer* timer = due_timer(s, std::min(timer_cutoff, s.backend->now_ms() + s.backend->timer_slack_ms()))) {
             out = Msg{timer->window, WM_TIMER, timer->id, 0};

@@ -56,6 +56,11 @@ WindowRecord* window_record(WindowId id) {
     return it == g_state->windows.end() ? nullptr : it->second.get();
 }
 
+void ask_paint(WindowSystemState& s, WindowRecord& window) {
+    window.paint_pending = true;
+    s.paint_may_wait = true;
+}
+
 // ---- start and stop -------------------------------------------------------------
 
 namespace {
@@ -296,7 +301,8 @@ void show_window(WindowId id, int command) {
         w->minimized = minimized;
         s.backend->set_minimized(id, minimized);
     }
-    if (shown && !was_visible && !w->layered) w->paint_pending = true;
+    if (shown && !was_visible && !w->layered) ask_paint(s, *w);
+    if (shown && w->paint_pending) s.paint_may_wait = true;  // one asked for while it was hidden
     sync_native_shown(s, *w);
     if (w->popup && shown != was_visible) on_popup_shown(s, id, shown);
     if (shown && activates(command)) {
@@ -428,7 +434,7 @@ void present_area(WindowId id, const Surface& picture, const PixelRect& area) {
 }
 
 void invalidate_window(WindowId id) {
-    if (auto w = find_window(id)) w->paint_pending = true;
+    if (auto w = find_window(id)) ask_paint(*g_state, *w);
 }
 
 void update_window(WindowId id) {

@@ -117,6 +117,10 @@ struct WindowSystemState {
 
     std::unordered_map<WindowId, std::shared_ptr<WindowRecord>> windows;
     std::vector<WindowId> creation_order;
+    // Whether a visible window may be waiting for its paint: set when a paint
+    // is asked for or a window waiting for one shows, cleared by a look that
+    // finds none, so that the queue does not look at every window each time.
+    bool paint_may_wait = false;
     std::map<std::string, WindowClass, std::less<>> classes;
     std::map<std::string, CursorId, std::less<>> class_cursors;
     WindowId next_window = 1;
@@ -164,6 +168,8 @@ std::shared_ptr<WindowRecord> find_window(WindowId id);
 // The same without a share of the record, for code that calls out to no
 // handler while it holds the pointer (a handler may destroy the window).
 WindowRecord* window_record(WindowId id);
+// Asks for a paint of `window`: the queue hands out WM_PAINT while it is visible.
+void ask_paint(WindowSystemState& s, WindowRecord& window);
 
 // input_translation.cpp: raw input to window messages, one event at a time.
 void translate_input(WindowSystemState& s, const InputEvent& event);

@@ -523,11 +523,13 @@ TEST(Sdl2OnXvfb, ManySendsFromAWorkerAllComeThrough) {
     stop_window_system();
 }
 
-// Whether a thread of this process sits blocked in poll() (or ppoll()).
+// Whether a thread of this process sits blocked waiting on descriptors
+// (poll() or epoll_wait() and their kin).
 bool blocked_in_poll(pid_t thread) {
     std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
     long number = -1;
-    return static_cast<bool>(in >> number) && (number == SYS_poll || number == SYS_ppoll);
+    return static_cast<bool>(in >> number) && (number == SYS_poll || number == SYS_ppoll || number == SYS_epoll_wait ||
+                                               number == SYS_epoll_pwait || number == SYS_epoll_pwait2);
 }
 
 // Another thread's wake-up reaches the waiting loop without the X server:
@@ -606,6 +608,9 @@ void changed_areas_show_and_the_rest_stays(XvfbSession& x) {
         shown = x.screen(w, h);
         return at(100 + 35, 60 + 75) == 0xFFFF0000u;
     });
+    // The screen's file is read while the server draws into it: only a look
+    // taken after the last present showed sees the earlier one whole.
+    shown = x.screen(w, h);
     stop_window_system();
     ASSERT_TRUE(updated) << "the changed area never showed";
     EXPECT_EQ(at(100 + 15, 60 + 15), 0xFF00FF00u);
@@ -646,14 +651,15 @@ bool loop_until_screen(XvfbSession& x, const std::function<bool(const std::vecto
     return shown;
 }
 
-// One turn presents more than the shared memory holds: six bands of their
-// own colour, each in the memory's place of an earlier one. The server
+// One turn presents more than the shared memory holds: bands of their own
+// colour, the later ones in the memory's place of earlier ones. The server
 // must have read each band before the next takes its place, or the
 // screen shows a later band's colour where an earlier one belongs.
 TEST(Sdl2OnXvfb, PresentsBeyondTheSharedMemoryEachShowTheirOwnPixels) {
     if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbSession x;
-    constexpr int bands = 6, band_w = 100, band_h = 400;  // 160 KB a band
+    constexpr int band_w = 100, band_h = 400;  // 160 KB a band
+    constexpr int bands = static_cast<int>(kSharedPictureBytes / (band_w * band_h * 4)) + 3;  // the last ones start it over
     ASSERT_TRUE(x.start(bands * band_w, band_h, false));
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_TRUE(start_window_system(make_sdl2_backend()));
@@ -663,7 +669,7 @@ TEST(Sdl2OnXvfb, PresentsBeyondTheSharedMemoryEachShowTheirOwnPixels) {
     Scene scene;
     const WindowId window = open_window(scene, {0, 0, bands * band_w, band_h}, false, false);
     show_window(window, SW_SHOW);
-    auto colour = [](int band) { return 0xFF000000u | static_cast<uint32_t>(40 * band + 20) << 16 | 0x80u; };
+    auto colour = [](int band) { return 0xFF000000u | static_cast<uint32_t>(12 * band + 20) << 16 | 0x80u; };
     Surface picture(bands * band_w, band_h);
     for (int y = 0; y < band_h; ++y)
         for (int px = 0; px < bands * band_w; ++px) picture.set_pixel(px, y, colour(px / band_w));

@@ -168,6 +168,26 @@ TEST_F(Windows, PaintComesWhenIdleAfterInvalidateAndUpdateSendsItAtOnce) {
     EXPECT_EQ(logged({WM_PAINT}).size(), 2u);
 }
 
+// A paint asked for while the window is hidden waits, however often the
+// queue runs dry meanwhile, and comes once the window shows: a layered
+// window too, which gets no paint of its own for showing.
+TEST_F(Windows, APaintAskedForWhileHiddenComesWhenTheWindowShows) {
+    for (const bool layered : {false, true}) {
+        const WindowId w = open({0, 0, 20, 20}, layered);
+        show_window(w, SW_HIDE);
+        pump_pending();
+        invalidate_window(w);
+        pump_pending();
+        pump_pending();
+        EXPECT_TRUE(logged({WM_PAINT}).empty()) << "layered " << layered;
+        show_window(w, SW_SHOWNA);
+        pump_pending();
+        EXPECT_EQ(logged({WM_PAINT}).size(), 1u) << "layered " << layered;
+        destroy_window(w);
+        log.clear();
+    }
+}
+
 TEST_F(Windows, DestroyingFromInsideWmDestroyIsHarmless) {
     const WindowId w = open();
     int destroys = 0;

@@ -12,6 +12,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -30,6 +31,7 @@
 
 #include "platform/clock.h"
 #include "platform/window/input_rules.h"
+#include "platform/window/sdl2/connection_rules.h"
 
 namespace platform {
 
@@ -50,14 +52,17 @@ struct NativeWindow {
 // Pictures for the X server in memory it shares with us (MIT-SHM): it reads
 // them there instead of through the connection, where they cost a copy into
 // the kernel and one out of it each. The areas of successive presents lie
-// one after another; before the ring starts over, a round trip makes sure
-// the server has read every area it holds.
+// one after another; before the ring starts over, the server must have read
+// every area it holds: known from what it answered since, or else asked with
+// a round trip. The ring holds a few seconds of a playing window's presents,
+// so that round trip is rare.
 struct SharedPixels {
-    static constexpr size_t capacity_bytes = 256 * 1024;
+    static constexpr size_t capacity_bytes = kSharedPictureBytes;
     bool tried = false;
     bool attached = false;
     XShmSegmentInfo segment{};
     size_t used_bytes = 0;
+    uint64_t newest_put = 0;  // the request number of the last picture put
 };
 
 // Everything the backend keeps, in one place.
@@ -71,6 +76,10 @@ struct Sdl2State {
     // may be on its way out by the time the server delivers it, and which
     // goes over a connection of SDL's whose loss Xlib ends the process for.
     int wake_fd = -1;
+    // What the wait sleeps on: wake_fd and the connections, kept registered
+    // (an epoll set), so that a wake costs the kernel less than a poll() that
+    // sets up and takes down its watch of each descriptor every time.
+    int wait_set = -1;
     Display* display = nullptr;  // our own connection, for queries only
     unsigned long argb_visual = 0;
     WindowId grab_window = 0;
@@ -94,19 +103,11 @@ struct Sdl2State {
     int64_t pump_until_ms = 0;
     // What the connections were last found to hold, by a wait or a poll's
     // asking. Readable, it is taken by the poll that pumps. Quiet, it holds
-    // for the rest of the loop's turn (quiet_holds_ms at most), whose polls
-    // then ask the connections nothing: input coming meanwhile ends the next
-    // wait at once.
-    struct Waited {
-        bool readable = false;
-        int64_t at_ms = 0;
-    };
-    std::optional<Waited> waited;
+    // for the rest of the loop's turn (see quiet_finding_holds), whose polls
+    // then ask the connections nothing.
+    std::optional<ConnectionsFinding> waited;
     SharedPixels shared;  // on SDL's connection
 };
-
-// How long a quiet wait's finding holds: the longest a turn keeps input waiting.
-constexpr int64_t quiet_holds_ms = 10;
 
 // How long after X input SDL may still have something to settle in a pump.
 constexpr int64_t settle_ms = 300;
@@ -207,12 +208,15 @@ public:
         // run with no window at all: X11 or nothing, unless asked otherwise.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         state_.wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (state_.wake_fd < 0) return false;
+        state_.wait_set = epoll_create1(EPOLL_CLOEXEC);
+        if (state_.wake_fd < 0 || state_.wait_set < 0 || !watch_in_wait(state_.wake_fd)) {
+            close_wake_up();
+            return false;
+        }
         previous_io_error_handler_ = XSetIOErrorHandler(quiet_io_error);
         if (!start_sdl(SDL_INIT_VIDEO)) {
             XSetIOErrorHandler(previous_io_error_handler_);
-            close(state_.wake_fd);
-            state_.wake_fd = -1;
+            close_wake_up();
             return false;
         }
         previous_error_handler_ = XSetErrorHandler(log_x_error);  // after SDL's start, which sets one of its own
@@ -220,7 +224,10 @@ public:
         state_.started = true;
         if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
             state_.display = XOpenDisplay(nullptr);
-            if (state_.display) XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
+            if (state_.display) {
+                XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
+                watch_in_wait(ConnectionNumber(state_.display));
+            }
             XVisualInfo info;
             if (state_.display &&
                 XMatchVisualInfo(state_.display, DefaultScreen(state_.display), 32, TrueColor, &info))
@@ -233,8 +240,7 @@ public:
     void stop() override {
         if (!state_.started) return;
         state_.started = false;
-        close(state_.wake_fd);
-        state_.wake_fd = -1;
+        close_wake_up();
         // Nothing can be closed over a broken connection; the process ends soon.
         if (state_.display_lost) return;
         for (auto& [id, w] : state_.windows) {
@@ -281,8 +287,8 @@ public:
         // Events already taken in (with a reply, say) would not stir the sockets.
         flush();
         if (timeout == 0 || input_taken_in()) return;
-        const bool readable = connections_readable(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)), true);
-        state_.waited = Sdl2State::Waited{readable, now_ms()};
+        const bool readable = wait_for_input(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)));
+        state_.waited = ConnectionsFinding{readable, now_ms()};
     }
 
     // What SDL and the presents asked for meanwhile goes out. XFlush also
@@ -492,12 +498,12 @@ public:
                     int area_w, int area_h) {
         SharedPixels& shared = state_.shared;
         const size_t bytes = static_cast<size_t>(area_w) * static_cast<size_t>(area_h) * 4;
-        if (bytes > SharedPixels::capacity_bytes || !share_pixels()) return false;
-        if (shared.used_bytes + bytes > SharedPixels::capacity_bytes) {
-            XSync(state_.sdl_display, False);  // the server has read all it holds: it starts over
-            shared.used_bytes = 0;
-        }
-        char* area = shared.segment.shmaddr + shared.used_bytes;
+        const std::optional<RingPlace> place =
+            place_in_ring(SharedPixels::capacity_bytes, shared.used_bytes, bytes, shared.newest_put,
+                          LastKnownRequestProcessed(state_.sdl_display));
+        if (!place || !share_pixels()) return false;
+        if (place->round_trip_first) XSync(state_.sdl_display, False);
+        char* area = shared.segment.shmaddr + place->offset;
         for (int y = 0; y < area_h; ++y)
             std::memcpy(area + static_cast<size_t>(y) * area_w * 4,
                         pixels + static_cast<size_t>(from_y + y) * width + from_x, static_cast<size_t>(area_w) * 4);
@@ -508,7 +514,8 @@ public:
                      static_cast<unsigned>(area_h), False);
         image->data = nullptr;  // the segment's, not the image's
         XDestroyImage(image);
-        shared.used_bytes += bytes;
+        shared.used_bytes = place->offset + bytes;
+        shared.newest_put = NextRequest(state_.sdl_display) - 1;
         return true;
     }
 
@@ -667,46 +674,72 @@ public:
     }
 
 private:
-    // SDL's queue or what Xlib has read of either connection already.
+    // SDL's queue or what Xlib has read of either connection already (any
+    // round trip or flush may have). Both connections are this thread's
+    // alone: Xlib's count is read without taking its lock.
     bool input_taken_in() {
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         for (Display* display : {state_.sdl_display, state_.display})
-            if (display && XEventsQueued(display, QueuedAlready) > 0) return true;
-        return false;
+            if (display && QLength(display) > 0) return true;
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     // Whether a pump could find anything: what input_taken_in() finds, or a
     // connection readable, as last found (see Sdl2State::waited) or as asked
     // now. Without SDL's connection there is no asking: always.
     bool input_may_wait() {
-        if (!state_.sdl_display || now_ms() < state_.pump_until_ms || input_taken_in()) return true;
+        if (!state_.sdl_display || input_taken_in()) return true;
         const int64_t now = now_ms();
-        const std::optional<Sdl2State::Waited> waited = std::exchange(state_.waited, std::nullopt);
-        const bool quiet_lately = waited && !waited->readable && now - waited->at_ms < quiet_holds_ms;
-        if (quiet_lately || (!(waited && waited->readable) && !connections_readable(0, false))) {
-            state_.waited = Sdl2State::Waited{false, quiet_lately ? waited->at_ms : now};
+        if (now < state_.pump_until_ms) return true;
+        if (quiet_finding_holds(state_.waited, now)) return false;
+        const std::optional<ConnectionsFinding> waited = std::exchange(state_.waited, std::nullopt);
+        if (!(waited && waited->readable) && !connections_readable()) {
+            state_.waited = ConnectionsFinding{false, now};
             return false;
         }
         // SDL may settle part of this input in later pumps.
-        state_.pump_until_ms = now_ms() + settle_ms;
+        state_.pump_until_ms = now + settle_ms;
         return true;
     }
 
-    // Waits up to `timeout_ms` (-1: no limit) for a connection, or also the
+    // Waits up to `timeout_ms` (-1: no limit) for a connection or the
     // wake-up descriptor, which is then drained; whether a connection has
     // something to read.
-    bool connections_readable(int timeout_ms, bool or_woken) {
-        pollfd fds[3];
-        nfds_t connections = 0;
-        for (Display* display : {state_.sdl_display, state_.display})
-            if (display) fds[connections++] = pollfd{ConnectionNumber(display), POLLIN, 0};
-        fds[connections] = pollfd{state_.wake_fd, POLLIN, 0};
-        if (::poll(fds, or_woken ? connections + 1 : connections, timeout_ms) <= 0) return false;
-        if (or_woken && fds[connections].revents) {
+    bool wait_for_input(int timeout_ms) {
+        epoll_event ready[3];
+        const int count = epoll_wait(state_.wait_set, ready, 3, timeout_ms);
+        bool readable = false;
+        for (int i = 0; i < count; ++i) {
+            if (ready[i].data.fd != state_.wake_fd) {
+                readable = true;
+                continue;
+            }
             uint64_t wakes = 0;
             [[maybe_unused]] const ssize_t drained = read(state_.wake_fd, &wakes, sizeof wakes);
         }
-        return std::any_of(fds, fds + connections, [](const pollfd& fd) { return fd.revents != 0; });
+        return readable;
+    }
+
+    // Whether a connection has something to read now.
+    bool connections_readable() {
+        pollfd fds[2];
+        nfds_t connections = 0;
+        for (Display* display : {state_.sdl_display, state_.display})
+            if (display) fds[connections++] = pollfd{ConnectionNumber(display), POLLIN, 0};
+        return ::poll(fds, connections, 0) > 0;
+    }
+
+    bool watch_in_wait(int fd) {
+        epoll_event watch{};
+        watch.events = EPOLLIN;
+        watch.data.fd = fd;
+        return epoll_ctl(state_.wait_set, EPOLL_CTL_ADD, fd, &watch) == 0;
+    }
+
+    void close_wake_up() {
+        for (int* fd : {&state_.wake_fd, &state_.wait_set}) {
+            if (*fd >= 0) close(*fd);
+            *fd = -1;
+        }
     }
 
     NativeWindow* find(WindowId id) {
@@ -728,6 +761,7 @@ private:
         if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
         state_.sdl_display = info.info.x11.display;
         XSetIOErrorExitHandler(state_.sdl_display, note_display_lost, &state_);
+        watch_in_wait(ConnectionNumber(state_.sdl_display));
     }
 
     static Window x11_window(SDL_Window* window) {

@@ -20,6 +20,7 @@
 // Threads: as WindowBackend. The header names no SDL or X11 type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -28,6 +29,9 @@
 namespace platform {
 
 std::unique_ptr<WindowBackend> make_sdl2_backend();
+
+// The memory shared with the X server for pictures on their way to it.
+inline constexpr size_t kSharedPictureBytes = 2 * 1024 * 1024;
 
 // Has SDL open the library it opens when it starts (libdbus) and connect to
 // the session bus, ahead of the backend's start. For the start of the program,

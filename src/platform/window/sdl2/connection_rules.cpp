@@ -1,0 +1,16 @@
+#include "platform/window/sdl2/connection_rules.h"
+
+namespace platform {
+
+bool quiet_finding_holds(const std::optional<ConnectionsFinding>& last, int64_t now_ms) {
+    return last && !last->readable && now_ms - last->at_ms < kQuietHoldsMs;
+}
+
+std::optional<RingPlace> place_in_ring(size_t capacity, size_t used, size_t bytes, uint64_t newest_put,
+                                       uint64_t server_processed) {
+    if (bytes > capacity) return std::nullopt;
+    if (used + bytes <= capacity) return RingPlace{used, false};
+    return RingPlace{0, server_processed < newest_put};
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Pure decisions of the X11 backend about its connections to the server:
+// when a poll may skip asking them for input, and where a picture goes in
+// the memory shared with the server. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// What a wait or a poll last found of the connections, and when.
+struct ConnectionsFinding {
+    bool readable = false;
+    int64_t at_ms = 0;
+};
+
+// How long a quiet finding holds: the longest a loop's turn keeps input waiting.
+constexpr int64_t kQuietHoldsMs = 10;
+
+// Whether a poll may take the connections as quiet without asking them:
+// they were found quiet less than kQuietHoldsMs ago. Input that comes
+// meanwhile ends the next wait at once.
+bool quiet_finding_holds(const std::optional<ConnectionsFinding>& last, int64_t now_ms);
+
+// Where the next picture of `bytes` goes in a ring of `capacity` bytes
+// shared with the server, `used` of them taken since it last started over,
+// and whether the server must be asked first to finish what it holds: only
+// when the ring starts over before the server is known to have read the
+// newest picture in it (`newest_put`, a request number, against
+// `server_processed`, the last request it is known to have handled).
+// Nothing when the picture is larger than the ring.
+struct RingPlace {
+    size_t offset = 0;
+    bool round_trip_first = false;
+};
+std::optional<RingPlace> place_in_ring(size_t capacity, size_t used, size_t bytes, uint64_t newest_put,
+                                       uint64_t server_processed);
+
+}  // namespace platform
