@@ -9,7 +9,6 @@
 #include "widgets/compositing.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -41,13 +40,6 @@ protected:
 private:
     ARGB colour_;
 };
-
-bool same_pixels(const Surface& a, const Surface& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.row(y), b.row(y), static_cast<size_t>(a.width()) * 4) != 0) return false;
-    return true;
-}
 
 class WidgetPaint : public WidgetHost {
 protected:
