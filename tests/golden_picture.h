@@ -15,6 +15,16 @@
 #include "platform/graphics/picture_codec.h"
 #include "platform/graphics/surface.h"
 
+// Exactly the same size and pixels: for a faster path compared with the
+// direct one, where no tolerance is wanted.
+inline bool same_pixels(const platform::Surface& a, const platform::Surface& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
 struct GoldenTolerance {
     int channel = 48;             // a pixel differs when a channel is off by more
     double differing_share = 0.02;  // of all pixels

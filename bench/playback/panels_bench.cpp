@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../tests/playback/test_tones.h"
+#include "framework/depth_list.h"
 #include "framework/fonts.h"
 #include "framework/image.h"
 #include "framework/skin_package.h"
@@ -42,9 +43,18 @@ double cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The main window's panels, shown, over a playing tone.
+// A 440 Hz tone whose loudness swells and fades 1.4 times a second, as
+// music's does: the level meter's picture changes every few frames.
+std::string swelling_tone_wav(int frames) {
+    return stereo_wav(frames, [](int i) {
+        const double t = i / 44100.0;
+        return 0.6 * std::abs(std::sin(2 * M_PI * 0.7 * t)) * std::sin(2 * M_PI * 440 * t);
+    });
+}
+
+// The main window's panels, shown, over a playing tone (a steady one unless given).
 struct NowPlaying {
-    NowPlaying() {
+    explicit NowPlaying(const std::string& song = tone_wav(44100 * 30, 16000.0 / 32767, 440)) {
         screen = platform::start_headless_window_system({.capture_pictures = false});
         set_standard_toolkit_defaults();
         init_fonts(std::nullopt, std::nullopt, WideText::from_utf16(u"微软雅黑"));
@@ -60,7 +70,7 @@ struct NowPlaying {
 
         audio_engine.use_manual_clock(true);
         audio_engine.init(0, 44100);
-        player_state.channel = static_cast<int32_t>(audio_engine.open_stream({}, tone_wav(44100 * 30, 16000.0 / 32767, 440)));
+        player_state.channel = static_cast<int32_t>(audio_engine.open_stream({}, song));
         player_state.source_type = static_cast<int32_t>(SongSource::P2P);  // 30 ms spectrum ticks
         audio_engine.play(static_cast<AudioEngine::Channel>(player_state.channel));
         audio_engine.system().advance_ms(100);
@@ -133,6 +143,18 @@ void BM_PaintLevelMeterColumns(benchmark::State& state) {
     columns.destroy();
 }
 BENCHMARK(BM_PaintLevelMeterColumns)->Unit(benchmark::kMicrosecond);
+
+// One tick of the main window's meter (Dots, as the player starts it) every
+// 30 ms of a swelling tone: the levels read, and the dots painted, composed
+// and shown when they changed.
+void BM_LevelMeterTicks(benchmark::State& state) {
+    NowPlaying now(swelling_tone_wav(44100 * 30));
+    for (auto _ : state) {
+        audio_engine.system().advance_ms(LevelMeter::interval_ms);
+        send_widget_event(now.meter.handle(), WidgetEvent::Timer, LevelMeter::timer_key, 0);
+    }
+}
+BENCHMARK(BM_LevelMeterTicks)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_PaintGreeting(benchmark::State& state) {
     NowPlaying now;

@@ -81,6 +81,13 @@ void WindowBackdrop::restore(Surface& to, const PixelRect& area) const {
     for (int32_t y = inside.y; y < inside.y + inside.h; ++y) platform::fill_row(to.row(y) + inside.x, colour_, inside.w);
 }
 
+std::optional<uint32_t> WindowBackdrop::colour_over(const PixelRect& area) const {
+    if (empty() || !whole_.empty() || area.empty()) return std::nullopt;
+    const PixelRect inside = platform::intersect(area, interior());
+    if (inside.x != area.x || inside.y != area.y || inside.w != area.w || inside.h != area.h) return std::nullopt;
+    return colour_;
+}
+
 uint32_t WindowBackdrop::pixel(int32_t x, int32_t y) const {
     if (!whole_.empty()) return whole_.pixel(x, y);
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

@@ -28,6 +28,9 @@ public:
     // Writes the area as the kept chrome has it, within the target's blit
     // clip; the target is as large as the chrome was.
     void restore(platform::Surface& to, const platform::PixelRect& area) const;
+    // The one colour restoring writes all over `area`, when the area lies
+    // inside a flat chrome's band; nothing otherwise.
+    std::optional<uint32_t> colour_over(const platform::PixelRect& area) const;
     // The kept chrome's pixel; 0 outside it.
     uint32_t pixel(int32_t x, int32_t y) const;
     // The bytes of pixels kept.

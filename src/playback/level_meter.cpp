@@ -1,7 +1,9 @@
 #include "playback/level_meter.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "framework/changed_areas.h"
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "playback/audio_engine.h"
@@ -39,7 +41,39 @@ constexpr SegmentRow bar_row{10, 5, 6, 7, 0, 2, 12, 0, SegmentShape::Outline, ba
 constexpr SegmentRow left_column{10, 15, 230, 0, -20, 20, 8, 4, SegmentShape::RoundFill, column_colour};
 constexpr SegmentRow right_column{10, 60, 230, 0, -20, 20, 8, 4, SegmentShape::RoundFill, column_colour};
 
+// How many of the row's segments a level lights: none beyond the row.
+int32_t lit_count(const SegmentRow& row, int32_t level) { return level < 1 || level > row.count ? 0 : level; }
+
+Point segment_place(const SegmentRow& row, int32_t k, int32_t (*x_of)(int32_t)) {
+    return {x_of ? x_of(k) : row.x + row.dx * (k - 1), row.y + row.dy * (k - 1)};
+}
+
+// The pictures of the segments lit at one level of the row and not the other.
+Rect changed_in_row(const SegmentRow& row, int32_t from, int32_t to, int32_t (*x_of)(int32_t) = nullptr) {
+    const int32_t a = lit_count(row, from), b = lit_count(row, to);
+    Rect area;
+    for (int32_t k = std::min(a, b) + 1; k <= std::max(a, b); ++k) {
+        const Point place = segment_place(row, k, x_of);
+        area = bounding_box(area, LitSegmentPictures::picture_area(place, row.w, row.h));
+    }
+    return area;
+}
+
 }  // namespace
+
+Rect changed_segments_area(int32_t mode, MeterLevels from, MeterLevels to) {
+    switch (static_cast<LevelMeterMode>(mode)) {
+        case LevelMeterMode::Dots:
+            return changed_in_row(dot_row, from.left, to.left, dot_x);
+        case LevelMeterMode::Bar:
+            return changed_in_row(bar_row, from.left, to.left);
+        case LevelMeterMode::Columns:
+            return bounding_box(changed_in_row(left_column, from.left, to.left),
+                                changed_in_row(right_column, from.right, to.right));
+        default:
+            return {};
+    }
+}
 
 MeterLevels meter_levels(int32_t mode, int32_t left, int32_t right, MeterLevels current) {
     auto at_least_one = [](int32_t level) { return level < 0 ? 1 : level; };
@@ -62,6 +96,7 @@ int32_t LevelMeter::create(Handle parent, const Rect& rect, int32_t mode, bool v
     FontSpec font =
         make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignNear, std::nullopt, std::nullopt, make_argb(0xFFFFFF));
     text_style_ = make_text_style(font);
+    whole_shown_ = false;
     repaint(false, true);
     return 0;
 }
@@ -70,7 +105,7 @@ void LevelMeter::set_limits(int32_t show_left, int32_t show_right) {
     if (show_left == show_left_ && show_right == show_right_) return;
     show_left_ = show_left;
     show_right_ = show_right;
-    limits_shown_ = false;
+    whole_shown_ = false;
 }
 
 void LevelMeter::run(int32_t stop) {
@@ -95,10 +130,17 @@ void LevelMeter::on_timer(const TimerEvent& event) {
     audio_engine.channel_levels(playing_channel(), left, right);
     const MeterLevels levels = meter_levels(mode_, left, right, levels_);
     // The same picture again would cost a paint and a present for nothing.
-    if (levels == levels_ && limits_shown_) return;
+    if (levels == levels_ && whole_shown_) return;
+    if (!whole_shown_) {
+        levels_ = levels;
+        whole_shown_ = true;
+        invalidate();
+        return;
+    }
+    // Only the segments that went on or off: most ticks change one or two.
+    const Rect changed = changed_segments_area(mode_, levels_, levels);
     levels_ = levels;
-    limits_shown_ = true;
-    invalidate();
+    if (changed.w > 0 && changed.h > 0) invalidate_within(changed);
 }
 
 void LevelMeter::on_destroy() {
@@ -114,14 +156,12 @@ namespace {
 
 void light(platform::Graphics& g, LitSegmentPictures& pictures, const std::array<ARGB, 5>& colours,
            const SegmentRow& row, int32_t level, int32_t (*x_of)(int32_t) = nullptr) {
-    if (level < 1 || level > row.count) return;
-    constexpr int32_t margin = LitSegmentPictures::margin;
-    for (int32_t k = 1; k <= level; ++k) {
-        const int32_t x = x_of ? x_of(k) : row.x + row.dx * (k - 1);
-        const int32_t y = row.y + row.dy * (k - 1);
+    for (int32_t k = 1; k <= lit_count(row, level); ++k) {
+        const Point place = segment_place(row, k, x_of);
         const LitSegmentPictures::Look look{colours[row.colour_of(k)], row.w,  row.h, row.radius,
                                             row.shape == SegmentShape::Outline, g.smoothing_mode()};
-        g.draw_image(pictures.picture(look), static_cast<float>(x - margin), static_cast<float>(y - margin));
+        const Rect area = LitSegmentPictures::picture_area(place, row.w, row.h);
+        g.draw_image(pictures.picture(look), static_cast<float>(area.x), static_cast<float>(area.y));
     }
 }
 
@@ -130,7 +170,8 @@ void light(platform::Graphics& g, LitSegmentPictures& pictures, const std::array
 const platform::Surface& LitSegmentPictures::picture(const Look& look) {
     for (const auto& [drawn_look, picture] : pictures_)
         if (drawn_look == look) return picture;
-    platform::Surface picture(look.w + 2 * margin + 1, look.h + 2 * margin + 1);
+    const Rect area = picture_area({0, 0}, look.w, look.h);
+    platform::Surface picture(area.w, area.h);
     platform::Graphics g(picture);
     g.set_smoothing_mode(look.smoothing);
     if (look.outline)

@@ -27,6 +27,11 @@ struct MeterLevels {
 // `current`. Pure.
 MeterLevels meter_levels(int32_t mode, int32_t left, int32_t right, MeterLevels current);
 
+// Where the meter's picture can differ between two levels in a mode: the
+// lit-segment pictures of the segments lit at one and not the other, in
+// widget coordinates; empty when the same segments are lit. Pure.
+Rect changed_segments_area(int32_t mode, MeterLevels from, MeterLevels to);
+
 // Each lit segment's look drawn once, and laid on its place every frame: on
 // the clear ground a paint starts from, the picture's pixels are exactly
 // those of the segment drawn there.
@@ -42,6 +47,10 @@ public:
     };
     // The segment with its top left at (margin, margin).
     const platform::Surface& picture(const Look& look);
+    // Where the picture of a w x h segment whose top left is at `segment` lies.
+    static Rect picture_area(Point segment, int32_t w, int32_t h) {
+        return {segment.x - margin, segment.y - margin, w + 2 * margin + 1, h + 2 * margin + 1};
+    }
     void clear() { pictures_.clear(); }
 
 private:
@@ -89,7 +98,9 @@ private:
     TextStyle text_style_;
     int32_t show_left_ = 1;
     int32_t show_right_ = 1;
-    bool limits_shown_ = true;  // the latest limits are on screen
+    // The screen holds the whole meter as of the latest limits: a tick then
+    // shows no more than the segments that changed.
+    bool whole_shown_ = false;
     bool running_ = false;
     platform::Surface unlit_;
     int32_t unlit_mode_ = 0;

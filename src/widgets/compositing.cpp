@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,24 @@ void paint_set_aside_within(SkinWindow& host, const Rect& area) {
         if (Widget* widget = widget_of(handle)) paint_if_set_aside(*widget);
 }
 
+// Whether blending the widget gives every pixel of `area` the same OVER of
+// one colour: a flat picture over all of it, at full strength.
+bool covers_in_one_colour(const Widget& widget, const Rect& area) {
+    const FlatPicture* picture = flat_picture_of(widget.handle());
+    if (!picture || source_dc_of(widget.handle()) || alpha_of(widget.handle()) != 255) return false;
+    const Rect origin = widget.node.abs_rect;
+    const Rect flat{origin.x + picture->area.x, origin.y + picture->area.y, picture->area.w, picture->area.h};
+    Rect in_view, covered;
+    return intersect_rects(widget.node.visible_rect, area, in_view) && intersect_rects(in_view, flat, covered) &&
+           covered == area;
+}
+
+// Where a blend would write: inside the blit clip.
+void fill_area(platform::Surface& composed, const Rect& area, uint32_t colour) {
+    const platform::PixelRect inside = platform::intersect(composed.writable_area(), {area.x, area.y, area.w, area.h});
+    for (int32_t y = inside.y; y < inside.y + inside.h; ++y) platform::fill_row(composed.row(y) + inside.x, colour, inside.w);
+}
+
 }  // namespace
 
 void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
@@ -147,7 +166,21 @@ void compose_area(SkinWindow& host, const Rect& area, Handle skip) {
     paint_set_aside_within(host, area);
     BackBuffer& composed = host.composed_buffer();
     host.note_changed(area);
-    host.restore_background(area);
-    for_each_shown_within(shown_in_paint_order(host), area, skip,
-                          [&](const Widget& widget) { blend_widget(composed, widget, area); });
+    // Over a flat background the panels of one colour that cover the whole
+    // area make one colour with it: the area is filled once with that,
+    // instead of restored and then blended over once for each panel.
+    std::optional<uint32_t> ground = host.backdrop().colour_over({area.x, area.y, area.w, area.h});
+    if (!ground) host.restore_background(area);
+    for_each_shown_within(shown_in_paint_order(host), area, skip, [&](const Widget& widget) {
+        if (ground) {
+            if (covers_in_one_colour(widget, area)) {
+                platform::over_solid_row(&*ground, flat_picture_of(widget.handle())->premultiplied, 1);
+                return;
+            }
+            fill_area(*composed.surface, area, *ground);
+            ground.reset();
+        }
+        blend_widget(composed, widget, area);
+    });
+    if (ground) fill_area(*composed.surface, area, *ground);
 }

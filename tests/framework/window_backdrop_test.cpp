@@ -80,6 +80,33 @@ TEST(WindowBackdrop, RestoresAnyAreaAsACopyOfTheChromeWould) {
     }
 }
 
+TEST(WindowBackdrop, OneColourOverAnAreaOnlyInsideAFlatChromesBand) {
+    WindowBackdrop flat, varied;
+    flat.keep(framed(6));
+    Surface picture = framed(6);
+    picture.set_pixel(100, 60, 0xFF000000u);
+    varied.keep(picture);
+    struct Case {
+        const char* rule;
+        const WindowBackdrop* backdrop;
+        PixelRect area;
+        std::optional<uint32_t> colour;
+    };
+    const Case cases[] = {
+        {"inside the band", &flat, {6, 6, 188, 108}, inside_colour},
+        {"a pixel into the band", &flat, {5, 6, 10, 10}, std::nullopt},
+        {"past the far edge", &flat, {190, 100, 10, 20}, std::nullopt},
+        {"an empty area", &flat, {50, 50, 0, 10}, std::nullopt},
+        {"a chrome kept whole", &varied, {50, 50, 10, 10}, std::nullopt},
+        {"nothing kept", nullptr, {50, 50, 10, 10}, std::nullopt},
+    };
+    const WindowBackdrop none;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ((c.backdrop ? *c.backdrop : none).colour_over(c.area), c.colour);
+    }
+}
+
 TEST(WindowBackdrop, AFlatChromeKeepsItsBandAloneAndAnyOtherAllOfIt) {
     WindowBackdrop flat, varied;
     flat.keep(framed(6));

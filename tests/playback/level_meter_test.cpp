@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "golden_picture.h"
 #include "library/app_info.h"
 #include "panel_host.h"
@@ -31,6 +33,36 @@ TEST(MeterLevels, EngineLevelsToSegments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(meter_levels(c.mode, c.left, c.right, before), c.expected);
+    }
+}
+
+TEST(ChangedSegmentsArea, ThePicturesOfTheSegmentsThatWentOnOrOff) {
+    struct Case {
+        const char* rule;
+        LevelMeterMode mode;
+        MeterLevels from, to;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"dots: the same dots lit change nothing", LevelMeterMode::Dots, {3, 0}, {3, 7}, {}},
+        {"dots: one more dot is that dot's picture", LevelMeterMode::Dots, {2, 0}, {3, 0}, {46, 6, 13, 13}},
+        {"dots: falling from five to one spans dots two to five", LevelMeterMode::Dots, {5, 0}, {1, 0}, {26, 6, 73, 13}},
+        {"dots: the first dot stands one pixel apart", LevelMeterMode::Dots, {0, 0}, {1, 0}, {5, 6, 13, 13}},
+        {"dots: a level past the row lights none", LevelMeterMode::Dots, {6, 0}, {0, 0}, {}},
+        {"bar: the first bar", LevelMeterMode::Bar, {0, 0}, {1, 0}, {3, 4, 7, 17}},
+        {"bar: bars nine and ten", LevelMeterMode::Bar, {10, 0}, {8, 0}, {59, 4, 14, 17}},
+        {"columns: one segment on each side", LevelMeterMode::Columns, {1, 0}, {2, 1}, {13, 208, 70, 33}},
+        {"columns: a failed read clears the lit ones", LevelMeterMode::Columns, {1, 0}, {-1, -1}, {13, 228, 25, 13}},
+        {"title: no segments", LevelMeterMode::Title, {1, 1}, {5, 5}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const Rect area = changed_segments_area(static_cast<int32_t>(c.mode), c.from, c.to);
+        if (c.expected.w == 0) {
+            EXPECT_TRUE(area.w <= 0 || area.h <= 0);
+        } else {
+            EXPECT_EQ(area, c.expected);
+        }
     }
 }
 
@@ -126,6 +158,48 @@ TEST_F(LevelMeterTest, DotsAndBarSegmentsPerMode) {
     screen->run_for(LevelMeter::interval_ms);
     EXPECT_EQ(meter.levels().left, 9);  // 32768 never reaches ten
     EXPECT_TRUE(matches_golden("playback", "level_meter_bar", *meter.back_buffer_dc()));
+}
+
+// A tick repaints and shows only the segments that went on or off: the
+// meter's own picture and the window's then hold exactly what painting and
+// composing the whole meter gives, tick after tick, rising and falling.
+TEST_F(LevelMeterTest, ATickThatRepaintsTheChangedSegmentsLeavesTheWholePicture) {
+    struct Case {
+        const char* mode_name;
+        LevelMeterMode mode;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"dots", LevelMeterMode::Dots, {5, 5, 110, 30}},
+        {"bar", LevelMeterMode::Bar, {5, 5, 110, 30}},
+        {"columns", LevelMeterMode::Columns, {0, 0, 110, 260}},
+    };
+    open(stereo_wav(44100 * 4, [](int i) {
+        const double t = i / 44100.0;
+        return 0.99 * std::abs(std::sin(2 * M_PI * 1.5 * t)) * std::sin(2 * M_PI * 440 * t);
+    }));
+    audio_engine.play(channel());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode_name);
+        create(c.mode, c.rect);
+        meter.run(0);
+        int changes = 0;
+        MeterLevels shown = meter.levels();
+        for (int tick = 0; tick < 40; ++tick) {
+            audio_engine.system().advance_ms(LevelMeter::interval_ms);
+            screen->run_for(LevelMeter::interval_ms);
+            if (meter.levels() == shown) continue;
+            shown = meter.levels();
+            ++changes;
+            const platform::Surface own_picture = *meter.back_buffer_dc();
+            const Image composed = composed_area(c.rect.x, c.rect.y, c.rect.w, c.rect.h);
+            meter.repaint();  // all of it, composed again
+            ASSERT_TRUE(same_pixels(own_picture, *meter.back_buffer_dc())) << "tick " << tick;
+            ASSERT_TRUE(same_pixels(composed, composed_area(c.rect.x, c.rect.y, c.rect.w, c.rect.h))) << "tick " << tick;
+        }
+        EXPECT_GT(changes, 5);
+        meter.destroy();
+    }
 }
 
 TEST_F(LevelMeterTest, TheTitleModeRunsNoTimer) {

@@ -24,14 +24,6 @@ Image drawn(int w, int h, const std::function<void(Graphics&)>& draw) {
     return picture;
 }
 
-bool same_pixels(const Image& a, const Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) return false;
-    return true;
-}
-
 TEST(PointInRectF, EdgesAreOutside) {
     struct Row {
         const char* rule;

@@ -7,10 +7,11 @@
 #include "golden_picture.h"
 #include "platform/graphics/blit.h"
 #include "widgets/compositing.h"
+#include "widgets/glyph_icon.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -41,13 +42,6 @@ protected:
 private:
     ARGB colour_;
 };
-
-bool same_pixels(const Surface& a, const Surface& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.row(y), b.row(y), static_cast<size_t>(a.width()) * 4) != 0) return false;
-    return true;
-}
 
 class WidgetPaint : public WidgetHost {
 protected:
@@ -295,6 +289,80 @@ TEST_F(WidgetPaint, AnAreaBesideAWidgetStillReachesTheWidgetsAfterItsSubtree) {
     on_right.invalidate_within({0, 0, 30, 30});
     EXPECT_TRUE(near(composed_pixel(215, 55), 0xFF0000FF));
     EXPECT_TRUE(near(composed_pixel(25, 45), 0xFF00FFFF));
+}
+
+// Panels of one colour over a flat background are composed as one colour:
+// the area must come out as restoring it and blending every widget over it
+// one by one gives, whichever panels cover it, at whatever strength, and
+// whatever lies over or under them.
+TEST_F(WidgetPaint, PanelsOfOneColourComposeAsBlendingEachOfThem) {
+    struct Layer {
+        int parent;  // index of an earlier layer; -1: the window
+        Rect rect;
+        ARGB fill;         // a panel of one colour; 0: a painted disc instead
+        int32_t transparency;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Layer> layers;
+        Rect area;
+    };
+    const Rect in_band{60, 60, 80, 40};
+    const Case cases[] = {
+        {"the background alone", {}, in_band},
+        {"one opaque panel", {{-1, {20, 20, 300, 200}, 0xFF203040, 0}}, in_band},
+        {"a see-through panel in another",
+         {{-1, {20, 20, 300, 200}, 0x80000000, 0}, {0, {10, 10, 250, 150}, 0x60000000, 0}},
+         in_band},
+        {"see-through panels under a painted widget",
+         {{-1, {20, 20, 300, 200}, 0x80000000, 0}, {0, {10, 10, 250, 150}, 0x60102030, 0},
+          {1, {30, 30, 60, 60}, 0, 0}},
+         in_band},
+        {"a panel at part strength", {{-1, {20, 20, 300, 200}, 0x80000000, 0}, {0, {0, 0, 250, 150}, 0xFF0000FF, 100}},
+         in_band},
+        {"a panel over part of the area",
+         {{-1, {20, 20, 300, 200}, 0x80000000, 0}, {0, {50, 50, 40, 30}, 0xC0FF0000, 0}},
+         in_band},
+        {"a panel over a painted widget",
+         {{-1, {40, 40, 100, 100}, 0, 0}, {-1, {20, 20, 300, 200}, 0x80000000, 0}},
+         in_band},
+        {"a panel whose picture stops a pixel short",
+         {{-1, {20, 20, 120, 80}, 0xFF808080, 0}},
+         in_band},
+        {"an area into the window's edge", {{-1, {0, 0, 400, 300}, 0x80000000, 0}}, {0, 0, 50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Widget>> widgets;
+        for (const Layer& layer : c.layers) {
+            const Handle parent = layer.parent < 0 ? window.handle() : widgets[static_cast<size_t>(layer.parent)]->handle();
+            if (layer.fill != 0) {
+                auto panel = std::make_unique<GlyphIcon>();
+                ASSERT_TRUE(panel->create(parent, layer.rect,
+                                          {.shape = static_cast<int32_t>(GlyphShape::Rectangle), .fill_colour = layer.fill}));
+                widgets.push_back(std::move(panel));
+            } else {
+                auto disc = std::make_unique<Disc>(0xA0FF8000);
+                ASSERT_TRUE(disc->attach(parent, layer.rect));
+                disc->repaint();
+                widgets.push_back(std::move(disc));
+            }
+            widgets.back()->transparency(layer.transparency);
+        }
+        Surface& composed = *window.composed_buffer().surface;
+        const auto spoil = [&] {
+            for (int y = c.area.y; y < c.area.y + c.area.h; ++y)
+                for (int x = c.area.x; x < c.area.x + c.area.w; ++x) composed.set_pixel(x, y, 0xFF123456);
+        };
+        spoil();
+        compose_area(window, c.area);
+        const Surface fused = composed;
+        spoil();
+        window.restore_background(c.area);
+        for (const auto& widget : widgets) blend_widget(window.composed_buffer(), *widget, c.area);
+        EXPECT_TRUE(same_pixels(fused, composed));
+        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) (*it)->destroy();
+    }
 }
 
 }  // namespace

@@ -357,6 +357,19 @@ std::optional<RectEdge> rect_edge(double device, bool antialias) {
     return RectEdge{static_cast<int>(std::floor(device)), half};
 }
 
+// The rectangle between the corners in device pixels when the world only
+// moves and every edge falls on a pixel boundary; nothing otherwise.
+std::optional<PixelRect> whole_pixel_rect(const cairo_matrix_t& m, double left, double top, double right,
+                                          double bottom) {
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0) return std::nullopt;
+    const double edges[] = {left + m.x0, top + m.y0, right + m.x0, bottom + m.y0};
+    for (double edge : edges)
+        if (edge != std::floor(edge) || std::abs(edge) > 1e6) return std::nullopt;
+    const auto x0 = static_cast<int>(std::min(edges[0], edges[2])), x1 = static_cast<int>(std::max(edges[0], edges[2]));
+    const auto y0 = static_cast<int>(std::min(edges[1], edges[3])), y1 = static_cast<int>(std::max(edges[1], edges[3]));
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 // Whether a shape within r (world units, a pixel of antialiasing and pen
 // included) misses a rectangular clip: a partial paint then skips the Cairo
 // set-up (patterns, gradients, sources) for what cannot show.
@@ -442,6 +455,10 @@ void Graphics::set_clip(const RectF& r, CombineMode mode) {
         return;
     }
     cairo_t* cr = impl_->cr.get();
+    const std::optional<PixelRect> before =
+        mode == CombineMode::Replace ? std::optional(target_->bounds())
+        : impl_->pixel_clip_known    ? impl_->pixel_clip
+                                     : std::nullopt;
     impl_->pixel_clip_known = false;
     if (mode == CombineMode::Replace) cairo_reset_clip(cr);
     cairo_new_path(cr);
@@ -454,6 +471,14 @@ void Graphics::set_clip(const RectF& r, CombineMode mode) {
     cairo_line_to(cr, r.x, bottom);
     cairo_close_path(cr);
     cairo_clip(cr);
+    // A whole-pixel rectangle over a whole-pixel clip is the pixel clip
+    // itself: every partial paint sets one, and asking Cairo for it copies
+    // Cairo's list of rectangles.
+    const std::optional<PixelRect> rect = whole_pixel_rect(impl_->world, r.x, r.y, right, bottom);
+    if (before && rect) {
+        impl_->pixel_clip = intersect(*before, *rect);
+        impl_->pixel_clip_known = true;
+    }
 }
 
 void Graphics::set_clip(const Path& path, CombineMode mode) {

@@ -473,6 +473,54 @@ TEST(Graphics, RectangleClipsAsItsPath) {
     }
 }
 
+// A rectangle on whole pixels is its own pixel clip, without asking Cairo:
+// clearing within it clears what clearing within the same path's clip,
+// which Cairo answers, clears.
+TEST(Graphics, AWholePixelRectangleClipsAsCairoAnswersForItsPath) {
+    struct Case {
+        const char* name;
+        RectF rect;
+        PointF translation;
+        CombineMode mode;
+    };
+    const Case cases[] = {
+        {"inside", {3, 4, 10, 5}, {}, CombineMode::Replace},
+        {"past every edge", {-5, -5, 40, 40}, {}, CombineMode::Replace},
+        {"flipped sides", {14, 12, -9, -6}, {}, CombineMode::Replace},
+        {"no width", {3, 4, 0, 5}, {}, CombineMode::Replace},
+        {"elsewhere", {40, 40, 5, 5}, {}, CombineMode::Replace},
+        {"a moved world", {1, 1, 4, 4}, {2, 3}, CombineMode::Replace},
+        {"half pixels through a half-moved world", {1.5f, 1, 4, 4}, {0.5f, 0}, CombineMode::Replace},
+        {"off the pixels", {1.5f, 1, 4, 4}, {}, CombineMode::Replace},
+        {"within the clip before", {2, 2, 10, 10}, {}, CombineMode::Intersect},
+        {"across the clip before", {10, 8, 20, 20}, {1, 0}, CombineMode::Intersect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface by_rect(30, 20), by_path(30, 20);
+        for (Surface* s : {&by_rect, &by_path}) {
+            s->clear(0xFF336699);
+            Graphics g(*s);
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);  // a clip off the pixels covers some in part
+            g.translate(c.translation.x, c.translation.y);
+            Path before;
+            before.add_rectangle(RectF{0, 0, 18, 15});
+            if (s == &by_rect) {
+                g.set_clip(RectF{0, 0, 18, 15});
+                g.set_clip(c.rect, c.mode);
+            } else {
+                g.set_clip(before);
+                Path path;
+                path.add_rectangle(c.rect);
+                g.set_clip(path, c.mode);
+            }
+            g.clear(0);
+        }
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x) ASSERT_EQ(by_rect.pixel(x, y), by_path.pixel(x, y)) << x << "," << y;
+    }
+}
+
 // Clearing to nothing within a rectangular clip skips Cairo: exactly the
 // clip's pixels (in the world the clip was set in) become clear.
 TEST(Graphics, ClearingToNothingClearsExactlyTheClip) {
