@@ -10,10 +10,19 @@
 
 namespace {
 
+// Appended piece by piece: gcc 12 reads a chain of + on a long literal as out of bounds.
+std::string quoted_generator() {
+    std::string command = "\"";
+    command += SKIN_GENERATOR;
+    command += '"';
+    return command;
+}
+
 TEST(SkinGenerator, AFreshRunWritesTheSameBytes) {
     TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
-    const std::string command = std::string("\"") + SKIN_GENERATOR + "\" \"" + folder.path().string() + "\"";
+    std::string command = quoted_generator();
+    command += " \"" + folder.path().string() + '"';
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* file : {"/BIN/res/index.skn", "/BIN/res/Default.do", "/player.ico", "/icons/player_48.png"}) {
         const auto built = platform::read_file(std::string(PLAYER_PROGRAM_DIR) + file);
@@ -25,7 +34,8 @@ TEST(SkinGenerator, AFreshRunWritesTheSameBytes) {
 }
 
 TEST(SkinGenerator, RefusesAMissingFolderArgument) {
-    const std::string command = std::string("\"") + SKIN_GENERATOR + "\" > /dev/null 2>&1";
+    std::string command = quoted_generator();
+    command += " > /dev/null 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
 }
 
