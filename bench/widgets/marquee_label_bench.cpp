@@ -13,7 +13,10 @@
 
 namespace {
 
-void BM_MarqueeTickRepaint(benchmark::State& state) {
+// Runs `measure` on a label made in a shown window of the player's size.
+template <typename Measure>
+void with_label(const Rect& rect, const std::u16string& text, const FontSpec& font, int32_t interval_ms,
+                Measure measure) {
     platform::start_headless_window_system({.capture_pictures = false});
     init_fonts();
     {
@@ -22,35 +25,30 @@ void BM_MarqueeTickRepaint(benchmark::State& state) {
         window.visible(true);
         window.refresh_all();
         MarqueeLabel label;
-        label.create(window.handle(), {300, 20, 200, 24},
-                     WideText::from_utf16(u"周杰伦 - 稻香 (Live) · a title far wider than its label"), LabelFrame::None,
-                     make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter), 30);
-        for (auto _ : state) label.invalidate();
-        state.counters["scrolling"] = label.scrolling() ? 1 : 0;
+        label.create(window.handle(), rect, WideText::from_utf16(text), LabelFrame::None, font, interval_ms);
+        measure(label);
         label.destroy();
         window.destroy();
     }
     platform::stop_window_system();
 }
+
+void BM_MarqueeTickRepaint(benchmark::State& state) {
+    with_label({300, 20, 200, 24}, u"周杰伦 - 稻香 (Live) · a title far wider than its label",
+               make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter), 30, [&](MarqueeLabel& label) {
+                   for (auto _ : state) label.invalidate();
+                   state.counters["scrolling"] = label.scrolling() ? 1 : 0;
+               });
+}
 BENCHMARK(BM_MarqueeTickRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_ElapsedLabelStep(benchmark::State& state) {
-    platform::start_headless_window_system({.capture_pictures = false});
-    init_fonts();
-    {
-        SkinWindow window;
-        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
-        window.visible(true);
-        window.refresh_all();
-        MarqueeLabel label;
-        label.create(window.handle(), {778, 25, 50, 15}, WideText::from_utf16(u"00:00"), LabelFrame::None,
-                     make_font_spec(FontStyleBit::Bold | FontStyleBit::LineCenter, std::nullopt, 13), 0);
-        int64_t step = 0;
-        for (auto _ : state) label.set_text(make_wide_text(format_mmss(static_cast<double>(step++) / 5)));
-        label.destroy();
-        window.destroy();
-    }
-    platform::stop_window_system();
+    with_label({778, 25, 50, 15}, u"00:00",
+               make_font_spec(FontStyleBit::Bold | FontStyleBit::LineCenter, std::nullopt, 13), 0,
+               [&](MarqueeLabel& label) {
+                   int64_t step = 0;
+                   for (auto _ : state) label.set_text(make_wide_text(format_mmss(static_cast<double>(step++) / 5)));
+               });
 }
 BENCHMARK(BM_ElapsedLabelStep)->Unit(benchmark::kMicrosecond);
 

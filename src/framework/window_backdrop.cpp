@@ -77,14 +77,12 @@ void WindowBackdrop::restore(Surface& to, const PixelRect& area) const {
         if (!part.empty())
             platform::copy_pixels(to, part.x, part.y, part.w, part.h, *strip, part.x - place.x, part.y - place.y);
     }
-    const PixelRect inside = platform::intersect(platform::intersect(area, interior()), to.writable_area());
-    for (int32_t y = inside.y; y < inside.y + inside.h; ++y) platform::fill_row(to.row(y) + inside.x, colour_, inside.w);
+    platform::fill_pixels(to, platform::intersect(area, interior()), colour_);
 }
 
 std::optional<uint32_t> WindowBackdrop::colour_over(const PixelRect& area) const {
     if (empty() || !whole_.empty() || area.empty()) return std::nullopt;
-    const PixelRect inside = platform::intersect(area, interior());
-    if (inside.x != area.x || inside.y != area.y || inside.w != area.w || inside.h != area.h) return std::nullopt;
+    if (platform::intersect(area, interior()) != area) return std::nullopt;
     return colour_;
 }
 

@@ -124,12 +124,6 @@ bool covers_in_one_colour(const Widget& widget, const Rect& area) {
            covered == area;
 }
 
-// Where a blend would write: inside the blit clip.
-void fill_area(platform::Surface& composed, const Rect& area, uint32_t colour) {
-    const platform::PixelRect inside = platform::intersect(composed.writable_area(), {area.x, area.y, area.w, area.h});
-    for (int32_t y = inside.y; y < inside.y + inside.h; ++y) platform::fill_row(composed.row(y) + inside.x, colour, inside.w);
-}
-
 }  // namespace
 
 void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
@@ -169,7 +163,8 @@ void compose_area(SkinWindow& host, const Rect& area, Handle skip) {
     // Over a flat background the panels of one colour that cover the whole
     // area make one colour with it: the area is filled once with that,
     // instead of restored and then blended over once for each panel.
-    std::optional<uint32_t> ground = host.backdrop().colour_over({area.x, area.y, area.w, area.h});
+    const platform::PixelRect pixel_area{area.x, area.y, area.w, area.h};
+    std::optional<uint32_t> ground = host.backdrop().colour_over(pixel_area);
     if (!ground) host.restore_background(area);
     for_each_shown_within(shown_in_paint_order(host), area, skip, [&](const Widget& widget) {
         if (ground) {
@@ -177,10 +172,10 @@ void compose_area(SkinWindow& host, const Rect& area, Handle skip) {
                 platform::over_solid_row(&*ground, flat_picture_of(widget.handle())->premultiplied, 1);
                 return;
             }
-            fill_area(*composed.surface, area, *ground);
+            platform::fill_pixels(*composed.surface, pixel_area, *ground);
             ground.reset();
         }
         blend_widget(composed, widget, area);
     });
-    if (ground) fill_area(*composed.surface, area, *ground);
+    if (ground) platform::fill_pixels(*composed.surface, pixel_area, *ground);
 }

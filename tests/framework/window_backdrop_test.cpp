@@ -80,12 +80,17 @@ TEST(WindowBackdrop, RestoresAnyAreaAsACopyOfTheChromeWould) {
     }
 }
 
-TEST(WindowBackdrop, OneColourOverAnAreaOnlyInsideAFlatChromesBand) {
-    WindowBackdrop flat, varied;
+// The framed chrome kept as it is, and with one odd pixel inside its band.
+void keep_flat_and_varied(WindowBackdrop& flat, WindowBackdrop& varied) {
     flat.keep(framed(6));
     Surface picture = framed(6);
     picture.set_pixel(100, 60, 0xFF000000u);
     varied.keep(picture);
+}
+
+TEST(WindowBackdrop, OneColourOverAnAreaOnlyInsideAFlatChromesBand) {
+    WindowBackdrop flat, varied;
+    keep_flat_and_varied(flat, varied);
     struct Case {
         const char* rule;
         const WindowBackdrop* backdrop;
@@ -109,10 +114,7 @@ TEST(WindowBackdrop, OneColourOverAnAreaOnlyInsideAFlatChromesBand) {
 
 TEST(WindowBackdrop, AFlatChromeKeepsItsBandAloneAndAnyOtherAllOfIt) {
     WindowBackdrop flat, varied;
-    flat.keep(framed(6));
-    Surface picture = framed(6);
-    picture.set_pixel(100, 60, 0xFF000000u);
-    varied.keep(picture);
+    keep_flat_and_varied(flat, varied);
     const size_t whole = 200 * 120 * 4;
     EXPECT_EQ(flat.kept_bytes(), (2 * 200 * 6 + 2 * 6 * 108) * 4u);
     EXPECT_EQ(varied.kept_bytes(), whole);

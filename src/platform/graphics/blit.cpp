@@ -196,6 +196,11 @@ bool transparent_blit(Surface& dst, const PixelRect& d, const Surface& src, cons
     return true;
 }
 
+void fill_pixels(Surface& dst, const PixelRect& r, uint32_t colour) {
+    const PixelRect area = intersect(dst.writable_area(), r);
+    for (int y = area.y; y < area.y + area.h; ++y) fill_row(dst.row(y) + area.x, colour, area.w);
+}
+
 void invert_pixels(Surface& dst, const PixelRect& r) {
     const PixelRect area = intersect(dst.writable_area(), r);
     for (int y = area.y; y < area.y + area.h; ++y) {

@@ -47,6 +47,9 @@ void over_solid_row(uint32_t* row, uint32_t premultiplied, int n);
 // clip of its own.
 void fill_row(uint32_t* row, uint32_t colour, int n);
 
+// Sets every pixel of r to one colour, within the destination's blit clip.
+void fill_pixels(Surface& dst, const PixelRect& r, uint32_t colour);
+
 // Inverts the colour channels inside r (alpha kept).
 void invert_pixels(Surface& dst, const PixelRect& r);
 
