@@ -191,13 +191,34 @@ cairo_font_options_t* font_options_for(TextRenderingHint hint) {
     return options;
 }
 
-Graphics::Graphics(Surface& target) : target_(&target), impl_(std::make_unique<GraphicsImpl>()) {
-    impl_->surface = wrap_surface(target);
-    impl_->cr.reset(cairo_create(impl_->surface.get()));
-    cairo_matrix_init_identity(&impl_->world);
-    cairo_set_antialias(impl_->cr.get(), CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_cap(impl_->cr.get(), CAIRO_LINE_CAP_BUTT);
+GraphicsImpl::GraphicsImpl(CairoSurfacePtr target) : surface(std::move(target)), cr_(cairo_create(surface.get())) {
+    cairo_matrix_init_identity(&world);
+    cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_BUTT);
 }
+
+// The deferred clip is the pixel clip. One covering the whole surface clips
+// nothing, so Cairo is left without one.
+void GraphicsImpl::give_cairo_the_clip() {
+    clip_deferred = false;
+    cairo_t* cr = cr_.get();
+    cairo_reset_clip(cr);
+    const PixelRect& r = *pixel_clip;
+    const PixelRect whole{0, 0, cairo_image_surface_get_width(surface.get()),
+                          cairo_image_surface_get_height(surface.get())};
+    if (intersect(r, whole) == whole) return;
+    cairo_matrix_t before;
+    cairo_get_matrix(cr, &before);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // as a clip's own path leaves it
+    cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &before);
+}
+
+Graphics::Graphics(Surface& target)
+    : target_(&target), impl_(std::make_unique<GraphicsImpl>(wrap_surface(target))) {}
 
 Graphics::~Graphics() { flush(); }
 
@@ -206,7 +227,7 @@ void Graphics::flush() { cairo_surface_flush(impl_->surface.get()); }
 void Graphics::set_smoothing_mode(SmoothingMode mode) {
     smoothing_ = mode;
     const bool smooth = mode == SmoothingMode::AntiAlias || mode == SmoothingMode::HighQuality;
-    cairo_set_antialias(impl_->cr.get(), smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(impl_->context_unclipped(), smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
 }
 
 namespace {
@@ -222,18 +243,18 @@ bool same_gradient(const LinearGradientBrush& a, const LinearGradientBrush& b) {
 // The brush as source in world space, a gradient's pattern kept for the next fill with the same brush.
 void use_brush(GraphicsImpl& g, const Brush& brush) {
     const auto* linear = std::get_if<LinearGradientBrush>(&brush);
-    if (!linear) return set_brush(g.cr.get(), brush);
+    if (!linear) return set_brush(g.context(), brush);
     if (!g.gradient || !same_gradient(*g.gradient, *linear)) {
         g.gradient_pattern.reset(gradient_pattern(*linear));
         g.gradient = *linear;
     }
-    cairo_set_source(g.cr.get(), g.gradient_pattern.get());
+    cairo_set_source(g.context(), g.gradient_pattern.get());
 }
 
 // The GDI+ pixel model in one place: unless the pixel offset is "half",
 // world coordinates name pixel centres, half a device pixel from Cairo's.
 void begin_shape(GraphicsImpl& g, PixelOffsetMode offset_mode, const Brush* brush) {
-    cairo_t* cr = g.cr.get();
+    cairo_t* cr = g.context();
     cairo_new_path(cr);
     g.use_world();
     if (brush) use_brush(g, *brush);
@@ -252,7 +273,7 @@ void fill_current(cairo_t* cr, FillMode mode) {
 }
 
 void stroke_current(GraphicsImpl& g, const Pen& pen) {
-    cairo_t* cr = g.cr.get();
+    cairo_t* cr = g.context();
     cairo_save(cr);
     if (pen.unit == PenUnit::Pixel) cairo_identity_matrix(cr);
     // A pen narrower than a pixel still draws one pixel wide, as in GDI+.
@@ -283,7 +304,7 @@ void stroke_current(GraphicsImpl& g, const Pen& pen) {
 // its list of rectangles on every question.
 const std::optional<PixelRect>& pixel_clip(GraphicsImpl& g) {
     if (g.pixel_clip_known) return g.pixel_clip;
-    cairo_t* cr = g.cr.get();
+    cairo_t* cr = g.context();
     cairo_identity_matrix(cr);
     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
     g.pixel_clip.reset();
@@ -400,7 +421,7 @@ bool Graphics::fill_in_place(uint32_t argb, const RectF& r) {
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || r.w <= 0 || r.h <= 0) return false;
     const bool half_offset = pixel_offset_ == PixelOffsetMode::Half || pixel_offset_ == PixelOffsetMode::HighQuality;
     const double offset = half_offset ? 0 : 0.5;
-    const bool antialias = cairo_get_antialias(impl_->cr.get()) != CAIRO_ANTIALIAS_NONE;
+    const bool antialias = cairo_get_antialias(impl_->context_unclipped()) != CAIRO_ANTIALIAS_NONE;
     const std::optional<RectEdge> left = rect_edge(r.x + m.x0 + offset, antialias);
     const std::optional<RectEdge> right = rect_edge(static_cast<double>(r.x) + r.w + m.x0 + offset, antialias);
     const std::optional<RectEdge> top = rect_edge(r.y + m.y0 + offset, antialias);
@@ -454,35 +475,37 @@ void Graphics::set_clip(const RectF& r, CombineMode mode) {
         set_clip(path, mode);
         return;
     }
-    cairo_t* cr = impl_->cr.get();
     const std::optional<PixelRect> before =
         mode == CombineMode::Replace ? std::optional(target_->bounds())
         : impl_->pixel_clip_known    ? impl_->pixel_clip
                                      : std::nullopt;
+    const float right = r.x + r.w, bottom = r.y + r.h;
+    // A whole-pixel rectangle over a whole-pixel clip is the pixel clip
+    // itself: every partial paint sets one. Cairo gets it when it draws.
+    if (const std::optional<PixelRect> rect = whole_pixel_rect(impl_->world, r.x, r.y, right, bottom);
+        before && rect) {
+        impl_->pixel_clip = intersect(*before, *rect);
+        impl_->pixel_clip_known = true;
+        impl_->clip_deferred = true;
+        return;
+    }
+    cairo_t* cr = impl_->context();
     impl_->pixel_clip_known = false;
     if (mode == CombineMode::Replace) cairo_reset_clip(cr);
     cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // a path's own, which a later fill may find
     impl_->use_world();
-    const float right = r.x + r.w, bottom = r.y + r.h;
     cairo_move_to(cr, r.x, r.y);
     cairo_line_to(cr, right, r.y);
     cairo_line_to(cr, right, bottom);
     cairo_line_to(cr, r.x, bottom);
     cairo_close_path(cr);
     cairo_clip(cr);
-    // A whole-pixel rectangle over a whole-pixel clip is the pixel clip
-    // itself: every partial paint sets one, and asking Cairo for it copies
-    // Cairo's list of rectangles.
-    const std::optional<PixelRect> rect = whole_pixel_rect(impl_->world, r.x, r.y, right, bottom);
-    if (before && rect) {
-        impl_->pixel_clip = intersect(*before, *rect);
-        impl_->pixel_clip_known = true;
-    }
 }
 
 void Graphics::set_clip(const Path& path, CombineMode mode) {
-    cairo_t* cr = impl_->cr.get();
+    if (mode == CombineMode::Replace) impl_->clip_deferred = false;
+    cairo_t* cr = impl_->context();
     impl_->pixel_clip_known = false;
     if (mode == CombineMode::Replace) cairo_reset_clip(cr);
     cairo_new_path(cr);
@@ -501,8 +524,9 @@ void Graphics::set_clip(const Path& path, CombineMode mode) {
 }
 
 void Graphics::reset_clip() {
-    impl_->pixel_clip_known = false;
-    cairo_reset_clip(impl_->cr.get());
+    impl_->pixel_clip = target_->bounds();
+    impl_->pixel_clip_known = true;
+    impl_->clip_deferred = true;
 }
 
 void Graphics::translate(float dx, float dy) { cairo_matrix_translate(&impl_->world, dx, dy); }
@@ -521,7 +545,6 @@ Matrix Graphics::transform() const {
 }
 
 void Graphics::clear(uint32_t argb) {
-    cairo_t* cr = impl_->cr.get();
     // Clearing to nothing within a rectangle, as every partial paint starts,
     // needs no Cairo state saved, set and restored.
     if (const std::optional<PixelRect> clip = argb == 0 ? pixel_clip(*impl_) : std::nullopt) {
@@ -532,6 +555,7 @@ void Graphics::clear(uint32_t argb) {
         cairo_surface_mark_dirty_rectangle(impl_->surface.get(), area.x, area.y, area.w, area.h);
         return;
     }
+    cairo_t* cr = impl_->context();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     set_source_argb(cr, argb);
@@ -543,8 +567,8 @@ void Graphics::fill_rectangle(const Brush& brush, const RectF& r) {
     if (const auto* solid = std::get_if<SolidBrush>(&brush); solid && fill_in_place(solid->argb, r)) return;
     if (outside_clip(*impl_, r)) return;
     begin_shape(*impl_, pixel_offset_, &brush);
-    cairo_rectangle(impl_->cr.get(), r.x, r.y, r.w, r.h);
-    fill_current(impl_->cr.get(), FillMode::Winding);
+    cairo_rectangle(impl_->context(), r.x, r.y, r.w, r.h);
+    fill_current(impl_->context(), FillMode::Winding);
 }
 
 void Graphics::fill_ellipse(const Brush& brush, const RectF& r) {
@@ -567,8 +591,8 @@ void Graphics::fill_pie(const Brush& brush, const RectF& r, float start_deg, flo
 
 void Graphics::fill_path(const Brush& brush, const Path& path) {
     begin_shape(*impl_, pixel_offset_, &brush);
-    replay(impl_->cr.get(), path);
-    fill_current(impl_->cr.get(), path.fill_mode());
+    replay(impl_->context(), path);
+    fill_current(impl_->context(), path.fill_mode());
 }
 
 void Graphics::draw_rectangle(const Pen& pen, const RectF& r) {
@@ -615,7 +639,7 @@ void Graphics::draw_bezier(const Pen& pen, PointF p1, PointF p2, PointF p3, Poin
 
 void Graphics::draw_path(const Pen& pen, const Path& path) {
     begin_shape(*impl_, pixel_offset_, &pen.brush);
-    replay(impl_->cr.get(), path);
+    replay(impl_->context(), path);
     stroke_current(*impl_, pen);
 }
 
@@ -639,7 +663,7 @@ bool Graphics::draw_image(const Surface& image, const RectF& dst_in, const RectF
     }
     if (whole_pixels && alpha >= 1 && dst.w == src.w && dst.h == src.h && blend_in_place(image, dst, src)) return true;
     if (outside_clip(*impl_, dst)) return true;
-    cairo_t* cr = impl_->cr.get();
+    cairo_t* cr = impl_->context();
     auto source = wrap_surface(image);
     cairo_save(cr);
     impl_->use_world();

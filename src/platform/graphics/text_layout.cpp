@@ -215,7 +215,7 @@ void draw_string(Graphics& graphics, std::u16string_view text, const Font& font,
     const Utf8Text utf8 = to_utf8(text);
     if (utf8.bytes.empty()) return;
     GraphicsImpl& g = graphics.impl();
-    cairo_t* cr = g.cr.get();
+    cairo_t* cr = g.context();
     cairo_save(cr);
     cairo_new_path(cr);
     g.use_world();

@@ -1,8 +1,11 @@
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/text_layout.h"
 #include "platform/graphics/path.h"
 #include "platform/graphics/cairo_over.h"
 
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -518,6 +521,83 @@ TEST(Graphics, AWholePixelRectangleClipsAsCairoAnswersForItsPath) {
         }
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 30; ++x) ASSERT_EQ(by_rect.pixel(x, y), by_path.pixel(x, y)) << x << "," << y;
+    }
+}
+
+// A whole-pixel clip reaches Cairo only when Cairo draws: whatever runs in
+// between, each drawing must be clipped as by the same rectangles' paths,
+// which go to Cairo at once.
+TEST(Graphics, AClipCairoGetsLateClipsAsOneItGetsAtOnce) {
+    struct Step {
+        enum Kind { Clip, IntersectClip, Reset, Translate, Draw } kind;
+        RectF rect{};
+    };
+    const auto clip = [](RectF r) { return Step{Step::Clip, r}; };
+    const auto intersect_clip = [](RectF r) { return Step{Step::IntersectClip, r}; };
+    const Step reset{Step::Reset}, draw{Step::Draw};
+    const auto move = [](float dx, float dy) { return Step{Step::Translate, RectF{dx, dy, 0, 0}}; };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a clip then a drawing", {clip({3, 2, 9, 7}), draw}},
+        {"a clip set twice before a drawing", {clip({0, 0, 5, 5}), clip({10, 4, 8, 9}), draw}},
+        {"a drawing under each of two clips", {clip({0, 0, 6, 20}), draw, clip({12, 0, 6, 20}), draw}},
+        {"a clip, then none", {clip({3, 2, 4, 4}), draw, reset, draw}},
+        {"a clip dropped before any drawing", {clip({3, 2, 4, 4}), reset, draw}},
+        {"clips met one in another", {clip({2, 2, 14, 12}), intersect_clip({8, 0, 20, 8}), draw}},
+        {"a drawing between two clips met", {clip({2, 2, 14, 12}), draw, intersect_clip({8, 0, 20, 8}), draw}},
+        {"a clip in a moved world, drawn in another", {move(3, 2), clip({1, 1, 6, 6}), move(-3, -2), draw}},
+        {"a clip past every edge", {clip({-4, -4, 40, 40}), draw}},
+        {"a clip that misses the picture", {clip({30, 30, 4, 4}), draw}},
+        {"a clip of nothing met with another", {clip({30, 30, 4, 4}), intersect_clip({0, 0, 10, 10}), draw}},
+    };
+    // Every kind of drawing that goes through Cairo, and the ones beside it that do not.
+    Surface picture(6, 6);
+    picture.clear(0xC0208040);
+    const std::shared_ptr<const Font> font = make_font("DejaVu Sans", 12, FontRegular);
+    ASSERT_TRUE(font);
+    LinearGradientBrush gradient;
+    gradient.rect = {0, 0, 20, 16};
+    gradient.from_argb = 0xFF0000FF;
+    gradient.to_argb = 0x40FFFF00;
+    const auto draw_all = [&picture, &font, &gradient](Graphics& g) {
+        g.fill_rectangle(SolidBrush{0x80FF0000}, RectF{1, 1, 16, 12});  // straight into the pixels
+        g.fill_ellipse(SolidBrush{0xFF00FF00}, RectF{-1, -1, 14, 12});
+        g.fill_rectangle(gradient, RectF{2.5f, 3.5f, 14, 9});
+        g.draw_line(solid_pen(0xFFFFFFFF, 2), PointF{0, 15}, PointF{19, 0});
+        g.draw_image(picture, 11, 1);                           // laid pixel on pixel
+        g.draw_image(picture, RectF{4.5f, 8, 9, 7});            // scaled by Cairo
+        g.draw_image(picture, RectF{13, 9, 6, 6}, 0.5f);        // faded by Cairo
+        draw_string(g, u"Wq", *font, TextFormat::generic_typographic(), RectF{0, 2, 20, 14}, SolidBrush{0xFFFFFF80});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface by_rect(20, 16), by_path(20, 16);
+        for (Surface* s : {&by_rect, &by_path}) {
+            s->clear(0xFF336699);
+            Graphics g(*s);
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            for (const Step& step : c.steps) {
+                const CombineMode mode = step.kind == Step::IntersectClip ? CombineMode::Intersect : CombineMode::Replace;
+                if (step.kind == Step::Draw) {
+                    draw_all(g);
+                } else if (step.kind == Step::Reset) {
+                    g.reset_clip();
+                } else if (step.kind == Step::Translate) {
+                    g.translate(step.rect.x, step.rect.y);
+                } else if (s == &by_rect) {
+                    g.set_clip(step.rect, mode);
+                } else {
+                    Path path;
+                    path.add_rectangle(step.rect);
+                    g.set_clip(path, mode);
+                }
+            }
+        }
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x) ASSERT_EQ(by_rect.pixel(x, y), by_path.pixel(x, y)) << x << "," << y;
     }
 }
 
