@@ -112,19 +112,21 @@ void paint_set_aside_within(SkinWindow& host, const Rect& area) {
         if (Widget* widget = widget_of(handle)) paint_if_set_aside(*widget);
 }
 
-// Whether blending the widget gives every pixel of `area` the same OVER of
-// one colour: a flat picture over all of it, at full strength.
-bool covers_in_one_colour(const Widget& widget, const Rect& area) {
-    const FlatPicture* picture = flat_picture_of(widget.handle());
-    if (!picture || source_dc_of(widget.handle()) || alpha_of(widget.handle()) != 255) return false;
+}  // namespace
+
+// The widget's flat picture when blending it gives every pixel of `area` the
+// same OVER of one colour: the picture over all of it, at full strength.
+const FlatPicture* covers_in_one_colour(const Widget& widget, const Rect& area) {
+    const WidgetFields& fields = widget.widget;
+    if (!fields.flat || fields.source || fields.transparency != 0) return nullptr;
+    const FlatPicture* picture = &*fields.flat;
     const Rect origin = widget.node.abs_rect;
     const Rect flat{origin.x + picture->area.x, origin.y + picture->area.y, picture->area.w, picture->area.h};
     Rect in_view, covered;
-    return intersect_rects(widget.node.visible_rect, area, in_view) && intersect_rects(in_view, flat, covered) &&
-           covered == area;
+    const bool all = intersect_rects(widget.node.visible_rect, area, in_view) &&
+                     intersect_rects(in_view, flat, covered) && covered == area;
+    return all ? picture : nullptr;
 }
-
-}  // namespace
 
 void blend_widget(BackBuffer& composed, Handle widget, const Rect& area) {
     if (const Widget* w = widget_of(widget)) blend_widget(composed, *w, area);
@@ -168,8 +170,8 @@ void compose_area(SkinWindow& host, const Rect& area, Handle skip) {
     if (!ground) host.restore_background(area);
     for_each_shown_within(shown_in_paint_order(host), area, skip, [&](const Widget& widget) {
         if (ground) {
-            if (covers_in_one_colour(widget, area)) {
-                platform::over_solid_row(&*ground, flat_picture_of(widget.handle())->premultiplied, 1);
+            if (const FlatPicture* flat = covers_in_one_colour(widget, area)) {
+                platform::over_solid_row(&*ground, flat->premultiplied, 1);
                 return;
             }
             platform::fill_pixels(*composed.surface, pixel_area, *ground);

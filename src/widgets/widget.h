@@ -249,7 +249,7 @@ private:
     friend void flush_deferred_repaints(int32_t window);
     friend const platform::Surface* source_dc_of(Handle handle);
     friend int32_t alpha_of(Handle handle);
-    friend const FlatPicture* flat_picture_of(Handle handle);
+    friend const FlatPicture* covers_in_one_colour(const Widget& widget, const Rect& area);
     friend void paint_if_set_aside(Widget& widget);
     friend void blend_widget(BackBuffer& composed, const Widget& widget, const Rect& area);
     friend void set_window_aside(SkinWindow& window);
@@ -282,8 +282,6 @@ Widget* widget_of(Handle handle);
 int32_t debug_outline_flag(std::optional<int32_t> set = std::nullopt);
 // What the widget is blended from; null for 0 or a stale handle.
 const platform::Surface* source_dc_of(Handle handle);
-// The widget's flat picture; null for none, 0 or a stale handle.
-const FlatPicture* flat_picture_of(Handle handle);
 // Paints the buffer the widget let go while hidden, before it is blended.
 void paint_if_set_aside(Handle handle);
 void paint_if_set_aside(Widget& widget);

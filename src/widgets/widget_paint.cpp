@@ -50,11 +50,6 @@ const platform::Surface* source_dc_of(Handle handle) {
     return w ? w->widget.source : nullptr;
 }
 
-const FlatPicture* flat_picture_of(Handle handle) {
-    const Widget* w = widget_of(handle);
-    return w && w->widget.flat ? &*w->widget.flat : nullptr;
-}
-
 int32_t alpha_of(Handle handle) {
     const Widget* w = widget_of(handle);
     return w ? 255 - w->widget.transparency : 0;
