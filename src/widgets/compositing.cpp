@@ -27,6 +27,13 @@ void blend_flat(platform::Surface& composed, const FlatPicture& flat, const Rect
     if (!intersect_rects(overlap, {origin.x + flat.area.x, origin.y + flat.area.y, flat.area.w, flat.area.h}, covered) ||
         covered.w <= 0 || covered.h <= 0)
         return;
+    if (alpha == 255) {  // the colour laid over in place, as a blend of its row would lay it
+        const platform::PixelRect area =
+            platform::intersect(composed.writable_area(), {covered.x, covered.y, covered.w, covered.h});
+        for (int32_t y = area.y; y < area.y + area.h; ++y)
+            platform::over_solid_row(composed.row(y) + area.x, flat.premultiplied, area.w);
+        return;
+    }
     platform::Surface& row = flat.row;
     if (row.width() < covered.w || row.pixel(0, 0) != flat.premultiplied) {
         row = platform::Surface(std::max(covered.w, flat.area.w), 1);

@@ -56,8 +56,8 @@ using EventCallback = std::function<int32_t(int32_t host, Handle widget, NotifyC
 struct FlatPicture {
     uint32_t premultiplied = 0;
     Rect area;
-    // One row of the colour, made by the first blend and kept: a blend of
-    // every frame then allocates nothing.
+    // One row of the colour, made by the first see-through blend and kept:
+    // a blend of every frame then allocates nothing.
     mutable platform::Surface row = {};
 };
 
