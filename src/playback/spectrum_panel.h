@@ -63,6 +63,15 @@ void spectrum_frame(const float* fft, int32_t width, int32_t height, const Spect
 inline constexpr int oscilloscope_points = 45;
 std::array<platform::PointF, oscilloscope_points> oscilloscope_line(const float* samples, int32_t height);
 
+// A picture with the part of it that is not transparent: laid on the clear
+// ground a paint starts from, copying that part gives the same pixels as
+// drawing the whole picture over it.
+struct SpectrumPicture {
+    Image image;
+    platform::PixelRect content;  // empty when the picture is all transparent
+};
+SpectrumPicture make_spectrum_picture(Image image);
+
 // The spectrum's bars as pictures drawn once for each height, for one
 // width and colour: a gradient round rectangle filled for each of some 37
 // bars took most of the panel's painting.
@@ -70,12 +79,12 @@ class SpectrumBarPictures {
 public:
     static constexpr int32_t margin = 2;  // round the bar, for its antialiased edge
     // A bar `height` pixels high, its top left at (margin, margin).
-    const Image& picture(int32_t width, int32_t height, ARGB colour);
+    const SpectrumPicture& picture(int32_t width, int32_t height, ARGB colour);
 
 private:
     int32_t width_ = 0;
     ARGB colour_ = 0;
-    std::vector<Image> by_height_;  // empty until one is drawn
+    std::vector<SpectrumPicture> by_height_;  // empty until one is drawn
 };
 
 class SpectrumPanel : public Widget {
@@ -84,7 +93,11 @@ public:
     static constexpr int32_t colour_change_ticks = 300;
 
     bool create(Handle parent, const Rect& rect, const SpectrumSettings& settings = {}, int32_t mode = 1);
+    // Onto the clear ground a paint starts from, with no clip or transform.
     void draw_spectrum(platform::Graphics& graphics, const Rect& rect);
+    // A frame's bars and caps, as draw_bar and draw_peak_cap draw each of
+    // them, written straight into the pixels of that clear ground.
+    void draw_frame(platform::Graphics& graphics, const std::vector<SpectrumBar>& bars, int32_t height);
     // Empties the track levels; mode 0 also stops the timer. Redraws.
     void set_mode(int32_t mode);
     int32_t mode() const { return mode_; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "framework/image.h"
 #include "library/app_info.h"
 #include "platform/random.h"
@@ -16,6 +18,12 @@ void reset_shared_arrays() {
     spectrum_peaks.fill(0);
     spectrum_peak_hold.fill(0);
     spectrum_colour_ticks = 0;
+}
+
+void expect_same_pixels(const Image& drawn, const Image& expected) {
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
 }
 
 TEST(SpectrumLayout, TheDefaultPanelHas37BarsOf6Bins) {
@@ -114,8 +122,7 @@ TEST_F(SpectrumPanelTest, PeakCapsAreTheRoundRectanglesOfTheirPlaces) {
         fill_round_rect(&reference, pack_argb(100, 255, 255, 255), place.x, place.y, 6, 6, 3);
         g.flush();
         reference.flush();
-        for (int y = 0; y < 45; ++y)
-            for (int x = 0; x < 299; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+        ASSERT_NO_FATAL_FAILURE(expect_same_pixels(drawn, expected));
     }
 }
 
@@ -150,8 +157,60 @@ TEST_F(SpectrumPanelTest, BarsAreTheGradientRoundRectanglesOfTheirPlaces) {
                                      c.bar.y, c.bar.w, height, 3);
         g.flush();
         reference.flush();
-        for (int y = 0; y < 45; ++y)
-            for (int x = 0; x < 299; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+        ASSERT_NO_FATAL_FAILURE(expect_same_pixels(drawn, expected));
+    }
+}
+
+// A frame is written straight into the pixels: it must be what drawing each
+// bar and then its cap on the clear ground gave, pixel for pixel.
+TEST_F(SpectrumPanelTest, AFrameIsItsBarsAndCapsDrawnOneByOne) {
+    struct Case {
+        const char* name;
+        SpectrumSettings settings;
+        ARGB colour;
+    };
+    const Case cases[] = {
+        {"the player's bars", {}, 0xC829CF42},
+        {"a new colour", {}, 0x64A0500A},
+        {"no gap", {.bar_gap = 0}, 0xC829CF42},
+        {"narrow bars under wider caps", {.bar_width = 2, .bar_gap = 1}, 0xC829CF42},
+        {"overlapping bars", {.bar_width = 6, .bar_gap = -2}, 0xFF2040F0},
+        {"bars only", {.show_peaks = 0}, 0xC829CF42},
+        {"caps only", {.show_bars = 0}, 0xC829CF42},
+    };
+    constexpr int32_t w = 299, h = 45;
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpectrumPanel drawn_panel;
+        ASSERT_TRUE(drawn_panel.create(window.handle(), {0, 0, w, h}, c.settings, 1));
+        drawn_panel.set_bar_colour(c.colour);
+        const int32_t pitch = c.settings.bar_width + c.settings.bar_gap;
+        for (int frame = 0; frame < 6; ++frame) {
+            std::vector<SpectrumBar> bars;
+            for (int32_t x = 0; x + c.settings.bar_width <= w + 8; x += pitch) {
+                // The first frame reaches the edges: tops at 0, caps at the top and the bottom row.
+                const int32_t top = frame == 0 ? 0 : std::uniform_int_distribution<int32_t>(0, h)(random);
+                const int32_t cap_y = frame == 0 ? (x / pitch % 2) * (h - 1)
+                                                 : std::uniform_int_distribution<int32_t>(0, h - 1)(random);
+                bars.push_back({x, top, cap_y});
+            }
+            Image drawn(w, h), expected(w, h);
+            platform::Graphics g(drawn), reference(expected);
+            for (platform::Graphics* graphics : {&g, &reference})
+                graphics->set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+            drawn_panel.draw_frame(g, bars, h);
+            for (const SpectrumBar& bar : bars) {
+                if (c.settings.show_bars)
+                    drawn_panel.draw_bar(reference, Rect{bar.x, bar.top, c.settings.bar_width, h - bar.top});
+                if (c.settings.show_peaks) drawn_panel.draw_peak_cap(reference, Point{bar.x, bar.cap_y});
+            }
+            g.flush();
+            reference.flush();
+            SCOPED_TRACE(frame);
+            ASSERT_NO_FATAL_FAILURE(expect_same_pixels(drawn, expected));
+        }
+        drawn_panel.destroy();
     }
 }
 
