@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/changed_areas.h"
 #include "framework/image.h"
 #include "library/app_info.h"
 #include "library/player_state.h"
@@ -130,6 +131,7 @@ bool SpectrumPanel::create(Handle parent, const Rect& rect, const SpectrumSettin
     anniversary_ = anniversary_text(2, anniversary_colour_);
     if (anniversary_colour_ == 0) anniversary_colour_ = 0xFFFFFF;
     running_ = 0;
+    frame_ready_ = false;
     FontSpec small = make_font_spec(64, std::nullopt, 13, white);
     FontSpec large = make_font_spec(65, std::nullopt, 18, white);
     text_styles_[0] = make_text_style(small);
@@ -144,6 +146,7 @@ bool SpectrumPanel::create(Handle parent, const Rect& rect, const SpectrumSettin
 void SpectrumPanel::set_mode(int32_t mode) {
     track_levels_.clear();
     mode_ = mode;
+    frame_ready_ = false;
     if (mode == 0) stop_timer(timer_key);
     invalidate();
 }
@@ -155,6 +158,7 @@ void SpectrumPanel::refresh_anniversary() {
 }
 
 void SpectrumPanel::run_refresh(int32_t stop) {
+    frame_ready_ = false;
     if (stop == 1) {
         stop_timer(timer_key);
         running_ = 0;
@@ -174,7 +178,24 @@ void SpectrumPanel::on_timer(const TimerEvent& event) {
         spectrum_colour = static_cast<ColourValue>(red | green << 8 | blue << 16);
         bar_colour_ = make_argb(spectrum_colour, 100);
     }
-    invalidate();
+    // A hidden panel is not painted, and its bars stand still until it shows.
+    if (mode_ != static_cast<int32_t>(SpectrumMode::Spectrum) || !running_ || !is_visible()) {
+        frame_ready_ = false;
+        invalidate();
+        return;
+    }
+    shown_bars_ = bars_;
+    next_frame(width(), height());
+    frame_ready_ = true;
+    if (shown_ != ShownFrame{true, bar_colour_, width(), height()}) {
+        invalidate();
+        return;
+    }
+    const Rect changed = spectrum_changed_area(shown_bars_, bars_, height(), settings_);
+    if (changed.w <= 0 || changed.h <= 0) return;
+    repaint_area_ = changed;
+    invalidate_within(changed);
+    repaint_area_.reset();
 }
 
 void SpectrumPanel::on_destroy() {
@@ -223,36 +244,80 @@ const SpectrumPicture& SpectrumBarPictures::picture(int32_t width, int32_t heigh
     return bar;
 }
 
+void SpectrumPanel::next_frame(int32_t width, int32_t height) {
+    if (audio_engine.system().spectrum(playing_channel(), fft_.data(), 1024) == -1) {
+        bars_.clear();
+        return;
+    }
+    spectrum_frame(fft_.data(), width, height, settings_, bars_);
+}
+
 void SpectrumPanel::draw_spectrum(platform::Graphics& g, const Rect& rect) {
-    if (audio_engine.system().spectrum(playing_channel(), fft_.data(), 1024) == -1) return;
-    spectrum_frame(fft_.data(), rect.w, rect.h, settings_, bars_);
+    next_frame(rect.w, rect.h);
     draw_frame(g, bars_, rect.h);
 }
 
-void SpectrumPanel::draw_frame(platform::Graphics& g, const std::vector<SpectrumBar>& bars, int32_t h) {
+namespace {
+
+// Where a bar's picture and its cap's picture lie, margins included.
+Rect bar_place(const SpectrumBar& bar, int32_t h, const SpectrumSettings& settings) {
+    const int32_t height = h - bar.top - 3;
+    if (!settings.show_bars || height <= 1 || settings.bar_width <= 0) return {};
+    constexpr int32_t margin = SpectrumBarPictures::margin;
+    return {bar.x - margin, bar.top - margin, settings.bar_width + 2 * margin, height + 2 * margin};
+}
+
+Rect cap_place(const SpectrumBar& bar, const SpectrumSettings& settings) {
+    if (!settings.show_peaks) return {};
+    return {bar.x - cap_margin, bar.cap_y - cap_margin, 6 + 2 * cap_margin, 6 + 2 * cap_margin};
+}
+
+}  // namespace
+
+Rect spectrum_changed_area(const std::vector<SpectrumBar>& from, const std::vector<SpectrumBar>& to, int32_t h,
+                           const SpectrumSettings& settings) {
+    Rect area;
+    const auto add = [&](const std::vector<SpectrumBar>& frame, size_t i) {
+        if (i >= frame.size()) return;
+        area = bounding_box(area, bounding_box(bar_place(frame[i], h, settings), cap_place(frame[i], settings)));
+    };
+    for (size_t i = 0; i < std::max(from.size(), to.size()); ++i) {
+        if (i < from.size() && i < to.size() && from[i] == to[i]) continue;
+        add(from, i);
+        add(to, i);
+    }
+    return area;
+}
+
+void SpectrumPanel::draw_frame(platform::Graphics& g, const std::vector<SpectrumBar>& bars, int32_t h,
+                               std::optional<Rect> within) {
     g.flush();
     platform::Surface& pixels = g.target();
+    const platform::PixelRect bounds =
+        within ? platform::PixelRect{within->x, within->y, within->w, within->h} : pixels.bounds();
     const SpectrumPicture& cap = peak_cap_picture();
     // A bar whose place nothing drawn before it reaches (not the bars to its
     // left, nor their caps) is copied: over the clear ground that is the same.
     const int32_t cap_right = cap.content.x + cap.content.w - cap_margin;
     const bool bars_apart =
         settings_.bar_gap >= 0 && (!settings_.show_peaks || settings_.bar_width + settings_.bar_gap >= cap_right);
-    const auto lay = [&pixels](const SpectrumPicture& picture, Point at, bool copy) {
+    const auto lay = [&](const SpectrumPicture& picture, const Rect& place, bool copy) {
         const platform::PixelRect& part = picture.content;
-        const platform::PixelRect to{at.x + part.x, at.y + part.y, part.w, part.h};
+        const platform::PixelRect to =
+            platform::intersect(bounds, {place.x + part.x, place.y + part.y, part.w, part.h});
+        if (to.empty()) return;
+        const platform::PixelRect from{to.x - place.x, to.y - place.y, to.w, to.h};
         if (copy)
-            platform::copy_pixels(pixels, to.x, to.y, to.w, to.h, picture.image, part.x, part.y);
+            platform::copy_pixels(pixels, to.x, to.y, to.w, to.h, picture.image, from.x, from.y);
         else
-            platform::alpha_blend(pixels, to, picture.image, part, 255, platform::BlendAlpha::PerPixel);
+            platform::alpha_blend(pixels, to, picture.image, from, 255, platform::BlendAlpha::PerPixel);
     };
     for (const SpectrumBar& bar : bars) {
-        if (const int32_t height = h - bar.top - 3; settings_.show_bars && height > 1 && settings_.bar_width > 0) {
+        if (const Rect place = bar_place(bar, h, settings_); place.w > 0) {
             constexpr int32_t margin = SpectrumBarPictures::margin;
-            lay(bar_pictures_.picture(settings_.bar_width, height, bar_colour_), {bar.x - margin, bar.top - margin},
-                bars_apart);
+            lay(bar_pictures_.picture(settings_.bar_width, place.h - 2 * margin, bar_colour_), place, bars_apart);
         }
-        if (settings_.show_peaks) lay(cap, {bar.x - cap_margin, bar.cap_y - cap_margin}, false);
+        if (const Rect place = cap_place(bar, settings_); place.w > 0) lay(cap, place, false);
     }
 }
 
@@ -335,17 +400,22 @@ void SpectrumPanel::draw_greeting(platform::Graphics& g) {
 }
 
 void SpectrumPanel::paint(platform::Graphics& g) {
+    shown_ = {};
     if (mode_ == static_cast<int32_t>(SpectrumMode::Buffering)) {
         fill_rect(&g, pack_argb(20, 255, 255, 255), 0, 0, width(), height());
         draw_text(&g, text_styles_[0], utf8_text("正在缓冲.." + std::to_string(buffer_percent_) + "%"),
                   RectF{0, 5, static_cast<float>(width()), 30}, false);
-    } else if (running_) {
-        if (mode_ == static_cast<int32_t>(SpectrumMode::Spectrum)) {
-            g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
-            draw_spectrum(g, Rect{0, 0, width(), height()});
+    } else if (running_ && mode_ == static_cast<int32_t>(SpectrumMode::Spectrum)) {
+        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        if (frame_ready_) {
+            draw_frame(g, bars_, height(), repaint_area_);
         } else {
-            draw_wave_or_bar(g, Rect{});
+            draw_spectrum(g, Rect{0, 0, width(), height()});
+            frame_ready_ = true;
         }
+        shown_ = {true, bar_colour_, width(), height()};
+    } else if (running_) {
+        draw_wave_or_bar(g, Rect{});
     } else {
         draw_greeting(g);
     }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "framework/image.h"
+#include "golden_picture.h"
 #include "library/app_info.h"
 #include "platform/random.h"
 #include "widgets/widget_drawing.h"
@@ -69,6 +71,36 @@ TEST(SpectrumFrame, BarsRiseAtOnceFallSteadilyAndPeaksHoldThenSink) {
         spectrum_frame(quiet.data(), 299, h, settings, bars);
         EXPECT_EQ(bars[0].top, step.top);
         EXPECT_EQ(bars[0].cap_y, step.cap_y);
+    }
+}
+
+TEST(SpectrumChangedArea, ThePlacesOfWhatMovedInEitherFrame) {
+    constexpr int32_t h = 45;
+    const std::vector<SpectrumBar> still{{0, 45, 44}, {8, 30, 20}, {16, 10, 4}};
+    const auto with = [&](size_t i, SpectrumBar bar) {
+        std::vector<SpectrumBar> frame = still;
+        frame[i] = bar;
+        return frame;
+    };
+    struct Row {
+        const char* rule;
+        std::vector<SpectrumBar> to;
+        SpectrumSettings settings;
+        Rect area;
+    };
+    const Row rows[] = {
+        {"nothing moved: nothing to show", still, {}, {}},
+        // Bar 2 was 12 px high (rows 30..41) with its cap at 20; it rises to top 25.
+        {"a bar that rose: its bar and cap, then and now", with(1, {8, 25, 20}), {}, {6, 18, 10, 26}},
+        {"a cap that sank alone", with(2, {16, 10, 6}), {}, {14, 2, 10, 42}},
+        {"a bar too low to draw: only its caps", with(0, {0, 44, 43}), {}, {-2, 41, 10, 11}},
+        {"no caps shown: only the bars", with(1, {8, 25, 20}), {.show_peaks = 0}, {6, 23, 10, 21}},
+        {"no bars shown: only the caps", with(1, {8, 25, 22}), {.show_bars = 0}, {6, 18, 10, 12}},
+        {"a bar more: its places", {still[0], still[1], still[2], {24, 40, 40}}, {}, {22, 38, 10, 10}},
+    };
+    for (const Row& row : rows) {
+        const Rect area = spectrum_changed_area(still, row.to, h, row.settings);
+        EXPECT_EQ(area, row.area) << row.rule << ": " << area.x << "," << area.y << " " << area.w << "x" << area.h;
     }
 }
 
@@ -212,6 +244,33 @@ TEST_F(SpectrumPanelTest, AFrameIsItsBarsAndCapsDrawnOneByOne) {
         }
         drawn_panel.destroy();
     }
+}
+
+// A tick repaints and shows only the bars and caps that moved: the panel's
+// own picture and the window's then hold exactly what painting and
+// composing the whole panel gives, frame after frame, rising and falling.
+TEST_F(SpectrumPanelTest, ATickThatRepaintsWhatMovedLeavesTheWholePicture) {
+    player_state.source_type = static_cast<int32_t>(SongSource::Local);  // 100 ms ticks
+    open(stereo_wav(44100 * 8, [](int i) {
+        const double t = i / 44100.0;
+        return 0.9 * std::abs(std::sin(2 * M_PI * 0.6 * t)) * std::sin(2 * M_PI * 1000 * t) +
+               0.05 * std::sin(2 * M_PI * 5000 * t);
+    }));
+    audio_engine.play(channel());
+    panel.run_refresh(0);
+    int moved = 0;
+    for (int tick = 0; tick < 50; ++tick) {
+        const platform::Surface before = *panel.back_buffer_dc();
+        audio_engine.system().advance_ms(100);
+        screen->run_for(100);
+        moved += !same_pixels(before, *panel.back_buffer_dc());
+        const platform::Surface own_picture = *panel.back_buffer_dc();
+        const Image composed = composed_area(0, 0, 299, 45);
+        panel.repaint();  // all of it, composed again
+        ASSERT_TRUE(same_pixels(own_picture, *panel.back_buffer_dc())) << "tick " << tick;
+        ASSERT_TRUE(same_pixels(composed, composed_area(0, 0, 299, 45))) << "tick " << tick;
+    }
+    EXPECT_GT(moved, 10);
 }
 
 TEST_F(SpectrumPanelTest, AToneLightsItsBar) {
