@@ -156,6 +156,20 @@ void BM_LevelMeterTicks(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelMeterTicks)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
+// One frame of the spectrum as a local song draws it, every 100 ms of a
+// swelling tone: the magnitudes read (a new transform each frame), the bars
+// moved, painted, composed and shown. The mixing in between is not timed.
+void BM_SpectrumTicks(benchmark::State& state) {
+    NowPlaying now(swelling_tone_wav(44100 * 30));
+    for (auto _ : state) {
+        state.PauseTiming();
+        audio_engine.system().advance_ms(100);
+        state.ResumeTiming();
+        send_widget_event(spectrum_panel.handle(), WidgetEvent::Timer, SpectrumPanel::timer_key, 0);
+    }
+}
+BENCHMARK(BM_SpectrumTicks)->Unit(benchmark::kMicrosecond)->Iterations(250);
+
 void BM_PaintGreeting(benchmark::State& state) {
     NowPlaying now;
     spectrum_panel.run_refresh(1);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/changed_areas.h"
 #include "framework/image.h"
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "platform/code_page.h"
+#include "platform/graphics/blit.h"
 #include "platform/random.h"
 #include "playback/audio_engine.h"
 #include "playback/greeting.h"
@@ -35,14 +37,14 @@ int16_t packed_high16(int32_t v) { return static_cast<int16_t>((static_cast<uint
 // bar: some 37 paths a frame otherwise took most of the panel's painting.
 constexpr int32_t cap_margin = 2;
 
-const Image& peak_cap_picture() {
-    static const Image picture = [] {
+const SpectrumPicture& peak_cap_picture() {
+    static const SpectrumPicture picture = [] {
         Image cap(6 + 2 * cap_margin, 6 + 2 * cap_margin);
         platform::Graphics g(cap);
         g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
         fill_round_rect(&g, pack_argb(100, 255, 255, 255), cap_margin, cap_margin, 6, 6, 3);
         g.flush();
-        return cap;
+        return make_spectrum_picture(std::move(cap));
     }();
     return picture;
 }
@@ -69,11 +71,18 @@ SpectrumLayout spectrum_layout(int32_t width, const SpectrumSettings& settings) 
     return {bars, std::max(256 / (bars + 1), 1)};
 }
 
-int32_t spectrum_first_bin(int32_t bar, int32_t width, const SpectrumSettings& settings) {
-    const SpectrumLayout layout = spectrum_layout(width, settings);
+namespace {
+
+int32_t first_bin_in(const SpectrumLayout& layout, int32_t bar, const SpectrumSettings& settings) {
     if (layout.bars == 0) return 0;
     const int32_t x = (settings.bar_width + settings.bar_gap) * (bar - 1);
     return std::min(x + spectrum_bins / layout.bars, spectrum_bins - layout.bins_per_bar);
+}
+
+}  // namespace
+
+int32_t spectrum_first_bin(int32_t bar, int32_t width, const SpectrumSettings& settings) {
+    return first_bin_in(spectrum_layout(width, settings), bar, settings);
 }
 
 void spectrum_frame(const float* fft, int32_t width, int32_t h, const SpectrumSettings& settings,
@@ -83,7 +92,7 @@ void spectrum_frame(const float* fft, int32_t width, int32_t h, const SpectrumSe
     const float fall = static_cast<float>(settings.fall_percent) / 100;
     for (int32_t i = 1; i <= layout.bars; ++i) {
         const int32_t x = (settings.bar_width + settings.bar_gap) * (i - 1);
-        const int32_t k = spectrum_first_bin(i, width, settings);
+        const int32_t k = first_bin_in(layout, i, settings);
         float s = 0;
         for (int32_t bin = k; bin < k + layout.bins_per_bar; ++bin) s += fft[bin];
         s = shaped(s, k);
@@ -122,6 +131,7 @@ bool SpectrumPanel::create(Handle parent, const Rect& rect, const SpectrumSettin
     anniversary_ = anniversary_text(2, anniversary_colour_);
     if (anniversary_colour_ == 0) anniversary_colour_ = 0xFFFFFF;
     running_ = 0;
+    frame_ready_ = false;
     FontSpec small = make_font_spec(64, std::nullopt, 13, white);
     FontSpec large = make_font_spec(65, std::nullopt, 18, white);
     text_styles_[0] = make_text_style(small);
@@ -136,6 +146,7 @@ bool SpectrumPanel::create(Handle parent, const Rect& rect, const SpectrumSettin
 void SpectrumPanel::set_mode(int32_t mode) {
     track_levels_.clear();
     mode_ = mode;
+    frame_ready_ = false;
     if (mode == 0) stop_timer(timer_key);
     invalidate();
 }
@@ -147,6 +158,7 @@ void SpectrumPanel::refresh_anniversary() {
 }
 
 void SpectrumPanel::run_refresh(int32_t stop) {
+    frame_ready_ = false;
     if (stop == 1) {
         stop_timer(timer_key);
         running_ = 0;
@@ -166,7 +178,24 @@ void SpectrumPanel::on_timer(const TimerEvent& event) {
         spectrum_colour = static_cast<ColourValue>(red | green << 8 | blue << 16);
         bar_colour_ = make_argb(spectrum_colour, 100);
     }
-    invalidate();
+    // A hidden panel is not painted, and its bars stand still until it shows.
+    if (mode_ != static_cast<int32_t>(SpectrumMode::Spectrum) || !running_ || !is_visible()) {
+        frame_ready_ = false;
+        invalidate();
+        return;
+    }
+    shown_bars_ = bars_;
+    next_frame(width(), height());
+    frame_ready_ = true;
+    if (shown_ != ShownFrame{true, bar_colour_, width(), height()}) {
+        invalidate();
+        return;
+    }
+    const Rect changed = spectrum_changed_area(shown_bars_, bars_, height(), settings_);
+    if (changed.w <= 0 || changed.h <= 0) return;
+    repaint_area_ = changed;
+    invalidate_within(changed);
+    repaint_area_.reset();
 }
 
 void SpectrumPanel::on_destroy() {
@@ -177,32 +206,118 @@ void SpectrumPanel::on_destroy() {
 
 void SpectrumPanel::draw_peak_cap(platform::Graphics& g, Point point) {
     if (mode_ != static_cast<int32_t>(SpectrumMode::Spectrum)) return;
-    g.draw_image(peak_cap_picture(), static_cast<float>(point.x - cap_margin), static_cast<float>(point.y - cap_margin));
+    g.draw_image(peak_cap_picture().image, static_cast<float>(point.x - cap_margin),
+                 static_cast<float>(point.y - cap_margin));
 }
 
-const Image& SpectrumBarPictures::picture(int32_t width, int32_t height, ARGB colour) {
+SpectrumPicture make_spectrum_picture(Image image) {
+    int x0 = image.width(), y0 = image.height(), x1 = 0, y1 = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uint32_t* row = image.row(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+        }
+    }
+    const platform::PixelRect content = x1 > x0 ? platform::PixelRect{x0, y0, x1 - x0, y1 - y0} : platform::PixelRect{};
+    return {std::move(image), content};
+}
+
+const SpectrumPicture& SpectrumBarPictures::picture(int32_t width, int32_t height, ARGB colour) {
     if (width != width_ || colour != colour_) {
         by_height_.clear();
         width_ = width;
         colour_ = colour;
     }
     if (by_height_.size() <= static_cast<size_t>(height)) by_height_.resize(static_cast<size_t>(height) + 1);
-    Image& bar = by_height_[static_cast<size_t>(height)];
-    if (bar.empty()) {
-        bar = Image(width + 2 * margin, height + 2 * margin);
-        platform::Graphics g(bar);
-        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
-        fill_bar(g, Rect{margin, margin, width, height}, colour);
+    SpectrumPicture& bar = by_height_[static_cast<size_t>(height)];
+    if (bar.image.empty()) {
+        Image drawn(width + 2 * margin, height + 2 * margin);
+        {
+            platform::Graphics g(drawn);
+            g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+            fill_bar(g, Rect{margin, margin, width, height}, colour);
+        }
+        bar = make_spectrum_picture(std::move(drawn));
     }
     return bar;
 }
 
+void SpectrumPanel::next_frame(int32_t width, int32_t height) {
+    if (audio_engine.system().spectrum(playing_channel(), fft_.data(), 1024) == -1) {
+        bars_.clear();
+        return;
+    }
+    spectrum_frame(fft_.data(), width, height, settings_, bars_);
+}
+
 void SpectrumPanel::draw_spectrum(platform::Graphics& g, const Rect& rect) {
-    if (audio_engine.system().spectrum(playing_channel(), fft_.data(), 1024) == -1) return;
-    spectrum_frame(fft_.data(), rect.w, rect.h, settings_, bars_);
-    for (const SpectrumBar& bar : bars_) {
-        if (settings_.show_bars) draw_bar(g, Rect{bar.x, bar.top, settings_.bar_width, rect.h - bar.top});
-        if (settings_.show_peaks) draw_peak_cap(g, Point{bar.x, bar.cap_y});
+    next_frame(rect.w, rect.h);
+    draw_frame(g, bars_, rect.h);
+}
+
+namespace {
+
+// Where a bar's picture and its cap's picture lie, margins included.
+Rect bar_place(const SpectrumBar& bar, int32_t h, const SpectrumSettings& settings) {
+    const int32_t height = h - bar.top - 3;
+    if (!settings.show_bars || height <= 1 || settings.bar_width <= 0) return {};
+    constexpr int32_t margin = SpectrumBarPictures::margin;
+    return {bar.x - margin, bar.top - margin, settings.bar_width + 2 * margin, height + 2 * margin};
+}
+
+Rect cap_place(const SpectrumBar& bar, const SpectrumSettings& settings) {
+    if (!settings.show_peaks) return {};
+    return {bar.x - cap_margin, bar.cap_y - cap_margin, 6 + 2 * cap_margin, 6 + 2 * cap_margin};
+}
+
+}  // namespace
+
+Rect spectrum_changed_area(const std::vector<SpectrumBar>& from, const std::vector<SpectrumBar>& to, int32_t h,
+                           const SpectrumSettings& settings) {
+    Rect area;
+    const auto add = [&](const std::vector<SpectrumBar>& frame, size_t i) {
+        if (i >= frame.size()) return;
+        area = bounding_box(area, bounding_box(bar_place(frame[i], h, settings), cap_place(frame[i], settings)));
+    };
+    for (size_t i = 0; i < std::max(from.size(), to.size()); ++i) {
+        if (i < from.size() && i < to.size() && from[i] == to[i]) continue;
+        add(from, i);
+        add(to, i);
+    }
+    return area;
+}
+
+void SpectrumPanel::draw_frame(platform::Graphics& g, const std::vector<SpectrumBar>& bars, int32_t h,
+                               std::optional<Rect> within) {
+    g.flush();
+    platform::Surface& pixels = g.target();
+    const platform::PixelRect bounds =
+        within ? platform::PixelRect{within->x, within->y, within->w, within->h} : pixels.bounds();
+    const SpectrumPicture& cap = peak_cap_picture();
+    // A bar whose place nothing drawn before it reaches (not the bars to its
+    // left, nor their caps) is copied: over the clear ground that is the same.
+    const int32_t cap_right = cap.content.x + cap.content.w - cap_margin;
+    const bool bars_apart =
+        settings_.bar_gap >= 0 && (!settings_.show_peaks || settings_.bar_width + settings_.bar_gap >= cap_right);
+    const auto lay = [&](const SpectrumPicture& picture, const Rect& place, bool copy) {
+        const platform::PixelRect& part = picture.content;
+        const platform::PixelRect to =
+            platform::intersect(bounds, {place.x + part.x, place.y + part.y, part.w, part.h});
+        if (to.empty()) return;
+        const platform::PixelRect from{to.x - place.x, to.y - place.y, to.w, to.h};
+        if (copy)
+            platform::copy_pixels(pixels, to.x, to.y, to.w, to.h, picture.image, from.x, from.y);
+        else
+            platform::alpha_blend(pixels, to, picture.image, from, 255, platform::BlendAlpha::PerPixel);
+    };
+    for (const SpectrumBar& bar : bars) {
+        if (const Rect place = bar_place(bar, h, settings_); place.w > 0) {
+            constexpr int32_t margin = SpectrumBarPictures::margin;
+            lay(bar_pictures_.picture(settings_.bar_width, place.h - 2 * margin, bar_colour_), place, bars_apart);
+        }
+        if (const Rect place = cap_place(bar, settings_); place.w > 0) lay(cap, place, false);
     }
 }
 
@@ -210,7 +325,7 @@ void SpectrumPanel::draw_bar(platform::Graphics& g, const Rect& rect) {
     const int32_t height = rect.h - 3;
     if (height <= 1 || rect.w <= 0) return;
     constexpr int32_t margin = SpectrumBarPictures::margin;
-    g.draw_image(bar_pictures_.picture(rect.w, height, bar_colour_), static_cast<float>(rect.x - margin),
+    g.draw_image(bar_pictures_.picture(rect.w, height, bar_colour_).image, static_cast<float>(rect.x - margin),
                  static_cast<float>(rect.y - margin));
 }
 
@@ -285,17 +400,22 @@ void SpectrumPanel::draw_greeting(platform::Graphics& g) {
 }
 
 void SpectrumPanel::paint(platform::Graphics& g) {
+    shown_ = {};
     if (mode_ == static_cast<int32_t>(SpectrumMode::Buffering)) {
         fill_rect(&g, pack_argb(20, 255, 255, 255), 0, 0, width(), height());
         draw_text(&g, text_styles_[0], utf8_text("正在缓冲.." + std::to_string(buffer_percent_) + "%"),
                   RectF{0, 5, static_cast<float>(width()), 30}, false);
-    } else if (running_) {
-        if (mode_ == static_cast<int32_t>(SpectrumMode::Spectrum)) {
-            g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
-            draw_spectrum(g, Rect{0, 0, width(), height()});
+    } else if (running_ && mode_ == static_cast<int32_t>(SpectrumMode::Spectrum)) {
+        g.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+        if (frame_ready_) {
+            draw_frame(g, bars_, height(), repaint_area_);
         } else {
-            draw_wave_or_bar(g, Rect{});
+            draw_spectrum(g, Rect{0, 0, width(), height()});
+            frame_ready_ = true;
         }
+        shown_ = {true, bar_colour_, width(), height()};
+    } else if (running_) {
+        draw_wave_or_bar(g, Rect{});
     } else {
         draw_greeting(g);
     }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,16 +53,32 @@ struct SpectrumBar {
     int32_t x = 0;
     int32_t top = 0;    // the bar runs from top to the panel's bottom
     int32_t cap_y = 0;  // the peak cap's top
+    friend bool operator==(const SpectrumBar&, const SpectrumBar&) = default;
 };
 // One frame: the 512 FFT magnitudes move the shared levels, peaks and holds;
 // `bars` receives what to draw (cleared first).
 void spectrum_frame(const float* fft, int32_t width, int32_t height, const SpectrumSettings& settings,
                     std::vector<SpectrumBar>& bars);
 
+// Where the panel's picture can differ between two frames of one size and
+// colour: the places, in either frame, of the bars and caps that moved;
+// empty when none did. Pure.
+Rect spectrum_changed_area(const std::vector<SpectrumBar>& from, const std::vector<SpectrumBar>& to, int32_t height,
+                           const SpectrumSettings& settings);
+
 // The oscilloscope's line through 45 points, 9 px apart: point p at sample
 // 5p + 5 (counted from 1) of the 1326, scaled so -1..1 spans the height.
 inline constexpr int oscilloscope_points = 45;
 std::array<platform::PointF, oscilloscope_points> oscilloscope_line(const float* samples, int32_t height);
+
+// A picture with the part of it that is not transparent: laid on the clear
+// ground a paint starts from, copying that part gives the same pixels as
+// drawing the whole picture over it.
+struct SpectrumPicture {
+    Image image;
+    platform::PixelRect content;  // empty when the picture is all transparent
+};
+SpectrumPicture make_spectrum_picture(Image image);
 
 // The spectrum's bars as pictures drawn once for each height, for one
 // width and colour: a gradient round rectangle filled for each of some 37
@@ -70,12 +87,12 @@ class SpectrumBarPictures {
 public:
     static constexpr int32_t margin = 2;  // round the bar, for its antialiased edge
     // A bar `height` pixels high, its top left at (margin, margin).
-    const Image& picture(int32_t width, int32_t height, ARGB colour);
+    const SpectrumPicture& picture(int32_t width, int32_t height, ARGB colour);
 
 private:
     int32_t width_ = 0;
     ARGB colour_ = 0;
-    std::vector<Image> by_height_;  // empty until one is drawn
+    std::vector<SpectrumPicture> by_height_;  // empty until one is drawn
 };
 
 class SpectrumPanel : public Widget {
@@ -84,7 +101,14 @@ public:
     static constexpr int32_t colour_change_ticks = 300;
 
     bool create(Handle parent, const Rect& rect, const SpectrumSettings& settings = {}, int32_t mode = 1);
+    // The next frame, onto the clear ground a paint starts from, with no
+    // clip or transform.
     void draw_spectrum(platform::Graphics& graphics, const Rect& rect);
+    // A frame's bars and caps, as draw_bar and draw_peak_cap draw each of
+    // them, written straight into the pixels of that clear ground; only
+    // inside `within`, when given.
+    void draw_frame(platform::Graphics& graphics, const std::vector<SpectrumBar>& bars, int32_t height,
+                    std::optional<Rect> within = std::nullopt);
     // Empties the track levels; mode 0 also stops the timer. Redraws.
     void set_mode(int32_t mode);
     int32_t mode() const { return mode_; }
@@ -112,6 +136,9 @@ private:
     void draw_oscilloscope(platform::Graphics& graphics);
     void draw_track_levels(platform::Graphics& graphics);
     void draw_greeting(platform::Graphics& graphics);
+    // Reads the spectrum and moves the bars on by one frame; no bars when
+    // the channel gives none.
+    void next_frame(int32_t width, int32_t height);
 
     SpectrumSettings settings_;
     int32_t mode_ = 0;
@@ -125,6 +152,17 @@ private:
     int32_t buffer_percent_ = 0;
     std::array<float, spectrum_bins> fft_{};
     std::vector<SpectrumBar> bars_;
+    // A tick moves the bars and shows only what changed since the frame the
+    // screen holds; a paint draws the latest frame, reading one when none is.
+    bool frame_ready_ = false;
+    struct ShownFrame {
+        bool bars = false;  // the last paint drew bars_
+        ARGB colour = 0;
+        int32_t w = 0, h = 0;
+        bool operator==(const ShownFrame&) const = default;
+    } shown_;
+    std::vector<SpectrumBar> shown_bars_;
+    std::optional<Rect> repaint_area_;  // while a tick repaints only what changed
     SpectrumBarPictures bar_pictures_;
 };
 

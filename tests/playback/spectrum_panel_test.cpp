@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "framework/image.h"
+#include "golden_picture.h"
 #include "library/app_info.h"
 #include "platform/random.h"
 #include "widgets/widget_drawing.h"
@@ -16,6 +20,12 @@ void reset_shared_arrays() {
     spectrum_peaks.fill(0);
     spectrum_peak_hold.fill(0);
     spectrum_colour_ticks = 0;
+}
+
+void expect_same_pixels(const Image& drawn, const Image& expected) {
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
 }
 
 TEST(SpectrumLayout, TheDefaultPanelHas37BarsOf6Bins) {
@@ -61,6 +71,36 @@ TEST(SpectrumFrame, BarsRiseAtOnceFallSteadilyAndPeaksHoldThenSink) {
         spectrum_frame(quiet.data(), 299, h, settings, bars);
         EXPECT_EQ(bars[0].top, step.top);
         EXPECT_EQ(bars[0].cap_y, step.cap_y);
+    }
+}
+
+TEST(SpectrumChangedArea, ThePlacesOfWhatMovedInEitherFrame) {
+    constexpr int32_t h = 45;
+    const std::vector<SpectrumBar> still{{0, 45, 44}, {8, 30, 20}, {16, 10, 4}};
+    const auto with = [&](size_t i, SpectrumBar bar) {
+        std::vector<SpectrumBar> frame = still;
+        frame[i] = bar;
+        return frame;
+    };
+    struct Row {
+        const char* rule;
+        std::vector<SpectrumBar> to;
+        SpectrumSettings settings;
+        Rect area;
+    };
+    const Row rows[] = {
+        {"nothing moved: nothing to show", still, {}, {}},
+        // Bar 2 was 12 px high (rows 30..41) with its cap at 20; it rises to top 25.
+        {"a bar that rose: its bar and cap, then and now", with(1, {8, 25, 20}), {}, {6, 18, 10, 26}},
+        {"a cap that sank alone", with(2, {16, 10, 6}), {}, {14, 2, 10, 42}},
+        {"a bar too low to draw: only its caps", with(0, {0, 44, 43}), {}, {-2, 41, 10, 11}},
+        {"no caps shown: only the bars", with(1, {8, 25, 20}), {.show_peaks = 0}, {6, 23, 10, 21}},
+        {"no bars shown: only the caps", with(1, {8, 25, 22}), {.show_bars = 0}, {6, 18, 10, 12}},
+        {"a bar more: its places", {still[0], still[1], still[2], {24, 40, 40}}, {}, {22, 38, 10, 10}},
+    };
+    for (const Row& row : rows) {
+        const Rect area = spectrum_changed_area(still, row.to, h, row.settings);
+        EXPECT_EQ(area, row.area) << row.rule << ": " << area.x << "," << area.y << " " << area.w << "x" << area.h;
     }
 }
 
@@ -114,8 +154,7 @@ TEST_F(SpectrumPanelTest, PeakCapsAreTheRoundRectanglesOfTheirPlaces) {
         fill_round_rect(&reference, pack_argb(100, 255, 255, 255), place.x, place.y, 6, 6, 3);
         g.flush();
         reference.flush();
-        for (int y = 0; y < 45; ++y)
-            for (int x = 0; x < 299; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+        ASSERT_NO_FATAL_FAILURE(expect_same_pixels(drawn, expected));
     }
 }
 
@@ -150,9 +189,88 @@ TEST_F(SpectrumPanelTest, BarsAreTheGradientRoundRectanglesOfTheirPlaces) {
                                      c.bar.y, c.bar.w, height, 3);
         g.flush();
         reference.flush();
-        for (int y = 0; y < 45; ++y)
-            for (int x = 0; x < 299; ++x) ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+        ASSERT_NO_FATAL_FAILURE(expect_same_pixels(drawn, expected));
     }
+}
+
+// A frame is written straight into the pixels: it must be what drawing each
+// bar and then its cap on the clear ground gave, pixel for pixel.
+TEST_F(SpectrumPanelTest, AFrameIsItsBarsAndCapsDrawnOneByOne) {
+    struct Case {
+        const char* name;
+        SpectrumSettings settings;
+        ARGB colour;
+    };
+    const Case cases[] = {
+        {"the player's bars", {}, 0xC829CF42},
+        {"a new colour", {}, 0x64A0500A},
+        {"no gap", {.bar_gap = 0}, 0xC829CF42},
+        {"narrow bars under wider caps", {.bar_width = 2, .bar_gap = 1}, 0xC829CF42},
+        {"overlapping bars", {.bar_width = 6, .bar_gap = -2}, 0xFF2040F0},
+        {"bars only", {.show_peaks = 0}, 0xC829CF42},
+        {"caps only", {.show_bars = 0}, 0xC829CF42},
+    };
+    constexpr int32_t w = 299, h = 45;
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpectrumPanel drawn_panel;
+        ASSERT_TRUE(drawn_panel.create(window.handle(), {0, 0, w, h}, c.settings, 1));
+        drawn_panel.set_bar_colour(c.colour);
+        const int32_t pitch = c.settings.bar_width + c.settings.bar_gap;
+        for (int frame = 0; frame < 6; ++frame) {
+            std::vector<SpectrumBar> bars;
+            for (int32_t x = 0; x + c.settings.bar_width <= w + 8; x += pitch) {
+                // The first frame reaches the edges: tops at 0, caps at the top and the bottom row.
+                const int32_t top = frame == 0 ? 0 : std::uniform_int_distribution<int32_t>(0, h)(random);
+                const int32_t cap_y = frame == 0 ? (x / pitch % 2) * (h - 1)
+                                                 : std::uniform_int_distribution<int32_t>(0, h - 1)(random);
+                bars.push_back({x, top, cap_y});
+            }
+            Image drawn(w, h), expected(w, h);
+            platform::Graphics g(drawn), reference(expected);
+            for (platform::Graphics* graphics : {&g, &reference})
+                graphics->set_smoothing_mode(platform::SmoothingMode::AntiAlias);
+            drawn_panel.draw_frame(g, bars, h);
+            for (const SpectrumBar& bar : bars) {
+                if (c.settings.show_bars)
+                    drawn_panel.draw_bar(reference, Rect{bar.x, bar.top, c.settings.bar_width, h - bar.top});
+                if (c.settings.show_peaks) drawn_panel.draw_peak_cap(reference, Point{bar.x, bar.cap_y});
+            }
+            g.flush();
+            reference.flush();
+            SCOPED_TRACE(frame);
+            ASSERT_NO_FATAL_FAILURE(expect_same_pixels(drawn, expected));
+        }
+        drawn_panel.destroy();
+    }
+}
+
+// A tick repaints and shows only the bars and caps that moved: the panel's
+// own picture and the window's then hold exactly what painting and
+// composing the whole panel gives, frame after frame, rising and falling.
+TEST_F(SpectrumPanelTest, ATickThatRepaintsWhatMovedLeavesTheWholePicture) {
+    player_state.source_type = static_cast<int32_t>(SongSource::Local);  // 100 ms ticks
+    open(stereo_wav(44100 * 8, [](int i) {
+        const double t = i / 44100.0;
+        return 0.9 * std::abs(std::sin(2 * M_PI * 0.6 * t)) * std::sin(2 * M_PI * 1000 * t) +
+               0.05 * std::sin(2 * M_PI * 5000 * t);
+    }));
+    audio_engine.play(channel());
+    panel.run_refresh(0);
+    int moved = 0;
+    for (int tick = 0; tick < 50; ++tick) {
+        const platform::Surface before = *panel.back_buffer_dc();
+        audio_engine.system().advance_ms(100);
+        screen->run_for(100);
+        moved += !same_pixels(before, *panel.back_buffer_dc());
+        const platform::Surface own_picture = *panel.back_buffer_dc();
+        const Image composed = composed_area(0, 0, 299, 45);
+        panel.repaint();  // all of it, composed again
+        ASSERT_TRUE(same_pixels(own_picture, *panel.back_buffer_dc())) << "tick " << tick;
+        ASSERT_TRUE(same_pixels(composed, composed_area(0, 0, 299, 45))) << "tick " << tick;
+    }
+    EXPECT_GT(moved, 10);
 }
 
 TEST_F(SpectrumPanelTest, AToneLightsItsBar) {

@@ -50,6 +50,8 @@ Plan* plan_for(const FftwLibrary& fftw, int size) {
     return slot.get();
 }
 
+constexpr int run = 8;
+
 }  // namespace
 
 bool magnitude_spectrum(const float* samples, int size, float* out) {
@@ -59,10 +61,17 @@ bool magnitude_spectrum(const float* samples, int size, float* out) {
     Plan* plan = plan_for(*fftw, size);
     if (!plan->plan) return false;
     std::lock_guard lock(plan->use);
-    for (int i = 0; i < size; ++i) plan->in[i] = samples[i] * plan->window[i];
+    float* __restrict in = plan->in;
+    const float* __restrict window = plan->window.data();
+    // In runs of a fixed length the compiler turns into vector steps (every
+    // allowed size is a multiple of it).
+    for (int i = 0; i < size; i += run) {
+#pragma GCC unroll 8
+        for (int j = i; j < i + run; ++j) in[j] = samples[j] * window[j];
+    }
     fftw->fftwf_execute_dft_r2c(plan->plan, plan->in, plan->spectrum);
-    float scale = 2.0f / size;
-    for (int k = 0; k < size / 2; ++k) out[k] = std::hypot(plan->spectrum[k][0], plan->spectrum[k][1]) * scale;
+    const float scale = 2.0f / size;
+    for (int k = 0; k < size / 2; ++k) out[k] = bin_magnitude(plan->spectrum[k][0], plan->spectrum[k][1]) * scale;
     return true;
 }
 
