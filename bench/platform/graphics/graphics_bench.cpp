@@ -184,4 +184,16 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
+// A fresh buffer written in full, as a window's buffers and decoded pictures
+// are: mostly the cost of backing its pages.
+void BM_NewSurfaceWrittenInFull(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        Surface fresh(width, height);
+        std::memset(fresh.data(), 0x7F, static_cast<size_t>(fresh.stride_bytes()) * fresh.height());
+        benchmark::DoNotOptimize(fresh.data());
+    }
+}
+BENCHMARK(BM_NewSurfaceWrittenInFull)->Args({kFrameW, kFrameH})->Args({300, 300})->Args({100, 100});
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/graphics/surface.h"
 
+#include "platform/memory_pages.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +52,10 @@ size_t mapped_size(size_t bytes) {
 // Whole-window buffers are written in full as soon as they are made, and
 // each fresh 4 KiB page costs a fault: a 2.5 MB buffer took 8-20 ms of the
 // way to the first window. Such buffers start on a huge-page boundary and
-// ask for huge pages, which fault in 2 MiB at a time; smaller ones stay on
-// the heap. Zeroed either way.
+// ask for huge pages, which fault in 2 MiB at a time, and the pages no huge
+// one covers (the tail past the last 2 MiB line; all of them where huge
+// pages are off) are backed in one request. Smaller ones stay on the heap,
+// where memory is mostly reused. Zeroed either way.
 uint32_t* allocate_pixels(size_t bytes) {
     if (bytes < huge_page_bytes) return static_cast<uint32_t*>(std::calloc(bytes, 1));
     const size_t size = mapped_size(bytes);
@@ -63,6 +67,7 @@ uint32_t* allocate_pixels(size_t bytes) {
     if (const uintptr_t slack = start + huge_page_bytes - aligned; slack > 0)
         munmap(reinterpret_cast<void*>(aligned + size), slack);
     madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);  // a hint: without huge pages, small ones
+    back_pages_now(reinterpret_cast<void*>(aligned), size);
     return reinterpret_cast<uint32_t*>(aligned);
 }
 

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -95,6 +98,30 @@ TEST(Surface, SmallAndWholeWindowSizesStartClearAndCopy) {
         EXPECT_EQ(moved.pixel(c.w - 1, c.h - 1), 0xFF112233u);
         moved = s;
         EXPECT_EQ(moved.pixel(0, 0), 0x80402010u);
+    }
+}
+
+// Pages of [data, data + bytes) the system has not backed yet.
+size_t pages_not_backed(const void* data, size_t bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes + page - 1) / page * page;
+    std::vector<unsigned char> resident((end - first) / page);
+    if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0) return resident.size();
+    size_t missing = 0;
+    for (unsigned char r : resident) missing += (r & 1) == 0;
+    return missing;
+}
+
+// A whole-window buffer is written in full at once: its pages are backed
+// when it is made, not one fault at a time as it is written, whether or not
+// huge pages cover part of it.
+TEST(Surface, WholeWindowBuffersAreBackedWhenMade) {
+    for (const auto& [w, h] : {std::pair{1010, 630}, std::pair{1024, 512}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const size_t bytes = size_t(w) * h * 4;
+        const Surface fresh(w, h);
+        EXPECT_EQ(pages_not_backed(fresh.data(), bytes), 0u);
     }
 }
 
