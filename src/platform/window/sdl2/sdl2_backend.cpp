@@ -507,16 +507,36 @@ public:
         for (int y = 0; y < area_h; ++y)
             std::memcpy(area + static_cast<size_t>(y) * area_w * 4,
                         pixels + static_cast<size_t>(from_y + y) * width + from_x, static_cast<size_t>(area_w) * 4);
-        XImage* image = XShmCreateImage(state_.sdl_display, w.visual, static_cast<unsigned>(w.depth), ZPixmap, area,
-                                        &shared.segment, static_cast<unsigned>(area_w), static_cast<unsigned>(area_h));
-        if (!image) return false;
-        XShmPutImage(state_.sdl_display, w.xwindow, w.gc, image, 0, 0, to_x, to_y, static_cast<unsigned>(area_w),
+        XImage image = shared_image(w, area, area_w, area_h);
+        if (!XInitImage(&image)) return false;
+        XShmPutImage(state_.sdl_display, w.xwindow, w.gc, &image, 0, 0, to_x, to_y, static_cast<unsigned>(area_w),
                      static_cast<unsigned>(area_h), False);
-        image->data = nullptr;  // the segment's, not the image's
-        XDestroyImage(image);
         shared.used_bytes = place->offset + bytes;
         shared.newest_put = NextRequest(state_.sdl_display) - 1;
         return true;
+    }
+
+    // The description of an area of the shared memory, made on the stack:
+    // the put only reads it, so presenting allocates nothing.
+    XImage shared_image(const NativeWindow& w, char* area, int area_w, int area_h) {
+        Display* display = state_.sdl_display;
+        XImage image{};
+        image.width = area_w;
+        image.height = area_h;
+        image.format = ZPixmap;
+        image.data = area;
+        image.obdata = reinterpret_cast<char*>(&state_.shared.segment);
+        image.byte_order = ImageByteOrder(display);
+        image.bitmap_unit = BitmapUnit(display);
+        image.bitmap_bit_order = BitmapBitOrder(display);
+        image.bitmap_pad = 32;
+        image.depth = w.depth;
+        image.bits_per_pixel = 32;
+        image.bytes_per_line = area_w * 4;
+        image.red_mask = w.visual->red_mask;
+        image.green_mask = w.visual->green_mask;
+        image.blue_mask = w.visual->blue_mask;
+        return image;
     }
 
     // Makes the shared memory at the first present that could use it; false
