@@ -116,6 +116,11 @@ struct WindowSystemState {
     std::shared_ptr<Shared> shared;
 
     std::unordered_map<WindowId, std::shared_ptr<WindowRecord>> windows;
+    // The record window_record() found last: a window that composes asks for
+    // its own again and again. Ids are never given twice, so it holds until
+    // its window goes.
+    WindowId last_found = 0;
+    WindowRecord* last_found_record = nullptr;
     std::vector<WindowId> creation_order;
     // Whether a visible window may be waiting for its paint: set when a paint
     // is asked for or a window waiting for one shows, cleared by a look that
