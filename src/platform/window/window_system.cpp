@@ -230,7 +230,7 @@ void destroy_window(WindowId id) {
         std::lock_guard lock(s.shared->mutex);
         s.shared->live.erase(id);
     }
-    std::erase_if(s.timers, [id](const auto& entry) { return entry.first.first == id; });
+    s.timers.kill_all_of(id);
     std::erase_if(s.hot_keys, [id](const HotKey& k) { return k.window == id; });
     std::erase_if(s.input_messages, [id](const Msg& m) { return m.window == id; });
     on_window_gone(s, id);
