@@ -1,35 +1,29 @@
 #include "platform/window/timer_table.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace platform {
-
-namespace {
-constexpr int64_t kNone = INT64_MAX;
-}  // namespace
 
 void TimerTable::set(Timer timer) {
     const Key key{timer.window, timer.id};
-    const int64_t new_due = timer.due_ms;
     auto [it, added] = timers_.try_emplace(key);
-    const int64_t old_due = added ? kNone : it->second.due_ms;
+    if (!added) by_due_.erase({it->second.due_ms, key});
+    by_due_.insert({timer.due_ms, key});
     it->second = std::move(timer);
-    note_change(old_due, new_due);
 }
 
 bool TimerTable::kill(WindowId window, uint32_t id) {
     auto it = timers_.find({window, id});
     if (it == timers_.end()) return false;
-    const int64_t old_due = it->second.due_ms;
+    by_due_.erase({it->second.due_ms, it->first});
     timers_.erase(it);
-    note_change(old_due, kNone);
     return true;
 }
 
 void TimerTable::kill_all_of(WindowId window) {
-    std::erase_if(timers_, [window](const auto& entry) { return entry.first.first == window; });
-    find_earliest();
+    auto it = timers_.lower_bound({window, 0});
+    while (it != timers_.end() && it->first.first == window) {
+        by_due_.erase({it->second.due_ms, it->first});
+        it = timers_.erase(it);
+    }
 }
 
 const Timer* TimerTable::find(WindowId window, uint32_t id) const {
@@ -38,34 +32,23 @@ const Timer* TimerTable::find(WindowId window, uint32_t id) const {
 }
 
 const Timer* TimerTable::due(int64_t cutoff_ms) const {
-    if (earliest_due_ms_ > cutoff_ms) return nullptr;
-    for (const auto& [key, timer] : timers_)
-        if (timer.due_ms == earliest_due_ms_) return &timer;
-    return nullptr;
+    if (by_due_.empty() || by_due_.begin()->first > cutoff_ms) return nullptr;
+    return &timers_.find(by_due_.begin()->second)->second;
 }
 
 void TimerTable::reschedule(WindowId window, uint32_t id, int64_t due_ms) {
     auto it = timers_.find({window, id});
     if (it == timers_.end()) return;
-    const int64_t old_due = std::exchange(it->second.due_ms, due_ms);
-    note_change(old_due, due_ms);
+    // The index's entry moves without being made again.
+    auto entry = by_due_.extract({it->second.due_ms, it->first});
+    entry.value().first = due_ms;
+    by_due_.insert(std::move(entry));
+    it->second.due_ms = due_ms;
 }
 
 std::optional<int64_t> TimerTable::earliest_due_ms() const {
-    if (timers_.empty()) return std::nullopt;
-    return earliest_due_ms_;
-}
-
-void TimerTable::note_change(int64_t old_due_ms, int64_t new_due_ms) {
-    if (old_due_ms == earliest_due_ms_ && new_due_ms > old_due_ms)
-        find_earliest();
-    else
-        earliest_due_ms_ = std::min(earliest_due_ms_, new_due_ms);
-}
-
-void TimerTable::find_earliest() {
-    earliest_due_ms_ = kNone;
-    for (const auto& [key, timer] : timers_) earliest_due_ms_ = std::min(earliest_due_ms_, timer.due_ms);
+    if (by_due_.empty()) return std::nullopt;
+    return by_due_.begin()->first;
 }
 
 }  // namespace platform

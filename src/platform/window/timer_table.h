@@ -1,4 +1,4 @@
-// The UI thread's timers by window and id, with the earliest due time kept
+// The UI thread's timers by window and id, with an index by due time kept
 // up to date on every change: the queue asks for a due timer at each fetch
 // and before each wait, and most of the time none is due. UI thread only.
 #pragma once
@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/window/window_system.h"
@@ -37,13 +38,8 @@ public:
 
 private:
     using Key = std::pair<WindowId, uint32_t>;
-    // After a change to a timer that was due `old_due_ms`: only losing the
-    // earliest one needs a look at all of them.
-    void note_change(int64_t old_due_ms, int64_t new_due_ms);
-    void find_earliest();
-
     std::map<Key, Timer> timers_;
-    int64_t earliest_due_ms_ = INT64_MAX;
+    std::set<std::pair<int64_t, Key>> by_due_;  // earliest first, ties in key order
 };
 
 }  // namespace platform
