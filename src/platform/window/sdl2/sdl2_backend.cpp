@@ -5,7 +5,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h>  // a connection's output buffer, to flush only what waits in it
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlibint.h>  // a connection's output buffer, and writing it out alone
 #undef min
 #undef max
 #include <X11/Xutil.h>
@@ -106,6 +107,10 @@ struct Sdl2State {
     // for the rest of the loop's turn (see quiet_finding_holds), whose polls
     // then ask the connections nothing.
     std::optional<ConnectionsFinding> waited;
+    // How much xcb had read from SDL's connection and from ours when Xlib
+    // last took in all of it: see read_since_taken_in().
+    uint64_t sdl_read_taken_in = 0;
+    uint64_t own_read_taken_in = 0;
     SharedPixels shared;  // on SDL's connection
 };
 
@@ -291,12 +296,17 @@ public:
         state_.waited = ConnectionsFinding{readable, now_ms()};
     }
 
-    // What SDL and the presents asked for meanwhile goes out. XFlush also
-    // reads the connection: only when something is buffered.
+    // What SDL and the presents asked for meanwhile goes out, only written:
+    // XFlush would then also look for input, two reads that mostly find
+    // nothing. What the write itself reads on the way, input_taken_in() finds.
     void flush() override {
         if (state_.display_lost) return;
-        for (Display* display : {state_.sdl_display, state_.display})
-            if (display && display->bufptr != display->buffer) XFlush(display);
+        for (Display* display : {state_.sdl_display, state_.display}) {
+            if (!display || display->bufptr == display->buffer) continue;
+            LockDisplay(display);
+            _XSend(display, nullptr, 0);
+            UnlockDisplay(display);
+        }
     }
 
     void wake() override {
@@ -316,6 +326,11 @@ public:
             XEvent xe;
             XNextEvent(state_.display, &xe);
             if (state_.grab_active) translate_grabbed(xe, out);
+        }
+        // Each pump above ended with Xlib taking in all xcb had read.
+        if (!state_.display_lost) {
+            if (state_.sdl_display) state_.sdl_read_taken_in = xcb_total_read(XGetXCBConnection(state_.sdl_display));
+            if (state_.display) state_.own_read_taken_in = xcb_total_read(XGetXCBConnection(state_.display));
         }
         if (state_.display_lost && !state_.display_lost_reported) {
             state_.display_lost_reported = true;
@@ -694,13 +709,23 @@ public:
     }
 
 private:
-    // SDL's queue or what Xlib has read of either connection already (any
-    // round trip or flush may have). Both connections are this thread's
+    // SDL's queue or what Xlib or xcb has read of either connection already
+    // (any round trip or flush may have). Both connections are this thread's
     // alone: Xlib's count is read without taking its lock.
     bool input_taken_in() {
         for (Display* display : {state_.sdl_display, state_.display})
             if (display && QLength(display) > 0) return true;
-        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return read_since_taken_in() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // Whether xcb read from a connection since Xlib last took in all it had
+    // read. A write reads whatever has come meanwhile, into xcb's queue,
+    // where neither Xlib's count nor the socket shows it until Xlib looks.
+    bool read_since_taken_in() {
+        if (state_.display_lost) return false;
+        return (state_.sdl_display &&
+                xcb_total_read(XGetXCBConnection(state_.sdl_display)) != state_.sdl_read_taken_in) ||
+               (state_.display && xcb_total_read(XGetXCBConnection(state_.display)) != state_.own_read_taken_in);
     }
 
     // Whether a pump could find anything: what input_taken_in() finds, or a
