@@ -48,6 +48,10 @@ struct NativeWindow {
     GC gc = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
+    // How a put describes an area of the shared memory to the server: all
+    // but the area's size and place is the window's, set with the drawing
+    // state. The put only reads it, so presenting allocates nothing.
+    std::optional<XImage> shared_image{};
 };
 
 // Pictures for the X server in memory it shares with us (MIT-SHM): it reads
@@ -486,6 +490,7 @@ public:
         if (!w.xwindow || !XGetWindowAttributes(state_.sdl_display, w.xwindow, &attributes)) return false;
         w.visual = attributes.visual;
         w.depth = attributes.depth;
+        w.shared_image = describe_shared_areas(w);
         w.gc = XCreateGC(state_.sdl_display, w.xwindow, 0, nullptr);
         return w.gc != nullptr;
     }
@@ -516,14 +521,17 @@ public:
         const std::optional<RingPlace> place =
             place_in_ring(SharedPixels::capacity_bytes, shared.used_bytes, bytes, shared.newest_put,
                           LastKnownRequestProcessed(state_.sdl_display));
-        if (!place || !share_pixels()) return false;
+        if (!place || !w.shared_image || !share_pixels()) return false;
         if (place->round_trip_first) XSync(state_.sdl_display, False);
         char* area = shared.segment.shmaddr + place->offset;
         for (int y = 0; y < area_h; ++y)
             std::memcpy(area + static_cast<size_t>(y) * area_w * 4,
                         pixels + static_cast<size_t>(from_y + y) * width + from_x, static_cast<size_t>(area_w) * 4);
-        XImage image = shared_image(w, area, area_w, area_h);
-        if (!XInitImage(&image)) return false;
+        XImage& image = *w.shared_image;
+        image.width = area_w;
+        image.height = area_h;
+        image.bytes_per_line = area_w * 4;
+        image.data = area;
         XShmPutImage(state_.sdl_display, w.xwindow, w.gc, &image, 0, 0, to_x, to_y, static_cast<unsigned>(area_w),
                      static_cast<unsigned>(area_h), False);
         shared.used_bytes = place->offset + bytes;
@@ -531,15 +539,12 @@ public:
         return true;
     }
 
-    // The description of an area of the shared memory, made on the stack:
-    // the put only reads it, so presenting allocates nothing.
-    XImage shared_image(const NativeWindow& w, char* area, int area_w, int area_h) {
+    // The window's description of areas of the shared memory (see
+    // NativeWindow::shared_image); nothing when Xlib finds it invalid.
+    std::optional<XImage> describe_shared_areas(const NativeWindow& w) {
         Display* display = state_.sdl_display;
         XImage image{};
-        image.width = area_w;
-        image.height = area_h;
         image.format = ZPixmap;
-        image.data = area;
         image.obdata = reinterpret_cast<char*>(&state_.shared.segment);
         image.byte_order = ImageByteOrder(display);
         image.bitmap_unit = BitmapUnit(display);
@@ -547,10 +552,10 @@ public:
         image.bitmap_pad = 32;
         image.depth = w.depth;
         image.bits_per_pixel = 32;
-        image.bytes_per_line = area_w * 4;
         image.red_mask = w.visual->red_mask;
         image.green_mask = w.visual->green_mask;
         image.blue_mask = w.visual->blue_mask;
+        if (!XInitImage(&image)) return std::nullopt;
         return image;
     }
 
