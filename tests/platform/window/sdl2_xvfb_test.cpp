@@ -795,6 +795,7 @@ TEST(Sdl2OnXvfb, InputThatComesWhileTheLoopPresentsIsDeliveredWithoutMoreInput) 
         }
         all_arrived = arrived;
         clicking_done = true;
+        post_to_ui([] {});  // the loop looks at clicking_done after a message
     });
     run_until([&] { return clicking_done.load(); });
     clicker.join();

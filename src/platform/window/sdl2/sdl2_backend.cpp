@@ -70,6 +70,20 @@ struct SharedPixels {
     uint64_t newest_put = 0;  // the request number of the last picture put
 };
 
+// How much xcb has read from one connection, against how much it had read
+// when Xlib last took in all of it. A write reads whatever has come
+// meanwhile, into xcb's queue, where neither Xlib's count nor the socket
+// shows it until Xlib looks.
+struct ReadCount {
+    xcb_connection_t* connection = nullptr;
+    uint64_t taken_in = 0;
+
+    bool grown() const { return connection && xcb_total_read(connection) != taken_in; }
+    void note_taken_in() {
+        if (connection) taken_in = xcb_total_read(connection);
+    }
+};
+
 // Everything the backend keeps, in one place.
 struct Sdl2State {
     bool started = false;
@@ -111,10 +125,8 @@ struct Sdl2State {
     // for the rest of the loop's turn (see quiet_finding_holds), whose polls
     // then ask the connections nothing.
     std::optional<ConnectionsFinding> waited;
-    // How much xcb had read from SDL's connection and from ours when Xlib
-    // last took in all of it: see read_since_taken_in().
-    uint64_t sdl_read_taken_in = 0;
-    uint64_t own_read_taken_in = 0;
+    ReadCount sdl_reads;  // of sdl_display
+    ReadCount own_reads;  // of display
     SharedPixels shared;  // on SDL's connection
 };
 
@@ -236,6 +248,7 @@ public:
             if (state_.display) {
                 XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
                 watch_in_wait(ConnectionNumber(state_.display));
+                state_.own_reads.connection = XGetXCBConnection(state_.display);
             }
             XVisualInfo info;
             if (state_.display &&
@@ -267,6 +280,7 @@ public:
         state_.cursors.clear();
         if (state_.display) XCloseDisplay(state_.display);
         state_.display = nullptr;
+        state_.own_reads = {};
         XSetErrorHandler(previous_error_handler_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         XSetIOErrorHandler(previous_io_error_handler_);
@@ -295,14 +309,15 @@ public:
         if (now < state_.pump_until_ms) cap(state_.pump_until_ms - now);
         // Events already taken in (with a reply, say) would not stir the sockets.
         flush();
-        if (timeout == 0 || input_taken_in()) return;
+        if (timeout == 0 || input_taken_in() || read_since_taken_in()) return;
         const bool readable = wait_for_input(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)));
         state_.waited = ConnectionsFinding{readable, now_ms()};
     }
 
     // What SDL and the presents asked for meanwhile goes out, only written:
     // XFlush would then also look for input, two reads that mostly find
-    // nothing. What the write itself reads on the way, input_taken_in() finds.
+    // nothing. What the write itself reads on the way, read_since_taken_in()
+    // finds.
     void flush() override {
         if (state_.display_lost) return;
         for (Display* display : {state_.sdl_display, state_.display}) {
@@ -333,8 +348,8 @@ public:
         }
         // Each pump above ended with Xlib taking in all xcb had read.
         if (!state_.display_lost) {
-            if (state_.sdl_display) state_.sdl_read_taken_in = xcb_total_read(XGetXCBConnection(state_.sdl_display));
-            if (state_.display) state_.own_read_taken_in = xcb_total_read(XGetXCBConnection(state_.display));
+            state_.sdl_reads.note_taken_in();
+            state_.own_reads.note_taken_in();
         }
         if (state_.display_lost && !state_.display_lost_reported) {
             state_.display_lost_reported = true;
@@ -714,33 +729,32 @@ public:
     }
 
 private:
-    // SDL's queue or what Xlib or xcb has read of either connection already
-    // (any round trip or flush may have). Both connections are this thread's
-    // alone: Xlib's count is read without taking its lock.
+    // SDL's queue or what Xlib has read of either connection already (any
+    // round trip may have). Both connections are this thread's alone:
+    // Xlib's count is read without taking its lock.
     bool input_taken_in() {
         for (Display* display : {state_.sdl_display, state_.display})
             if (display && QLength(display) > 0) return true;
-        return read_since_taken_in() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    // Whether xcb read from a connection since Xlib last took in all it had
-    // read. A write reads whatever has come meanwhile, into xcb's queue,
-    // where neither Xlib's count nor the socket shows it until Xlib looks.
+    // Whether xcb holds something it read that Xlib has not taken in: see
+    // ReadCount. Pumping takes it in.
     bool read_since_taken_in() {
-        if (state_.display_lost) return false;
-        return (state_.sdl_display &&
-                xcb_total_read(XGetXCBConnection(state_.sdl_display)) != state_.sdl_read_taken_in) ||
-               (state_.display && xcb_total_read(XGetXCBConnection(state_.display)) != state_.own_read_taken_in);
+        return !state_.display_lost && (state_.sdl_reads.grown() || state_.own_reads.grown());
     }
 
-    // Whether a pump could find anything: what input_taken_in() finds, or a
-    // connection readable, as last found (see Sdl2State::waited) or as asked
-    // now. Without SDL's connection there is no asking: always.
+    // Whether a pump could find anything: what input_taken_in() finds, what
+    // xcb read meanwhile, or a connection readable, as last found (see
+    // Sdl2State::waited) or as asked now. Without SDL's connection there is
+    // no asking: always. Within a quiet finding's time, what xcb read waits
+    // for the wait, which looks before it sleeps.
     bool input_may_wait() {
         if (!state_.sdl_display || input_taken_in()) return true;
         const int64_t now = now_ms();
         if (now < state_.pump_until_ms) return true;
         if (quiet_finding_holds(state_.waited, now)) return false;
+        if (read_since_taken_in()) return true;
         const std::optional<ConnectionsFinding> waited = std::exchange(state_.waited, std::nullopt);
         if (!(waited && waited->readable) && !connections_readable()) {
             state_.waited = ConnectionsFinding{false, now};
@@ -812,6 +826,7 @@ private:
         state_.sdl_display = info.info.x11.display;
         XSetIOErrorExitHandler(state_.sdl_display, note_display_lost, &state_);
         watch_in_wait(ConnectionNumber(state_.sdl_display));
+        state_.sdl_reads.connection = XGetXCBConnection(state_.sdl_display);
     }
 
     static Window x11_window(SDL_Window* window) {
