@@ -38,14 +38,6 @@ int64_t on_grid(WindowSystemState& s, int64_t due_ms, uint32_t period_ms) {
     return timer_due_on_grid(due_ms, period_ms, s.backend->timer_slack_ms());
 }
 
-// The earliest due timer at or before `cutoff`.
-Timer* due_timer(WindowSystemState& s, int64_t cutoff) {
-    Timer* best = nullptr;
-    for (auto& [key, timer] : s.timers)
-        if (timer.due_ms <= cutoff && (!best || timer.due_ms < best->due_ms)) best = &timer;
-    return best;
-}
-
 LoopFrame* frame_of(WindowSystemState& s, int level) {
     for (auto& f : s.loops)
         if (f.level == level) return &f;
@@ -117,11 +109,13 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
             }
             s.paint_may_wait = false;
         }
-        if (Timer* timer = due_timer(s, std::min(timer_cutoff, s.backend->now_ms() + s.backend->timer_slack_ms()))) {
+        if (const Timer* timer =
+                s.timers.due(std::min(timer_cutoff, s.backend->now_ms() + s.backend->timer_slack_ms()))) {
             out = Msg{timer->window, WM_TIMER, timer->id, 0};
             if (remove)
-                timer->due_ms = on_grid(s, next_timer_due(timer->due_ms, s.backend->now_ms(), timer->period_ms),
-                                        timer->period_ms);
+                s.timers.reschedule(timer->window, timer->id,
+                                    on_grid(s, next_timer_due(timer->due_ms, s.backend->now_ms(), timer->period_ms),
+                                            timer->period_ms));
             return Fetched::Message;
         }
         // All handled: what the handlers presented goes out together.
@@ -179,10 +173,7 @@ void pop_frame(WindowSystemState& s, int level, bool ended_by_quit) {
 
 std::optional<int64_t> next_timer_due_ms() {
     WindowSystemState* s = window_state();
-    if (!s || s->timers.empty()) return std::nullopt;
-    int64_t best = INT64_MAX;
-    for (auto& [key, timer] : s->timers) best = std::min(best, timer.due_ms);
-    return best;
+    return s ? s->timers.earliest_due_ms() : std::nullopt;
 }
 
 // ---- send and post ----------------------------------------------------------
@@ -311,10 +302,10 @@ intptr_t dispatch_message(const Msg& msg) {
     WindowSystemState* s = window_state();
     if (!s) return 0;
     if (msg.message == WM_TIMER) {
-        auto it = s->timers.find({msg.window, static_cast<uint32_t>(msg.wparam)});
-        if (it == s->timers.end()) return 0;  // killed after it was taken
+        const Timer* timer = s->timers.find(msg.window, static_cast<uint32_t>(msg.wparam));
+        if (!timer) return 0;  // killed after it was taken
         if (msg.window == 0) {
-            auto on_tick = it->second.on_tick;
+            auto on_tick = timer->on_tick;
             if (on_tick) on_tick(static_cast<uint32_t>(msg.wparam));
             return 0;
         }
@@ -333,12 +324,12 @@ void set_timer(WindowId window, uint32_t id, uint32_t period_ms) {
     WindowSystemState* s = window_state();
     if (!s || !find_window(window)) return;
     period_ms = std::max(period_ms, kMinimumTimerMs);
-    s->timers[{window, id}] = Timer{window, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), {}};
+    s->timers.set(Timer{window, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), {}});
 }
 
 bool kill_timer(WindowId window, uint32_t id) {
     WindowSystemState* s = window_state();
-    return s && window != 0 && s->timers.erase({window, id}) > 0;
+    return s && window != 0 && s->timers.kill(window, id);
 }
 
 uint32_t set_thread_timer(uint32_t period_ms, std::function<void(uint32_t)> on_tick) {
@@ -346,14 +337,13 @@ uint32_t set_thread_timer(uint32_t period_ms, std::function<void(uint32_t)> on_t
     if (!s) return 0;
     const uint32_t id = s->next_thread_timer++;
     period_ms = std::max(period_ms, kMinimumTimerMs);
-    s->timers[{0, id}] =
-        Timer{0, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), std::move(on_tick)};
+    s->timers.set(Timer{0, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), std::move(on_tick)});
     return id;
 }
 
 bool kill_thread_timer(uint32_t id) {
     WindowSystemState* s = window_state();
-    return s && s->timers.erase({0, id}) > 0;
+    return s && s->timers.kill(0, id);
 }
 
 int64_t window_clock_ms() {

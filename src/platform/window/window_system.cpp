@@ -52,8 +52,12 @@ std::shared_ptr<WindowRecord> find_window(WindowId id) {
 
 WindowRecord* window_record(WindowId id) {
     if (!g_state || id == 0) return nullptr;
+    if (id == g_state->last_found) return g_state->last_found_record;
     auto it = g_state->windows.find(id);
-    return it == g_state->windows.end() ? nullptr : it->second.get();
+    if (it == g_state->windows.end()) return nullptr;
+    g_state->last_found = id;
+    g_state->last_found_record = it->second.get();
+    return it->second.get();
 }
 
 void ask_paint(WindowSystemState& s, WindowRecord& window) {
@@ -226,11 +230,15 @@ void destroy_window(WindowId id) {
         std::lock_guard lock(s.shared->mutex);
         s.shared->live.erase(id);
     }
-    std::erase_if(s.timers, [id](const auto& entry) { return entry.first.first == id; });
+    s.timers.kill_all_of(id);
     std::erase_if(s.hot_keys, [id](const HotKey& k) { return k.window == id; });
     std::erase_if(s.input_messages, [id](const Msg& m) { return m.window == id; });
     on_window_gone(s, id);
     s.backend->destroy_window(id);
+    if (s.last_found == id) {
+        s.last_found = 0;
+        s.last_found_record = nullptr;
+    }
     s.windows.erase(id);
     std::erase(s.creation_order, id);
 }

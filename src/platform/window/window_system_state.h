@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/window/input_rules.h"
+#include "platform/window/timer_table.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_system.h"
 
@@ -73,14 +74,6 @@ struct WindowRecord {
     bool destroying = false;
 };
 
-struct Timer {
-    WindowId window = 0;
-    uint32_t id = 0;
-    uint32_t period_ms = 0;
-    int64_t due_ms = 0;
-    std::function<void(uint32_t)> on_tick;  // thread timers only
-};
-
 struct LoopFrame {
     int level = 0;
     std::optional<int> quit;
@@ -116,6 +109,11 @@ struct WindowSystemState {
     std::shared_ptr<Shared> shared;
 
     std::unordered_map<WindowId, std::shared_ptr<WindowRecord>> windows;
+    // The record window_record() found last: a window that composes asks for
+    // its own again and again. Ids are never given twice, so it holds until
+    // its window goes.
+    WindowId last_found = 0;
+    WindowRecord* last_found_record = nullptr;
     std::vector<WindowId> creation_order;
     // Whether a visible window may be waiting for its paint: set when a paint
     // is asked for or a window waiting for one shows, cleared by a look that
@@ -125,7 +123,7 @@ struct WindowSystemState {
     std::map<std::string, CursorId, std::less<>> class_cursors;
     WindowId next_window = 1;
 
-    std::map<std::pair<WindowId, uint32_t>, Timer> timers;
+    TimerTable timers;
     uint32_t next_thread_timer = 1;
 
     std::vector<LoopFrame> loops;

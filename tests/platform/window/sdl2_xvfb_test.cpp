@@ -687,6 +687,123 @@ TEST(Sdl2OnXvfb, PresentsBeyondTheSharedMemoryEachShowTheirOwnPixels) {
     EXPECT_TRUE(all_shown) << "a band never showed its own colour";
 }
 
+// An opaque window of `rect` on the real backend, shown, for tests that
+// present into it themselves.
+WindowId open_plain_window(Scene& scene, PixelRect rect) {
+    WindowClass scene_class;
+    scene_class.name = "scene";
+    register_class(scene_class);
+    const WindowId window = open_window(scene, rect, false, false);
+    show_window(window, SW_SHOW);
+    return window;
+}
+
+// Hundreds of presents, each in a turn of its own, go round the shared memory
+// several times: every tile of the window ends up showing the picture of the
+// last present that covered it.
+TEST(Sdl2OnXvfb, ManyPresentsRoundTheSharedMemoryEachLeaveTheirOwnPixels) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    ASSERT_TRUE(x.run("xdotool mousemove 318 238"));  // the pointer sprite off the window
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    constexpr int tile = 40, columns = 7, rows = 5, tiles = columns * rows;
+    constexpr int presents = static_cast<int>(3 * kSharedPictureBytes / (tile * tile * 4)) + tiles;
+    Scene scene;
+    const WindowId window = open_plain_window(scene, {0, 0, columns * tile, rows * tile});
+    auto colour = [](int present) { return 0xFF000000u | ((static_cast<uint32_t>(present) * 2654435761u) >> 8); };
+    auto tile_rect = [](int present) {
+        return PixelRect{present % tiles % columns * tile, present % tiles / columns * tile, tile, tile};
+    };
+    Surface picture(columns * tile, rows * tile);
+    std::atomic<int> presented = 0;
+    std::thread presenter([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; i < presents && std::chrono::steady_clock::now() < deadline; ++i) {
+            post_to_ui([&, i] {
+                const PixelRect r = tile_rect(i);
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    for (int px = r.x; px < r.x + r.w; ++px) picture.set_pixel(px, y, colour(i));
+                present_area(window, picture, r);
+                presented = i + 1;
+            });
+            while (presented <= i && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        }
+    });
+    const bool all_shown = loop_until_screen(x, [&](const std::vector<uint32_t>& screen, int w, int) {
+        if (presented < presents || w != kScreenW) return false;
+        for (int i = presents - tiles; i < presents; ++i) {
+            const PixelRect r = tile_rect(i);
+            for (const auto& [px, py] : {std::pair{r.x, r.y}, {r.x + r.w - 1, r.y + r.h - 1}, {r.x + r.w / 2, r.y + r.h / 2}})
+                if (screen[static_cast<size_t>(py) * w + px] != colour(i)) return false;
+        }
+        return true;
+    });
+    presenter.join();
+    stop_window_system();
+    EXPECT_EQ(presented, presents);
+    EXPECT_TRUE(all_shown) << "a tile never showed the picture of its last present";
+}
+
+// A click that comes while the loop is busy presenting reaches the program
+// though nothing else comes after it: the turn's write may already have read
+// it from the connection, which then shows nothing more to wait for.
+TEST(Sdl2OnXvfb, InputThatComesWhileTheLoopPresentsIsDeliveredWithoutMoreInput) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(start_window_system(make_sdl2_backend()));
+    Scene scene;
+    const WindowId window = open_plain_window(scene, {0, 0, 200, 150});
+    std::atomic<int> clicks = 0;
+    scene.react = [&](const Msg& m) {
+        if (m.message == WM_LBUTTONUP) ++clicks;
+    };
+    Surface picture(200, 150);
+    std::atomic<bool> clicking_done = false;
+    // Turns that present and keep the UI thread busy most of the time, so
+    // that most clicks come while one runs. Each present is one pixel: the
+    // round trip made before the shared memory starts over would take in
+    // what came meanwhile, and that takes millions of them.
+    std::atomic<uint32_t> turns_done = 0;
+    std::thread presenter([&] {
+        for (uint32_t turn = 0; !clicking_done; ++turn) {
+            post_to_ui([&, turn] {
+                picture.clear(0xFF000000u | turn);
+                present_area(window, picture, {0, 0, 1, 1});
+                const auto busy_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+                while (std::chrono::steady_clock::now() < busy_until) {
+                }
+                turns_done = turn + 1;
+            });
+            while (turns_done <= turn && !clicking_done) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    constexpr int kClicks = 20;
+    std::atomic<bool> all_arrived = false;
+    std::thread clicker([&] {
+        bool arrived = x.run("xdotool mousemove 100 75");
+        for (int i = 0; i < kClicks && arrived; ++i) {
+            arrived = x.run("xdotool click 1");
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (arrived && clicks <= i && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            arrived = arrived && clicks > i;
+        }
+        all_arrived = arrived;
+        clicking_done = true;
+        post_to_ui([] {});  // the loop looks at clicking_done after a message
+    });
+    run_until([&] { return clicking_done.load(); });
+    clicker.join();
+    presenter.join();
+    stop_window_system();
+    EXPECT_TRUE(all_arrived) << clicks << " of " << kClicks << " clicks arrived";
+}
+
 // Presents made while a loop runs are held back until the loop has nothing
 // left to handle: then they show, though nothing else sends anything to the
 // X server and the loop goes on waiting.

@@ -33,6 +33,27 @@ TEST_F(Windows, CreatedHiddenWithIdsNeverGivenAgain) {
     EXPECT_EQ(create_window(spec_of("no such class", {0, 0, 10, 10}, false)), 0);
 }
 
+// Looked up on every message: each window answers with its own data, and a
+// window just asked about answers nothing once it is gone.
+TEST_F(Windows, UserDataBelongsToItsWindowAndGoesWithIt) {
+    const WindowId a = create_window(spec_of("test", {0, 0, 10, 10}, false));
+    const WindowId b = create_window(spec_of("test", {0, 0, 10, 10}, false));
+    int data_a = 0, data_b = 0;
+    set_user_data(a, &data_a);
+    set_user_data(b, &data_b);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(user_data(a), &data_a);
+        EXPECT_EQ(user_data(b), &data_b);
+    }
+    EXPECT_EQ(user_data(b), &data_b);
+    destroy_window(b);
+    EXPECT_EQ(user_data(b), nullptr);
+    EXPECT_EQ(user_data(a), &data_a);
+    destroy_window(a);
+    EXPECT_EQ(user_data(a), nullptr);
+    EXPECT_EQ(user_data(0), nullptr);
+}
+
 // Only an exit() begun on another thread destroys from there (the
 // destructors of global windows): the call neither waits for the UI thread,
 // which may be waiting itself, nor touches its windows.

@@ -5,7 +5,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h>  // a connection's output buffer, to flush only what waits in it
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlibint.h>  // a connection's output buffer, and writing it out alone
 #undef min
 #undef max
 #include <X11/Xutil.h>
@@ -47,6 +48,10 @@ struct NativeWindow {
     GC gc = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
+    // How a put describes an area of the shared memory to the server: all
+    // but the area's size and place is the window's, set with the drawing
+    // state. The put only reads it, so presenting allocates nothing.
+    std::optional<XImage> shared_image{};
 };
 
 // Pictures for the X server in memory it shares with us (MIT-SHM): it reads
@@ -63,6 +68,20 @@ struct SharedPixels {
     XShmSegmentInfo segment{};
     size_t used_bytes = 0;
     uint64_t newest_put = 0;  // the request number of the last picture put
+};
+
+// How much xcb has read from one connection, against how much it had read
+// when Xlib last took in all of it. A write reads whatever has come
+// meanwhile, into xcb's queue, where neither Xlib's count nor the socket
+// shows it until Xlib looks.
+struct ReadCount {
+    xcb_connection_t* connection = nullptr;
+    uint64_t taken_in = 0;
+
+    bool grown() const { return connection && xcb_total_read(connection) != taken_in; }
+    void note_taken_in() {
+        if (connection) taken_in = xcb_total_read(connection);
+    }
 };
 
 // Everything the backend keeps, in one place.
@@ -106,6 +125,8 @@ struct Sdl2State {
     // for the rest of the loop's turn (see quiet_finding_holds), whose polls
     // then ask the connections nothing.
     std::optional<ConnectionsFinding> waited;
+    ReadCount sdl_reads;  // of sdl_display
+    ReadCount own_reads;  // of display
     SharedPixels shared;  // on SDL's connection
 };
 
@@ -227,6 +248,7 @@ public:
             if (state_.display) {
                 XSetIOErrorExitHandler(state_.display, note_display_lost, &state_);
                 watch_in_wait(ConnectionNumber(state_.display));
+                state_.own_reads.connection = XGetXCBConnection(state_.display);
             }
             XVisualInfo info;
             if (state_.display &&
@@ -258,6 +280,7 @@ public:
         state_.cursors.clear();
         if (state_.display) XCloseDisplay(state_.display);
         state_.display = nullptr;
+        state_.own_reads = {};
         XSetErrorHandler(previous_error_handler_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         XSetIOErrorHandler(previous_io_error_handler_);
@@ -286,17 +309,23 @@ public:
         if (now < state_.pump_until_ms) cap(state_.pump_until_ms - now);
         // Events already taken in (with a reply, say) would not stir the sockets.
         flush();
-        if (timeout == 0 || input_taken_in()) return;
+        if (timeout == 0 || input_taken_in() || read_since_taken_in()) return;
         const bool readable = wait_for_input(static_cast<int>(std::min<int64_t>(timeout, INT_MAX)));
         state_.waited = ConnectionsFinding{readable, now_ms()};
     }
 
-    // What SDL and the presents asked for meanwhile goes out. XFlush also
-    // reads the connection: only when something is buffered.
+    // What SDL and the presents asked for meanwhile goes out, only written:
+    // XFlush would then also look for input, two reads that mostly find
+    // nothing. What the write itself reads on the way, read_since_taken_in()
+    // finds.
     void flush() override {
         if (state_.display_lost) return;
-        for (Display* display : {state_.sdl_display, state_.display})
-            if (display && display->bufptr != display->buffer) XFlush(display);
+        for (Display* display : {state_.sdl_display, state_.display}) {
+            if (!display || display->bufptr == display->buffer) continue;
+            LockDisplay(display);
+            _XSend(display, nullptr, 0);
+            UnlockDisplay(display);
+        }
     }
 
     void wake() override {
@@ -316,6 +345,11 @@ public:
             XEvent xe;
             XNextEvent(state_.display, &xe);
             if (state_.grab_active) translate_grabbed(xe, out);
+        }
+        // Each pump above ended with Xlib taking in all xcb had read.
+        if (!state_.display_lost) {
+            state_.sdl_reads.note_taken_in();
+            state_.own_reads.note_taken_in();
         }
         if (state_.display_lost && !state_.display_lost_reported) {
             state_.display_lost_reported = true;
@@ -471,6 +505,7 @@ public:
         if (!w.xwindow || !XGetWindowAttributes(state_.sdl_display, w.xwindow, &attributes)) return false;
         w.visual = attributes.visual;
         w.depth = attributes.depth;
+        w.shared_image = describe_shared_areas(w);
         w.gc = XCreateGC(state_.sdl_display, w.xwindow, 0, nullptr);
         return w.gc != nullptr;
     }
@@ -501,22 +536,42 @@ public:
         const std::optional<RingPlace> place =
             place_in_ring(SharedPixels::capacity_bytes, shared.used_bytes, bytes, shared.newest_put,
                           LastKnownRequestProcessed(state_.sdl_display));
-        if (!place || !share_pixels()) return false;
+        if (!place || !w.shared_image || !share_pixels()) return false;
         if (place->round_trip_first) XSync(state_.sdl_display, False);
         char* area = shared.segment.shmaddr + place->offset;
         for (int y = 0; y < area_h; ++y)
             std::memcpy(area + static_cast<size_t>(y) * area_w * 4,
                         pixels + static_cast<size_t>(from_y + y) * width + from_x, static_cast<size_t>(area_w) * 4);
-        XImage* image = XShmCreateImage(state_.sdl_display, w.visual, static_cast<unsigned>(w.depth), ZPixmap, area,
-                                        &shared.segment, static_cast<unsigned>(area_w), static_cast<unsigned>(area_h));
-        if (!image) return false;
-        XShmPutImage(state_.sdl_display, w.xwindow, w.gc, image, 0, 0, to_x, to_y, static_cast<unsigned>(area_w),
+        XImage& image = *w.shared_image;
+        image.width = area_w;
+        image.height = area_h;
+        image.bytes_per_line = area_w * 4;
+        image.data = area;
+        XShmPutImage(state_.sdl_display, w.xwindow, w.gc, &image, 0, 0, to_x, to_y, static_cast<unsigned>(area_w),
                      static_cast<unsigned>(area_h), False);
-        image->data = nullptr;  // the segment's, not the image's
-        XDestroyImage(image);
         shared.used_bytes = place->offset + bytes;
         shared.newest_put = NextRequest(state_.sdl_display) - 1;
         return true;
+    }
+
+    // The window's description of areas of the shared memory (see
+    // NativeWindow::shared_image); nothing when Xlib finds it invalid.
+    std::optional<XImage> describe_shared_areas(const NativeWindow& w) {
+        Display* display = state_.sdl_display;
+        XImage image{};
+        image.format = ZPixmap;
+        image.obdata = reinterpret_cast<char*>(&state_.shared.segment);
+        image.byte_order = ImageByteOrder(display);
+        image.bitmap_unit = BitmapUnit(display);
+        image.bitmap_bit_order = BitmapBitOrder(display);
+        image.bitmap_pad = 32;
+        image.depth = w.depth;
+        image.bits_per_pixel = 32;
+        image.red_mask = w.visual->red_mask;
+        image.green_mask = w.visual->green_mask;
+        image.blue_mask = w.visual->blue_mask;
+        if (!XInitImage(&image)) return std::nullopt;
+        return image;
     }
 
     // Makes the shared memory at the first present that could use it; false
@@ -675,22 +730,31 @@ public:
 
 private:
     // SDL's queue or what Xlib has read of either connection already (any
-    // round trip or flush may have). Both connections are this thread's
-    // alone: Xlib's count is read without taking its lock.
+    // round trip may have). Both connections are this thread's alone:
+    // Xlib's count is read without taking its lock.
     bool input_taken_in() {
         for (Display* display : {state_.sdl_display, state_.display})
             if (display && QLength(display) > 0) return true;
         return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
-    // Whether a pump could find anything: what input_taken_in() finds, or a
-    // connection readable, as last found (see Sdl2State::waited) or as asked
-    // now. Without SDL's connection there is no asking: always.
+    // Whether xcb holds something it read that Xlib has not taken in: see
+    // ReadCount. Pumping takes it in.
+    bool read_since_taken_in() {
+        return !state_.display_lost && (state_.sdl_reads.grown() || state_.own_reads.grown());
+    }
+
+    // Whether a pump could find anything: what input_taken_in() finds, what
+    // xcb read meanwhile, or a connection readable, as last found (see
+    // Sdl2State::waited) or as asked now. Without SDL's connection there is
+    // no asking: always. Within a quiet finding's time, what xcb read waits
+    // for the wait, which looks before it sleeps.
     bool input_may_wait() {
         if (!state_.sdl_display || input_taken_in()) return true;
         const int64_t now = now_ms();
         if (now < state_.pump_until_ms) return true;
         if (quiet_finding_holds(state_.waited, now)) return false;
+        if (read_since_taken_in()) return true;
         const std::optional<ConnectionsFinding> waited = std::exchange(state_.waited, std::nullopt);
         if (!(waited && waited->readable) && !connections_readable()) {
             state_.waited = ConnectionsFinding{false, now};
@@ -762,6 +826,7 @@ private:
         state_.sdl_display = info.info.x11.display;
         XSetIOErrorExitHandler(state_.sdl_display, note_display_lost, &state_);
         watch_in_wait(ConnectionNumber(state_.sdl_display));
+        state_.sdl_reads.connection = XGetXCBConnection(state_.sdl_display);
     }
 
     static Window x11_window(SDL_Window* window) {

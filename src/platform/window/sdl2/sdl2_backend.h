@@ -6,6 +6,8 @@
 //      shows opaque and unfaded
 //  [x] presents send only the areas asked for, on SDL's connection without a
 //      round trip; the window surface keeps the whole picture for exposures
+//  [x] a flush only writes; what xcb reads on the way shows in its read count,
+//      and the wait pumps instead of sleeping while that count has grown
 //  [x] pop-ups: override-redirect windows; while one is shown the pointer is
 //      grabbed on it (owner events), so a click outside the program reaches it
 //  [x] focus handed back with SDL_SetWindowInputFocus (no window manager needed)
