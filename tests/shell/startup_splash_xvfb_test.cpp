@@ -35,16 +35,20 @@ protected:
     }
     // Whether the splash shows before the panels. The splash lasts about two
     // seconds of the player's timers, which a loaded machine can spend before
-    // a picture is read: the player is stopped while each one is.
+    // a picture is read: the player is stopped while each one is. It then
+    // runs only between reads, so on a loaded machine its start takes many
+    // times longer than alone: the wait is long.
     bool splash_before_panels(pid_t player, const std::string& window) {
         bool splash = false, panels = false;
-        wait_for([&] {
-            kill(player, SIGSTOP);
-            splash = splash_shown(window);
-            panels = !splash && panels_shown(window);
-            kill(player, SIGCONT);
-            return splash || panels;
-        });
+        wait_for(
+            [&] {
+                kill(player, SIGSTOP);
+                splash = splash_shown(window);
+                panels = !splash && panels_shown(window);
+                kill(player, SIGCONT);
+                return splash || panels;
+            },
+            600);
         return splash;
     }
 };
