@@ -259,12 +259,19 @@ void SpectrumPanel::draw_spectrum(platform::Graphics& g, const Rect& rect) {
 
 namespace {
 
+// Where the picture of the bar drawn in `rect` lies, margins included; empty
+// for a bar too low to draw.
+Rect bar_picture_place(const Rect& rect) {
+    const int32_t height = rect.h - 3;
+    if (height <= 1 || rect.w <= 0) return {};
+    constexpr int32_t margin = SpectrumBarPictures::margin;
+    return {rect.x - margin, rect.y - margin, rect.w + 2 * margin, height + 2 * margin};
+}
+
 // Where a bar's picture and its cap's picture lie, margins included.
 Rect bar_place(const SpectrumBar& bar, int32_t h, const SpectrumSettings& settings) {
-    const int32_t height = h - bar.top - 3;
-    if (!settings.show_bars || height <= 1 || settings.bar_width <= 0) return {};
-    constexpr int32_t margin = SpectrumBarPictures::margin;
-    return {bar.x - margin, bar.top - margin, settings.bar_width + 2 * margin, height + 2 * margin};
+    if (!settings.show_bars) return {};
+    return bar_picture_place({bar.x, bar.top, settings.bar_width, h - bar.top});
 }
 
 Rect cap_place(const SpectrumBar& bar, const SpectrumSettings& settings) {
@@ -322,11 +329,11 @@ void SpectrumPanel::draw_frame(platform::Graphics& g, const std::vector<Spectrum
 }
 
 void SpectrumPanel::draw_bar(platform::Graphics& g, const Rect& rect) {
-    const int32_t height = rect.h - 3;
-    if (height <= 1 || rect.w <= 0) return;
+    const Rect place = bar_picture_place(rect);
+    if (place.w <= 0) return;
     constexpr int32_t margin = SpectrumBarPictures::margin;
-    g.draw_image(bar_pictures_.picture(rect.w, height, bar_colour_).image, static_cast<float>(rect.x - margin),
-                 static_cast<float>(rect.y - margin));
+    g.draw_image(bar_pictures_.picture(rect.w, place.h - 2 * margin, bar_colour_).image, static_cast<float>(place.x),
+                 static_cast<float>(place.y));
 }
 
 void SpectrumPanel::draw_wave_or_bar(platform::Graphics& g, const Rect& rect) {
