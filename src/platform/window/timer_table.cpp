@@ -1,54 +1,71 @@
 #include "platform/window/timer_table.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace platform {
+namespace {
+
+bool due_before(const Timer& a, const Timer& b) {
+    return std::tie(a.due_ms, a.window, a.id) < std::tie(b.due_ms, b.window, b.id);
+}
+
+}  // namespace
+
+size_t TimerTable::index_of(WindowId window, uint32_t id) const {
+    size_t i = 0;
+    while (i < timers_.size() && !(timers_[i].window == window && timers_[i].id == id)) ++i;
+    return i;
+}
+
+void TimerTable::settle(std::vector<Timer>::iterator at) {
+    const auto after = std::upper_bound(at + 1, timers_.end(), *at, due_before);
+    if (after != at + 1) {
+        std::rotate(at, at + 1, after);
+        return;
+    }
+    const auto before = std::upper_bound(timers_.begin(), at, *at, due_before);
+    std::rotate(before, at, at + 1);
+}
 
 void TimerTable::set(Timer timer) {
-    const Key key{timer.window, timer.id};
-    auto [it, added] = timers_.try_emplace(key);
-    if (!added) by_due_.erase({it->second.due_ms, key});
-    by_due_.insert({timer.due_ms, key});
-    it->second = std::move(timer);
+    const size_t i = index_of(timer.window, timer.id);
+    if (i == timers_.size()) timers_.push_back(std::move(timer));
+    else timers_[i] = std::move(timer);
+    settle(timers_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool TimerTable::kill(WindowId window, uint32_t id) {
-    auto it = timers_.find({window, id});
-    if (it == timers_.end()) return false;
-    by_due_.erase({it->second.due_ms, it->first});
-    timers_.erase(it);
+    const size_t i = index_of(window, id);
+    if (i == timers_.size()) return false;
+    timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(i));
     return true;
 }
 
 void TimerTable::kill_all_of(WindowId window) {
-    auto it = timers_.lower_bound({window, 0});
-    while (it != timers_.end() && it->first.first == window) {
-        by_due_.erase({it->second.due_ms, it->first});
-        it = timers_.erase(it);
-    }
+    std::erase_if(timers_, [window](const Timer& t) { return t.window == window; });
 }
 
 const Timer* TimerTable::find(WindowId window, uint32_t id) const {
-    auto it = timers_.find({window, id});
-    return it == timers_.end() ? nullptr : &it->second;
+    const size_t i = index_of(window, id);
+    return i == timers_.size() ? nullptr : &timers_[i];
 }
 
 const Timer* TimerTable::due(int64_t cutoff_ms) const {
-    if (by_due_.empty() || by_due_.begin()->first > cutoff_ms) return nullptr;
-    return &timers_.find(by_due_.begin()->second)->second;
+    if (timers_.empty() || timers_.front().due_ms > cutoff_ms) return nullptr;
+    return &timers_.front();
 }
 
 void TimerTable::reschedule(WindowId window, uint32_t id, int64_t due_ms) {
-    auto it = timers_.find({window, id});
-    if (it == timers_.end()) return;
-    // The index's entry moves without being made again.
-    auto entry = by_due_.extract({it->second.due_ms, it->first});
-    entry.value().first = due_ms;
-    by_due_.insert(std::move(entry));
-    it->second.due_ms = due_ms;
+    const size_t i = index_of(window, id);
+    if (i == timers_.size()) return;
+    timers_[i].due_ms = due_ms;
+    settle(timers_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 std::optional<int64_t> TimerTable::earliest_due_ms() const {
-    if (by_due_.empty()) return std::nullopt;
-    return by_due_.begin()->first;
+    if (timers_.empty()) return std::nullopt;
+    return timers_.front().due_ms;
 }
 
 }  // namespace platform

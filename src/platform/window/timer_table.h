@@ -1,14 +1,14 @@
-// The UI thread's timers by window and id, with an index by due time kept
-// up to date on every change: the queue asks for a due timer at each fetch
-// and before each wait, and most of the time none is due. UI thread only.
+// The UI thread's timers by window and id, kept in due order on every change:
+// the queue asks for a due timer at each fetch and before each wait, and
+// most of the time none is due. A program runs a dozen or so timers, so one
+// short array, which a wake after a sleep finds in few cache lines, beats
+// any tree. UI thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
-#include <set>
-#include <utility>
+#include <vector>
 
 #include "platform/window/window_system.h"
 
@@ -37,9 +37,12 @@ public:
     std::optional<int64_t> earliest_due_ms() const;
 
 private:
-    using Key = std::pair<WindowId, uint32_t>;
-    std::map<Key, Timer> timers_;
-    std::set<std::pair<int64_t, Key>> by_due_;  // earliest first, ties in key order
+    // Where the timer lies; the number of timers when there is none.
+    size_t index_of(WindowId window, uint32_t id) const;
+    // Puts the timer at `at` where its due time belongs, moving the others.
+    void settle(std::vector<Timer>::iterator at);
+
+    std::vector<Timer> timers_;  // earliest due first, ties in window and id order
 };
 
 }  // namespace platform

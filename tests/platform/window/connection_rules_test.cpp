@@ -47,5 +47,23 @@ TEST(ConnectionRules, TheRingStartsOverWithARoundTripOnlyWhenTheServerMayStillRe
     }
 }
 
+TEST(ConnectionRules, TheRingIsBackedAStepAheadOfThePictures) {
+    constexpr size_t step = kRingBackingStep, capacity = 5 * step + step / 2;
+    struct Case {
+        const char* rule;
+        size_t backed, area_end, expected;
+    } cases[] = {
+        {"the first picture: its step", 0, 100, step},
+        {"a picture ending on a step's end: that step only", 0, step, step},
+        {"a picture inside what is backed: nothing more", 2 * step, 2 * step - 1, 2 * step},
+        {"a picture starting over at the ring's start: nothing more", 3 * step, 50, 3 * step},
+        {"a picture crossing into the next step: through it", step, step + 1, 2 * step},
+        {"a picture spanning several steps: through the last", step, 3 * step + 7, 4 * step},
+        {"the ring's last part, shorter than a step: to its end", 5 * step, 5 * step + 10, capacity},
+        {"the whole ring at once", 0, capacity, capacity},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ring_backed_to(capacity, c.backed, c.area_end), c.expected) << c.rule;
+}
+
 }  // namespace
 }  // namespace platform

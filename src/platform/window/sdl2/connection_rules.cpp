@@ -1,5 +1,7 @@
 #include "platform/window/sdl2/connection_rules.h"
 
+#include <algorithm>
+
 namespace platform {
 
 bool quiet_finding_holds(const std::optional<ConnectionsFinding>& last, int64_t now_ms) {
@@ -11,6 +13,12 @@ std::optional<RingPlace> place_in_ring(size_t capacity, size_t used, size_t byte
     if (bytes > capacity) return std::nullopt;
     if (used + bytes <= capacity) return RingPlace{used, false};
     return RingPlace{0, server_processed < newest_put};
+}
+
+size_t ring_backed_to(size_t capacity, size_t backed, size_t area_end) {
+    if (area_end <= backed) return backed;
+    const size_t steps = (area_end + kRingBackingStep - 1) / kRingBackingStep;
+    return std::min(capacity, steps * kRingBackingStep);
 }
 
 }  // namespace platform

@@ -37,4 +37,12 @@ struct RingPlace {
 std::optional<RingPlace> place_in_ring(size_t capacity, size_t used, size_t bytes, uint64_t newest_put,
                                        uint64_t server_processed);
 
+// The ring's memory is backed a step at a time, ahead of the pictures: a page
+// fault per page as they are first written costs many times one request for
+// a step, and backing it all when the ring is made would hold up the first
+// window. How far the ring must be backed once a picture ends at `area_end`,
+// `backed` bytes of it being backed so far.
+constexpr size_t kRingBackingStep = 256 * 1024;
+size_t ring_backed_to(size_t capacity, size_t backed, size_t area_end);
+
 }  // namespace platform

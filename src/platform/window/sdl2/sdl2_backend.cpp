@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/memory_pages.h"
 #include "platform/window/input_rules.h"
 #include "platform/window/sdl2/connection_rules.h"
 
@@ -67,6 +68,7 @@ struct SharedPixels {
     bool attached = false;
     XShmSegmentInfo segment{};
     size_t used_bytes = 0;
+    size_t backed_bytes = 0;
     uint64_t newest_put = 0;  // the request number of the last picture put
 };
 
@@ -538,6 +540,11 @@ public:
                           LastKnownRequestProcessed(state_.sdl_display));
         if (!place || !w.shared_image || !share_pixels()) return false;
         if (place->round_trip_first) XSync(state_.sdl_display, False);
+        const size_t backed = ring_backed_to(SharedPixels::capacity_bytes, shared.backed_bytes, place->offset + bytes);
+        if (backed > shared.backed_bytes) {
+            back_pages_now(shared.segment.shmaddr + shared.backed_bytes, backed - shared.backed_bytes);
+            shared.backed_bytes = backed;
+        }
         char* area = shared.segment.shmaddr + place->offset;
         for (int y = 0; y < area_h; ++y)
             std::memcpy(area + static_cast<size_t>(y) * area_w * 4,
