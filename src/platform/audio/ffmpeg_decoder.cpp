@@ -203,6 +203,11 @@ public:
 
     bool open_codec() {
         if (ff_.avformat_find_stream_info(format_, nullptr) < 0) return false;
+        // The FLAC demuxer hands its parser 1 KiB a packet unless told more:
+        // a buffer's worth spares most of the packets' allocations and copies
+        // and the parser's calls. The parser finds the same frames either way.
+        if (std::strcmp(format_->iformat->name, "flac") == 0)
+            ff_.av_opt_set_int(format_->priv_data, "raw_packet_size", io_buffer_size, 0);
         const AVCodec* codec = nullptr;
         stream_ = ff_.av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
         if (stream_ < 0 || !codec) return false;
