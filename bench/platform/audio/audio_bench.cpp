@@ -1,10 +1,12 @@
 // Decoding speed against the ffmpeg tool's decode loop on the same files, CPU
-// time of playing a FLAC plainly, with every effect at a neutral record and
-// with a sounding effect chain, and memory while playing a local file and a
-// 1 GiB network stream.
+// time of playing a FLAC plainly (by the manual clock, and in real time on
+// SDL's dummy device), with every effect at a neutral record and with a
+// sounding effect chain, and memory while playing a local file and a 1 GiB
+// network stream.
 // Fixtures (5-minute tones) are made by the ffmpeg tool on first use.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
@@ -134,6 +137,36 @@ void play(benchmark::State& state, bool neutral_effects) {
     state.SetLabel("time per iteration = CPU per second of audio");
 }
 
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The same FLAC played in real time through SDL's dummy driver, as a player
+// plays it: the device's own blocks, each rendered by an output thread that
+// woke with cold caches. The process does nothing else meanwhile.
+void play_on_device(benchmark::State& state) {
+    auto file = five_minutes("flac");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::AudioSystem audio;
+    if (!audio.init(-1, 44100) || audio.has_null_output()) {
+        state.SkipWithError("the dummy driver did not open");
+        return;
+    }
+    auto ch = audio.open_file(file);
+    audio.play(ch, true);
+    for (auto _ : state) {
+        const double cpu = cpu_seconds();
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["cpu_ms_per_s"] = 1000 * (cpu_seconds() - cpu) / wall;
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 long resident_kb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -205,5 +238,6 @@ BENCHMARK_CAPTURE(decode, ogg, std::string("ogg"))->Unit(benchmark::kMillisecond
 BENCHMARK(play_with_effects)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(play, plain, false)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK_CAPTURE(play, neutral_effects, true)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(play_on_device)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(memory_while_playing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(memory_while_streaming)->Unit(benchmark::kMillisecond)->Iterations(1);

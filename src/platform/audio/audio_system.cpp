@@ -59,7 +59,13 @@ private:
 // into vector instructions.
 void clamp_mix(float* samples, int count) {
     constexpr int lanes = 8;
-    const auto clamp = [](float x) { return std::isnan(x) ? 0.f : std::clamp(x, -1.f, 1.f); };
+    // std::clamp with a NaN as 0, spelt as the max, min and mask the
+    // vector instructions have (a -0 and the bounds themselves pass as they are).
+    const auto clamp = [](float x) {
+        float y = x > -1.f ? x : -1.f;
+        y = y < 1.f ? y : 1.f;
+        return x == x ? y : 0.f;
+    };
     int i = 0;
     for (; i + lanes <= count; i += lanes)
         for (int k = 0; k < lanes; ++k) samples[i + k] = clamp(samples[i + k]);

@@ -1,7 +1,6 @@
 #include "platform/audio/decode_feed.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -25,41 +24,26 @@ DecodeFeed::DecodeFeed(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSou
 void DecodeFeed::top_up(int64_t frames) {
     std::lock_guard lock(mutex_);
     const bool local = source_->is_local();
-    while (!ended_ && queued_frames() < frames) {
+    while (!ended_ && queue_.frames() < frames) {
         if (!local && !source_->ready(network_read_ahead)) return;
-        const int64_t step = local ? whole_blocks(std::max(frames - queued_frames(), local_read_frames)) : read_frames;
-        make_room(2 * static_cast<size_t>(step));
-        int n = decoder_->read(queue_.data() + queue_end_, static_cast<int>(step));
-        queue_end_ += 2 * static_cast<size_t>(std::max(n, 0));
+        const int64_t step = local ? whole_blocks(std::max(frames - queue_.frames(), local_read_frames)) : read_frames;
+        int n = decoder_->read(queue_.reserve(step), static_cast<int>(step));
+        queue_.commit(std::max(n, 0));
         if (n <= 0) ended_ = true;
     }
 }
 
-void DecodeFeed::make_room(size_t samples) {
-    if (queue_end_ + samples <= queue_.size()) return;
-    if (queue_at_ > 0) {
-        std::copy(queue_.begin() + static_cast<std::ptrdiff_t>(queue_at_),
-                  queue_.begin() + static_cast<std::ptrdiff_t>(queue_end_), queue_.begin());
-        queue_end_ -= queue_at_;
-        queue_at_ = 0;
-    }
-    // Twice what is needed: the frames waiting move to the front only every few reads.
-    if (queue_end_ + samples > queue_.size()) queue_.resize(2 * (queue_end_ + samples));
-}
-
 int DecodeFeed::take(float* stereo, int frames) {
     std::lock_guard lock(mutex_);
-    auto n = static_cast<int>(std::min<int64_t>(queued_frames(), frames));
+    auto n = static_cast<int>(queue_.take(stereo, frames));
     if (n == 0) return ended_ ? -1 : 0;
-    std::memcpy(stereo, queue_.data() + queue_at_, static_cast<size_t>(n) * 2 * sizeof(float));
-    queue_at_ += 2 * static_cast<size_t>(n);
     return n;
 }
 
 bool DecodeFeed::seek(int64_t frame) {
     std::lock_guard lock(mutex_);
     if (!decoder_->seek(frame)) return false;
-    queue_at_ = queue_end_ = 0;
+    queue_.clear();
     ended_ = false;
     return true;
 }

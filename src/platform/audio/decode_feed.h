@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "platform/audio/byte_source.h"
 #include "platform/audio/decoder.h"
+#include "platform/audio/frame_queue.h"
 
 namespace platform {
 
@@ -31,16 +31,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<Decoder> decoder_;
     std::shared_ptr<ByteSource> source_;
-    // Room for `samples` more past the end, made by moving the waiting frames
-    // to the front or else by growing.
-    void make_room(size_t samples);
-    int64_t queued_frames() const { return static_cast<int64_t>(queue_end_ - queue_at_) / 2; }
-
-    // Interleaved stereo; frames wait in [queue_at_, queue_end_). It only
-    // grows: its room is reused, never cleared.
-    std::vector<float> queue_;
-    size_t queue_at_ = 0;
-    size_t queue_end_ = 0;
+    FrameQueue queue_;
     bool ended_ = false;
 };
 

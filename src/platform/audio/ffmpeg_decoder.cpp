@@ -71,62 +71,58 @@ bool is_stereo(const AVChannelLayout& layout) {
            (layout.order == AV_CHANNEL_ORDER_NATIVE && layout.u.mask == AV_CH_LAYOUT_STEREO);
 }
 
-// Interleaves a stereo frame's samples as floats, `to_float` applied to each.
+// Samples as the converter turns them into floats: integers scaled by a
+// power of two (exact), floats copied, not multiplied, so a tiny value stays
+// as it is even while denormals count as zero.
+float u8_to_float(uint8_t x) { return static_cast<float>(x - 0x80) * (1.0f / (1 << 7)); }
+float s16_to_float(int16_t x) { return static_cast<float>(x) * (1.0f / (1 << 15)); }
+float s32_to_float(int32_t x) { return static_cast<float>(x) * (1.0f / (1U << 31)); }
+float float_as_it_is(float x) { return x; }
+
+// Interleaves frames [first, first + count) of a stereo frame as floats.
 // Runs of `lanes` independent samples become vector instructions.
-template <typename Sample, typename ToFloat>
-void interleave(const AVFrame& frame, bool planar, float* __restrict out, ToFloat to_float) {
+template <typename Sample, float (*to_float)(Sample), bool planar>
+void interleave(const AVFrame& frame, int first, int count, float* __restrict out) {
     constexpr int lanes = 8;
-    const int frames = frame.nb_samples;
     int i = 0;
     if (!planar) {
-        const auto* __restrict in = reinterpret_cast<const Sample*>(frame.extended_data[0]);
-        for (; i + lanes <= 2 * frames; i += lanes)
+        const auto* __restrict in = reinterpret_cast<const Sample*>(frame.extended_data[0]) + 2 * first;
+        for (; i + lanes <= 2 * count; i += lanes)
             for (int k = 0; k < lanes; ++k) out[i + k] = to_float(in[i + k]);
-        for (; i < 2 * frames; ++i) out[i] = to_float(in[i]);
+        for (; i < 2 * count; ++i) out[i] = to_float(in[i]);
         return;
     }
-    const auto* __restrict left = reinterpret_cast<const Sample*>(frame.extended_data[0]);
-    const auto* __restrict right = reinterpret_cast<const Sample*>(frame.extended_data[1]);
-    for (; i + lanes <= frames; i += lanes)
+    const auto* __restrict left = reinterpret_cast<const Sample*>(frame.extended_data[0]) + first;
+    const auto* __restrict right = reinterpret_cast<const Sample*>(frame.extended_data[1]) + first;
+    for (; i + lanes <= count; i += lanes)
         for (int k = 0; k < lanes; ++k) {
             out[2 * (i + k)] = to_float(left[i + k]);
             out[2 * (i + k) + 1] = to_float(right[i + k]);
         }
-    for (; i < frames; ++i) {
+    for (; i < count; ++i) {
         out[2 * i] = to_float(left[i]);
         out[2 * i + 1] = to_float(right[i]);
     }
 }
 
-// A stereo frame whose samples need only a change of type, as the converter
-// changes it: integers scaled by a power of two (exact), floats copied. Most
-// songs are such; the converter's set-up and passes cost more than this loop.
-// False for other formats and channel layouts.
-bool to_stereo_plainly(const AVFrame& frame, float* out) {
-    if (!is_stereo(frame.ch_layout)) return false;
-    const auto format = static_cast<AVSampleFormat>(frame.format);
-    const bool planar = format == AV_SAMPLE_FMT_U8P || format == AV_SAMPLE_FMT_S16P ||
-                        format == AV_SAMPLE_FMT_S32P || format == AV_SAMPLE_FMT_FLTP;
-    switch (format) {
-        case AV_SAMPLE_FMT_U8:
-        case AV_SAMPLE_FMT_U8P:
-            interleave<uint8_t>(frame, planar, out, [](uint8_t x) { return static_cast<float>(x - 0x80) * (1.0f / (1 << 7)); });
-            return true;
-        case AV_SAMPLE_FMT_S16:
-        case AV_SAMPLE_FMT_S16P:
-            interleave<int16_t>(frame, planar, out, [](int16_t x) { return static_cast<float>(x) * (1.0f / (1 << 15)); });
-            return true;
-        case AV_SAMPLE_FMT_S32:
-        case AV_SAMPLE_FMT_S32P:
-            interleave<int32_t>(frame, planar, out, [](int32_t x) { return static_cast<float>(x) * (1.0f / (1U << 31)); });
-            return true;
-        case AV_SAMPLE_FMT_FLT:
-        case AV_SAMPLE_FMT_FLTP:
-            // Copied, not multiplied: a tiny value stays as it is even while denormals count as zero.
-            interleave<float>(frame, planar, out, [](float x) { return x; });
-            return true;
-        default:
-            return false;
+// Interleaves frames [first, first + count) of a frame as stereo floats.
+using PlainConversion = void (*)(const AVFrame& frame, int first, int count, float* out);
+
+// For a stereo frame whose samples need only a change of type, the change
+// the converter makes. Most songs are such; the converter's set-up and passes
+// cost more than this loop. Null for other formats and channel layouts.
+PlainConversion plain_conversion(const AVFrame& frame) {
+    if (!is_stereo(frame.ch_layout)) return nullptr;
+    switch (static_cast<AVSampleFormat>(frame.format)) {
+        case AV_SAMPLE_FMT_U8: return interleave<uint8_t, u8_to_float, false>;
+        case AV_SAMPLE_FMT_U8P: return interleave<uint8_t, u8_to_float, true>;
+        case AV_SAMPLE_FMT_S16: return interleave<int16_t, s16_to_float, false>;
+        case AV_SAMPLE_FMT_S16P: return interleave<int16_t, s16_to_float, true>;
+        case AV_SAMPLE_FMT_S32: return interleave<int32_t, s32_to_float, false>;
+        case AV_SAMPLE_FMT_S32P: return interleave<int32_t, s32_to_float, true>;
+        case AV_SAMPLE_FMT_FLT: return interleave<float, float_as_it_is, false>;
+        case AV_SAMPLE_FMT_FLTP: return interleave<float, float_as_it_is, true>;
+        default: return nullptr;
     }
 }
 
@@ -203,6 +199,11 @@ public:
 
     bool open_codec() {
         if (ff_.avformat_find_stream_info(format_, nullptr) < 0) return false;
+        // The FLAC demuxer hands its parser 1 KiB a packet unless told more:
+        // a buffer's worth spares most of the packets' allocations and copies
+        // and the parser's calls. The parser finds the same frames either way.
+        if (std::strcmp(format_->iformat->name, "flac") == 0)
+            ff_.av_opt_set_int(format_->priv_data, "raw_packet_size", io_buffer_size, 0);
         const AVCodec* codec = nullptr;
         stream_ = ff_.av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
         if (stream_ < 0 || !codec) return false;
@@ -238,17 +239,10 @@ public:
     int read(float* stereo, int frames) override {
         int done = 0;
         while (done < frames) {
-            size_t ready = (pending_.size() - pending_at_) / 2;
-            if (ready == 0) {
-                int direct = decode_more(stereo + 2 * done, frames - done);
-                if (direct < 0) break;
-                done += direct;
-                continue;
-            }
-            size_t n = std::min<size_t>(ready, static_cast<size_t>(frames - done));
-            std::memcpy(stereo + 2 * done, pending_.data() + pending_at_, n * 2 * sizeof(float));
-            pending_at_ += 2 * n;
-            done += static_cast<int>(n);
+            int n = give_left_over(stereo + 2 * done, frames - done);
+            if (n == 0) n = decode_more(stereo + 2 * done, frames - done);
+            if (n < 0) break;
+            done += n;
         }
         return done;
     }
@@ -261,6 +255,8 @@ public:
             ff_.avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) < 0)
             return false;
         ff_.avcodec_flush_buffers(codec_);
+        ff_.av_frame_unref(frame_);
+        held_at_ = held_end_ = 0;
         pending_.clear();
         pending_at_ = 0;
         flushing_ = finished_ = false;
@@ -283,7 +279,8 @@ public:
 
 private:
     // Decodes one more frame: straight into `out` when it fits in `room`
-    // frames, else into pending_. The frames written to `out`; -1 at the end.
+    // frames, else kept for the reads that follow. The frames written to
+    // `out`; -1 at the end.
     // A damaged frame is skipped and decoding goes on from the next; a run of
     // them longer than any real damage ends the stream, so garbage ends soon.
     int decode_more(float* out = nullptr, int room = 0) {
@@ -291,7 +288,7 @@ private:
             int got = ff_.avcodec_receive_frame(codec_, frame_);
             if (got == 0) {
                 int kept = convert_frame(out, room);
-                ff_.av_frame_unref(frame_);
+                if (held_at_ == held_end_) ff_.av_frame_unref(frame_);
                 if (kept >= 0) {
                     damaged_in_a_row_ = 0;
                     return kept;
@@ -319,40 +316,78 @@ private:
         return -1;
     }
 
+    // Frames decoded before but not yet given, into `out`, up to `room`: from
+    // the frame held, or from what the converter gave. 0 when none wait.
+    int give_left_over(float* out, int room) {
+        if (held_at_ < held_end_) {
+            const int n = std::min(room, held_end_ - held_at_);
+            held_conversion_(*frame_, held_at_, n, out);
+            held_at_ += n;
+            if (held_at_ == held_end_) ff_.av_frame_unref(frame_);
+            return n;
+        }
+        const size_t n = std::min((pending_.size() - pending_at_) / 2, static_cast<size_t>(room));
+        if (n == 0) return 0;  // pending_ may hold no storage at all
+        std::memcpy(out, pending_.data() + pending_at_, n * 2 * sizeof(float));
+        pending_at_ += 2 * n;
+        return static_cast<int>(n);
+    }
+
     // The frame as stereo floats: into `out` when it fits in `room` frames
-    // (and no seek is landing in it), else into pending_. The frames written
-    // to `out`; -1 when the frame gives none.
+    // (and no seek is landing in it), else kept for the reads that follow: a
+    // frame that changes plainly is held as it is and changed as it is given,
+    // others go through the converter into pending_. The frames written to
+    // `out`; -1 when the frame gives none.
     int convert_frame(float* out, int room) {
-        if (frame_->nb_samples <= 0) return -1;
-        if (out && frame_->nb_samples <= room && seek_target_ < 0) {
-            int n = to_stereo(out, room);
+        const int frames = frame_->nb_samples;
+        if (frames <= 0) return -1;
+        const PlainConversion plain = plain_conversion(*frame_);
+        if (out && frames <= room && seek_target_ < 0) {
+            if (plain) {
+                plain(*frame_, 0, frames, out);
+                return frames;
+            }
+            const int n = convert(out, room);
             return n > 0 ? n : -1;
         }
-        pending_.resize(static_cast<size_t>(frame_->nb_samples) * 2 + 64);
-        int n = to_stereo(pending_.data(), frame_->nb_samples + 32);
-        if (n <= 0) {
+        if (plain) {
+            const int64_t skip = frames_before_seek_target(frames);
+            if (skip >= frames) return -1;
+            held_conversion_ = plain;
+            held_at_ = static_cast<int>(skip);
+            held_end_ = frames;
+            return 0;
+        }
+        pending_.resize(static_cast<size_t>(frames) * 2 + 64);
+        const int n = convert(pending_.data(), frames + 32);
+        const int64_t skip = n > 0 ? frames_before_seek_target(n) : 0;
+        if (n <= 0 || skip >= n) {
             pending_.clear();
             return -1;
         }
         pending_.resize(static_cast<size_t>(n) * 2);
-        pending_at_ = 0;
-        if (seek_target_ >= 0) {
-            int64_t pts = frame_->best_effort_timestamp;
-            int64_t first = pts == AV_NOPTS_VALUE ? seek_target_
-                                                  : ff_.av_rescale_q(pts - start_pts_, format_->streams[stream_]->time_base,
-                                                                 AVRational{1, rate_});
-            int64_t skip = seek_target_ - first;
-            if (skip >= n) return -1;  // still before the target
-            if (skip > 0) pending_at_ = static_cast<size_t>(skip) * 2;
-            seek_target_ = -1;
-        }
+        pending_at_ = static_cast<size_t>(skip) * 2;
         return 0;
     }
 
-    // The frame as stereo floats at `to`, which has room for `room` frames;
-    // the frames written.
-    int to_stereo(float* to, int room) {
-        if (to_stereo_plainly(*frame_, to)) return frame_->nb_samples;
+    // Of the `frames` the frame just decoded gives, how many lie before the
+    // target of a seek landing; 0 when none is. The seek has landed once the
+    // target lies within them.
+    int64_t frames_before_seek_target(int frames) {
+        if (seek_target_ < 0) return 0;
+        const int64_t pts = frame_->best_effort_timestamp;
+        const int64_t first = pts == AV_NOPTS_VALUE ? seek_target_
+                                                    : ff_.av_rescale_q(pts - start_pts_, format_->streams[stream_]->time_base,
+                                                                       AVRational{1, rate_});
+        const int64_t skip = seek_target_ - first;
+        if (skip >= frames) return skip;  // still before the target
+        seek_target_ = -1;
+        return std::max<int64_t>(skip, 0);
+    }
+
+    // The frame through the converter into `to`, which has room for `room`
+    // frames; the frames written.
+    int convert(float* to, int room) {
         if (!ready_converter()) return -1;
         auto* bytes = reinterpret_cast<uint8_t*>(to);
         // Without a rate change the converter gives exactly the frames it is given.
@@ -397,6 +432,12 @@ private:
     int64_t length_ = -1;
     int64_t start_pts_ = 0;
     int64_t seek_target_ = -1;
+    // A decoded frame kept in frame_ whose frames [held_at_, held_end_) are
+    // yet to be given, changed by held_conversion_.
+    PlainConversion held_conversion_ = nullptr;
+    int held_at_ = 0;
+    int held_end_ = 0;
+    // The converter's frames yet to be given: from pending_at_ on.
     std::vector<float> pending_;
     size_t pending_at_ = 0;
     bool flushing_ = false;

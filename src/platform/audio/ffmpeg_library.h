@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -17,7 +18,7 @@ namespace platform {
     X(av_channel_layout_compare) X(av_channel_layout_copy) X(av_channel_layout_default)                           \
     X(av_channel_layout_uninit) X(av_demuxer_iterate) X(av_dict_get) X(av_find_best_stream) X(av_frame_alloc)     \
     X(av_frame_free) X(av_frame_unref) X(av_free) X(av_freep) X(av_log_set_level) X(av_malloc) X(av_match_ext)    \
-    X(av_find_input_format) X(av_packet_alloc)                                                                     \
+    X(av_find_input_format) X(av_opt_set_int) X(av_packet_alloc)                                                  \
     X(av_packet_free) X(av_packet_unref) X(av_read_frame) X(av_rescale) X(av_rescale_q) X(av_seek_frame)          \
     X(avcodec_alloc_context3) X(avcodec_flush_buffers) X(avcodec_free_context) X(avcodec_open2)                   \
     X(avcodec_parameters_to_context) X(avcodec_receive_frame) X(avcodec_send_packet) X(avformat_alloc_context)    \

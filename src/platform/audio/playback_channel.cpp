@@ -54,7 +54,7 @@ PlaybackChannel::PlaybackChannel(std::unique_ptr<Decoder> decoder, std::shared_p
       rate_(decoder->rate()),
       channels_(decoder->channels()),
       length_frames_(decoder->length_frames()),
-      block_(2 * block_frames),
+      spare_block_(2 * block_frames),
       history_(2 * history_frames) {
     feed_ = std::make_shared<DecodeFeed>(std::move(decoder), source_);
 }
@@ -123,20 +123,29 @@ std::vector<uint32_t> PlaybackChannel::effect_handles() const {
 
 bool PlaybackChannel::refill() {
     if (source_done_) return false;
-    int n = feed_->take(block_.data(), block_frames);
+    // A block that fits before the ring's end is taken straight into it,
+    // where the effects leave it as the analyses read it; else it is copied
+    // there in two runs.
+    const auto at = static_cast<int>(history_written_ % history_frames);
+    float* block = at + block_frames <= history_frames ? history_.data() + 2 * at : spare_block_.data();
+    int n = feed_->take(block, block_frames);
     if (n <= 0) {
         source_done_ = n < 0;
         return false;
     }
+    block_ = block;
     run_stages(n);
-    remember(block_.data(), n);
+    if (block == spare_block_.data())
+        remember(block, n);
+    else
+        history_written_ += n;
     block_at_ = 0;
     block_size_ = n;
     return true;
 }
 
 void PlaybackChannel::run_stages(int frames) {
-    float* samples = block_.data();
+    float* samples = block_;
     const int count = 2 * frames;
     const Slot* failed = nullptr;
     bool finite = all_finite(samples, count);
@@ -257,7 +266,7 @@ int PlaybackChannel::mix_at_own_rate(float* out, int frames, float gain_left, fl
             return done;
         }
         const int n = std::min(frames - done, block_size_ - block_at_);
-        const float* block = block_.data() + 2 * block_at_;
+        const float* block = block_ + 2 * block_at_;
         if (mixing == Mixing::Add)
             add_scaled<Mixing::Add>(out + 2 * done, block, n, gain_left, gain_right);
         else

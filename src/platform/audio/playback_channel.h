@@ -26,6 +26,9 @@ public:
     static constexpr int block_frames = 1024;
 
     PlaybackChannel(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source);
+    // The block being mixed may lie in the channel's own history.
+    PlaybackChannel(const PlaybackChannel&) = delete;
+    PlaybackChannel& operator=(const PlaybackChannel&) = delete;
 
     int rate() const { return rate_; }
     int channels() const { return channels_; }
@@ -128,7 +131,10 @@ private:
     std::vector<Slot> effects_;
     bool silenced_ = false;  // the last block was silenced: its trace line is written
 
-    std::vector<float> block_;
+    // The decoded block being mixed: in history_, or in spare_block_ when
+    // it would cross the ring's end.
+    float* block_ = nullptr;
+    std::vector<float> spare_block_;
     int block_at_ = 0;
     int block_size_ = 0;
     bool source_done_ = false;

@@ -234,6 +234,29 @@ std::string noise_wav_bytes(int rate, int channels, int frames) {
     return out;
 }
 
+// A seek into a FLAC many packets long gives the samples the whole decoding
+// has there: finding the frame reads the stream in the demuxer's packets.
+TEST(DecoderSeek, InALongFlacGivesTheSamplesOfTheWholeDecoding) {
+    audio_test::TempFolder folder;
+    constexpr int64_t length = 20 * 44100;
+    audio_test::write_bytes(folder / "noise.wav", noise_wav_bytes(44100, 2, length));
+    ASSERT_TRUE(audio_test::convert(folder / "noise.wav", folder / "noise.flac"));
+    auto decoder = open_ffmpeg_decoder(open_file_source(folder / "noise.flac", 0));
+    ASSERT_TRUE(decoder);
+    std::vector<float> whole(2 * (length + 4096));
+    int64_t decoded = 0;
+    for (int n; (n = decoder->read(whole.data() + 2 * decoded, 4096)) > 0;) decoded += n;
+    ASSERT_EQ(decoded, length);
+    for (int64_t target : {int64_t{700001}, int64_t{3}, length - 50000, int64_t{441000}, int64_t{123457}}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(decoder->seek(target));
+        std::vector<float> read(2 * 4096);
+        const int n = decoder->read(read.data(), 4096);
+        ASSERT_EQ(n, std::min<int64_t>(4096, length - target));
+        EXPECT_TRUE(std::equal(read.begin(), read.begin() + 2 * n, whole.begin() + 2 * target));
+    }
+}
+
 std::vector<float> floats_in(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
