@@ -3,8 +3,12 @@
 // input (xdotool) must arrive as the same messages.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -424,6 +428,30 @@ TEST(Sdl2OnXvfb, ALostDisplayOnTheWayOutEndsTheProcessInsideTheCallThatFoundIt) 
     ASSERT_TRUE(status);
     ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end by itself: signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), 7);
+}
+
+// A write to a connection whose far end has gone, as to an X server that
+// ended, fails instead of ending the process while the windows are up, so
+// the loop can find the display lost and take the program's way out; the
+// signal's handling is as before once the window system stops.
+TEST(Sdl2OnXvfb, AWriteToAGoneServerFailsInsteadOfEndingTheProcess) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    const std::optional<int> status = status_of_scene_in_child([](Scene&) {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return 4;
+        close(ends[1]);
+        const char byte = 0;
+        const bool failed = write(ends[0], &byte, 1) < 0 && errno == EPIPE;
+        stop_window_system();
+        struct sigaction after {};
+        sigaction(SIGPIPE, nullptr, &after);
+        return failed && after.sa_handler == SIG_DFL ? 0 : 3;
+    });
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status)) << "signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 // A request about a window that is gone fails without ending the program

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -237,8 +238,16 @@ public:
             return false;
         }
         previous_io_error_handler_ = XSetIOErrorHandler(quiet_io_error);
+        // A write to a server that has gone would raise SIGPIPE and end the
+        // process before the loop finds the display lost; the failed write
+        // tells it instead.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &previous_broken_pipe_action_);
         if (!start_sdl(SDL_INIT_VIDEO)) {
             XSetIOErrorHandler(previous_io_error_handler_);
+            sigaction(SIGPIPE, &previous_broken_pipe_action_, nullptr);
             close_wake_up();
             return false;
         }
@@ -266,7 +275,11 @@ public:
         state_.started = false;
         close_wake_up();
         // Nothing can be closed over a broken connection; the process ends soon.
-        if (state_.display_lost) return;
+        if (!state_.display_lost) close_connections();
+        sigaction(SIGPIPE, &previous_broken_pipe_action_, nullptr);
+    }
+
+    void close_connections() {
         for (auto& [id, w] : state_.windows) {
             if (w.gc) XFreeGC(state_.sdl_display, w.gc);
             SDL_DestroyWindow(w.window);
@@ -1069,6 +1082,7 @@ private:
     Sdl2State state_;
     XErrorHandler previous_error_handler_ = nullptr;
     XIOErrorHandler previous_io_error_handler_ = nullptr;
+    struct sigaction previous_broken_pipe_action_ {};
 };
 
 }  // namespace
