@@ -5,7 +5,6 @@
 // under `taskset -c 0,1` for two cores; scripts/bench-add-folder sets it
 // beside another player adding the same tree.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "process_cpu.h"
 #include "library/library_hooks.h"
 #include "library/scan_rows.h"
 #include "library/scan_session.h"
@@ -29,14 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int folders = 50;
 constexpr int files_per_folder = 40;
-
-// CPU seconds of every thread of the process so far.
-double process_cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Removed with its contents when the run ends.
 struct BenchFolder {

@@ -4,12 +4,11 @@
 // real time, the 200 ms tick running).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "process_cpu.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
 #include "platform/audio/audio_fixtures.h"
@@ -53,13 +52,6 @@ struct Library {
     int32_t row = 0;
 };
 
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void BM_DoubleClickToFirstBlock(benchmark::State& state) {
     Library library;
     for (auto _ : state) {
@@ -85,14 +77,14 @@ void BM_CpuWhilePlaying(benchmark::State& state) {
     Library library;
     play_song_row(library.group, library.row);
     for (auto _ : state) {
-        const double cpu = cpu_seconds();
+        const double cpu = process_cpu_seconds();
         const auto start = Clock::now();
         for (int tick = 0; tick < 25; ++tick) {
             std::this_thread::sleep_for(std::chrono::milliseconds(progress_interval_ms));
             on_progress_timer(progress_timer_id);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["cpu_percent"] = 100 * (cpu_seconds() - cpu) / wall;
+        state.counters["cpu_percent"] = 100 * (process_cpu_seconds() - cpu) / wall;
     }
 }
 BENCHMARK(BM_CpuWhilePlaying)->Iterations(1)->Unit(benchmark::kSecond);

@@ -6,7 +6,6 @@
 // Fixtures (5-minute tones) are made by the ffmpeg tool on first use.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "process_cpu.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/byte_source.h"
 #include "platform/audio/decoder.h"
@@ -137,13 +137,6 @@ void play(benchmark::State& state, bool neutral_effects) {
     state.SetLabel("time per iteration = CPU per second of audio");
 }
 
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The same FLAC played in real time through SDL's dummy driver, as a player
 // plays it: the device's own blocks, each rendered by an output thread that
 // woke with cold caches. The process does nothing else meanwhile.
@@ -158,11 +151,11 @@ void play_on_device(benchmark::State& state) {
     auto ch = audio.open_file(file);
     audio.play(ch, true);
     for (auto _ : state) {
-        const double cpu = cpu_seconds();
+        const double cpu = process_cpu_seconds();
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["cpu_ms_per_s"] = 1000 * (cpu_seconds() - cpu) / wall;
+        state.counters["cpu_ms_per_s"] = 1000 * (process_cpu_seconds() - cpu) / wall;
     }
     unsetenv("SDL_AUDIODRIVER");
 }
