@@ -249,11 +249,17 @@ public:
 
     bool seek(int64_t frame) override {
         if (frame < 0) return false;
-        AVStream* st = format_->streams[stream_];
-        int64_t ts = ff_.av_rescale_q(frame, AVRational{1, rate_}, st->time_base) + start_pts_;
-        if (ff_.av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0 &&
-            ff_.avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) < 0)
-            return false;
+        // A FLAC without a seek table finds no frame to go to in about its
+        // last second: inside a known length, an earlier point is sought
+        // instead, and the frames up to the target are decoded and dropped
+        // as after any seek.
+        bool found = seek_container(frame);
+        for (int64_t back = rate_; !found && frame < length_; back *= 2) {
+            const int64_t from = std::max<int64_t>(frame - back, 0);
+            found = seek_container(from);
+            if (from == 0) break;
+        }
+        if (!found) return false;
         ff_.avcodec_flush_buffers(codec_);
         ff_.av_frame_unref(frame_);
         held_at_ = held_end_ = 0;
@@ -278,6 +284,14 @@ public:
     }
 
 private:
+    // Puts the container at the last frame starting at or before `frame`.
+    bool seek_container(int64_t frame) {
+        const int64_t ts =
+            ff_.av_rescale_q(frame, AVRational{1, rate_}, format_->streams[stream_]->time_base) + start_pts_;
+        return ff_.av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) >= 0 ||
+               ff_.avformat_seek_file(format_, stream_, INT64_MIN, ts, ts, 0) >= 0;
+    }
+
     // Decodes one more frame: straight into `out` when it fits in `room`
     // frames, else kept for the reads that follow. The frames written to
     // `out`; -1 at the end.

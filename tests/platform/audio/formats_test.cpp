@@ -236,6 +236,8 @@ std::string noise_wav_bytes(int rate, int channels, int frames) {
 
 // A seek into a FLAC many packets long gives the samples the whole decoding
 // has there: finding the frame reads the stream in the demuxer's packets.
+// Seeks into the last second, where this FLAC has no frame to go to, and
+// to its very last frame give them too.
 TEST(DecoderSeek, InALongFlacGivesTheSamplesOfTheWholeDecoding) {
     audio_test::TempFolder folder;
     constexpr int64_t length = 20 * 44100;
@@ -247,7 +249,7 @@ TEST(DecoderSeek, InALongFlacGivesTheSamplesOfTheWholeDecoding) {
     int64_t decoded = 0;
     for (int n; (n = decoder->read(whole.data() + 2 * decoded, 4096)) > 0;) decoded += n;
     ASSERT_EQ(decoded, length);
-    for (int64_t target : {int64_t{700001}, int64_t{3}, length - 50000, int64_t{441000}, int64_t{123457}}) {
+    for (int64_t target : {int64_t{700001}, int64_t{3}, length - 50000, int64_t{441000}, length - 5000, int64_t{123457}, length - 1}) {
         SCOPED_TRACE(target);
         ASSERT_TRUE(decoder->seek(target));
         std::vector<float> read(2 * 4096);
