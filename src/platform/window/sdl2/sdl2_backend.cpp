@@ -279,28 +279,6 @@ public:
         sigaction(SIGPIPE, &previous_broken_pipe_action_, nullptr);
     }
 
-    void close_connections() {
-        for (auto& [id, w] : state_.windows) {
-            if (w.gc) XFreeGC(state_.sdl_display, w.gc);
-            SDL_DestroyWindow(w.window);
-        }
-        if (state_.shared.attached) {
-            XShmDetach(state_.sdl_display, &state_.shared.segment);
-            XSync(state_.sdl_display, False);
-            shmdt(state_.shared.segment.shmaddr);
-            state_.shared = {};
-        }
-        state_.windows.clear();
-        for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
-        state_.cursors.clear();
-        if (state_.display) XCloseDisplay(state_.display);
-        state_.display = nullptr;
-        state_.own_reads = {};
-        XSetErrorHandler(previous_error_handler_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        XSetIOErrorHandler(previous_io_error_handler_);
-    }
-
     int64_t now_ms() override { return monotonic_ms(); }
 
     // The meter, the spectrum, the seek bar's animation and the progress
@@ -749,6 +727,30 @@ public:
     }
 
 private:
+    // Lets go of the windows, the shared memory and the connections, and
+    // hands back the error handlers.
+    void close_connections() {
+        for (auto& [id, w] : state_.windows) {
+            if (w.gc) XFreeGC(state_.sdl_display, w.gc);
+            SDL_DestroyWindow(w.window);
+        }
+        if (state_.shared.attached) {
+            XShmDetach(state_.sdl_display, &state_.shared.segment);
+            XSync(state_.sdl_display, False);
+            shmdt(state_.shared.segment.shmaddr);
+            state_.shared = {};
+        }
+        state_.windows.clear();
+        for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
+        state_.cursors.clear();
+        if (state_.display) XCloseDisplay(state_.display);
+        state_.display = nullptr;
+        state_.own_reads = {};
+        XSetErrorHandler(previous_error_handler_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        XSetIOErrorHandler(previous_io_error_handler_);
+    }
+
     // SDL's queue or what Xlib has read of either connection already (any
     // round trip may have). Both connections are this thread's alone:
     // Xlib's count is read without taking its lock.
