@@ -9,7 +9,10 @@
 //    session bus (5 runs): PSS 5 s and 30 s after the window maps, with its
 //    anonymous part (heap, buffers, relocated library data). Goal: PSS at
 //    most audacious's.
-// Each figure is printed for both, with the ratio. PLAYER_BENCH_BEFORE names
+// Beside them runs the wake floor (wake_floor.cpp): the player's wake-ups
+// and presents with no work, the part of the CPU figure no drawing or
+// decoding change can lower.
+// Each figure is printed for each program, with the ratio. PLAYER_BENCH_BEFORE names
 // a folder holding another build (player, BIN/res/index.skn, Player.so,
 // Audio.so) to measure beside them, e.g. the one before a change.
 // Needs Xvfb, dbus-daemon, xdotool, the ffmpeg tool and audacious (with its SDL output).
@@ -122,8 +125,9 @@ struct Contender {
 
 class SideBySide {
 public:
-    // With `session_bus`, the programs share a session bus of their own.
-    explicit SideBySide(bool session_bus) : session_bus_(session_bus) {}
+    // With `session_bus`, the programs share a session bus of their own; with
+    // `wake_floor`, the wake floor runs beside them.
+    SideBySide(bool session_bus, bool wake_floor) : session_bus_(session_bus), wake_floor_(wake_floor) {}
 
     bool start(std::string& why) {
         for (const char* tool : {"Xvfb", "dbus-daemon", "xdotool", "ffmpeg", "audacious"})
@@ -160,6 +164,7 @@ public:
             why = "audacious could not be set up";
             return false;
         }
+        if (wake_floor_) add_wake_floor();
         return true;
     }
 
@@ -269,6 +274,17 @@ private:
         contenders_.push_back(std::move(c));
     }
 
+    // Plays nothing and shows its window at once; its CPU is what the
+    // player's wake-ups alone cost.
+    void add_wake_floor() {
+        Contender c;
+        c.name = "wake_floor";
+        c.program = platform::program_folder() / "wake_floor";
+        c.is_main_window = [](const std::string& t) { return t == "wake floor"; };
+        c.is_playing = [](const std::string&) { return true; };
+        contenders_.push_back(std::move(c));
+    }
+
     // A first start writes audacious's plugin registry; its output then
     // becomes the SDL one (there is no sound server here).
     bool prepare_audacious() {
@@ -319,6 +335,7 @@ private:
     }
 
     bool session_bus_;
+    bool wake_floor_;
     std::string bus_address_;
     pid_t bus_pid_ = -1;
     platform::XvfbSession x_;
@@ -343,7 +360,7 @@ bool started(SideBySide& side, benchmark::State& state) {
 }
 
 void PlayingWithMainWindowBesideAudacious(benchmark::State& state) {
-    SideBySide side(false);
+    SideBySide side(false, true);
     if (!started(side, state)) return;
     std::map<std::string, std::vector<double>> cpu, server;
     for (auto _ : state) {
@@ -373,7 +390,7 @@ void PlayingWithMainWindowBesideAudacious(benchmark::State& state) {
 BENCHMARK(PlayingWithMainWindowBesideAudacious)->Unit(benchmark::kSecond)->Iterations(1);
 
 void IdleMemoryBesideAudacious(benchmark::State& state) {
-    SideBySide side(true);
+    SideBySide side(true, false);
     if (!started(side, state)) return;
     std::map<std::string, std::vector<double>> at_5_s, at_30_s, anon_5_s, anon_30_s;
     for (auto _ : state) {
