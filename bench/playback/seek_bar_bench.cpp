@@ -4,6 +4,8 @@
 // loading animation frame (twenty a second) and a progress step (five).
 #include <benchmark/benchmark.h>
 
+#include "cold_caches.h"
+
 #include "framework/skin_window.h"
 #include "framework/toolkit_defaults.h"
 #include "framework/window_proc.h"
@@ -58,6 +60,19 @@ void BM_SeekBarLoadingFrame(benchmark::State& state) {
     run_playing(state, [](platform::HeadlessBackend& screen, SeekBar&, int64_t) { screen.run_for(50); });
 }
 BENCHMARK(BM_SeekBarLoadingFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame as the playing program meets it: every cache emptied since
+// the last one.
+void BM_SeekBarLoadingFrameCold(benchmark::State& state) {
+    run_playing(state, [&state](platform::HeadlessBackend& screen, SeekBar&, int64_t) {
+        state.PauseTiming();
+        empty_the_caches();
+        state.ResumeTiming();
+        screen.run_for(50);
+    });
+}
+// Each emptying takes milliseconds: a fixed count keeps the run short.
+BENCHMARK(BM_SeekBarLoadingFrameCold)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // One step of the progress timer: the knob a few pixels on, back at the start
 // after a while, as a song's progress moves it.
