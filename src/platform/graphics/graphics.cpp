@@ -217,17 +217,43 @@ void GraphicsImpl::give_cairo_the_clip() {
     cairo_set_matrix(cr, &before);
 }
 
+void GraphicsImpl::wrote_pixels(const PixelRect& area) {
+    if (area.empty()) return;
+    if (!written) {
+        written = area;
+        return;
+    }
+    const int left = std::min(written->x, area.x), top = std::min(written->y, area.y);
+    const int right = std::max(written->x + written->w, area.x + area.w);
+    const int bottom = std::max(written->y + written->h, area.y + area.h);
+    written = PixelRect{left, top, right - left, bottom - top};
+}
+
+void GraphicsImpl::tell_cairo_of_writes() {
+    cairo_surface_mark_dirty_rectangle(surface.get(), written->x, written->y, written->w, written->h);
+    written.reset();
+}
+
+void GraphicsImpl::flush() {
+    if (written) tell_cairo_of_writes();
+    cairo_surface_flush(surface.get());
+    cairo_drew = false;
+}
+
 Graphics::Graphics(Surface& target)
     : target_(&target), impl_(std::make_unique<GraphicsImpl>(wrap_surface(target))) {}
 
 Graphics::~Graphics() { flush(); }
 
-void Graphics::flush() { cairo_surface_flush(impl_->surface.get()); }
+void Graphics::flush() { impl_->flush(); }
 
 void Graphics::set_smoothing_mode(SmoothingMode mode) {
     smoothing_ = mode;
     const bool smooth = mode == SmoothingMode::AntiAlias || mode == SmoothingMode::HighQuality;
-    cairo_set_antialias(impl_->context_unclipped(), smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    const cairo_antialias_t antialias = smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE;
+    if (antialias == impl_->antialias) return;
+    impl_->antialias = antialias;
+    cairo_set_antialias(impl_->context_unclipped(), antialias);
 }
 
 namespace {
@@ -421,7 +447,7 @@ bool Graphics::fill_in_place(uint32_t argb, const RectF& r) {
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || r.w <= 0 || r.h <= 0) return false;
     const bool half_offset = pixel_offset_ == PixelOffsetMode::Half || pixel_offset_ == PixelOffsetMode::HighQuality;
     const double offset = half_offset ? 0 : 0.5;
-    const bool antialias = cairo_get_antialias(impl_->context_unclipped()) != CAIRO_ANTIALIAS_NONE;
+    const bool antialias = impl_->antialias != CAIRO_ANTIALIAS_NONE;
     const std::optional<RectEdge> left = rect_edge(r.x + m.x0 + offset, antialias);
     const std::optional<RectEdge> right = rect_edge(static_cast<double>(r.x) + r.w + m.x0 + offset, antialias);
     const std::optional<RectEdge> top = rect_edge(r.y + m.y0 + offset, antialias);
@@ -439,7 +465,7 @@ bool Graphics::fill_in_place(uint32_t argb, const RectF& r) {
     const bool half_left = left->half && area.x == left->pixel;
     const bool half_right = right->half && area.x + area.w == x1;
     const int inner_x = area.x + (half_left ? 1 : 0), inner_end = area.x + area.w - (half_right ? 1 : 0);
-    cairo_surface_flush(impl_->surface.get());
+    impl_->before_writing_pixels();
     // A see-through colour scaled by a row's coverage is laid over it as a
     // picture's pixels are; an opaque one's smoothed rows blend otherwise.
     const bool opaque = colour >> 24 == 255;
@@ -462,7 +488,7 @@ bool Graphics::fill_in_place(uint32_t argb, const RectF& r) {
             for (int x = inner_x; x < inner_end; ++x) row[x] = covered(colour, 128, row[x]);
         }
     }
-    cairo_surface_mark_dirty_rectangle(impl_->surface.get(), area.x, area.y, area.w, area.h);
+    impl_->wrote_pixels(area);
     return true;
 }
 
@@ -550,9 +576,9 @@ void Graphics::clear(uint32_t argb) {
     if (const std::optional<PixelRect> clip = argb == 0 ? pixel_clip(*impl_) : std::nullopt) {
         const PixelRect area = intersect(*clip, {0, 0, target_->width(), target_->height()});
         if (area.w <= 0 || area.h <= 0) return;
-        cairo_surface_flush(impl_->surface.get());
+        impl_->before_writing_pixels();
         for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(target_->row(y) + area.x, area.w, 0u);
-        cairo_surface_mark_dirty_rectangle(impl_->surface.get(), area.x, area.y, area.w, area.h);
+        impl_->wrote_pixels(area);
         return;
     }
     cairo_t* cr = impl_->context();
@@ -708,9 +734,9 @@ bool Graphics::blend_in_place(const Surface& image, const RectF& dst, const Rect
     if (to.w <= 0 || to.h <= 0) return true;
     const PixelRect from{static_cast<int>(src.x) + to.x - static_cast<int>(x),
                          static_cast<int>(src.y) + to.y - static_cast<int>(y), to.w, to.h};
-    cairo_surface_flush(impl_->surface.get());
+    impl_->before_writing_pixels();
     alpha_blend(*target_, to, image, from, 255, BlendAlpha::PerPixel);
-    cairo_surface_mark_dirty_rectangle(impl_->surface.get(), to.x, to.y, to.w, to.h);
+    impl_->wrote_pixels(to);
     return true;
 }
 

@@ -636,6 +636,70 @@ TEST(Graphics, ClearingToNothingClearsExactlyTheClip) {
     }
 }
 
+// One Graphics keeps its smoothing and tells Cairo of the pixels it wrote
+// past it only when Cairo next draws: steps of Cairo's drawing and of
+// pixels written straight, one after another in one Graphics, must leave
+// what each step leaves in a Graphics of its own.
+TEST(Graphics, DrawingAfterDrawingInOneGraphicsGivesEachStepsOwnPixels) {
+    Surface picture(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) picture.set_straight_pixel(x, y, 0x40000000u * static_cast<uint32_t>(x % 4) | 0x3070A0u);
+    using Step = void (*)(Graphics&, const Surface&);
+    const Step steps[] = {
+        [](Graphics& g, const Surface&) {
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            g.fill_ellipse(SolidBrush{0xC8FF4080}, {2, 2, 15, 11});
+        },
+        [](Graphics& g, const Surface& p) {
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            g.draw_image(p, 6, 4);
+        },
+        [](Graphics& g, const Surface&) {
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            g.fill_rectangle(SolidBrush{0x80FFFFFF}, {3.5f, 1.5f, 9, 6});
+        },
+        [](Graphics& g, const Surface&) {
+            g.set_smoothing_mode(SmoothingMode::None);
+            g.fill_rectangle(SolidBrush{0xFF102030}, {12.5f, 8.5f, 6, 5});
+        },
+        [](Graphics& g, const Surface&) {
+            g.set_clip(RectF{4, 3, 5, 4});
+            g.clear(0);
+            g.reset_clip();
+        },
+        [](Graphics& g, const Surface&) {
+            g.set_smoothing_mode(SmoothingMode::None);
+            g.fill_ellipse(SolidBrush{0x9000FF00}, {1, 6, 12, 9});
+        },
+        [](Graphics& g, const Surface& p) {
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            g.draw_image(p, RectF{7.5f, 2.5f, 6, 5});
+        },
+        [](Graphics& g, const Surface&) {
+            g.set_smoothing_mode(SmoothingMode::HighQuality);
+            g.fill_rectangle(SolidBrush{0xFF00FFFF}, {0.5f, 10.5f, 8, 3});
+        },
+        [](Graphics& g, const Surface& p) {
+            g.set_smoothing_mode(SmoothingMode::AntiAlias);
+            g.set_clip(RectF{0, 0, 10, 20});
+            g.draw_image(p, 5, 12);
+            g.fill_ellipse(SolidBrush{0x60FF0000}, {3, 9, 9, 9});
+            g.reset_clip();
+        },
+    };
+    Surface together(20, 16), apart(20, 16);
+    {
+        Graphics g(together);
+        for (Step step : steps) step(g, picture);
+    }
+    for (Step step : steps) {
+        Graphics g(apart);
+        step(g, picture);
+    }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(together.pixel(x, y), apart.pixel(x, y)) << x << "," << y;
+}
+
 // A source part reaching past the picture reads only the picture's pixels
 // and draws them where they would have landed.
 TEST(Graphics, SourcePartPastThePictureDrawsOnlyWhatExists) {
