@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../../tests/playback/test_tones.h"
-#include "../cold_caches.h"
+#include "../cold_step.h"
 #include "framework/depth_list.h"
 #include "framework/fonts.h"
 #include "framework/image.h"
@@ -162,14 +162,11 @@ BENCHMARK(BM_LevelMeterTicks)->Unit(benchmark::kMicrosecond)->Iterations(600);
 void BM_LevelMeterTicksCold(benchmark::State& state) {
     NowPlaying now(swelling_tone_wav(44100 * 30));
     for (auto _ : state) {
-        state.PauseTiming();
         audio_engine.system().advance_ms(LevelMeter::interval_ms);
-        empty_the_caches();
-        state.ResumeTiming();
-        send_widget_event(now.meter.handle(), WidgetEvent::Timer, LevelMeter::timer_key, 0);
+        time_cold_step(state, [&] { send_widget_event(now.meter.handle(), WidgetEvent::Timer, LevelMeter::timer_key, 0); });
     }
 }
-BENCHMARK(BM_LevelMeterTicksCold)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_LevelMeterTicksCold)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseManualTime();
 
 // One frame of the spectrum as a local song draws it, every 100 ms of a
 // swelling tone: the magnitudes read (a new transform each frame), the bars

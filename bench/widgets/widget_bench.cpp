@@ -5,7 +5,7 @@
 // window's wake: its timers' ticks taken from the queue and delivered.
 #include <benchmark/benchmark.h>
 
-#include "../cold_caches.h"
+#include "../cold_step.h"
 
 #include "framework/depth_list.h"
 #include "framework/draw.h"
@@ -191,12 +191,8 @@ struct PlayingTimers {
 void timer_wakes(benchmark::State& state, bool cold) {
     PlayingTimers playing;
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            empty_the_caches();
-            state.ResumeTiming();
-        }
-        playing.screen->run_for(30);
+        if (cold) time_cold_step(state, [&] { playing.screen->run_for(30); });
+        else playing.screen->run_for(30);
     }
     state.counters["ticks_per_wake"] =
         static_cast<double>(playing.widgets[0]->ticks + playing.widgets[1]->ticks + playing.widgets[2]->ticks +
@@ -206,6 +202,6 @@ void timer_wakes(benchmark::State& state, bool cold) {
 void BM_TimerWake(benchmark::State& state) { timer_wakes(state, false); }
 void BM_TimerWakeCold(benchmark::State& state) { timer_wakes(state, true); }
 BENCHMARK(BM_TimerWake)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TimerWakeCold)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_TimerWakeCold)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseManualTime();
 
 }  // namespace
