@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../tests/playback/test_tones.h"
+#include "../cold_step.h"
 #include "framework/depth_list.h"
 #include "framework/fonts.h"
 #include "framework/image.h"
@@ -155,6 +156,17 @@ void BM_LevelMeterTicks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelMeterTicks)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The same tick with the caches emptied before it, as after the 30 ms the
+// rest of the machine had; the mixing in between is not timed.
+void BM_LevelMeterTicksCold(benchmark::State& state) {
+    NowPlaying now(swelling_tone_wav(44100 * 30));
+    for (auto _ : state) {
+        audio_engine.system().advance_ms(LevelMeter::interval_ms);
+        time_cold_step(state, [&] { send_widget_event(now.meter.handle(), WidgetEvent::Timer, LevelMeter::timer_key, 0); });
+    }
+}
+BENCHMARK(BM_LevelMeterTicksCold)->Unit(benchmark::kMicrosecond)->Iterations(600)->UseManualTime();
 
 // One frame of the spectrum as a local song draws it, every 100 ms of a
 // swelling tone: the magnitudes read (a new transform each frame), the bars

@@ -1,8 +1,11 @@
 // The widget hot paths on the headless window system: invalidating one
 // widget of a full main window (goal: well under 1 ms), a playing window's
 // per-frame change of a small area among paged widgets, hit testing among
-// 200 widgets, and mouse moves through the window procedure.
+// 200 widgets, mouse moves through the window procedure, and a playing
+// window's wake: its timers' ticks taken from the queue and delivered.
 #include <benchmark/benchmark.h>
+
+#include "../cold_step.h"
 
 #include "framework/depth_list.h"
 #include "framework/draw.h"
@@ -146,5 +149,59 @@ void BM_Dispatch10000MouseMoves(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Dispatch10000MouseMoves)->Unit(benchmark::kMillisecond);
+
+// A widget with the playing window's timers (the meter's 30 ms, the seek
+// bar's 50, the spectrum's 100 and the progress' 200), on the real backend's
+// 10 ms grid, whose ticks only count.
+class Ticking : public Widget {
+public:
+    int64_t ticks = 0;
+
+protected:
+    void on_timer(const TimerEvent&) override { ++ticks; }
+};
+
+struct PlayingTimers {
+    PlayingTimers() {
+        screen = platform::start_headless_window_system({.capture_pictures = false, .timer_slack_ms = 10});
+        set_standard_toolkit_defaults();
+        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        window.visible(true);
+        for (int i = 0; i < 4; ++i) {
+            widgets.push_back(std::make_unique<Ticking>());
+            widgets.back()->attach(window.handle(), {i * 100, 0, 90, 30});
+        }
+        const int32_t periods[] = {30, 50, 100, 200};
+        for (int i = 0; i < 4; ++i) widgets[static_cast<size_t>(i)]->start_timer(170 + i, periods[i]);
+        platform::pump_pending();
+    }
+    ~PlayingTimers() {
+        widgets.clear();
+        window.destroy();
+        platform::stop_window_system();
+    }
+
+    platform::HeadlessBackend* screen = nullptr;
+    SkinWindow window;
+    std::vector<std::unique_ptr<Ticking>> widgets;
+};
+
+// One wake of the loop every 30 ms: what came due taken from the queue and
+// handed to its widget, warm and with the caches emptied before each.
+void timer_wakes(benchmark::State& state, bool cold) {
+    PlayingTimers playing;
+    for (auto _ : state) {
+        if (cold) time_cold_step(state, [&] { playing.screen->run_for(30); });
+        else playing.screen->run_for(30);
+    }
+    state.counters["ticks_per_wake"] =
+        static_cast<double>(playing.widgets[0]->ticks + playing.widgets[1]->ticks + playing.widgets[2]->ticks +
+                            playing.widgets[3]->ticks) /
+        static_cast<double>(state.iterations());
+}
+void BM_TimerWake(benchmark::State& state) { timer_wakes(state, false); }
+void BM_TimerWakeCold(benchmark::State& state) { timer_wakes(state, true); }
+BENCHMARK(BM_TimerWake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimerWakeCold)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseManualTime();
 
 }  // namespace

@@ -20,6 +20,9 @@ intptr_t call_window(const Msg& msg) {
     return proc(msg.window, msg.message, msg.wparam, msg.lparam);
 }
 
+// Under the mutex, after every change to what was sent or posted.
+void note_waiting(Shared& shared) { shared.waiting = !shared.sent.empty() || !shared.posted.empty(); }
+
 void service_sends(WindowSystemState& s) {
     for (;;) {
         std::shared_ptr<SentRequest> request;
@@ -28,6 +31,7 @@ void service_sends(WindowSystemState& s) {
             if (s.shared->sent.empty()) return;
             request = std::move(s.shared->sent.front());
             s.shared->sent.pop_front();
+            note_waiting(*s.shared);
         }
         request->result.set_value(call_window(request->msg));
     }
@@ -36,6 +40,23 @@ void service_sends(WindowSystemState& s) {
 // The slack's step is the timers' grid: see timer_due_on_grid.
 int64_t on_grid(WindowSystemState& s, int64_t due_ms, uint32_t period_ms) {
     return timer_due_on_grid(due_ms, period_ms, s.backend->timer_slack_ms());
+}
+
+// The timer due by `cutoff_ms` (within the slack), with its next due time
+// set unless it is only peeked at. One reading of the clock serves both.
+std::optional<Timer> take_due_timer(WindowSystemState& s, int64_t cutoff_ms, bool remove) {
+    const std::optional<int64_t> earliest = s.timers.earliest_due_ms();
+    if (!earliest || *earliest > cutoff_ms) return std::nullopt;
+    const int64_t now = s.backend->now_ms();
+    const int64_t slack = s.backend->timer_slack_ms();
+    const Timer* timer = s.timers.due(std::min(cutoff_ms, now + slack));
+    if (!timer) return std::nullopt;
+    const Timer taken = *timer;
+    if (remove)
+        s.timers.reschedule(taken.window, taken.id,
+                            timer_due_on_grid(next_timer_due(taken.due_ms, now, taken.period_ms), taken.period_ms,
+                                              slack));
+    return taken;
 }
 
 LoopFrame* frame_of(WindowSystemState& s, int level) {
@@ -52,17 +73,19 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
               const std::function<bool()>* done) {
     const bool remove = mode == PeekMode::Remove;
     for (;;) {
-        service_sends(s);
+        const bool waiting = s.shared->waiting;
+        if (waiting) service_sends(s);
         if (done && (*done)()) return Fetched::Done;
         Posted posted;
         bool have_posted = false;
-        {
+        if (waiting) {
             std::lock_guard lock(s.shared->mutex);
             if (!s.shared->posted.empty()) {
                 have_posted = true;
                 if (remove || s.shared->posted.front().task) {
                     posted = std::move(s.shared->posted.front());
                     s.shared->posted.pop_front();
+                    note_waiting(*s.shared);
                 } else {
                     posted.msg = s.shared->posted.front().msg;
                 }
@@ -109,13 +132,8 @@ Fetched fetch(WindowSystemState& s, Msg& out, PeekMode mode, int level, int64_t 
             }
             s.paint_may_wait = false;
         }
-        if (const Timer* timer =
-                s.timers.due(std::min(timer_cutoff, s.backend->now_ms() + s.backend->timer_slack_ms()))) {
+        if (const std::optional<Timer> timer = take_due_timer(s, timer_cutoff, remove)) {
             out = Msg{timer->window, WM_TIMER, timer->id, 0};
-            if (remove)
-                s.timers.reschedule(timer->window, timer->id,
-                                    on_grid(s, next_timer_due(timer->due_ms, s.backend->now_ms(), timer->period_ms),
-                                            timer->period_ms));
             return Fetched::Message;
         }
         // All handled: what the handlers presented goes out together.
@@ -136,13 +154,10 @@ Fetched wait_message(WindowSystemState& s, Msg& out, int level, const std::funct
             if (LoopFrame* frame = frame_of(s, level); frame && !frame->quit) frame->quit = 1;
             return Fetched::Quit;
         }
-        {
-            // A backend coalesces wake-ups: one it already handed over may
-            // have stood for a send or post that came in after the checks above.
-            std::lock_guard lock(s.shared->mutex);
-            if (!s.shared->sent.empty() || !s.shared->posted.empty()) continue;
-        }
-        auto due = next_timer_due_ms();
+        // A backend coalesces wake-ups: one it already handed over may
+        // have stood for a send or post that came in after the checks above.
+        if (s.shared->waiting) continue;
+        auto due = s.timers.earliest_due_ms();
         s.backend->wait(due ? *due : -1);
     }
 }
@@ -166,6 +181,7 @@ void pop_frame(WindowSystemState& s, int level, bool ended_by_quit) {
         std::lock_guard lock(s.shared->mutex);
         s.shared->tasks_closed = true;
         std::erase_if(s.shared->posted, [](const Posted& p) { return static_cast<bool>(p.task); });
+        note_waiting(*s.shared);
     }
 }
 
@@ -190,6 +206,7 @@ intptr_t send_message(WindowId window, uint32_t message, uintptr_t wparam, intpt
         std::lock_guard lock(shared->mutex);
         if (shared->stopping || !shared->live.contains(window)) return 0;
         shared->sent.push_back(request);
+        note_waiting(*shared);
         if (shared->backend) shared->backend->wake();
     }
     return result.get();
@@ -201,6 +218,7 @@ bool post_message(WindowId window, uint32_t message, uintptr_t wparam, intptr_t 
     std::lock_guard lock(shared->mutex);
     if (shared->stopping || (window != 0 && !shared->live.contains(window))) return false;
     shared->posted.push_back(Posted{Msg{window, message, wparam, lparam}, {}});
+    note_waiting(*shared);
     if (shared->backend) shared->backend->wake();
     return true;
 }
@@ -211,6 +229,7 @@ bool post_to_ui(std::function<void()> task) {
     std::lock_guard lock(shared->mutex);
     if (shared->stopping || shared->tasks_closed) return false;
     shared->posted.push_back(Posted{Msg{}, std::move(task)});
+    note_waiting(*shared);
     if (shared->backend) shared->backend->wake();
     return true;
 }
@@ -302,13 +321,16 @@ intptr_t dispatch_message(const Msg& msg) {
     WindowSystemState* s = window_state();
     if (!s) return 0;
     if (msg.message == WM_TIMER) {
-        const Timer* timer = s->timers.find(msg.window, static_cast<uint32_t>(msg.wparam));
-        if (!timer) return 0;  // killed after it was taken
+        // Either is null when the timer was killed after it was taken.
+        const auto id = static_cast<uint32_t>(msg.wparam);
         if (msg.window == 0) {
-            auto on_tick = timer->on_tick;
-            if (on_tick) on_tick(static_cast<uint32_t>(msg.wparam));
+            const TimerTick* on_tick = s->timers.on_tick(id);
+            if (!on_tick || !*on_tick) return 0;
+            const TimerTick tick = *on_tick;  // a copy: the handler may kill its timer
+            tick(id);
             return 0;
         }
+        if (!s->timers.find(msg.window, id)) return 0;
     }
     return call_window(msg);
 }
@@ -324,7 +346,7 @@ void set_timer(WindowId window, uint32_t id, uint32_t period_ms) {
     WindowSystemState* s = window_state();
     if (!s || !find_window(window)) return;
     period_ms = std::max(period_ms, kMinimumTimerMs);
-    s->timers.set(Timer{window, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), {}});
+    s->timers.set(Timer{window, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms)});
 }
 
 bool kill_timer(WindowId window, uint32_t id) {
@@ -337,7 +359,7 @@ uint32_t set_thread_timer(uint32_t period_ms, std::function<void(uint32_t)> on_t
     if (!s) return 0;
     const uint32_t id = s->next_thread_timer++;
     period_ms = std::max(period_ms, kMinimumTimerMs);
-    s->timers.set(Timer{0, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms), std::move(on_tick)});
+    s->timers.set(Timer{0, id, period_ms, on_grid(*s, s->backend->now_ms() + period_ms, period_ms)}, std::move(on_tick));
     return id;
 }
 

@@ -28,27 +28,39 @@ void TimerTable::settle(std::vector<Timer>::iterator at) {
     std::rotate(before, at, at + 1);
 }
 
-void TimerTable::set(Timer timer) {
+void TimerTable::set(const Timer& timer, TimerTick on_tick) {
     const size_t i = index_of(timer.window, timer.id);
-    if (i == timers_.size()) timers_.push_back(std::move(timer));
-    else timers_[i] = std::move(timer);
+    if (i == timers_.size()) timers_.push_back(timer);
+    else timers_[i] = timer;
     settle(timers_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (timer.window != 0) return;
+    const auto tick = std::find_if(ticks_.begin(), ticks_.end(), [&](const ThreadTick& t) { return t.id == timer.id; });
+    if (tick == ticks_.end()) ticks_.push_back({timer.id, std::move(on_tick)});
+    else tick->on_tick = std::move(on_tick);
 }
 
 bool TimerTable::kill(WindowId window, uint32_t id) {
     const size_t i = index_of(window, id);
     if (i == timers_.size()) return false;
     timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (window == 0) std::erase_if(ticks_, [id](const ThreadTick& t) { return t.id == id; });
     return true;
 }
 
 void TimerTable::kill_all_of(WindowId window) {
     std::erase_if(timers_, [window](const Timer& t) { return t.window == window; });
+    if (window == 0) ticks_.clear();
 }
 
 const Timer* TimerTable::find(WindowId window, uint32_t id) const {
     const size_t i = index_of(window, id);
     return i == timers_.size() ? nullptr : &timers_[i];
+}
+
+const TimerTick* TimerTable::on_tick(uint32_t id) const {
+    for (const ThreadTick& tick : ticks_)
+        if (tick.id == id) return &tick.on_tick;
+    return nullptr;
 }
 
 const Timer* TimerTable::due(int64_t cutoff_ms) const {

@@ -2,7 +2,8 @@
 // the queue asks for a due timer at each fetch and before each wait, and
 // most of the time none is due. A program runs a dozen or so timers, so one
 // short array, which a wake after a sleep finds in few cache lines, beats
-// any tree. UI thread only.
+// any tree. The thread timers' handlers lie apart, so that keeping the array
+// in order moves plain records only. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +20,20 @@ struct Timer {
     uint32_t id = 0;
     uint32_t period_ms = 0;
     int64_t due_ms = 0;
-    std::function<void(uint32_t)> on_tick;  // thread timers only
 };
+
+using TimerTick = std::function<void(uint32_t id)>;
 
 class TimerTable {
 public:
-    // Adds the timer, or replaces the one of its window and id.
-    void set(Timer timer);
+    // Adds the timer, or replaces the one of its window and id; a thread
+    // timer (window 0) with its handler.
+    void set(const Timer& timer, TimerTick on_tick = {});
     bool kill(WindowId window, uint32_t id);
     void kill_all_of(WindowId window);
     const Timer* find(WindowId window, uint32_t id) const;
+    // The running thread timer's handler; null when it is not running.
+    const TimerTick* on_tick(uint32_t id) const;
     // The earliest timer due at or before `cutoff_ms` (the first of a tie in
     // window and id order); null when none is.
     const Timer* due(int64_t cutoff_ms) const;
@@ -43,6 +48,11 @@ private:
     void settle(std::vector<Timer>::iterator at);
 
     std::vector<Timer> timers_;  // earliest due first, ties in window and id order
+    struct ThreadTick {
+        uint32_t id = 0;
+        TimerTick on_tick;
+    };
+    std::vector<ThreadTick> ticks_;  // one for each thread timer in timers_
 };
 
 }  // namespace platform

@@ -135,6 +135,7 @@ void stop_window_system() {
         for (auto& request : s.shared->sent) request->result.set_value(0);
         s.shared->sent.clear();
         s.shared->posted.clear();
+        s.shared->waiting = false;
     }
     for (WindowId id : std::vector<WindowId>(s.creation_order)) destroy_window(id);
     for (auto& [id, cursor] : s.cursors) s.backend->free_cursor(id);

@@ -4,6 +4,7 @@
 // belongs to the UI thread. Internal to the window system's sources.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,10 @@ struct Posted {
 
 struct Shared {
     std::mutex mutex;
+    // Whether `sent` or `posted` holds anything; written under the mutex,
+    // read without it by the UI thread's every fetch, which mostly finds
+    // nothing. A sender wakes the backend after setting it.
+    std::atomic<bool> waiting{false};
     std::thread::id ui_thread;
     bool stopping = false;
     bool tasks_closed = false;   // the main loop has ended

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-Timer timer(WindowId window, uint32_t id, int64_t due_ms) { return Timer{window, id, 10, due_ms, {}}; }
+Timer timer(WindowId window, uint32_t id, int64_t due_ms) { return Timer{window, id, 10, due_ms}; }
 
 struct Expected {
     std::optional<int64_t> earliest;
@@ -138,7 +138,37 @@ TEST(TimerTable, KeepsTheEarliestALookAtEveryTimerWouldFind) {
         if (due) {
             EXPECT_EQ(due->due_ms, *earliest) << "step " << step;
         }
+        for (uint32_t thread_id = 0; thread_id < 4; ++thread_id) {
+            const bool runs = std::any_of(running.begin(), running.end(),
+                                          [&](const Timer& t) { return t.window == 0 && t.id == thread_id; });
+            ASSERT_EQ(table.on_tick(thread_id) != nullptr, runs) << "step " << step << ", thread timer " << thread_id;
+        }
     }
+}
+
+// A thread timer's handler is the one it was last set with, for as long as
+// it runs; window timers have none.
+TEST(TimerTable, AThreadTimerKeepsItsLatestHandlerWhileItRuns) {
+    TimerTable table;
+    std::vector<int> called;
+    auto handler = [&](int n) { return [&called, n](uint32_t) { called.push_back(n); }; };
+    table.set(timer(0, 1, 50), handler(1));
+    table.set(timer(0, 2, 40), handler(2));
+    table.set(timer(3, 1, 30));
+    table.set(timer(0, 1, 60), handler(3));  // set again: the new handler
+    table.reschedule(0, 2, 70);               // moved past the others: still its own
+    for (uint32_t id : {1u, 2u}) {
+        const TimerTick* tick = table.on_tick(id);
+        ASSERT_TRUE(tick && *tick) << id;
+        (*tick)(id);
+    }
+    EXPECT_EQ(called, (std::vector<int>{3, 2}));
+    EXPECT_TRUE(table.kill(0, 1));
+    EXPECT_EQ(table.on_tick(1), nullptr);
+    table.kill_all_of(3);
+    ASSERT_NE(table.on_tick(2), nullptr);
+    table.kill_all_of(0);
+    EXPECT_EQ(table.on_tick(2), nullptr);
 }
 
 }  // namespace

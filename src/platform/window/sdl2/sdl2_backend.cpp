@@ -87,12 +87,9 @@ struct ReadCount {
     }
 };
 
-// Everything the backend keeps, in one place.
+// Everything the backend keeps, in one place. What every wait and poll
+// reads comes first, together: a wake after a sleep finds it in few lines.
 struct Sdl2State {
-    bool started = false;
-    std::map<WindowId, NativeWindow> windows;
-    std::map<uint32_t, WindowId> by_sdl_id;
-    std::map<CursorId, SDL_Cursor*> cursors;
     // Other threads wake the wait through this, never through SDL: its
     // wake-up is a message sent over the X server to a window of ours, which
     // may be on its way out by the time the server delivers it, and which
@@ -103,22 +100,6 @@ struct Sdl2State {
     // sets up and takes down its watch of each descriptor every time.
     int wait_set = -1;
     Display* display = nullptr;  // our own connection, for queries only
-    unsigned long argb_visual = 0;
-    WindowId grab_window = 0;
-    bool grab_active = false;
-    int64_t compositor_checked_ms = -1;
-    bool compositor = false;
-    // While the mouse is captured (drag loops) the pointer is also followed
-    // by query: SDL drops a motion whose window-relative position repeats,
-    // which happens whenever the window has moved by as much as the pointer.
-    bool mouse_captured = false;
-    ScreenPoint last_pointer{INT_MIN, INT_MIN};
-    uint32_t last_pointer_window = 0;
-    // Set from inside Xlib when a connection to the X server breaks. From
-    // then on no SDL video call is made: some wait for replies forever.
-    bool display_lost = false;
-    bool display_lost_reported = false;
-    std::optional<int> exit_code_on_display_loss;
     Display* sdl_display = nullptr;  // SDL's own connection, once a window shows it
     // SDL settles some input (focus changes) a while after the X event that
     // started it, in a later pump: until then every poll pumps.
@@ -130,6 +111,27 @@ struct Sdl2State {
     std::optional<ConnectionsFinding> waited;
     ReadCount sdl_reads;  // of sdl_display
     ReadCount own_reads;  // of display
+    // Set from inside Xlib when a connection to the X server breaks. From
+    // then on no SDL video call is made: some wait for replies forever.
+    bool display_lost = false;
+    // While the mouse is captured (drag loops) the pointer is also followed
+    // by query: SDL drops a motion whose window-relative position repeats,
+    // which happens whenever the window has moved by as much as the pointer.
+    bool mouse_captured = false;
+
+    bool started = false;
+    std::map<WindowId, NativeWindow> windows;
+    std::map<uint32_t, WindowId> by_sdl_id;
+    std::map<CursorId, SDL_Cursor*> cursors;
+    unsigned long argb_visual = 0;
+    WindowId grab_window = 0;
+    bool grab_active = false;
+    int64_t compositor_checked_ms = -1;
+    bool compositor = false;
+    ScreenPoint last_pointer{INT_MIN, INT_MIN};
+    uint32_t last_pointer_window = 0;
+    bool display_lost_reported = false;
+    std::optional<int> exit_code_on_display_loss;
     SharedPixels shared;  // on SDL's connection
 };
 
