@@ -20,17 +20,29 @@ auto find_record(Handle owner, TimerKind kind, int32_t key) {
     });
 }
 
+void deliver_tick(uint32_t timer_id, TimerKind kind) {
+    const auto& timers = registry();
+    auto it = std::find_if(timers.begin(), timers.end(),
+                           [&](const WidgetTimer& t) { return t.timer_id == timer_id && t.kind == kind; });
+    if (it == timers.end()) {
+        platform::kill_thread_timer(timer_id);
+        return;
+    }
+    // A copy: the handler may start and stop timers.
+    const WidgetTimer timer = *it;
+    send_widget_event(timer.widget, WidgetEvent::Timer, timer.key, timer.value);
+}
+
 }  // namespace
 
 const std::vector<WidgetTimer>& widget_timers() { return registry(); }
 
 bool start_widget_timer(Handle widget, TimerKind kind, int32_t key, int32_t interval_ms, int32_t value) {
     if (widget <= 0) return false;
-    // Stopping or restarting the record kills this timer, so its handler
-    // never outlives what it holds.
-    const uint32_t id = platform::set_thread_timer(
-        static_cast<uint32_t>(std::max(interval_ms, 0)),
-        [widget, key, value](uint32_t) { send_widget_event(widget, WidgetEvent::Timer, key, value); });
+    const uint32_t id = platform::set_thread_timer(static_cast<uint32_t>(std::max(interval_ms, 0)), [kind](uint32_t id) {
+        if (kind == TimerKind::Window) on_window_timer(id);
+        else on_mm_timer(id);
+    });
     if (id == 0) return false;
     const WidgetTimer record{widget, widget, id, key, value, kind};
     if (auto it = find_record(widget, kind, key); it != registry().end()) {
@@ -57,3 +69,7 @@ void stop_widget_timers(Handle widget) {
         return true;
     });
 }
+
+void on_window_timer(uint32_t timer_id) { deliver_tick(timer_id, TimerKind::Window); }
+
+void on_mm_timer(uint32_t timer_id) { deliver_tick(timer_id, TimerKind::Multimedia); }

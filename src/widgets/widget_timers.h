@@ -1,8 +1,7 @@
 // Widget timers: one registry for the process, keyed by (widget, key, kind),
 // run by the window system's thread timers and delivered to the widget as
-// WidgetEvent::Timer (key, value) on the UI thread. Each system timer's
-// handler holds what it delivers, so that a tick looks nothing up on the way.
-// A destroyed widget's timers are stopped with it. UI thread only.
+// WidgetEvent::Timer (key, value) on the UI thread. A destroyed widget's
+// timers are stopped with it. UI thread only.
 #pragma once
 
 #include "framework/node.h"
@@ -31,3 +30,8 @@ bool start_widget_timer(Handle widget, TimerKind kind, int32_t key, int32_t inte
 bool stop_widget_timer(Handle widget, TimerKind kind, int32_t key);
 // Every timer of the widget, of both kinds.
 void stop_widget_timers(Handle widget);
+
+// The tick of a system timer: Timer to the widget whose record holds the id;
+// an id no record holds is killed.
+void on_window_timer(uint32_t timer_id);
+void on_mm_timer(uint32_t timer_id);
