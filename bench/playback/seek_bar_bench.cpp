@@ -4,7 +4,7 @@
 // loading animation frame (twenty a second) and a progress step (five).
 #include <benchmark/benchmark.h>
 
-#include "cold_caches.h"
+#include "cold_step.h"
 
 #include "framework/skin_window.h"
 #include "framework/toolkit_defaults.h"
@@ -65,14 +65,11 @@ BENCHMARK(BM_SeekBarLoadingFrame)->Unit(benchmark::kMicrosecond);
 // the last one.
 void BM_SeekBarLoadingFrameCold(benchmark::State& state) {
     run_playing(state, [&state](platform::HeadlessBackend& screen, SeekBar&, int64_t) {
-        state.PauseTiming();
-        empty_the_caches();
-        state.ResumeTiming();
-        screen.run_for(50);
+        time_cold_step(state, [&] { screen.run_for(50); });
     });
 }
 // Each emptying takes milliseconds: a fixed count keeps the run short.
-BENCHMARK(BM_SeekBarLoadingFrameCold)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_SeekBarLoadingFrameCold)->Unit(benchmark::kMicrosecond)->Iterations(1000)->UseManualTime();
 
 // One step of the progress timer: the knob a few pixels on, back at the start
 // after a while, as a song's progress moves it.
@@ -83,6 +80,15 @@ void BM_SeekBarProgressStep(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SeekBarProgressStep)->Unit(benchmark::kMicrosecond);
+
+// The same step on caches emptied before each, as the program runs it.
+void BM_SeekBarProgressStepCold(benchmark::State& state) {
+    run_playing(state, [&state](platform::HeadlessBackend& screen, SeekBar& bar, int64_t n) {
+        if (n == 0) screen.run_for(50);
+        time_cold_step(state, [&] { bar.value(static_cast<int32_t>(300 + (n % 100) * 3)); });
+    });
+}
+BENCHMARK(BM_SeekBarProgressStepCold)->Unit(benchmark::kMicrosecond)->Iterations(1000)->UseManualTime();
 
 void BM_SeekBarDragMove(benchmark::State& state) {
     platform::HeadlessBackend* screen = platform::start_headless_window_system({.capture_pictures = false});

@@ -4,6 +4,8 @@
 // set each step, new once a second.
 #include <benchmark/benchmark.h>
 
+#include "cold_step.h"
+
 #include "framework/fonts.h"
 #include "framework/mmss.h"
 #include "framework/skin_window.h"
@@ -51,5 +53,28 @@ void BM_ElapsedLabelStep(benchmark::State& state) {
                });
 }
 BENCHMARK(BM_ElapsedLabelStep)->Unit(benchmark::kMicrosecond);
+
+// The label's repaint for a new second, warm and on caches emptied before
+// each, as the program runs it once a second.
+FontSpec elapsed_font() {
+    return make_font_spec(FontStyleBit::Bold | FontStyleBit::LineCenter, std::nullopt, 13);
+}
+WideText second_text(int64_t second) { return make_wide_text(format_mmss(static_cast<double>(second % 3600))); }
+
+void BM_ElapsedLabelNewSecond(benchmark::State& state) {
+    with_label({778, 25, 50, 15}, u"00:00", elapsed_font(), 0, [&](MarqueeLabel& label) {
+        int64_t second = 0;
+        for (auto _ : state) label.set_text(second_text(++second));
+    });
+}
+BENCHMARK(BM_ElapsedLabelNewSecond)->Unit(benchmark::kMicrosecond);
+
+void BM_ElapsedLabelNewSecondCold(benchmark::State& state) {
+    with_label({778, 25, 50, 15}, u"00:00", elapsed_font(), 0, [&](MarqueeLabel& label) {
+        int64_t second = 0;
+        for (auto _ : state) time_cold_step(state, [&] { label.set_text(second_text(++second)); });
+    });
+}
+BENCHMARK(BM_ElapsedLabelNewSecondCold)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseManualTime();
 
 }  // namespace
