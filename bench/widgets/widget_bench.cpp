@@ -32,14 +32,29 @@ private:
     ARGB colour_;
 };
 
-// A shown 1010 x 630 window with `count` translucent widgets in a grid, the
-// first of them 300 x 30.
-struct MainWindow {
-    explicit MainWindow(int count) {
-        screen = platform::start_headless_window_system({.capture_pictures = false});
+// A shown 1010 x 630 window on a headless screen, and the widgets put on it.
+template <typename W>
+struct ShownWindow {
+    explicit ShownWindow(platform::HeadlessOptions options) {
+        screen = platform::start_headless_window_system(options);
         set_standard_toolkit_defaults();
         window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
         window.visible(true);
+    }
+    ~ShownWindow() {
+        widgets.clear();
+        window.destroy();
+        platform::stop_window_system();
+    }
+
+    platform::HeadlessBackend* screen = nullptr;
+    SkinWindow window;
+    std::vector<std::unique_ptr<W>> widgets;
+};
+
+// `count` translucent widgets in a grid, the first of them 300 x 30.
+struct MainWindow : ShownWindow<Panel> {
+    explicit MainWindow(int count) : ShownWindow({.capture_pictures = false}) {
         window.refresh_all();
         for (int i = 0; i < count; ++i) {
             widgets.push_back(std::make_unique<Panel>(0xC0000000u | static_cast<uint32_t>(i * 40503)));
@@ -49,15 +64,6 @@ struct MainWindow {
         }
         platform::pump_pending();
     }
-    ~MainWindow() {
-        widgets.clear();
-        window.destroy();
-        platform::stop_window_system();
-    }
-
-    platform::HeadlessBackend* screen = nullptr;
-    SkinWindow window;
-    std::vector<std::unique_ptr<Panel>> widgets;
 };
 
 void BM_InvalidateOneOf40(benchmark::State& state) {
@@ -161,12 +167,8 @@ protected:
     void on_timer(const TimerEvent&) override { ++ticks; }
 };
 
-struct PlayingTimers {
-    PlayingTimers() {
-        screen = platform::start_headless_window_system({.capture_pictures = false, .timer_slack_ms = 10});
-        set_standard_toolkit_defaults();
-        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
-        window.visible(true);
+struct PlayingTimers : ShownWindow<Ticking> {
+    PlayingTimers() : ShownWindow({.capture_pictures = false, .timer_slack_ms = 10}) {
         for (int i = 0; i < 4; ++i) {
             widgets.push_back(std::make_unique<Ticking>());
             widgets.back()->attach(window.handle(), {i * 100, 0, 90, 30});
@@ -175,15 +177,6 @@ struct PlayingTimers {
         for (int i = 0; i < 4; ++i) widgets[static_cast<size_t>(i)]->start_timer(170 + i, periods[i]);
         platform::pump_pending();
     }
-    ~PlayingTimers() {
-        widgets.clear();
-        window.destroy();
-        platform::stop_window_system();
-    }
-
-    platform::HeadlessBackend* screen = nullptr;
-    SkinWindow window;
-    std::vector<std::unique_ptr<Ticking>> widgets;
 };
 
 // One wake of the loop every 30 ms: what came due taken from the queue and
