@@ -124,3 +124,20 @@ TEST_F(WidgetTimers, AnUnattachedWidgetGetsNoTimer) {
 }
 
 }  // namespace
+
+// The window system ends with its windows; a new one numbers its timers from
+// the start again, so a record kept from the old one must not take their ticks.
+TEST_F(WidgetTimers, ATimerOfAnEndedWindowSystemTakesNoTickOfTheNext) {
+    ASSERT_TRUE(a.start_timer(5, 20));
+    platform::stop_window_system();
+    screen = platform::start_headless_window_system(options);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(window.create({.rect = Rect{100, 100, 400, 300}, .style = 0, .background_colour = 0x00FF00,
+                               .frame = 1, .caption_drag = 0}));
+    ASSERT_TRUE(b.attach(window.handle(), {20, 0, 10, 10}));
+    ticks.clear();
+    ASSERT_TRUE(b.start_timer(6, 20));
+    screen->run_for(50);
+    EXPECT_FALSE(ticks.empty());
+    EXPECT_TRUE(std::all_of(ticks.begin(), ticks.end(), [&](const Tick& t) { return t == Tick{b.handle(), 6, 0}; }));
+}
