@@ -33,6 +33,7 @@
 
 #include "platform/clock.h"
 #include "platform/memory_pages.h"
+#include "platform/window/sdl2/compose_cache.h"
 #include "platform/window/input_rules.h"
 #include "platform/window/sdl2/connection_rules.h"
 
@@ -1093,6 +1094,9 @@ private:
 
 std::unique_ptr<WindowBackend> make_sdl2_backend() { return std::make_unique<Sdl2Backend>(); }
 
-void prepare_sdl2_backend() { start_sdl(0); }
+void prepare_sdl2_backend() {
+    use_compose_cache();
+    start_sdl(0);
+}
 
 }  // namespace platform

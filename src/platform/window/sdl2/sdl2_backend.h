@@ -36,9 +36,11 @@ std::unique_ptr<WindowBackend> make_sdl2_backend();
 inline constexpr size_t kSharedPictureBytes = 2 * 1024 * 1024;
 
 // Has SDL open the library it opens when it starts (libdbus) and connect to
-// the session bus, ahead of the backend's start. For the start of the program,
-// before its other threads run: while a library is being opened, no other
-// thread opens one or starts. SDL keeps what an earlier call opened.
+// the session bus, ahead of the backend's start; names the cache folder of the
+// compose table that SDL's video start reads (compose_cache.h). For the start
+// of the program, before its other threads run: while a library is being
+// opened, no other thread opens one or starts, and the environment is set.
+// SDL keeps what an earlier call opened.
 void prepare_sdl2_backend();
 
 // The virtual key of an SDL key code (SDL_Keycode); 0 when it has none.
