@@ -519,6 +519,7 @@ TEST(Sdl2OnXvfb, ThePreparedBusConnectionLeavesTheEnvironmentAsItWas) {
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         unsetenv("XDG_RUNTIME_DIR");
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("XCOMPOSECACHE", "", 1);  // no cache folder made in the user's home
         prepare_sdl2_backend();
         if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("XDG_RUNTIME_DIR")) _exit(3);
         Scene scene;

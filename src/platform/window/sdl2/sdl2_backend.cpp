@@ -33,8 +33,8 @@
 
 #include "platform/clock.h"
 #include "platform/memory_pages.h"
-#include "platform/window/sdl2/compose_cache.h"
 #include "platform/window/input_rules.h"
+#include "platform/window/sdl2/compose_cache.h"
 #include "platform/window/sdl2/connection_rules.h"
 
 namespace platform {
