@@ -35,10 +35,11 @@ private:
 // A shown 1010 x 630 window on a headless screen, and the widgets put on it.
 template <typename W>
 struct ShownWindow {
-    explicit ShownWindow(platform::HeadlessOptions options) {
+    explicit ShownWindow(platform::HeadlessOptions options, bool layered = false) {
         screen = platform::start_headless_window_system(options);
         set_standard_toolkit_defaults();
         window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
+        if (layered) window.set_layered(true);
         window.visible(true);
     }
     ~ShownWindow() {
@@ -79,13 +80,8 @@ BENCHMARK(BM_InvalidateOneOf40)->Unit(benchmark::kMicrosecond);
 // A layered 1010 x 630 window built as the player's is: six pages of 30
 // small widgets each, four of the pages hidden, and a 200 x 12 meter over
 // the shown ones.
-struct PagedWindow {
-    PagedWindow() {
-        screen = platform::start_headless_window_system({.capture_pictures = false});
-        set_standard_toolkit_defaults();
-        window.create({.rect = Rect{0, 0, 1010, 630}, .style = 0, .background_colour = 0x303030, .frame = 1});
-        window.set_layered(true);
-        window.visible(true);
+struct PagedWindow : ShownWindow<Panel> {
+    PagedWindow() : ShownWindow({.capture_pictures = false}, true) {
         window.refresh_all();
         for (int page = 0; page < 6; ++page) {
             pages.push_back(std::make_unique<Panel>(0x20000000u));
@@ -100,18 +96,14 @@ struct PagedWindow {
         window.refresh_all();
         platform::pump_pending();
     }
+    // The pages' widgets go before the pages that hold them.
     ~PagedWindow() {
         meter.reset();
         widgets.clear();
         pages.clear();
-        window.destroy();
-        platform::stop_window_system();
     }
 
-    platform::HeadlessBackend* screen = nullptr;
-    SkinWindow window;
     std::vector<std::unique_ptr<Panel>> pages;
-    std::vector<std::unique_ptr<Panel>> widgets;
     std::unique_ptr<Panel> meter;
 };
 

@@ -2,31 +2,25 @@
 
 #include "platform/desktop/desktop_bus.h"
 
-#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool absolute(const char* path) { return path && path[0] == '/'; }
 
-bool is_folder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Each missing folder on the way made private to the user, as the cache
-// home is meant to be; Xlib refuses a folder others may write to.
-bool make_folders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) return is_folder(path);
-    }
+// Private to the user: Xlib refuses a folder others may write to.
+bool make_private_folder(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (!error) fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);
+    return !error;
 }
 
 }  // namespace
@@ -42,11 +36,12 @@ std::optional<std::string> compose_cache_folder(const ComposeCacheSetting& setti
 }
 
 void use_compose_cache() {
+    std::error_code ignored;
     const char* home = std::getenv("HOME");
     const ComposeCacheSetting setting{std::getenv("XCOMPOSECACHE"), std::getenv("XDG_CACHE_HOME"), home,
-                                      absolute(home) && is_folder(std::string(home) + "/.compose-cache"),
+                                      absolute(home) && fs::is_directory(std::string(home) + "/.compose-cache", ignored),
                                       geteuid()};
-    if (const auto folder = compose_cache_folder(setting); folder && make_folders(*folder))
+    if (const auto folder = compose_cache_folder(setting); folder && make_private_folder(*folder))
         setenv("XCOMPOSECACHE", folder->c_str(), 0);
 }
 
