@@ -233,7 +233,7 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
             // Nothing keeps a copy of what was presented: the window presents
             // it all again when it paints.
             if (auto w = find_window(e.window)) {
-                w->presented = false;
+                w->whole_present_due = true;
                 ask_paint(s, *w);
             }
             break;

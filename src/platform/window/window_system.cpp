@@ -414,8 +414,8 @@ void present_layered(WindowId id, const Surface& picture, const PixelRect& rect,
         s.backend->set_bounds(id, rect);
     }
     const PixelRect whole{0, 0, rect.w, rect.h};
-    const bool same_picture = w->presented && w->presented_picture == &picture && w->presented_w == rect.w &&
-                              w->presented_h == rect.h && w->presented_alpha == alpha;
+    const bool same_picture = w->presented && !w->whole_present_due && w->presented_picture == &picture &&
+                              w->presented_w == rect.w && w->presented_h == rect.h && w->presented_alpha == alpha;
     std::vector<PixelRect>& areas = s.present_areas;
     areas.clear();
     if (same_picture)
@@ -425,6 +425,7 @@ void present_layered(WindowId id, const Surface& picture, const PixelRect& rect,
     if (!areas.empty()) s.backend->present(id, picture, areas, alpha, true);
     flush_outside_loops(s);
     w->presented = true;
+    w->whole_present_due = false;
     w->presented_picture = &picture;
     w->presented_w = rect.w;
     w->presented_h = rect.h;

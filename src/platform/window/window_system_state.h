@@ -69,6 +69,7 @@ struct WindowRecord {
     bool popup = false;
     bool double_clicks = true;
     bool presented = false;      // a layered window has had a picture
+    bool whole_present_due = false;  // exposed: its next present sends all of the picture
     // What a layered window showed last, so that the next present of the same
     // picture sends only what changed. The picture is compared, never read.
     const Surface* presented_picture = nullptr;

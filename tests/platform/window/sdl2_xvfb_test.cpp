@@ -194,17 +194,19 @@ namespace platform {
 namespace {
 
 // The scene on a new Xvfb without a compositor, until its layered window
-// shows at full strength: false when it never does. The window system runs
-// on in either case.
+// shows at full strength: false when it never does, the window system then
+// stopped; it runs on otherwise.
 bool scene_shown_without_compositor(XvfbSession& x, Scene& scene, std::vector<uint32_t>& shown, int& w, int& h) {
     if (!x.start(kScreenW, kScreenH, false) || !x.run("xdotool mousemove 318 238")) return false;
     setenv("SDL_VIDEODRIVER", "x11", 1);
     if (!start_window_system(make_sdl2_backend())) return false;
     build_scene(scene);
-    return pump_until([&] {
+    const bool appeared = pump_until([&] {
         shown = x.screen(w, h);
         return w == kScreenW && !shown.empty() && shown[100 * w + 130] == 0xFF0000FFu;
     });
+    if (!appeared) stop_window_system();
+    return appeared;
 }
 
 TEST(Sdl2OnXvfb, WithoutACompositorLayeredWindowsShowOpaqueAndUnfaded) {
@@ -616,10 +618,7 @@ void changed_areas_show_and_the_rest_stays(XvfbSession& x) {
     int w = 0, h = 0;
     std::vector<uint32_t> shown;
     auto at = [&](int px, int py) { return shown[static_cast<size_t>(py) * w + px]; };
-    if (!scene_shown_without_compositor(x, scene, shown, w, h)) {
-        stop_window_system();
-        FAIL() << "the layered window never appeared";
-    }
+    ASSERT_TRUE(scene_shown_without_compositor(x, scene, shown, w, h)) << "the layered window never appeared";
 
     // Two areas change: one is sent, one is drawn but not sent.
     Surface blue(120, 100);
@@ -842,10 +841,7 @@ TEST(Sdl2OnXvfb, WhatALoopsTurnPresentsShowsWhenTheLoopWaits) {
     Scene scene;
     int w = 0, h = 0;
     std::vector<uint32_t> shown;
-    if (!scene_shown_without_compositor(x, scene, shown, w, h)) {
-        stop_window_system();
-        FAIL() << "the scene never appeared";
-    }
+    ASSERT_TRUE(scene_shown_without_compositor(x, scene, shown, w, h)) << "the scene never appeared";
     Surface red(160, 120);
     red.clear(0xFFFF0000u);
     for (int y = 0; y < 20; ++y)
@@ -861,6 +857,82 @@ TEST(Sdl2OnXvfb, WhatALoopsTurnPresentsShowsWhenTheLoopWaits) {
     });
     stop_window_system();
     EXPECT_TRUE(both_shown) << "what the turn presented never reached the screen";
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A layered window uncovered (an exposure) and clicked before it paints
+// again, the click's handler showing it once more: it stays mapped. The
+// exposure asks for a whole present, which is no reason to hide the window.
+TEST(Sdl2OnXvfb, ShowingAnExposedLayeredWindowBeforeItsRepaintKeepsItMapped) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    Scene scene;
+    int w = 0, h = 0;
+    std::vector<uint32_t> shown;
+    ASSERT_TRUE(scene_shown_without_compositor(x, scene, shown, w, h)) << "the layered window never appeared";
+    // Its paint says only a corner changed: the exposure makes it send all.
+    Surface picture(120, 100);
+    picture.clear(0xFF0000FFu);
+    scene.paint[scene.front] = [&] {
+        present_layered(scene.front, picture, window_rect(scene.front), 255, {{0, 0, 1, 1}});
+    };
+    scene.paint[scene.front]();
+    int clicks = 0;
+    scene.react = [&](const Msg& m) {
+        if (m.window != scene.front || m.message != WM_LBUTTONUP) return;
+        ++clicks;
+        show_window(scene.front, SW_SHOW);
+    };
+    // A connection of the test's own counts the window's unmaps and sends it
+    // the exposure: the server keeps a picture of a window with alpha while
+    // the Composite extension is there, and uncovering it exposes nothing.
+    Display* watcher = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(watcher, nullptr);
+    const Window front = static_cast<Window>(native_window_id(scene.front));
+    XSelectInput(watcher, front, StructureNotifyMask);
+    ASSERT_TRUE(x.run("xdotool mousemove 130 90"));
+    constexpr int kRounds = 3;
+    int unmaps = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const size_t logged = scene.log.size();
+        const PixelRect marked{10 + 30 * round, 60, 20, 20};
+        for (int y = marked.y; y < marked.y + marked.h; ++y)
+            for (int px = marked.x; px < marked.x + marked.w; ++px) picture.set_pixel(px, y, 0xFF00FF00u);
+        // The exposure and the click reach the program together.
+        XEvent exposure{};
+        exposure.xexpose.type = Expose;
+        exposure.xexpose.window = front;
+        exposure.xexpose.width = 120;
+        exposure.xexpose.height = 100;
+        XSendEvent(watcher, front, False, ExposureMask, &exposure);
+        XSync(watcher, False);
+        ASSERT_TRUE(x.run("xdotool click 1"));
+        EXPECT_TRUE(pump_until([&] { return clicks > round; })) << "round " << round;
+        EXPECT_TRUE(pump_until([&] {
+            for (size_t i = logged; i < scene.log.size(); ++i)
+                if (scene.log[i].window == scene.front && scene.log[i].message == WM_PAINT) return true;
+            return false;
+        })) << "round " << round << ": the exposure asked for no paint";
+        EXPECT_TRUE(pump_until([&] {
+            shown = x.screen(w, h);
+            const size_t inside_marked = static_cast<size_t>(60 + marked.y + 10) * w + 100 + marked.x + 10;
+            return w == kScreenW && shown[inside_marked] == 0xFF00FF00u;
+        })) << "round " << round << ": the present after the exposure left out what its paint called unchanged";
+        XSync(watcher, False);
+        while (XPending(watcher)) {
+            XEvent e;
+            XNextEvent(watcher, &e);
+            if (e.type == UnmapNotify && e.xunmap.window == front) ++unmaps;
+        }
+    }
+    XCloseDisplay(watcher);
+    stop_window_system();
+    EXPECT_EQ(unmaps, 0) << "the window was unmapped between an exposure and its repaint";
 }
 
 }  // namespace
