@@ -65,5 +65,33 @@ TEST(ConnectionRules, TheRingIsBackedAStepAheadOfThePictures) {
     for (const Case& c : cases) EXPECT_EQ(ring_backed_to(capacity, c.backed, c.area_end), c.expected) << c.rule;
 }
 
+TEST(ConnectionRules, TheMemoryItselfIsPassedWhereverTheServerAndTheConnectionTakeIt) {
+    struct Case {
+        const char* rule;
+        SharingOffer offer;
+        SharingRoute expected;
+    } cases[] = {
+        {"no MIT-SHM: through the connection",
+         {.extension = false, .major_version = 1, .minor_version = 2, .local_socket = true},
+         SharingRoute::Connection},
+        {"version 1.2 over a local socket: the file",
+         {.extension = true, .major_version = 1, .minor_version = 2, .local_socket = true},
+         SharingRoute::PassedFile},
+        {"a later major version: the file",
+         {.extension = true, .major_version = 2, .minor_version = 0, .local_socket = true},
+         SharingRoute::PassedFile},
+        {"version 1.1: a segment, proved",
+         {.extension = true, .major_version = 1, .minor_version = 1, .local_socket = true},
+         SharingRoute::ProvedSegment},
+        {"over TCP no file passes: a segment, proved",
+         {.extension = true, .major_version = 1, .minor_version = 2, .local_socket = false},
+         SharingRoute::ProvedSegment},
+        {"files not wanted: a segment, proved",
+         {.extension = true, .major_version = 1, .minor_version = 2, .local_socket = true, .files_wanted = false},
+         SharingRoute::ProvedSegment},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sharing_route(c.offer), c.expected) << c.rule;
+}
+
 }  // namespace
 }  // namespace platform

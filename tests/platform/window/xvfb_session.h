@@ -26,6 +26,7 @@
 #include <string_view>
 #include <thread>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -104,16 +105,17 @@ public:
         if (pipe(fds) != 0) return false;
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         std::vector<std::string> arguments{"Xvfb", "-displayfd", std::to_string(fds[1]), "-fbdir", dir_, "-screen", "0",
-                                           screen, "-nolisten", "tcp", "-noreset", "-br", "+extension", "Composite"};
+                                           screen, tcp_ ? "-listen" : "-nolisten", "tcp", "-noreset", "-br",
+                                           "+extension", "Composite"};
         if (shared_memory_withheld_) arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
-        xvfb_ = spawn(arguments, fds[1]);
+        xvfb_ = spawn(arguments, fds[1], server_setup_);
         close(fds[1]);
         std::string number;
         char c;
         while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
         if (xvfb_ <= 0 || number.empty()) return false;
-        display_ = ":" + number;
+        display_ = (tcp_ ? "localhost:" : ":") + number;
         setenv("DISPLAY", display_.c_str(), 1);
         if (compositor) {
             compositor_ = spawn({"xcompmgr"}, -1);
@@ -124,6 +126,13 @@ public:
 
     // The next start's server offers no shared memory for pictures (MIT-SHM).
     void withhold_shared_memory() { shared_memory_withheld_ = true; }
+
+    // The next start's server is reached over TCP: no file descriptor passes.
+    void reach_over_tcp() { tcp_ = true; }
+
+    // Runs `setup` in the next start's server process before the server
+    // starts; the start fails when it does.
+    void set_up_server_process(std::function<bool()> setup) { server_setup_ = std::move(setup); }
 
     static bool window_manager_installed() { return command_ok("command -v openbox > /dev/null 2>&1"); }
 
@@ -198,9 +207,10 @@ private:
 
     static bool command_ok(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-    static pid_t spawn(const std::vector<std::string>& args, int keep_fd) {
+    static pid_t spawn(const std::vector<std::string>& args, int keep_fd, const std::function<bool()>& setup = {}) {
         const pid_t pid = fork();
         if (pid != 0) return pid;
+        if (setup && !setup()) _exit(127);
         const int null = open("/dev/null", O_RDWR);
         dup2(null, 1);
         dup2(null, 2);
@@ -225,6 +235,8 @@ private:
     pid_t compositor_ = 0;
     pid_t window_manager_ = 0;
     bool shared_memory_withheld_ = false;
+    bool tcp_ = false;
+    std::function<bool()> server_setup_;
 };
 
 }  // namespace platform

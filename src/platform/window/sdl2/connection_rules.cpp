@@ -21,4 +21,11 @@ size_t ring_backed_to(size_t capacity, size_t backed, size_t area_end) {
     return std::min(capacity, steps * kRingBackingStep);
 }
 
+SharingRoute sharing_route(const SharingOffer& offer) {
+    if (!offer.extension) return SharingRoute::Connection;
+    const bool takes_files = offer.major_version > 1 || (offer.major_version == 1 && offer.minor_version >= 2);
+    if (takes_files && offer.local_socket && offer.files_wanted) return SharingRoute::PassedFile;
+    return SharingRoute::ProvedSegment;
+}
+
 }  // namespace platform

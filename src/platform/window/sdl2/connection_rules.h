@@ -1,6 +1,6 @@
 // Pure decisions of the X11 backend about its connections to the server:
-// when a poll may skip asking them for input, and where a picture goes in
-// the memory shared with the server. Any thread.
+// when a poll may skip asking them for input, how and where a picture goes
+// in the memory shared with the server. Any thread.
 #pragma once
 
 #include <cstddef>
@@ -44,5 +44,22 @@ std::optional<RingPlace> place_in_ring(size_t capacity, size_t used, size_t byte
 // `backed` bytes of it being backed so far.
 constexpr size_t kRingBackingStep = 256 * 1024;
 size_t ring_backed_to(size_t capacity, size_t backed, size_t area_end);
+
+// How the memory for pictures is shared with the server. Its file, passed
+// over the connection, is the memory itself. A segment is named by an id,
+// which the server looks up in its own IPC namespace: where that is not
+// ours (a container, a sandbox) it may find another segment, so the server
+// must first show that it reads ours. Failing both, pictures go through
+// the connection.
+enum class SharingRoute { Connection, PassedFile, ProvedSegment };
+
+struct SharingOffer {
+    bool extension = false;  // the server has MIT-SHM
+    int major_version = 0, minor_version = 0;
+    bool local_socket = false;  // only a Unix-domain socket carries files
+    bool files_wanted = true;
+};
+
+SharingRoute sharing_route(const SharingOffer& offer);
 
 }  // namespace platform

@@ -11,12 +11,15 @@
 #undef max
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/shm.h>
 
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +28,10 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +73,7 @@ struct SharedPixels {
     static constexpr size_t capacity_bytes = kSharedPictureBytes;
     bool tried = false;
     bool attached = false;
+    bool passed_file = false;  // the memory is a memfd's mapping, else a SysV segment
     XShmSegmentInfo segment{};
     size_t used_bytes = 0;
     size_t backed_bytes = 0;
@@ -216,6 +222,7 @@ SDL_SystemCursor sdl_cursor_of(SystemCursor kind) {
 
 class Sdl2Backend final : public WindowBackend {
 public:
+    explicit Sdl2Backend(SharedMemoryOffer offer) : offer_(offer) {}
     ~Sdl2Backend() override { stop(); }
 
     bool start() override {
@@ -532,7 +539,7 @@ public:
         const std::optional<RingPlace> place =
             place_in_ring(SharedPixels::capacity_bytes, shared.used_bytes, bytes, shared.newest_put,
                           LastKnownRequestProcessed(state_.sdl_display));
-        if (!place || !w.shared_image || !share_pixels()) return false;
+        if (!place || !w.shared_image || !share_pixels(w)) return false;
         if (place->round_trip_first) XSync(state_.sdl_display, False);
         const size_t backed = ring_backed_to(SharedPixels::capacity_bytes, shared.backed_bytes, place->offset + bytes);
         if (backed > shared.backed_bytes) {
@@ -575,15 +582,82 @@ public:
         return image;
     }
 
-    // Makes the shared memory at the first present that could use it; false
-    // when the server has no MIT-SHM or cannot reach our memory (another
-    // host, say: the attach then fails).
-    bool share_pixels() {
+    // Makes the shared memory at the first present that could use it, through
+    // `w`; false when the server has no MIT-SHM or cannot reach our memory
+    // (another host, another IPC namespace).
+    bool share_pixels(const NativeWindow& w) {
         SharedPixels& shared = state_.shared;
         if (shared.tried) return shared.attached;
         shared.tried = true;
-        Display* display = state_.sdl_display;
-        if (!XShmQueryExtension(display)) return false;
+        const SharingRoute route = sharing_route(sharing_offer());
+        if (route == SharingRoute::PassedFile && pass_memory_file()) return shared.attached = true;
+        if (route == SharingRoute::Connection || !attach_segment()) return false;
+        shared.attached = true;
+        if (server_reads_segment(w)) return true;
+        std::fprintf(stderr,
+                     "player: the X server reads another segment than ours; pictures go through the connection\n");
+        let_go_of_shared_memory();
+        return false;
+    }
+
+    SharingOffer sharing_offer() {
+        xcb_connection_t* connection = XGetXCBConnection(state_.sdl_display);
+        SharingOffer offer;
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
+        offer.extension = extension && extension->present;
+        if (offer.extension) {
+            xcb_shm_query_version_reply_t* version =
+                xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
+            if (version) {
+                offer.major_version = version->major_version;
+                offer.minor_version = version->minor_version;
+                std::free(version);
+            }
+        }
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        offer.local_socket =
+            getsockname(ConnectionNumber(state_.sdl_display), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            address.ss_family == AF_UNIX;
+        offer.files_wanted = offer_ == SharedMemoryOffer::FileFirst;
+        return offer;
+    }
+
+    // The memory as a memfd, whose descriptor the server maps itself: it is
+    // ours whatever namespace the server is in.
+    bool pass_memory_file() {
+        SharedPixels& shared = state_.shared;
+        const int fd = memfd_create("player-pictures", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        void* memory = ftruncate(fd, SharedPixels::capacity_bytes) == 0
+                           ? mmap(nullptr, SharedPixels::capacity_bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                           : MAP_FAILED;
+        if (memory == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        xcb_connection_t* connection = XGetXCBConnection(state_.sdl_display);
+        const xcb_shm_seg_t segment = xcb_generate_id(connection);
+        // xcb closes the descriptor once it has sent it.
+        xcb_generic_error_t* error =
+            xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, segment, fd, 1));
+        if (error) {
+            std::free(error);
+            munmap(memory, SharedPixels::capacity_bytes);
+            return false;
+        }
+        shared.segment.shmseg = segment;
+        shared.segment.shmid = -1;
+        shared.segment.shmaddr = static_cast<char*>(memory);
+        shared.segment.readOnly = True;
+        shared.passed_file = true;
+        return true;
+    }
+
+    // A SysV segment the server attached by its id: ours, or one of the
+    // server's namespace that has the same id (see server_reads_segment).
+    bool attach_segment() {
+        SharedPixels& shared = state_.shared;
         const int id = shmget(IPC_PRIVATE, SharedPixels::capacity_bytes, IPC_CREAT | 0600);
         if (id < 0) return false;
         void* memory = shmat(id, nullptr, 0);
@@ -594,29 +668,76 @@ public:
         shared.segment.shmid = id;
         shared.segment.shmaddr = static_cast<char*>(memory);
         shared.segment.readOnly = True;
-        // A failed attach comes back as an error: caught here, not logged.
-        XSync(display, False);
-        attach_failed = false;
-        const XErrorHandler previous = XSetErrorHandler(note_attach_failure);
-        XShmAttach(display, &shared.segment);
-        XSync(display, False);
-        XSetErrorHandler(previous);
+        const bool attached = without_errors([&] { XShmAttach(state_.sdl_display, &shared.segment); });
         // Gone once both sides let go of it, however the process ends.
         shmctl(id, IPC_RMID, nullptr);
-        if (attach_failed) {
+        if (!attached) {
             shmdt(memory);
             shared.segment = {};
-            return false;
         }
-        shared.attached = true;
-        return true;
+        return attached;
     }
 
-    static int note_attach_failure(Display*, XErrorEvent*) {
-        attach_failed = true;
+    // Whether the server reads our segment: a few random pixels put through
+    // it into a pixmap come back the same over the connection.
+    bool server_reads_segment(const NativeWindow& w) {
+        Display* display = state_.sdl_display;
+        constexpr int canary_pixels = 4;
+        uint32_t canary[canary_pixels];
+        std::random_device random;
+        for (uint32_t& pixel : canary) pixel = random();
+        std::memcpy(state_.shared.segment.shmaddr, canary, sizeof canary);
+        XImage image = *w.shared_image;
+        image.width = canary_pixels;
+        image.height = 1;
+        image.bytes_per_line = canary_pixels * 4;
+        image.data = state_.shared.segment.shmaddr;
+        const Pixmap pixmap = XCreatePixmap(display, w.xwindow, canary_pixels, 1, static_cast<unsigned>(w.depth));
+        XImage* read_back = nullptr;
+        const bool answered = without_errors([&] {
+            XShmPutImage(display, pixmap, w.gc, &image, 0, 0, 0, 0, canary_pixels, 1, False);
+            read_back = XGetImage(display, pixmap, 0, 0, canary_pixels, 1, AllPlanes, ZPixmap);
+        });
+        XFreePixmap(display, pixmap);
+        const uint32_t depth_bits = w.depth >= 32 ? 0xFFFFFFFFu : (1u << w.depth) - 1;
+        bool same = answered && read_back;
+        for (int x = 0; same && x < canary_pixels; ++x)
+            same = ((static_cast<uint32_t>(XGetPixel(read_back, x, 0)) ^ canary[x]) & depth_bits) == 0;
+        if (read_back) XDestroyImage(read_back);
+        return same;
+    }
+
+    // Whether `requests` on SDL's connection raise no error; one that does is
+    // caught here, not logged.
+    bool without_errors(const std::function<void()>& requests) {
+        Display* display = state_.sdl_display;
+        XSync(display, False);
+        request_failed = false;
+        const XErrorHandler previous = XSetErrorHandler(note_request_failure);
+        requests();
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        return !request_failed;
+    }
+
+    static int note_request_failure(Display*, XErrorEvent*) {
+        request_failed = true;
         return 0;
     }
-    static inline thread_local bool attach_failed = false;
+    static inline thread_local bool request_failed = false;
+
+    // The server lets go of the shared memory, and then so do we.
+    void let_go_of_shared_memory() {
+        SharedPixels& shared = state_.shared;
+        if (!shared.attached) return;
+        XShmDetach(state_.sdl_display, &shared.segment);
+        XSync(state_.sdl_display, False);
+        if (shared.passed_file)
+            munmap(shared.segment.shmaddr, SharedPixels::capacity_bytes);
+        else
+            shmdt(shared.segment.shmaddr);
+        shared = SharedPixels{.tried = true};
+    }
 
     // The grab is made on our own connection: SDL releases grabs on its own
     // one as the pointer crosses windows. While it holds, pointer events come
@@ -737,12 +858,8 @@ private:
             if (w.gc) XFreeGC(state_.sdl_display, w.gc);
             SDL_DestroyWindow(w.window);
         }
-        if (state_.shared.attached) {
-            XShmDetach(state_.sdl_display, &state_.shared.segment);
-            XSync(state_.sdl_display, False);
-            shmdt(state_.shared.segment.shmaddr);
-            state_.shared = {};
-        }
+        let_go_of_shared_memory();
+        state_.shared = {};
         state_.windows.clear();
         for (auto& [id, cursor] : state_.cursors) SDL_FreeCursor(cursor);
         state_.cursors.clear();
@@ -1084,6 +1201,7 @@ private:
         out.push_back(ev);
     }
 
+    const SharedMemoryOffer offer_;
     Sdl2State state_;
     XErrorHandler previous_error_handler_ = nullptr;
     XIOErrorHandler previous_io_error_handler_ = nullptr;
@@ -1092,7 +1210,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> make_sdl2_backend() { return std::make_unique<Sdl2Backend>(); }
+std::unique_ptr<WindowBackend> make_sdl2_backend() { return make_sdl2_backend(SharedMemoryOffer::FileFirst); }
+
+std::unique_ptr<WindowBackend> make_sdl2_backend(SharedMemoryOffer offer) {
+    return std::make_unique<Sdl2Backend>(offer);
+}
 
 void prepare_sdl2_backend() {
     use_compose_cache();

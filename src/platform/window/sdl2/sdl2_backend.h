@@ -6,6 +6,10 @@
 //      shows opaque and unfaded
 //  [x] presents send only the areas asked for, on SDL's connection without a
 //      round trip; the window surface keeps the whole picture for exposures
+//  [x] pictures go through memory shared with the server: a memfd passed over
+//      the connection (MIT-SHM 1.2), else a SysV segment once the server has
+//      shown it reads it (its IPC namespace may not be ours), else through
+//      the connection
 //  [x] a flush only writes; what xcb reads on the way shows in its read count,
 //      and the wait pumps instead of sleeping while that count has grown
 //  [x] pop-ups: override-redirect windows; while one is shown the pointer is
@@ -31,6 +35,12 @@
 namespace platform {
 
 std::unique_ptr<WindowBackend> make_sdl2_backend();
+
+// How the memory for pictures is offered to the server: as a file where it
+// takes one, or only ever as a segment by id, as to a server that takes no
+// files.
+enum class SharedMemoryOffer { FileFirst, SegmentOnly };
+std::unique_ptr<WindowBackend> make_sdl2_backend(SharedMemoryOffer offer);
 
 // The memory shared with the X server for pictures on their way to it.
 inline constexpr size_t kSharedPictureBytes = 2 * 1024 * 1024;
