@@ -430,3 +430,37 @@ TEST(PlaybackChannel, ReplacingWritesWhatAddingToZerosWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 1 kHz sine in both sides of a float WAV.
+std::vector<float> sine_samples(int frames, float amplitude) {
+    std::vector<float> stereo(2 * static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        stereo[2 * i] = stereo[2 * i + 1] =
+            amplitude * static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * i / 44100));
+    return stereo;
+}
+
+// Turned to 0 dB a band idles; turned up again it must not replay the tone
+// it held when it went idle into the silence that follows.
+TEST(PlaybackChannel, AnEqBandTurnedOnAgainStartsFromClearMemory) {
+    std::vector<float> samples = sine_samples(44100, 0.5f);
+    samples.resize(2 * 88200, 0.f);
+    PlaybackChannel channel = channel_over(audio_test::float_wav_bytes(44100, samples));
+    auto band = make_effect(EffectKind::ParamEq);
+    ASSERT_TRUE(band->set_params(ParamEqParams{1000, 20, 3}));
+    channel.add_effect(1, 1, std::move(band));
+    channel.start();
+    std::vector<float> out(2 * 1024);
+    while (channel.position_frames() < 40 * 1024) mix(channel, out.data(), 1024);
+    ASSERT_GT(loudest(out), 0.5f) << "the band lifts the tone";
+    ASSERT_TRUE(channel.effect(1)->set_params(ParamEqParams{1000, 20, 0}));
+    while (channel.position_frames() < 48 * 1024) mix(channel, out.data(), 1024);
+    ASSERT_TRUE(channel.effect(1)->set_params(ParamEqParams{1000, 20, 3}));
+    std::fill(out.begin(), out.end(), 0.f);
+    mix(channel, out.data(), 1024);
+    EXPECT_EQ(loudest(out), 0.f);
+}
+
+}  // namespace
