@@ -17,6 +17,7 @@
 #include "platform/audio/network_source.h"
 #include "platform/audio/playback_channel.h"
 #include "platform/audio/plugin_decoder.h"
+#include "platform/audio/sample_clamp.h"
 
 namespace platform {
 namespace {
@@ -53,24 +54,6 @@ private:
     DenormalsAsZero() {}
 #endif
 };
-
-// Each stream's blocks are finite; only their sum can still overflow (inf -
-// inf). Runs of `lanes` samples are independent, which the compiler turns
-// into vector instructions.
-void clamp_mix(float* samples, int count) {
-    constexpr int lanes = 8;
-    // std::clamp with a NaN as 0, spelt as the max, min and mask the
-    // vector instructions have (a -0 and the bounds themselves pass as they are).
-    const auto clamp = [](float x) {
-        float y = x > -1.f ? x : -1.f;
-        y = y < 1.f ? y : 1.f;
-        return x == x ? y : 0.f;
-    };
-    int i = 0;
-    for (; i + lanes <= count; i += lanes)
-        for (int k = 0; k < lanes; ++k) samples[i + k] = clamp(samples[i + k]);
-    for (; i < count; ++i) samples[i] = clamp(samples[i]);
-}
 
 struct Sync {
     SyncHandle handle;
@@ -198,7 +181,8 @@ struct AudioSystem::State {
                 cpu_window_start = now;
             }
         }
-        clamp_mix(out, 2 * frames);
+        // Each stream's blocks are finite; only their sum can still overflow (inf - inf).
+        clamp_samples(out, 2 * frames, 1.f);
         for (auto [sync, channel] : due) call_sync(sync, channel);
     }
 

@@ -6,9 +6,14 @@
 #include <cstdio>
 
 #include "platform/audio/magnitude_spectrum.h"
+#include "platform/audio/sample_clamp.h"
 
 namespace platform {
 namespace {
+
+// +24 dBFS: no real stream comes near it, so a decoded sample beyond it is
+// garbage, held here before it can drive an effect to full scale.
+constexpr float decoded_limit = 16;
 
 // Blocks of this many samples are checked as independent lanes, which the
 // compiler turns into vector instructions.
@@ -149,6 +154,7 @@ void PlaybackChannel::run_stages(int frames) {
     const int count = 2 * frames;
     const Slot* failed = nullptr;
     bool finite = all_finite(samples, count);
+    if (finite) clamp_samples(samples, count, decoded_limit);
     for (auto& slot : effects_) {
         if (!finite) break;
         if (slot.effect->passes_through()) {

@@ -93,7 +93,8 @@ private:
     int mix_at_own_rate(float* out, int frames, float gain_left, float gain_right, Mixing mixing);
     bool refill();
     // The decoded block through the effects in order, skipping those that
-    // pass it through unchanged. A sample that is not a
+    // pass it through unchanged; decoded samples are held within +-16 (+24
+    // dBFS) first. A sample that is not a
     // finite number, from the decoder or any effect, silences the whole block,
     // and the effect that gave it starts afresh.
     void run_stages(int frames);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -22,17 +23,19 @@ void put32(std::string& out, uint32_t v) {
 
 }  // namespace
 
-std::string wav_header(int rate, int channels, uint32_t data_bytes) {
+std::string wav_header(int rate, int channels, uint32_t data_bytes, WavSamples samples) {
+    const bool floats = samples == WavSamples::Float32;
+    const int bytes = floats ? 4 : 2;
     std::string out = "RIFF";
     put32(out, 36 + data_bytes);
     out += "WAVEfmt ";
     put32(out, 16);
-    put16(out, 1);
+    put16(out, floats ? 3 : 1);
     put16(out, static_cast<uint16_t>(channels));
     put32(out, static_cast<uint32_t>(rate));
-    put32(out, static_cast<uint32_t>(rate * channels * 2));
-    put16(out, static_cast<uint16_t>(channels * 2));
-    put16(out, 16);
+    put32(out, static_cast<uint32_t>(rate * channels * bytes));
+    put16(out, static_cast<uint16_t>(channels * bytes));
+    put16(out, static_cast<uint16_t>(8 * bytes));
     out += "data";
     put32(out, data_bytes);
     return out;
@@ -46,6 +49,12 @@ std::string wav_bytes(const Tone& tone) {
         for (int c = 0; c < tone.channels; ++c)
             put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
     }
+    return out;
+}
+
+std::string float_wav_bytes(int rate, const std::vector<float>& stereo) {
+    std::string out = wav_header(rate, 2, static_cast<uint32_t>(stereo.size() * 4), WavSamples::Float32);
+    for (float v : stereo) put32(out, std::bit_cast<uint32_t>(v));
     return out;
 }
 

@@ -17,10 +17,13 @@ struct Tone {
     double amplitude = 0.5;
 };
 
-// The 44 bytes before the samples of a 16-bit PCM WAV file.
-std::string wav_header(int rate, int channels, uint32_t data_bytes);
+enum class WavSamples { Pcm16, Float32 };
+// The 44 bytes before the samples of a WAV file.
+std::string wav_header(int rate, int channels, uint32_t data_bytes, WavSamples samples = WavSamples::Pcm16);
 // A 16-bit PCM WAV file's bytes.
 std::string wav_bytes(const Tone& tone);
+// A 32-bit float stereo WAV file holding these interleaved samples as they are.
+std::string float_wav_bytes(int rate, const std::vector<float>& stereo);
 // A WAV whose every sample holds its own frame number (mod 32768), for exact seeks.
 std::string ramp_wav_bytes(int rate, int frames);
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);

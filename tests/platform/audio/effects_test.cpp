@@ -350,3 +350,48 @@ TEST(EffectParams, EveryFieldAtEitherEndGivesFiniteSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Prepared again, an effect has forgotten all it heard, however wild: a tone
+// then comes out bit for bit as from an effect made new.
+TEST(Effect, PreparedAgainItSoundsAsIfMadeNew) {
+    const struct {
+        const char* name;
+        EffectKind kind;
+        EffectParams params;
+    } cases[] = {
+        {"eq band", EffectKind::ParamEq, ParamEqParams{1000, 20, 3}},
+        {"reverb", EffectKind::Reverb, ReverbParams{0, -6, 1000, 0.1f}},
+        {"echo", EffectKind::Echo, EchoParams{}},
+        {"chorus", EffectKind::Chorus, ChorusParams{}},
+        {"flanger", EffectKind::Flanger, FlangerParams{}},
+        {"distortion", EffectKind::Distortion, DistortionParams{}},
+        {"i3dl2 reverb", EffectKind::I3dl2Reverb, I3dl2ReverbParams{}},
+        {"biquad", EffectKind::Biquad, BiquadParams{}},
+    };
+    const auto tone = sine(1000, 4096);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = make_effect(c.kind);
+        fresh->prepare(rate, 1024);
+        ASSERT_TRUE(fresh->set_params(c.params));
+        auto used = make_effect(c.kind);
+        used->prepare(rate, 1024);
+        ASSERT_TRUE(used->set_params(c.params));
+        for (float wild : {16.f, 3e38f, NAN}) {
+            auto heard = sine(440, 3000, 0.9f);
+            heard[2 * 1500] = heard[2 * 1500 + 1] = wild;
+            for (int at = 0; at < 3000; at += 1000) used->process(heard.data() + 2 * at, 1000);
+        }
+        used->prepare(rate, 1024);
+        auto expected = tone, got = tone;
+        for (int at = 0; at < 4096; at += 1024) {
+            fresh->process(expected.data() + 2 * at, 1024);
+            used->process(got.data() + 2 * at, 1024);
+        }
+        ASSERT_EQ(got, expected);
+    }
+}
+
+}  // namespace

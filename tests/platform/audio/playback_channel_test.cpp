@@ -430,3 +430,178 @@ TEST(PlaybackChannel, ReplacingWritesWhatAddingToZerosWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 1 kHz sine in both sides of a float WAV.
+std::vector<float> sine_samples(int frames, float amplitude) {
+    std::vector<float> stereo(2 * static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        stereo[2 * i] = stereo[2 * i + 1] =
+            amplitude * static_cast<float>(std::sin(2 * 3.14159265358979 * 1000 * i / 44100));
+    return stereo;
+}
+
+// No real stream comes near +24 dBFS: a decoded sample beyond it is held
+// there before the effects; one within it plays as it is.
+TEST(PlaybackChannel, ADecodedSampleIsHeldWithin24DbAboveFullScale) {
+    const struct {
+        float decoded, heard;
+    } cases[] = {
+        {3e38f, 16}, {-3e38f, -16}, {1e5f, 16}, {-16.5f, -16}, {16, 16}, {15.5f, 15.5f}, {-0.25f, -0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decoded);
+        std::vector<float> samples(2 * 4096, 0.125f);
+        samples[2 * 1000] = c.decoded;
+        PlaybackChannel channel = channel_over(audio_test::float_wav_bytes(44100, samples));
+        channel.start();
+        std::vector<float> out(2 * 4096, 0.f);
+        mix(channel, out.data(), 4096);
+        EXPECT_EQ(out[2 * 1000], c.heard);
+        EXPECT_EQ(out[2 * 1000 + 1], 0.125f);
+    }
+}
+
+// Turned to 0 dB a band idles; turned up again it must not replay the tone
+// it held when it went idle into the silence that follows.
+TEST(PlaybackChannel, AnEqBandTurnedOnAgainStartsFromClearMemory) {
+    std::vector<float> samples = sine_samples(44100, 0.5f);
+    samples.resize(2 * 88200, 0.f);
+    PlaybackChannel channel = channel_over(audio_test::float_wav_bytes(44100, samples));
+    auto band = make_effect(EffectKind::ParamEq);
+    ASSERT_TRUE(band->set_params(ParamEqParams{1000, 20, 3}));
+    channel.add_effect(1, 1, std::move(band));
+    channel.start();
+    std::vector<float> out(2 * 1024);
+    while (channel.position_frames() < 40 * 1024) mix(channel, out.data(), 1024);
+    ASSERT_GT(loudest(out), 0.5f) << "the band lifts the tone";
+    ASSERT_TRUE(channel.effect(1)->set_params(ParamEqParams{1000, 20, 0}));
+    while (channel.position_frames() < 48 * 1024) mix(channel, out.data(), 1024);
+    ASSERT_TRUE(channel.effect(1)->set_params(ParamEqParams{1000, 20, 3}));
+    std::fill(out.begin(), out.end(), 0.f);
+    mix(channel, out.data(), 1024);
+    EXPECT_EQ(loudest(out), 0.f);
+}
+
+// What the player may have on a channel: its sound effects (balance and
+// speed are the channel's own settings, the rest effects in the chain), the
+// short ping-pong echo, and the equaliser's fifteen bands.
+struct ChannelSetting {
+    const char* name;
+    std::vector<std::pair<EffectKind, EffectParams>> effects;
+    float pan = 0;
+    float speed = 1;  // times the stream's own rate
+};
+
+std::vector<ChannelSetting> every_effect_the_player_sets() {
+    constexpr int band_centres_hz[] = {80, 90, 100, 120, 250, 300, 400, 500, 600, 800, 1000, 2000, 4000, 8000, 16000};
+    const auto fifteen_bands = [&](auto gain_db) {
+        std::vector<std::pair<EffectKind, EffectParams>> bands;
+        for (int band = 0; band < 15; ++band)
+            bands.push_back({EffectKind::ParamEq, ParamEqParams{static_cast<float>(band_centres_hz[band]), 20,
+                                                                static_cast<float>(gain_db(band))}});
+        return bands;
+    };
+    ChorusParams chorus;
+    FlangerParams flanger;
+    for (ModulationParams* record : {static_cast<ModulationParams*>(&chorus), static_cast<ModulationParams*>(&flanger)})
+        record->wet_dry_mix = 100, record->depth = 100, record->feedback = 10, record->phase = 1;
+    chorus.delay_ms = ChorusParams::max_delay_ms;
+    flanger.delay_ms = FlangerParams::max_delay_ms;
+    return {
+        {"no effect", {}},
+        {"balance to the left", {}, -0.6f},
+        {"faster", {}, 0, 1.5f},
+        {"slower", {}, 0, 0.7f},
+        {"reverb", {{EffectKind::Reverb, ReverbParams{0, 0, 1000, 0.1f}}}},
+        {"echo", {{EffectKind::Echo, EchoParams{100, 50, 500, 400, 1}}}},
+        {"short ping-pong echo", {{EffectKind::Echo, EchoParams{100, 10, 25, 50, 1}}}},
+        {"chorus", {{EffectKind::Chorus, chorus}}},
+        {"flanger", {{EffectKind::Flanger, flanger}}},
+        {"distortion", {{EffectKind::Distortion, DistortionParams{0, 15, 2400, 100, 8000}}}},
+        {"i3dl2 reverb", {{EffectKind::I3dl2Reverb, I3dl2ReverbParams{}}}},
+        {"biquad filter", {{EffectKind::Biquad, BiquadParams{.filter = 6, .center_hz = 1000, .gain_db = 6}}}},
+        {"eq, one band at +3 dB", fifteen_bands([](int band) { return band == 10 ? 3 : 0; })},
+        {"eq, every band from -7 to +7 dB", fifteen_bands([](int band) { return band - 7; })},
+    };
+}
+
+// One output block: where in the stream it began, its length, and the sum
+// of its squared samples over both sides.
+struct BlockLevel {
+    int64_t from_frame;
+    int frames;
+    double sum_of_squares;
+};
+
+std::vector<BlockLevel> play_through(const ChannelSetting& setting, const std::vector<float>& samples) {
+    PlaybackChannel channel = channel_over(audio_test::float_wav_bytes(44100, samples));
+    uint32_t handle = 1;
+    for (const auto& [kind, params] : setting.effects) {
+        auto effect = make_effect(kind);
+        EXPECT_TRUE(effect->set_params(params));
+        channel.add_effect(handle++, 1, std::move(effect));
+    }
+    channel.set_pan(setting.pan);
+    channel.set_playback_rate(44100 * setting.speed);
+    channel.start();
+    std::vector<BlockLevel> levels;
+    std::vector<float> out(2 * 1024);
+    while (channel.state() == PlaybackChannel::State::Playing) {
+        const int64_t from = channel.position_frames();
+        channel.feed()->top_up(channel.frames_wanted(1024, 44100));
+        const int n = channel.mix(out.data(), 1024, 44100, PlaybackChannel::Mixing::Replace);
+        double sum = 0;
+        for (int i = 0; i < 2 * n; ++i) sum += static_cast<double>(out[i]) * out[i];
+        if (n > 0) levels.push_back({from, n, sum});
+    }
+    return levels;
+}
+
+// The RMS level in dBFS of the blocks that begin in [from_frame, to_frame).
+double level_db(const std::vector<BlockLevel>& blocks, int64_t from_frame, int64_t to_frame) {
+    double sum = 0;
+    int64_t samples = 0;
+    for (const BlockLevel& block : blocks)
+        if (block.from_frame >= from_frame && block.from_frame < to_frame) {
+            sum += block.sum_of_squares;
+            samples += 2 * block.frames;
+        }
+    return 10 * std::log10(sum / static_cast<double>(std::max<int64_t>(samples, 1)));
+}
+
+double loudest_block_db(const std::vector<BlockLevel>& blocks, int64_t from_frame) {
+    double loudest = -INFINITY;
+    for (const BlockLevel& block : blocks)
+        if (block.from_frame >= from_frame) loudest = std::max(loudest, level_db({block}, from_frame, INT64_MAX));
+    return loudest;
+}
+
+// One garbage sample early in a song (a float file may hold anything)
+// neither silences an effect for the rest of it nor leaves it ringing at
+// full scale: a second after it, each effect plays the tone at the level it
+// gives without the sample, and no block from then on comes near full scale.
+TEST(PlaybackChannel, OneHugeSampleLeavesEveryEffectAtItsOwnLevelASecondLater) {
+    constexpr int64_t spike_at = 22050, second = 44100;
+    const std::vector<float> clean = sine_samples(spike_at + 2 * second + 1024, 0.125f);
+    const double full_scale_db = 20 * std::log10(0.5);  // 3 dB under a full-scale sine
+    testing::internal::CaptureStderr();
+    for (const ChannelSetting& setting : every_effect_the_player_sets()) {
+        SCOPED_TRACE(setting.name);
+        const std::vector<BlockLevel> normal = play_through(setting, clean);
+        const double normal_db = level_db(normal, spike_at + second, spike_at + 2 * second);
+        EXPECT_LT(normal_db, full_scale_db - 6) << "the tone alone stays clear of full scale";
+        for (float spike : {3e38f, -3e38f, INFINITY, NAN}) {
+            SCOPED_TRACE(spike);
+            std::vector<float> spoiled = clean;
+            spoiled[2 * spike_at] = spike;
+            const std::vector<BlockLevel> heard = play_through(setting, spoiled);
+            EXPECT_NEAR(level_db(heard, spike_at + second, spike_at + 2 * second), normal_db, 1.5);
+            EXPECT_LT(loudest_block_db(heard, spike_at + second), full_scale_db);
+        }
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace

@@ -39,10 +39,6 @@ struct BiquadState {
 template <class Params, EffectKind Kind>
 class BiquadEffect : public EffectWith<Params, Kind> {
 public:
-    void prepare(int rate, int) override {
-        this->rate_ = rate;
-        params_changed();
-    }
     bool passes_through() const override { return coefficients_.is_identity() || (channel_mask() & 3) == 0; }
     void process(float* stereo, int frames) override {
         const BiquadCoefficients c = coefficients_;
@@ -66,6 +62,7 @@ protected:
     virtual int32_t channel_mask() const { return -1; }
 
 private:
+    void clear() override { state_[0] = state_[1] = {}; }
     void params_changed() override { coefficients_ = design(); }
     BiquadCoefficients coefficients_;
     BiquadState state_[2];

@@ -4,9 +4,8 @@
 
 namespace platform {
 
-void DistortionProcessor::prepare(int rate, int) {
-    rate_ = rate;
-    params_changed();
+void DistortionProcessor::clear() {
+    for (BiquadState* states : {pre_state_, post_state_}) states[0] = states[1] = {};
 }
 
 void DistortionProcessor::params_changed() {

@@ -8,10 +8,10 @@ namespace platform {
 
 class DistortionProcessor final : public EffectWith<DistortionParams, EffectKind::Distortion> {
 public:
-    void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
 
 private:
+    void clear() override;
     void params_changed() override;
     BiquadCoefficients pre_, post_;
     BiquadState pre_state_[2], post_state_[2];

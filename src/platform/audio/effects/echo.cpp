@@ -1,13 +1,17 @@
 #include "platform/audio/effects/echo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
-void EchoProcessor::prepare(int rate, int) {
-    rate_ = rate;
-    size_t length = static_cast<size_t>(std::ceil(rate * 2.0)) + 1;  // 2000 ms
-    for (auto& line : line_) line.assign(length, 0.f);
+void EchoProcessor::size_buffers() {
+    const size_t length = static_cast<size_t>(std::ceil(rate_ * 2.0)) + 1;  // 2000 ms
+    for (auto& line : line_) line.resize(length);
+}
+
+void EchoProcessor::clear() {
+    for (auto& line : line_) std::ranges::fill(line, 0.f);
     write_ = 0;
 }
 

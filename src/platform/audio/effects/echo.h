@@ -11,11 +11,12 @@ namespace platform {
 
 class EchoProcessor final : public EffectWith<EchoParams, EffectKind::Echo> {
 public:
-    void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
     bool passes_through() const override { return params_.wet_dry_mix == 0; }
 
 private:
+    void size_buffers() override;
+    void clear() override;
     std::vector<float> line_[2];  // sized for the longest delay
     size_t write_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/audio/effects/i3dl2_reverb.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -7,12 +8,15 @@ namespace {
 float millibels(int32_t mb) { return std::pow(10.f, static_cast<float>(mb) / 2000); }
 }  // namespace
 
-void I3dl2ReverbProcessor::prepare(int rate, int) {
-    rate_ = rate;
-    network_.prepare(rate);
-    for (auto& line : line_) line.assign(static_cast<size_t>(std::ceil(0.4 * rate)) + 1, 0.f);
+void I3dl2ReverbProcessor::size_buffers() {
+    network_.size_for(rate_);
+    for (auto& line : line_) line.resize(static_cast<size_t>(std::ceil(0.4 * rate_)) + 1);
+}
+
+void I3dl2ReverbProcessor::clear() {
+    network_.clear();
+    for (auto& line : line_) std::ranges::fill(line, 0.f);
     write_ = 0;
-    params_changed();
 }
 
 void I3dl2ReverbProcessor::params_changed() { network_.set_decay(params_.decay_time_s, params_.decay_hf_ratio); }

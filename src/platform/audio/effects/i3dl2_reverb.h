@@ -13,10 +13,11 @@ namespace platform {
 
 class I3dl2ReverbProcessor final : public EffectWith<I3dl2ReverbParams, EffectKind::I3dl2Reverb> {
 public:
-    void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
 
 private:
+    void size_buffers() override;
+    void clear() override;
     void params_changed() override;
     ReverbNetwork network_;
     std::vector<float> line_[2];  // holds the longest reflections plus reverb delay

@@ -16,12 +16,17 @@ double lfo(double cycles, int waveform) {
 }  // namespace
 
 template <class Params, EffectKind Kind>
-void ModulatedDelayProcessor<Params, Kind>::prepare(int rate, int) {
-    this->rate_ = rate;
+void ModulatedDelayProcessor<Params, Kind>::size_buffers() {
     // The sweep reaches twice the nominal delay at full depth.
-    size_t length = static_cast<size_t>(std::ceil(2 * Params::max_delay_ms * rate / 1000.0)) + 4;
-    for (auto& line : line_) line.assign(length, 0.f);
+    const size_t length = static_cast<size_t>(std::ceil(2 * Params::max_delay_ms * this->rate_ / 1000.0)) + 4;
+    for (auto& line : line_) line.resize(length);
+}
+
+template <class Params, EffectKind Kind>
+void ModulatedDelayProcessor<Params, Kind>::clear() {
+    for (auto& line : line_) std::ranges::fill(line, 0.f);
     write_ = 0;
+    lfo_phase_ = 0;
 }
 
 template <class Params, EffectKind Kind>

@@ -12,11 +12,12 @@ namespace platform {
 template <class Params, EffectKind Kind>
 class ModulatedDelayProcessor final : public EffectWith<Params, Kind> {
 public:
-    void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
     bool passes_through() const override { return this->params_.wet_dry_mix == 0; }
 
 private:
+    void size_buffers() override;
+    void clear() override;
     std::vector<float> line_[2];
     size_t write_ = 0;
     double lfo_phase_ = 0;  // cycles, 0..1

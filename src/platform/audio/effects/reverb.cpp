@@ -5,12 +5,6 @@
 
 namespace platform {
 
-void ReverbProcessor::prepare(int rate, int) {
-    rate_ = rate;
-    network_.prepare(rate);
-    params_changed();
-}
-
 void ReverbProcessor::params_changed() {
     network_.set_decay(params_.reverb_time_ms / 1000.0, params_.high_freq_rt_ratio);
 }

@@ -10,11 +10,12 @@ namespace platform {
 
 class ReverbProcessor final : public EffectWith<ReverbParams, EffectKind::Reverb> {
 public:
-    void prepare(int rate, int max_frames) override;
     void process(float* stereo, int frames) override;
     bool passes_through() const override { return params_.reverb_mix_db <= ReverbParams::min_mix_db; }
 
 private:
+    void size_buffers() override { network_.size_for(rate_); }
+    void clear() override { network_.clear(); }
     void params_changed() override;
     ReverbNetwork network_;
 };

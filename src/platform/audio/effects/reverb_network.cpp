@@ -11,16 +11,29 @@ constexpr int allpass_lengths[2] = {556, 441};
 constexpr int stereo_spread = 23;
 }  // namespace
 
-void ReverbNetwork::prepare(int rate) {
+void ReverbNetwork::size_for(int rate) {
     rate_ = rate;
+    const auto length = [&](int frames_at_44100, int side) {
+        return static_cast<size_t>((frames_at_44100 + side * stereo_spread) * rate / 44100) + 1;
+    };
     for (int side = 0; side < 2; ++side) {
-        for (int i = 0; i < 4; ++i) {
-            size_t length = static_cast<size_t>((comb_lengths[i] + side * stereo_spread) * rate / 44100) + 1;
-            combs_[side][i] = Comb{std::vector<float>(length, 0.f)};
+        for (int i = 0; i < 4; ++i) combs_[side][i].line.resize(length(comb_lengths[i], side));
+        for (int i = 0; i < 2; ++i) allpasses_[side][i].line.resize(length(allpass_lengths[i], side));
+    }
+}
+
+void ReverbNetwork::clear() {
+    for (auto& side : combs_) {
+        for (auto& comb : side) {
+            std::ranges::fill(comb.line, 0.f);
+            comb.at = 0;
+            comb.memory = 0;
         }
-        for (int i = 0; i < 2; ++i) {
-            size_t length = static_cast<size_t>((allpass_lengths[i] + side * stereo_spread) * rate / 44100) + 1;
-            allpasses_[side][i] = Allpass{std::vector<float>(length, 0.f)};
+    }
+    for (auto& side : allpasses_) {
+        for (auto& pass : side) {
+            std::ranges::fill(pass.line, 0.f);
+            pass.at = 0;
         }
     }
 }

@@ -11,7 +11,11 @@ namespace platform {
 
 class ReverbNetwork {
 public:
-    void prepare(int rate);
+    // Sizes the lines for `rate`; allocates only when their sizes change.
+    // Set the decay again afterwards.
+    void size_for(int rate);
+    // Forgets every sample heard.
+    void clear();
     // hf_ratio: how much faster high frequencies die (the HF decay time over the decay time).
     void set_decay(double rt60_s, double hf_ratio);
     // One input sample per side in, the reverberated pair out.
