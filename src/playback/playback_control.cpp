@@ -151,6 +151,7 @@ void on_progress_timer(int32_t timer_id) {
     now.position_bytes = audio_engine.position_bytes(channel);
     now.length_bytes = current_length_bytes;
     now.bar_held = seek_bar_held;
+    now.bar_dragged = call_if_set(hooks.seek_bar_dragged);
     now.stopped = playing_channel_is(platform::Activity::Stopped);
     const ProgressPlan plan = plan_progress_tick(now);
     if (plan.buffered) call_if_set(hooks.seek_bar_buffered, *plan.buffered);
