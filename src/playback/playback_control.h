@@ -96,8 +96,13 @@ void hold_seek_bar(bool held);
 // By player_state.play_mode (next_song.h); the random draw from the program's engine.
 void play_next_song();
 void play_previous_song();
-// Resumes a paused channel, else pauses (also without a song); true when it resumed.
+// The play button: resumes a paused channel, else pauses (also without a
+// song); once Stop has freed the stream it plays the current row again.
+// True when a song plays after it.
 bool toggle_play_pause();
+// "从新播放": the channel again from its start, or the current row again
+// once Stop has freed the stream.
+void restart_playing();
 
 // The transport buttons of the tray panel. Previous and next act only when a
 // channel was ever opened.
