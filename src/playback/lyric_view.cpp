@@ -72,6 +72,10 @@ void LyricView::parse_lrc(std::string_view bytes, AudioEngine::Channel channel) 
     lines_.insert(lines_.end(), std::make_move_iterator(lrc.lines.begin()), std::make_move_iterator(lrc.lines.end()));
     forget_row_pictures();
     sort_lines();
+    // The view last painted without these lines, and a poll paints only a
+    // move: a song paused, or past the last line, would never show them.
+    follow_song();
+    invalidate();
 }
 
 void LyricView::sort_lines() {
@@ -234,7 +238,11 @@ void LyricView::on_timer(const TimerEvent& event) {
 }
 
 void LyricView::poll() {
-    if (lines_.empty()) return;
+    if (follow_song()) invalidate();
+}
+
+bool LyricView::follow_song() {
+    if (lines_.empty()) return false;
     position_ms_ = lyric_position_ms(audio_engine.bytes_to_seconds(channel_, audio_engine.position_bytes(channel_)));
     const int32_t index_before = current_index_;
     current_index_ = line_at_time(position_ms_, current_line_, next_line_);
@@ -244,11 +252,11 @@ void LyricView::poll() {
                                                 .next_time_ms = next_line_.time_ms,
                                                 .line_height = line_height_});
     progress_ = step.progress;
-    if (auto_follow_ == 0) return;
+    if (auto_follow_ == 0) return false;
     // The same pictures for far fewer paints: only a change is drawn.
     const bool changed = step.scroll_px != scroll_px_ || current_index_ != index_before;
     scroll_px_ = step.scroll_px;
-    if (changed) invalidate();
+    return changed;
 }
 
 void LyricView::on_destroy() {

@@ -38,7 +38,8 @@ public:
     static bool is_utf8_text(std::string_view bytes);
     // Appends the lines of an LRC text (the caller clears first), remembers the
     // channel, takes the offset (0 without a tag), resets the current and next
-    // records to times 0 and 10, then sorts; empty bytes stop after the reset.
+    // records to times 0 and 10, then sorts and redraws at the song's
+    // position; empty bytes stop after the reset.
     void parse_lrc(std::string_view bytes, AudioEngine::Channel channel);
     void sort_lines();  // then starts the poll
     // The 1-based line shown at `ms` (offset applied), 0 = none; replaces the
@@ -97,6 +98,8 @@ private:
     };
 
     void poll();
+    // The current line and the column's place for the song's position; true when either moved.
+    bool follow_song();
     void paint_drag_line(platform::Graphics& graphics, int32_t half);
     const Image* row_picture(int32_t index, const LyricRowLook& look);
     void forget_row_pictures() { row_pictures_.clear(); }

@@ -14,6 +14,7 @@
 #include "playback/eq_config.h"
 #include "playback/lyric_file.h"
 #include "playback/lyric_view.h"
+#include "playback/play_press.h"
 #include "playback/play_song.h"
 #include "playback/spectrum_panel.h"
 
@@ -106,15 +107,39 @@ void carry_out(NextSong step, int32_t& chosen_row) {
     }
 }
 
+// An ended stream still exists (its position is known); one freed by Stop does not.
+bool stream_open(AudioEngine::Channel channel) { return channel != 0 && audio_engine.position_bytes(channel) >= 0; }
+
 void step_song(SongStep step, int32_t& chosen_row) {
     const int32_t count = song_list.song_count(player_state.list_id);
-    const auto channel = playing_channel();
-    // An ended stream still exists (its position is known); one freed by Stop does not.
-    const bool channel_open = channel != 0 && audio_engine.position_bytes(channel) >= 0;
+    const bool channel_open = stream_open(playing_channel());
     const bool shuffle = player_state.play_mode == static_cast<int32_t>(PlayMode::Shuffle);
     carry_out(next_song({player_state.play_mode, step, player_state.row, count, channel_open,
                          shuffle && count > 0 ? platform::random_int(1, count) : 1}),
               chosen_row);
+}
+
+void press_play(bool restart) {
+    const AudioEngine::Channel channel = playing_channel();
+    const PlayPress press =
+        play_press({.restart = restart,
+                    .paused = playing_channel_is(platform::Activity::Paused),
+                    .stream_freed = channel != 0 && !stream_open(channel),
+                    .row_valid = song_list.is_valid_song(player_state.list_id, player_state.row)});
+    switch (press) {
+    case PlayPress::Pause:
+        control_playback(PlaybackCommand::Pause);
+        return;
+    case PlayPress::Resume:
+        control_playback(PlaybackCommand::Play);
+        return;
+    case PlayPress::Restart:
+        control_playback(PlaybackCommand::Play, true);
+        return;
+    case PlayPress::PlayRowAgain:
+        play_song_row(player_state.list_id, player_state.row);
+        return;
+    }
 }
 
 }  // namespace
@@ -151,6 +176,7 @@ void on_progress_timer(int32_t timer_id) {
     now.position_bytes = audio_engine.position_bytes(channel);
     now.length_bytes = current_length_bytes;
     now.bar_held = seek_bar_held;
+    now.bar_dragged = call_if_set(hooks.seek_bar_dragged);
     now.stopped = playing_channel_is(platform::Activity::Stopped);
     const ProgressPlan plan = plan_progress_tick(now);
     if (plan.buffered) call_if_set(hooks.seek_bar_buffered, *plan.buffered);
@@ -164,10 +190,11 @@ void on_progress_timer(int32_t timer_id) {
 void hold_seek_bar(bool held) { seek_bar_held = held; }
 
 bool toggle_play_pause() {
-    const bool paused = playing_channel_is(platform::Activity::Paused);
-    control_playback(paused ? PlaybackCommand::Play : PlaybackCommand::Pause);
-    return paused;
+    press_play(false);
+    return playing_channel_is(platform::Activity::Playing);
 }
+
+void restart_playing() { press_play(true); }
 
 void press_transport_button(TransportButton button) {
     switch (button) {

@@ -49,12 +49,14 @@ struct PlaybackHooks {
     // Play/pause button, level meter, tray menu play state: playing or not.
     std::function<void(bool playing)> show_transport;
     // Seek bar: loading animation, enabled, value 0-1000, downloaded part in
-    // pixels (set; the getter answers the current one) and its width.
+    // pixels (set; the getter answers the current one), its width, and
+    // whether the user drags its knob.
     std::function<void(bool on)> seek_bar_animation;
     std::function<void(bool enabled)> seek_bar_enabled;
     std::function<void(int32_t per_mille)> seek_bar_value;
     std::function<int32_t(std::optional<int32_t> set_pixels)> seek_bar_buffered;
     std::function<int32_t()> seek_bar_width;
+    std::function<bool()> seek_bar_dragged;
     // Window title, thumbnail tooltip, tray tip and caption, length label;
     // the segment selector made visible.
     std::function<void(const SongTexts& texts)> show_song;
@@ -86,16 +88,21 @@ inline bool control_playback(PlaybackCommand command, bool restart = false) {
 
 // Timer 1024's procedure: seek bar, elapsed time, taskbar, end of song. Any other id is ignored.
 void on_progress_timer(int32_t timer_id);
-// While the pointer holds the seek bar the progress timer leaves its knob
-// where the user takes it; it still moves the time and acts on the end of
-// the song. The next Play lets go as well.
+// While the pointer holds the seek bar, and while its knob is dragged, the
+// progress timer leaves the knob where the user takes it; it still moves the
+// time and acts on the end of the song. The next Play lets go as well.
 void hold_seek_bar(bool held);
 
 // By player_state.play_mode (next_song.h); the random draw from the program's engine.
 void play_next_song();
 void play_previous_song();
-// Resumes a paused channel, else pauses (also without a song); true when it resumed.
+// The play button: resumes a paused channel, else pauses (also without a
+// song); once Stop has freed the stream it plays the current row again.
+// True when a song plays after it.
 bool toggle_play_pause();
+// "从新播放": the channel again from its start, or the current row again
+// once Stop has freed the stream.
+void restart_playing();
 
 // The transport buttons of the tray panel. Previous and next act only when a
 // channel was ever opened.

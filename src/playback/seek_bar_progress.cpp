@@ -26,7 +26,7 @@ ProgressPlan plan_progress_tick(const ProgressSnapshot& now) {
     ProgressPlan plan;
     plan.buffered = buffered_update(now);
     plan.per_mille = progress_per_mille(now.position_bytes, now.length_bytes);
-    if (!now.bar_held) plan.knob = plan.per_mille;
+    if (!now.bar_held && !now.bar_dragged) plan.knob = plan.per_mille;
     plan.play_next = now.stopped;
     return plan;
 }

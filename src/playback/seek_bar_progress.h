@@ -19,6 +19,7 @@ struct ProgressSnapshot {
     int64_t position_bytes = -1;    // -1 no stream
     int64_t length_bytes = 0;       // 0 or less: unknown
     bool bar_held = false;          // the pointer holds the seek bar
+    bool bar_dragged = false;       // the user drags the seek bar's knob
     bool stopped = false;           // the channel's activity is 0: ended, failed or freed
 };
 
@@ -31,8 +32,8 @@ struct ProgressPlan {
 
 // A stream's downloaded part is measured against w = bar width + 11 and asked
 // for until it reaches w: downloaded bytes x w / file size. The knob follows
-// the position unless the bar is held; the end of the song is acted on
-// whether or not it is.
+// the position unless the bar is held or dragged; the end of the song is
+// acted on either way.
 ProgressPlan plan_progress_tick(const ProgressSnapshot& now);
 
 // The byte a seek bar value (0-1000) seeks to: length / 1000 x value,

@@ -137,7 +137,9 @@ void restart_progress() {
 }
 
 // The progress timer keeps running while the pointer is on the bar, so the
-// end of a song is noticed wherever the pointer rests; only the knob waits.
+// end of a song is noticed wherever the pointer rests; only the knob waits,
+// until the pointer leaves: a release that seeks leaves it on the bar, ready
+// for the next press.
 void seek_bar_event(MainWidgetAction action) {
     if (!playing_channel_is(platform::Activity::Playing)) return;
     if (action == MainWidgetAction::SeekBarEntered) {
@@ -149,8 +151,9 @@ void seek_bar_event(MainWidgetAction action) {
         if (const auto target =
                 seek_target_bytes(audio_engine.length_bytes(playing_channel()), main_widgets.seek_bar.value()))
             audio_engine.set_position(playing_channel(), *target);
+    } else {
+        hold_seek_bar(false);
     }
-    hold_seek_bar(false);
     restart_progress();
 }
 

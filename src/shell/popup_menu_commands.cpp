@@ -314,7 +314,7 @@ MenuCommandCalls real_menu_command_calls() {
                 call_if_set(library_hooks().show_balloon, title, text, static_cast<int32_t>(icon));
             },
         .play_row = [](int32_t group, int32_t song) { play_song(read_song_row(group, song)); },
-        .restart_playing = [] { control_playback(PlaybackCommand::Play, true); },
+        .restart_playing = restart_playing,
         .stop_playback = [] { control_playback(PlaybackCommand::Stop); },
         .renaming_group = [](int32_t group) { renaming_group(group, 1); },
         .file_manager = {.show_items = show_items_over_bus, .open_folder = open_with_desktop},

@@ -16,7 +16,6 @@
 #include "online/online_store.h"
 #include "online/search.h"
 #include "online/search_hooks.h"
-#include "playback/audio_engine.h"
 #include "playback/playback_control.h"
 #include "shell/main_widgets.h"
 #include "shell/main_window.h"
@@ -58,11 +57,6 @@ void toggle_select_all() {
 void locate_playing_song() {
     select_nav_tab(1);
     song_list.scroll_into_view(player_state.row, player_state.list_id);
-}
-
-void play_pause() {
-    const bool is_paused = playing_channel_is(platform::Activity::Paused);
-    installed_calls().control_playback(static_cast<int32_t>(is_paused ? PlaybackCommand::Play : PlaybackCommand::Pause));
 }
 
 void set_mark(PopupMenu& menu, int32_t item, bool marked) {
@@ -108,7 +102,7 @@ void carry_out(SearchWidgetAction action, int32_t a1, int32_t a2) {
         if (has_channel) installed_calls().play_previous_song();
         return;
     case A::PlayPause:
-        if (has_channel) play_pause();
+        if (has_channel) installed_calls().play_pause();
         return;
     case A::Next:
         if (has_channel) installed_calls().play_next_song();
@@ -208,7 +202,7 @@ SearchWidgetCalls real_search_widget_calls() {
     return {
         .play_previous_song = play_previous_song,
         .play_next_song = play_next_song,
-        .control_playback = [](int32_t command) { control_playback(command); },
+        .play_pause = [] { toggle_play_pause(); },
         .search_songs = [](const std::string& keyword, int32_t source,
                            int32_t page) { search_songs(keyword, static_cast<SearchSource>(source), page); },
         .open_user_window = companion::MyUserio,

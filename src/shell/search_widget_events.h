@@ -79,7 +79,7 @@ void mark_play_mode_menu();
 struct SearchWidgetCalls {
     std::function<void()> play_previous_song;
     std::function<void()> play_next_song;
-    std::function<void(int32_t command)> control_playback;  // a PlaybackCommand
+    std::function<void()> play_pause;  // toggle_play_pause
     std::function<void(const std::string& keyword, int32_t source, int32_t page)> search_songs;
     std::function<void(const std::string& folder, int32_t window, const std::string& skin, int32_t colour, int32_t x,
                        int32_t y)>

@@ -58,6 +58,7 @@ void install_transport_hooks() {
         return main_widgets.seek_bar.buffered();
     };
     hooks.seek_bar_width = [] { return main_widgets.seek_bar.width(); };
+    hooks.seek_bar_dragged = [] { return main_widgets.seek_bar.dragging(); };
     hooks.show_song = [](const SongTexts& texts) {
         main_window.set_title(texts.window_title);
         taskbar_button.set_thumbnail_tooltip(texts.window_title);

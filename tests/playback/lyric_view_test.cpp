@@ -143,6 +143,33 @@ TEST_F(LyricViewTest, TheCurrentLineIsYellowAtTheReadingLineAndTheEdgesFade) {
     EXPECT_EQ(moment.odd, 0);
 }
 
+// As "歌词-重新载入" or a lyric search does: the lines cleared, then read again.
+TEST_F(LyricViewTest, ALyricLoadedAgainShowsTheLineOfThePosition) {
+    struct Case {
+        const char* situation;
+        uint32_t played_ms;
+        bool paused;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {"past the last line: the last line", 40750, false, 20},
+        {"paused at a line: that line", 15250, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        audio_engine.set_position(channel, 0);
+        load_lyric_file();
+        play_for(c.played_ms);
+        if (c.paused) audio_engine.pause(channel);
+        play_for(0);
+        ASSERT_EQ(lyric_view.current_index(), c.line);
+        load_lyric_file();
+        screen->run_for(10 * LyricView::poll_interval_ms);
+        EXPECT_GT(yellow_pixels(row_top(c.line), row_top(c.line) + 30), 20) << "the line shown as the current one";
+        audio_engine.play(channel, 0);
+    }
+}
+
 TEST_F(LyricViewTest, ATickThatChangesNothingDoesNotPaint) {
     load_lyric_file();
     play_for(15250);

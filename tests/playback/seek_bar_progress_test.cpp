@@ -51,6 +51,8 @@ TEST(PlanProgressTick, OneRowPerRule) {
          0, 0, false},
         {"a held bar keeps its knob", with([](ProgressSnapshot& s) { s.bar_held = true; }), 758, std::nullopt, 500,
          false},
+        {"a dragged bar keeps its knob", with([](ProgressSnapshot& s) { s.bar_dragged = true; }), 758, std::nullopt,
+         500, false},
         {"the end of the song plays on", with([](ProgressSnapshot& s) { s.stopped = true; }), 758, 500, 500, true},
         {"also while the bar is held", with([](ProgressSnapshot& s) { s.stopped = s.bar_held = true; }), 758,
          std::nullopt, 500, true},

@@ -93,6 +93,44 @@ TEST_F(ProgressTimer, TheKnobStaysUnderThePointerButASongThatEndsThereStillPlays
     EXPECT_LT(played_part(), 0.05);
 }
 
+TEST_F(ProgressTimer, ADragRightAfterAClickSeekSeeksToWhereTheKnobIsLetGo) {
+    control_playback(PlaybackCommand::Play);
+    audio_engine.system().advance_ms(5000);
+    screen->run_for(400);
+    const Rect bar = main_widgets.seek_bar.abs_rect();
+    // The pointer at x within the bar, in the knob's band.
+    auto move_to = [&](double x) {
+        screen->move_pointer(main_window.x() + bar.x + static_cast<int>(x), main_window.y() + bar.y + 20);
+        platform::pump_pending();
+    };
+    auto song_plays_on = [&](uint32_t ms) {
+        audio_engine.system().advance_ms(ms);
+        screen->run_for(ms);
+    };
+    move_to(bar.w * 0.75);
+    screen->press();
+    platform::pump_pending();
+    screen->release();
+    platform::pump_pending();
+    ASSERT_NEAR(played_part(), 0.75, 0.01) << "the click seeks";
+    song_plays_on(1000);  // the pointer rests on the bar; the next press is no double click
+
+    const float grab = 8;  // the knob's middle
+    move_to(main_widgets.seek_bar.knob_x() + grab);
+    screen->press();
+    platform::pump_pending();
+    ASSERT_TRUE(main_widgets.seek_bar.dragging());
+    for (int percent = 70; percent >= 25; percent -= 5) {
+        move_to(bar.w * percent / 100.0 + grab);
+        song_plays_on(200);
+        EXPECT_NEAR(main_widgets.seek_bar.value(), percent * 10, 5) << "the knob stays under the pointer";
+    }
+    song_plays_on(600);
+    screen->release();
+    platform::pump_pending();
+    EXPECT_NEAR(played_part(), 0.25, 0.01) << "the release seeks to where the knob was let go";
+}
+
 // Endless silence: a stream whose length nobody knows.
 class EndlessSilence final : public platform::Decoder {
 public:

@@ -179,9 +179,9 @@ TEST_F(SearchWidgetEvents, TransportButtonsActOnlyWithAChannel) {
     };
     const Case cases[] = {
         {Channel::None, {}},
-        {Channel::Playing, {"previous", "control 3", "next"}},
-        {Channel::Paused, {"previous", "control 1", "next"}},
-        {Channel::Freed, {"previous", "control 3", "next"}},
+        {Channel::Playing, {"previous", "play/pause", "next"}},
+        {Channel::Paused, {"previous", "play/pause", "next"}},
+        {Channel::Freed, {"previous", "play/pause", "next"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.channel));

@@ -20,7 +20,7 @@ protected:
         previous_search_calls = set_search_widget_calls({
             .play_previous_song = [this] { calls.push_back("previous"); },
             .play_next_song = [this] { calls.push_back("next"); },
-            .control_playback = [this](int32_t command) { calls.push_back("control " + std::to_string(command)); },
+            .play_pause = [this] { calls.push_back("play/pause"); },
             .search_songs =
                 [this](const std::string& keyword, int32_t source, int32_t page) {
                     calls.push_back("search " + utf8(keyword) + " " + std::to_string(source) + " " +
