@@ -12,12 +12,15 @@
 #include "platform/program_path.h"
 #include "platform/audio/audio_system.h"
 #include "playback/audio_engine.h"
+#include "shell/delayed_loading.h"
 #include "shell/web_site.h"
 #include "stand_in_window.h"
 #include "lyric_search.h"
+#include "trace_rows.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,8 @@
 
 namespace {
 
-// A key a window edits: its values (in cycling order for the theme window,
-// the options' values for the settings window) and the code sent when it
-// was written.
+// A key a window edits: the values its options stand for, and the code
+// sent when it was written.
 struct EditedKey {
     std::string_view section;
     std::string_view key;
@@ -47,16 +49,16 @@ const std::vector<EditedKey>& setting_keys() {
     return keys;
 }
 
+// The two background selectors say the same thing: the picture shows when
+// either is not "0". The window writes both, so its choice is what shows.
 const std::vector<EditedKey>& theme_keys() {
     static const std::vector<EditedKey> keys = {
         {"Player", "BkgParam", {"1", "0"}, 200208},
         {"Player", "BkgParamp", {"1", "0"}, 200208},
-        {"Player", "BkgColor", {"8495872", "6697728", "3355443", "10053171"}, 200208},
+        {"Player", "BkgColor", {}, 200208},
     };
     return keys;
 }
-
-std::string row_text(const EditedKey& key, const std::string& value) { return std::string(key.key) + ": " + value; }
 
 // The codes that tell the program what OK changed: each code once, in table
 // order, and only for keys whose value changed. A code the program did not
@@ -94,25 +96,6 @@ std::function<void()> write_then_tell(const std::vector<EditedKey>& keys,
             write_setting(keys[index].section, keys[index].key, (*values)[index]);
         for (const int32_t code : changed_codes(keys, before, *values)) send_settings_change(main_window, code);
     };
-}
-
-// A window over keys: a click on a row moves its key to the next value.
-void open_key_window(const char* routine, std::string_view title, const std::vector<EditedKey>& keys,
-                     int32_t main_window) {
-    auto values = std::make_shared<std::vector<std::string>>(stored_values(keys));
-    std::vector<StandInWindow::Row> rows;
-    for (size_t index = 0; index < keys.size(); ++index) {
-        const EditedKey& key = keys[index];
-        rows.push_back({row_text(key, (*values)[index]), [&key, values, index] {
-                            std::string& value = (*values)[index];
-                            size_t at = 0;
-                            while (at < key.values.size() && key.values[at] != value) ++at;
-                            value = key.values[(at + 1) % key.values.size()];
-                            return row_text(key, value);
-                        }});
-    }
-    StandInWindow::open(routine, platform::utf8_to_gb18030(title), std::move(rows),
-                        write_then_tell(keys, values, main_window));
 }
 
 std::vector<std::string> gb_texts(std::initializer_list<std::string_view> utf8) {
@@ -180,6 +163,83 @@ void open_settings_window(int32_t main_window) {
                              write_then_tell(keys, values, main_window));
 }
 
+constexpr ColourValue colour_value(int red, int green, int blue) { return red | green << 8 | blue << 16; }
+
+// The plain background's colours on offer; the stored one shows even when it
+// is none of them.
+constexpr std::array<ColourValue, 8> background_colours = {
+    colour_value(0, 163, 129),  colour_value(0, 51, 102),   colour_value(51, 51, 51),   colour_value(51, 102, 153),
+    colour_value(192, 57, 43),  colour_value(142, 68, 173), colour_value(211, 84, 0),   colour_value(39, 174, 96),
+};
+
+// "8495872 (#00A381)": the stored value, then the colour as web colours are written.
+std::string colour_text(ColourValue colour) {
+    char hex[8];
+    const auto channel = [colour](int shift) { return static_cast<unsigned>(colour >> shift) & 0xFFu; };
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", channel(0), channel(8), channel(16));
+    return std::to_string(colour) + " (" + hex + ")";
+}
+
+// The theme window: the background (the picture or the plain colour) and the
+// plain colour, shown as a swatch with its value and chosen from a row of
+// colours; OK writes the keys and tells the main window once.
+void open_theme_window(int32_t main_window) {
+    const std::vector<EditedKey>& keys = theme_keys();
+    auto values = std::make_shared<std::vector<std::string>>(stored_values(keys));
+    const bool picture =
+        wants_picture_background(read_setting("Player", "BkgParam"), read_setting("Player", "BkgParamp"));
+    (*values)[0] = (*values)[1] = picture ? "1" : "0";
+    auto fill = [&](StandInWindow& window) {
+        window.add_label({20, 60, 90, 24}, platform::utf8_to_gb18030("背景"), 13, true);
+        window.add_options({110, 60, 80, 24}, 85, gb_texts({"图片", "纯色"}), picture ? 0 : 1, [values](int index) {
+            (*values)[0] = (*values)[1] = theme_keys()[0].values[static_cast<size_t>(index)];
+        });
+        window.add_label({20, 100, 90, 24}, platform::utf8_to_gb18030("颜色"), 13, true);
+        const ColourValue stored = as_number((*values)[2], 0);
+        ShapeWidget& swatch = window.add_swatch({110, 100, 60, 24}, make_argb(stored), "BkgColor");
+        MarqueeLabel& shown = window.add_label({180, 100, 200, 24}, colour_text(stored));
+        for (size_t index = 0; index < background_colours.size(); ++index) {
+            const ColourValue colour = background_colours[index];
+            SkinButton& choice = window.add_button(
+                {110 + static_cast<int32_t>(index) * 34, 135, 26, 26}, "", make_argb(colour),
+                [values, &swatch, &shown, colour] {
+                    (*values)[2] = std::to_string(colour);
+                    swatch.create(swatch.parent(), swatch.rect(), make_argb(colour), ShapeStyle::FilledRect);
+                    shown.set_text_ansi(colour_text(colour));
+                });
+            choice.set_tag(make_wide_text(std::to_string(colour)));
+        }
+    };
+    StandInWindow::open_form("S_theme", platform::utf8_to_gb18030("主题"), 420, 230, fill,
+                             write_then_tell(keys, values, main_window));
+}
+
+// The run log as a table: time, event and outcome, a line that cannot be
+// read shown as it is.
+void open_trace_window() {
+    const std::string log = platform::read_file(platform::native_path("\\BIN\\config\\BUG.log")).value_or("");
+    std::vector<TraceRow> rows = trace_rows(log);
+    constexpr size_t most_rows = 14;
+    if (rows.size() > most_rows) rows.resize(most_rows);
+    const int32_t height = 110 + std::max<int32_t>(1, static_cast<int32_t>(rows.size())) * 26 + 20;
+    StandInWindow::open_form("jl_men", platform::utf8_to_gb18030("运行记录"), 520, height, [&](StandInWindow& window) {
+        window.add_label({20, 55, 170, 22}, platform::utf8_to_gb18030("时间"), 13, true);
+        window.add_label({195, 55, 100, 22}, platform::utf8_to_gb18030("事件"), 13, true);
+        window.add_label({300, 55, 200, 22}, platform::utf8_to_gb18030("详情"), 13, true);
+        if (rows.empty()) window.add_label({20, 82, 480, 24}, platform::utf8_to_gb18030("还没有运行记录"));
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const int32_t y = 82 + static_cast<int32_t>(row) * 26;
+            if (rows[row].event.empty()) {
+                window.add_label({20, y, 480, 24}, rows[row].detail);
+                continue;
+            }
+            window.add_label({20, y, 170, 24}, rows[row].time);
+            window.add_label({195, y, 100, 24}, rows[row].event);
+            window.add_label({300, y, 200, 24}, rows[row].detail);
+        }
+    });
+}
+
 // The program's icon at `side` pixels, as picture-file bytes: from the icon
 // file when it has that size, else the tray's.
 std::string program_icon_picture(int side) {
@@ -190,20 +250,6 @@ std::string program_icon_picture(int side) {
         for (int x = 0; x < icon.width; ++x)
             picture.set_straight_pixel(x, y, icon.argb[static_cast<size_t>(y) * icon.width + x]);
     return image_to_bytes(&picture);
-}
-
-std::vector<StandInWindow::Row> lines_of(const std::string& text) {
-    std::vector<StandInWindow::Row> rows;
-    size_t start = 0;
-    while (start < text.size() && rows.size() < 12) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) rows.push_back({line, {}});
-        start = end + 1;
-    }
-    return rows;
 }
 
 }  // namespace
@@ -222,13 +268,12 @@ EXPORTED int32_t Setting(const char*, int32_t window, const char*, int32_t) {
 }
 
 EXPORTED int32_t S_theme(const char*, int32_t window, const char*, int32_t) {
-    open_key_window("S_theme", "主题", theme_keys(), window);
+    open_theme_window(window);
     return 0;
 }
 
 EXPORTED int32_t jl_men(const char*, int32_t, const char*, int32_t) {
-    const std::string log = platform::read_file(platform::native_path("\\BIN\\config\\BUG.log")).value_or("");
-    StandInWindow::open("jl_men", platform::utf8_to_gb18030("运行记录"), lines_of(log));
+    open_trace_window();
     return 0;
 }
 
@@ -246,8 +291,8 @@ EXPORTED int32_t guanyu_(const char*, int32_t, const char*, int32_t, const char*
 EXPORTED int32_t so_lrc(const char* folder, int32_t window, const char*, const char* song, const char* title,
                         const char* singer, int32_t) {
     StandInWindow::open("so_lrc", platform::utf8_to_gb18030("歌词搜索"),
-                        {{std::string(title ? title : "") + " - " + (singer ? singer : ""), {}},
-                         {platform::utf8_to_gb18030("正在搜索歌词..."), {}}});
+                        {std::string(title ? title : "") + " - " + (singer ? singer : ""),
+                         platform::utf8_to_gb18030("正在搜索歌词...")});
     search_lyric(LyricRequest{.folder = folder ? folder : "",
                               .song = song ? song : "",
                               .title = title ? title : "",

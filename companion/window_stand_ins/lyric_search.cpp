@@ -28,7 +28,7 @@ std::string fetch_lyric(const LyricRequest& request) {
 }
 
 void show_outcome(const std::string& text) {
-    if (StandInWindow* window = StandInWindow::find("so_lrc")) window->set_row_text(1, text);
+    if (StandInWindow* window = StandInWindow::find("so_lrc")) window->set_line_text(1, text);
 }
 
 }  // namespace

@@ -83,9 +83,8 @@ EXPORTED int32_t Download(const char*, const char* song_folder, int32_t) {
 
 EXPORTED int32_t MP3tag_Main(const char* song, const char* duration, const char* bitrate) {
     StandInWindow::open("MP3tag_Main", platform::utf8_to_gb18030("歌曲信息"),
-                        {{text(song), {}},
-                         {platform::utf8_to_gb18030("时长 ") + text(duration), {}},
-                         {platform::utf8_to_gb18030("比特率 ") + text(bitrate), {}}});
+                        {text(song), platform::utf8_to_gb18030("时长 ") + text(duration),
+                         platform::utf8_to_gb18030("比特率 ") + text(bitrate)});
     return 0;
 }
 

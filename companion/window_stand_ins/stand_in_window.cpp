@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t row_window_width = 380, row_height = 28, row_gap = 6, top = 50;
+constexpr int32_t line_window_width = 380, line_height = 28, line_gap = 6, top = 50;
 namespace look = message_box_colours;
 constexpr ARGB text_colour = 0xFF505050;
 constexpr ARGB option_off_colour = 0xFFA0A0A0;
@@ -40,23 +40,18 @@ W& owned(std::vector<std::unique_ptr<Widget>>& widgets) {
 
 }  // namespace
 
-Rect stand_in_row_rect(int index) {
-    return Rect{20, top + index * (row_height + row_gap), row_window_width - 40, row_height};
+Rect stand_in_line_rect(int index) {
+    return Rect{20, top + index * (line_height + line_gap), line_window_width - 40, line_height};
 }
 
-Rect stand_in_ok_rect(int rows) {
-    return Rect{row_window_width / 2 - 60, top + rows * (row_height + row_gap) + 10, 120, 30};
-}
-
-StandInWindow& StandInWindow::open(const std::string& routine, const std::string& title, std::vector<Row> rows,
-                                   std::function<void()> on_ok) {
+StandInWindow& StandInWindow::open(const std::string& routine, const std::string& title,
+                                   std::vector<std::string> lines) {
     auto& windows = open_windows();
     windows.erase(routine);
     std::unique_ptr<StandInWindow> window(new StandInWindow());
-    const int32_t height = stand_in_ok_rect(static_cast<int32_t>(rows.size())).y + (on_ok ? 50 : 10);
-    window->build_frame(title, row_window_width, height, stand_in_ok_rect(static_cast<int32_t>(rows.size())),
-                        std::move(on_ok));
-    window->fill_rows(std::move(rows));
+    const int32_t height = stand_in_line_rect(static_cast<int32_t>(lines.size())).y + 20;
+    window->build_frame(title, line_window_width, height, {}, {});
+    window->fill_lines(lines);
     window->show();
     return *(windows[routine] = std::move(window));
 }
@@ -125,24 +120,10 @@ void StandInWindow::build_frame(const std::string& title, int32_t width, int32_t
     });
 }
 
-void StandInWindow::fill_rows(std::vector<Row> rows) {
-    rows_ = std::move(rows);
+void StandInWindow::fill_lines(const std::vector<std::string>& lines) {
     if (window_.hwnd() == 0) return;
-    for (int index = 0; index < static_cast<int>(rows_.size()); ++index) {
-        const Row& row = rows_[static_cast<size_t>(index)];
-        if (row.click) {
-            auto& button = owned<SkinButton>(widgets_);
-            button.create(window_.handle(), stand_in_row_rect(index), make_wide_text(row.text), boxed(look::cancel));
-            react(button, [this, index](NotifyCode code, int32_t) {
-                if (code == NotifyCode::Click) set_row_text(index, rows_[static_cast<size_t>(index)].click());
-            });
-            row_buttons_.push_back(&button);
-            row_labels_.push_back(nullptr);
-        } else {
-            row_labels_.push_back(&add_label(stand_in_row_rect(index), row.text));
-            row_buttons_.push_back(nullptr);
-        }
-    }
+    for (int index = 0; index < static_cast<int>(lines.size()); ++index)
+        line_labels_.push_back(&add_label(stand_in_line_rect(index), lines[static_cast<size_t>(index)]));
 }
 
 void StandInWindow::show() {
@@ -238,6 +219,23 @@ void StandInWindow::add_picture(const Rect& rect, std::string bytes) {
     owned<PictureButton>(widgets_).create(window_.handle(), rect, bytes);
 }
 
+ShapeWidget& StandInWindow::add_swatch(const Rect& rect, ARGB colour, const std::string& tag) {
+    auto& swatch = owned<ShapeWidget>(widgets_);
+    swatch.create(window_.handle(), rect, colour, ShapeStyle::FilledRect);
+    swatch.set_tag(make_wide_text(tag));
+    return swatch;
+}
+
+SkinButton& StandInWindow::add_button(const Rect& rect, const std::string& caption, ARGB colour,
+                                      std::function<void()> press) {
+    auto& button = owned<SkinButton>(widgets_);
+    button.create(window_.handle(), rect, make_wide_text(caption), boxed(colour));
+    react(button, [press = std::move(press)](NotifyCode code, int32_t) {
+        if (code == NotifyCode::Click) press();
+    });
+    return button;
+}
+
 void StandInWindow::press_ok() {
     // Pressed inside the window's own handling: it closes once that is over,
     // then the answer goes out.
@@ -250,12 +248,9 @@ void StandInWindow::press_ok() {
     });
 }
 
-void StandInWindow::set_row_text(int index, const std::string& text) {
-    if (index < 0 || static_cast<size_t>(index) >= rows_.size()) return;
-    rows_[static_cast<size_t>(index)].text = text;
-    if (row_buttons_[static_cast<size_t>(index)]) row_buttons_[static_cast<size_t>(index)]->set_text_ansi(text);
-    if (row_labels_[static_cast<size_t>(index)])
-        row_labels_[static_cast<size_t>(index)]->set_text(make_wide_text(text));
+void StandInWindow::set_line_text(int index, const std::string& text) {
+    if (index < 0 || static_cast<size_t>(index) >= line_labels_.size()) return;
+    line_labels_[static_cast<size_t>(index)]->set_text(make_wide_text(text));
 }
 
 void StandInWindow::close() {

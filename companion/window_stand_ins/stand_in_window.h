@@ -1,8 +1,7 @@
 // The one window shape of the window stand-ins (Audio.so, Player.so): a
 // small window built on the program's own toolkit in the message box's look
 // (the skin's light back picture, a dark title band with the close picture,
-// boxed buttons), filled either with text lines and button rows or with
-// labelled controls. With an answer it has 确定, which Enter presses too,
+// boxed buttons), filled either with text lines or with labelled controls. With an answer it has 确定, which Enter presses too,
 // and 取消. One window per routine: a new call closes the routine's old
 // window. UI thread only.
 #pragma once
@@ -23,22 +22,16 @@
 
 inline constexpr uint32_t settings_change_message = 525;
 
-// Where row `index` (0-based) and the OK button lie, in window coordinates.
-Rect stand_in_row_rect(int index);
-Rect stand_in_ok_rect(int rows);
+// Where line `index` (0-based) lies, in window coordinates.
+Rect stand_in_line_rect(int index);
 
 class StandInWindow {
 public:
-    struct Row {
-        std::string text;                    // GB18030
-        std::function<std::string()> click;  // the row's new text; empty: a read-only line
-    };
     // Fills the body of a window with controls (the add_ calls).
     using Fill = std::function<void(StandInWindow&)>;
 
-    // Closes the old window of `routine` and opens this one.
-    static StandInWindow& open(const std::string& routine, const std::string& title, std::vector<Row> rows,
-                               std::function<void()> on_ok = {});
+    // Closes the old window of `routine` and opens this one, of text lines (GB18030).
+    static StandInWindow& open(const std::string& routine, const std::string& title, std::vector<std::string> lines);
     // A window `width` x `height` whose body `fill` makes.
     static StandInWindow& open_form(const std::string& routine, const std::string& title, int32_t width,
                                     int32_t height, const Fill& fill, std::function<void()> on_ok = {});
@@ -46,7 +39,7 @@ public:
     static StandInWindow* find(const std::string& routine);
 
     ~StandInWindow();
-    void set_row_text(int index, const std::string& text);
+    void set_line_text(int index, const std::string& text);
     void close();
     int32_t hwnd() const { return window_.hwnd(); }
 
@@ -65,12 +58,16 @@ public:
     void add_link(const Rect& rect, const std::string& text, std::function<void()> follow);
     // A picture (file bytes) at its rect.
     void add_picture(const Rect& rect, std::string bytes);
+    // A box filled with `colour`; `tag` names it for whoever looks it up.
+    ShapeWidget& add_swatch(const Rect& rect, ARGB colour, const std::string& tag);
+    // A boxed button in `colour` that runs `press` when clicked.
+    SkinButton& add_button(const Rect& rect, const std::string& caption, ARGB colour, std::function<void()> press);
 
 private:
     StandInWindow() = default;
     void build_frame(const std::string& title, int32_t width, int32_t height, const Rect& ok_rect,
                      std::function<void()> on_ok);
-    void fill_rows(std::vector<Row> rows);
+    void fill_lines(const std::vector<std::string>& lines);
     void show();
     void react(Widget& widget, std::function<void(NotifyCode, int32_t)> reaction);
     // A click closes the window as its close picture does.
@@ -79,9 +76,7 @@ private:
     void press_ok();
 
     SkinWindow window_;
-    std::vector<Row> rows_;
-    std::vector<SkinButton*> row_buttons_;  // one per row; null for a read-only line
-    std::vector<MarqueeLabel*> row_labels_;  // one per read-only row, else null
+    std::vector<MarqueeLabel*> line_labels_;
     std::vector<std::unique_ptr<Widget>> widgets_;
     std::vector<std::pair<Handle, std::function<void(NotifyCode, int32_t)>>> reactions_;
     std::function<void()> on_ok_;

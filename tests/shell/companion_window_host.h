@@ -11,12 +11,16 @@
 #include "framework/skin_window.h"
 #include "framework/toolkit_defaults.h"
 #include "platform/code_page.h"
+#include "platform/graphics/picture_codec.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "shell/instance_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +44,7 @@ protected:
     void TearDown() override {
         // The libraries keep their windows past the test; closed now, none
         // outlives this window system.
-        for (const char* title : {"系统配置", "关于", "下载管理", "用户"})
+        for (const char* title : {"系统配置", "主题", "运行记录", "关于", "下载管理", "用户"})
             if (const int32_t window = window_titled(title)) platform::send_message(window, platform::WM_CLOSE);
         main.destroy();
         // The built skin, loaded in SetUp: a later test's windows would draw with it.
@@ -58,6 +62,16 @@ protected:
     const platform::Surface* picture_of(int32_t window) {
         platform::pump_pending();
         return screen->window_picture(window);
+    }
+    // With PLAYER_SCREENSHOTS set to a folder, the window as presented is
+    // saved there as `name`.png: how the pictures in docs/screenshots are made.
+    void save_screenshot(int32_t window, const std::string& name) {
+        const char* folder = std::getenv("PLAYER_SCREENSHOTS");
+        const platform::Surface* picture = picture_of(window);
+        if (!folder || !*folder || !picture) return;
+        const std::vector<uint8_t> png = platform::encode_png(*picture);
+        std::ofstream(std::filesystem::path(folder) / (name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
     CompanionFolder folder{built_program_folder(),

@@ -125,8 +125,8 @@ TEST_F(WindowStandIns, TheThemeWindowSendsOneBackgroundChangeAfterWritingTheColo
     companion::S_theme(gb(folder.path().string()), main.hwnd(), "", 0);
     const int32_t window = window_titled("主题");
     ASSERT_NE(window, 0);
-    click(window, row_rect(2));                           // BkgColor 8495872 -> 6697728
-    click(window, Rect{130, 50 + 3 * 34 + 10, 120, 30});  // OK
+    click(window, Rect{144, 135, 26, 26});  // the second colour: BkgColor 8495872 -> 6697728
+    click(window, Rect{290, 182, 100, 30});  // OK
     ASSERT_TRUE(pump_until([&] { return !heard.empty(); }));
     EXPECT_EQ(heard_codes(), std::vector<int32_t>{200208});
     EXPECT_EQ(heard[0].background_colour, "6697728");
