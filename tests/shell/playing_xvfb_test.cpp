@@ -4,9 +4,9 @@
 // silences it and brings it back, and deleting the playing row stops it.
 // The bottom bar's play/pause button shows the pause picture only while the
 // song plays.
-// The output device stays open throughout, so the file goes on growing while
-// nothing plays: with silence. Run from a folder named in Chinese, a MIDI
-// song plays through the plug-in and the download window lists the song folder.
+// At rest the player opens no output device: the driver's file comes with the
+// first song. Run from a folder named in Chinese, a MIDI song plays through
+// the plug-in and the download window lists the song folder.
 #include "playback/test_tones.h"
 #include "song_list_file.h"
 
@@ -22,6 +22,8 @@ namespace {
 class DiskAudio {
 public:
     explicit DiskAudio(fs::path file) : file_(std::move(file)) {}
+
+    bool opened() const { return fs::exists(file_); }
 
     size_t size() const {
         std::error_code ignored;
@@ -113,11 +115,11 @@ protected:
         start_player();
         const std::string window = main_window_id();
         if (window.empty()) return {};
-        EXPECT_TRUE(wait_for([&] { return out.size() > 0; })) << "the disk driver never opened";
         // The list at window (5, 120): the group's header (40 px), then row 1.
         EXPECT_TRUE(wait_for([&] { return text_shown(window, 5, 120, 260, 40); })) << "the group never showed";
         EXPECT_TRUE(click_in(window, 100, 140));
         EXPECT_TRUE(wait_for([&] { return text_shown(window, 5, 160, 260, 25); })) << "the row never showed";
+        EXPECT_FALSE(out.opened()) << "the output device opened before any song played";
         return window;
     }
 

@@ -47,5 +47,8 @@ std::unique_ptr<AudioOutput> make_null_output(int rate, NullClock clock, RenderF
 // cannot be opened.
 std::unique_ptr<AudioOutput> open_sdl_output(const std::string& device, int rate, RenderFrames render);
 std::vector<std::string> sdl_output_devices();
+// SDL keeps state for each thread that calls it (its error text); a thread of
+// ours that opened an SDL output frees it before it ends.
+void release_sdl_thread_state();
 
 }  // namespace platform

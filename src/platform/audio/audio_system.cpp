@@ -74,15 +74,19 @@ struct Stream {
 struct AudioSystem::State {
     std::mutex output_mutex;  // serialises init, shutdown and the manual clock; taken before `mutex`
     std::unique_ptr<AudioOutput> output;
+    // The sound device by its name ("" the default one); none for the null output.
+    std::optional<std::string> device;
     // A real-time output runs while a stream plays and for `park_after` more;
     // the keeper thread parks and resumes it, so no caller (a sync procedure
     // on the output thread included) ever waits for a device to open or close.
+    // It makes the output when a stream first plays: a program at rest holds
+    // no connection to a sound server.
     std::thread keeper;
     std::condition_variable keeper_wake;  // with `mutex`
     bool keeper_stopping = false;
     bool output_running = false;
     std::chrono::milliseconds park_after{2000};
-    std::chrono::steady_clock::time_point last_played;
+    std::optional<std::chrono::steady_clock::time_point> last_played;  // none since init
 
     mutable std::mutex mutex;
     std::map<ChannelHandle, Stream> streams;
@@ -239,38 +243,65 @@ struct AudioSystem::State {
         while (!keeper_stopping) {
             const auto now = std::chrono::steady_clock::now();
             if (any_playing()) last_played = now;
-            if (!output_running && now - last_played < park_after) {
+            const bool wanted = last_played && now - *last_played < park_after;
+            if (!output_running && wanted) {
                 output_running = true;
                 lock.unlock();
                 resume_output();
                 lock.lock();
-            } else if (output_running && now - last_played >= park_after) {
+            } else if (output_running && !wanted) {
                 output_running = false;
                 lock.unlock();
                 output->set_running(false);
                 lock.lock();
             } else if (output_running) {
-                keeper_wake.wait_for(lock, park_after - (now - last_played));
+                keeper_wake.wait_for(lock, park_after - (now - *last_played));
             } else {
                 keeper_wake.wait(lock);
             }
         }
+        lock.unlock();
+        release_sdl_thread_state();
     }
 
-    // A device that cannot be opened again (unplugged) gives way to the null output.
+    RenderFrames render_frames() {
+        return [this](float* out, int frames, int output_rate) { render(out, frames, output_rate); };
+    }
+
+    // The device when it opens, else the null output (SDL2 falls back to no
+    // other driver by itself).
+    std::unique_ptr<AudioOutput> make_output(NullClock clock) {
+        if (device) {
+            if (auto opened = open_sdl_output(*device, rate, render_frames())) return opened;
+            std::fprintf(stderr, "audio: no sound device could be opened; playing silently\n");
+        }
+        return make_null_output(rate, clock, render_frames());
+    }
+
+    // The old output, if any, closes after the lock is let go.
+    std::unique_ptr<AudioOutput> adopt(std::unique_ptr<AudioOutput> made) {
+        std::lock_guard lock(mutex);
+        null_output = made->is_null();
+        rate = made->rate();
+        latency_frames = made->latency_frames();
+        std::swap(output, made);
+        return made;
+    }
+
+    // The keeper's only: no other thread changes `output` while it runs. A
+    // device that cannot be opened again (unplugged) gives way to the null output.
     void resume_output() {
+        if (!output) {
+            adopt(make_output(NullClock::RealTime));
+            return;
+        }
         if (output->set_running(true)) {
             std::lock_guard lock(mutex);
             latency_frames = output->latency_frames();
             return;
         }
         std::fprintf(stderr, "audio: the sound device could not be opened again; playing silently\n");
-        std::unique_ptr<AudioOutput> silent = make_null_output(
-            rate, NullClock::RealTime, [this](float* out, int frames, int output_rate) { render(out, frames, output_rate); });
-        std::lock_guard lock(mutex);
-        std::swap(output, silent);
-        null_output = true;
-        latency_frames = 0;
+        adopt(make_null_output(rate, NullClock::RealTime, render_frames()));
     }
 
     ChannelHandle add(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
@@ -292,34 +323,30 @@ std::vector<std::string> AudioSystem::output_devices() { return sdl_output_devic
 
 bool AudioSystem::init(int device, int rate, ClockMode clock) {
     std::lock_guard output_lock(state_->output_mutex);
-    if (state_->output || rate < 8000 || rate > 384000 || device < -1) return false;
-    RenderFrames render = [state = state_.get()](float* out, int frames, int output_rate) {
-        state->render(out, frames, output_rate);
-    };
-    std::unique_ptr<AudioOutput> output;
-    if (device != 0) {
-        std::string name;
-        if (device > 0) {
-            auto names = sdl_output_devices();
-            if (device > static_cast<int>(names.size())) return false;
-            name = names[static_cast<size_t>(device - 1)];
-        }
-        output = open_sdl_output(name, rate, render);
-        if (!output && device > 0) return false;
-        if (!output) std::fprintf(stderr, "audio: no sound device could be opened; playing silently\n");
+    if (state_->initialised || rate < 8000 || rate > 384000 || device < -1) return false;
+    std::optional<std::string> name;
+    if (device > 0) {
+        auto names = sdl_output_devices();
+        if (device > static_cast<int>(names.size())) return false;
+        name = names[static_cast<size_t>(device - 1)];
+    } else if (device == -1) {
+        name = "";
     }
-    if (!output)
-        output = make_null_output(rate, clock == ClockMode::Manual ? NullClock::Manual : NullClock::RealTime, render);
-    std::lock_guard lock(state_->mutex);
-    state_->initialised = true;
-    state_->null_output = output->is_null();
-    state_->rate = output->rate();
-    state_->latency_frames = output->latency_frames();
-    state_->output = std::move(output);
-    state_->output_running = true;
-    if (clock == ClockMode::RealTime) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->initialised = true;
+        state_->device = name;
+        state_->null_output = !name;
+        state_->rate = rate;
+        state_->latency_frames = 0;
+        state_->last_played.reset();
+    }
+    if (clock == ClockMode::Manual) {
+        state_->adopt(state_->make_output(NullClock::Manual));
+        std::lock_guard lock(state_->mutex);
+        state_->output_running = true;
+    } else {
         state_->keeper_stopping = false;
-        state_->last_played = std::chrono::steady_clock::now();
         state_->keeper = std::thread([state = state_.get()] { state->keep_output(); });
     }
     return true;

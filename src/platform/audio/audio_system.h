@@ -55,13 +55,18 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Output. device -1 the default device, 0 no sound (the null output),
-    // n >= 1 the n-th entry of output_devices(). When the default device cannot
-    // be opened the null output plays instead. False when already initialised.
+    // n >= 1 the n-th entry of output_devices(). With the real-time clock the
+    // device opens when a stream first plays (so a program at rest holds no
+    // sound server connection); until then the output rate is the one asked.
+    // When the device cannot be opened the null output plays instead. False
+    // when already initialised.
     static std::vector<std::string> output_devices();
     bool init(int device = -1, int rate = 44100, ClockMode clock = ClockMode::RealTime);
     // Frees every stream and closes the output.
     bool shutdown();
     bool is_initialised() const;
+    // The null output plays: no device was asked for, or it failed to open
+    // (false while the device waits for the first stream to play).
     bool has_null_output() const;
     int output_rate() const;
     // Manual clock of the null output: plays `ms` milliseconds now.

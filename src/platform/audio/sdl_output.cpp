@@ -98,4 +98,6 @@ std::vector<std::string> sdl_output_devices() {
     return names;
 }
 
+void release_sdl_thread_state() { SDL_TLSCleanup(); }
+
 }  // namespace platform

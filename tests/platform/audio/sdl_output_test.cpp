@@ -1,11 +1,14 @@
 // The real output path, through SDL's disk driver: what the device receives
 // is the decoded tone, sample for sample, with volume and pan applied.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -16,6 +19,14 @@
 using namespace platform;
 
 namespace {
+
+// Waits for the state; the deadline ends a hang only.
+bool eventually(const std::function<bool()>& state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!state() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return state();
+}
 
 class SdlDiskDriver : public ::testing::Test {
 protected:
@@ -94,12 +105,6 @@ TEST_F(SdlDiskDriver, TheDeviceClosesWhileNothingPlaysAndOpensAgainToPlay) {
     ASSERT_TRUE(audio.init(-1, 44100));
     ASSERT_FALSE(audio.has_null_output());
     audio.park_output_after(std::chrono::milliseconds(20));
-    auto eventually = [](auto state) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // ends a hang only
-        while (!state() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return state();
-    };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         EXPECT_TRUE(eventually([&] { return !audio.output_running(); }));
@@ -109,6 +114,45 @@ TEST_F(SdlDiskDriver, TheDeviceClosesWhileNothingPlaysAndOpensAgainToPlay) {
         EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
         EXPECT_FALSE(audio.has_null_output());
         EXPECT_EQ(audio.output_rate(), 44100);
+        audio.free(ch);
+    }
+}
+
+// A program at rest holds no sound server connection: SDL's audio (and the
+// sound server's library with it) starts when the first song plays.
+TEST_F(SdlDiskDriver, TheDeviceOpensWhenTheFirstSongPlays) {
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes({.seconds = 0.2}));
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(-1, 44100));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.raw"));
+    EXPECT_FALSE(audio.output_running());
+    EXPECT_FALSE(audio.has_null_output());
+    EXPECT_EQ(audio.output_rate(), 44100);
+
+    ChannelHandle ch = audio.open_file(folder / "tone.wav");
+    ASSERT_TRUE(audio.play(ch, true));
+    EXPECT_TRUE(eventually([&] { return audio.activity(ch) == Activity::Stopped; }));
+    EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_GT(std::filesystem::file_size(folder / "out.raw"), 0u);
+    EXPECT_FALSE(audio.has_null_output());
+}
+
+// The device fails only when the first song plays: that song plays silently
+// to its end all the same, and so do the next ones.
+TEST_F(SdlDiskDriver, ADeviceThatFailsToOpenForTheFirstSongGivesWayToTheNullOutput) {
+    setenv("SDL_DISKAUDIOFILE", (folder / "no-such-folder" / "out.raw").c_str(), 1);
+    audio_test::write_bytes(folder / "tone.wav", audio_test::wav_bytes({.seconds = 0.2}));
+    AudioSystem audio;
+    ASSERT_TRUE(audio.init(-1, 44100));
+    for (int song = 0; song < 2; ++song) {
+        SCOPED_TRACE(song);
+        ChannelHandle ch = audio.open_file(folder / "tone.wav");
+        ASSERT_TRUE(audio.play(ch, true));
+        EXPECT_TRUE(eventually([&] { return audio.activity(ch) == Activity::Stopped; }));
+        EXPECT_EQ(audio.position_bytes(ch), audio.length_bytes(ch));
+        EXPECT_TRUE(audio.has_null_output());
         audio.free(ch);
     }
 }
