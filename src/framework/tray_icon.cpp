@@ -97,6 +97,8 @@ struct TrayIcon::Shared {
     std::unique_ptr<platform::DesktopNotifications> notifications;
     TrayWindowLink link;
     std::function<void(bool)> shown_listener;
+    std::vector<platform::MenuEntry> menu;  // also while there is no item yet
+    std::function<void(int32_t)> menu_listener;
     uint32_t taskbar_created_message = 0;
     int32_t window = 0;  // the owner given to add: where events are posted
     // What attach_window set on the owner window.
@@ -116,6 +118,11 @@ struct TrayIcon::Shared {
         item->on_shown_changed = [this](bool shown) {
             auto listener = shown_listener;
             if (listener) listener(shown);
+        };
+        item->menu().set_entries(menu);
+        item->menu().on_clicked = [this](int32_t id) {
+            auto listener = menu_listener;
+            if (listener) listener(id);
         };
         item->on_watcher_appeared = [this] {
             if (taskbar_created_message != 0) post(taskbar_created_message, 0, 0);
@@ -275,6 +282,17 @@ bool TrayIcon::is_shown() const { return shared_->window != 0 && shared_->item &
 uint32_t TrayIcon::taskbar_created_message() const { return shared_->taskbar_created_message; }
 
 std::pair<int, int> TrayIcon::last_event_position() const { return shared_->last_position; }
+
+void TrayIcon::set_menu(std::vector<platform::MenuEntry> entries) {
+    shared_->menu = std::move(entries);
+    if (shared_->item) shared_->item->menu().set_entries(shared_->menu);
+}
+
+const std::vector<platform::MenuEntry>& TrayIcon::menu() const { return shared_->menu; }
+
+void TrayIcon::set_menu_listener(std::function<void(int32_t id)> listener) {
+    shared_->menu_listener = std::move(listener);
+}
 
 void TrayIcon::set_window_link(TrayWindowLink link) { shared_->link = std::move(link); }
 

@@ -19,7 +19,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/desktop/dbus_menu.h"
 #include "platform/desktop/desktop_bus.h"
 #include "platform/desktop/icon_pixmap.h"
 
@@ -125,6 +127,13 @@ public:
     uint32_t taskbar_created_message() const;
     // Where the pointer was at the last click the host reported (screen pixels).
     std::pair<int, int> last_event_position() const;
+
+    // The menu hosts that draw menus themselves show on a right click, in
+    // place of the event 517; give it before add, as hosts read it when the
+    // icon registers. The listener hears the id of a clicked entry.
+    void set_menu(std::vector<platform::MenuEntry> entries);
+    const std::vector<platform::MenuEntry>& menu() const;
+    void set_menu_listener(std::function<void(int32_t id)> listener);
 
     void set_window_link(TrayWindowLink link);
     // Called whenever the icon appears or disappears from the desktop.

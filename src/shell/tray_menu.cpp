@@ -31,6 +31,10 @@ constexpr ButtonPictures button_pictures[] = {
 };
 constexpr ButtonPictures pause_pictures = {"\\menu\\Pause_normal.png", "\\menu\\Pause_hover.png"};
 
+// The top row's pictures as words, for menus that show text.
+constexpr const char* button_labels[] = {"上一首", "播放", "下一首"};
+constexpr const char* pause_label = "暂停";
+
 constexpr ColourValue white = 0xFFFFFF;
 constexpr ColourValue red = 0x0000FF;
 
@@ -119,6 +123,7 @@ void TrayMenu::set_play_state(int32_t state) {
     play_state_ = state == 1 ? 1 : 0;
     const ButtonPictures& pictures = play_state_ == 1 ? pause_pictures : button_pictures[1];
     buttons_[1].set_images(fetch_skin_resource(pictures.normal), fetch_skin_resource(pictures.hover));
+    if (change_listener_) change_listener_();
 }
 
 void TrayMenu::layout_items() {
@@ -164,6 +169,24 @@ Handle TrayMenu::item_handle(int32_t n) const {
 
 void TrayMenu::set_item_text(int32_t n, std::string_view text) {
     if (SkinButton* b = button(n)) b->set_text_ansi(text);
+    if (change_listener_) change_listener_();
+}
+
+std::vector<platform::MenuEntry> TrayMenu::menu_entries() const {
+    std::vector<platform::MenuEntry> entries;
+    for (const TrayMenuButton b : {TrayMenuButton::Previous, TrayMenuButton::PlayPause, TrayMenuButton::Next}) {
+        const bool pause = b == TrayMenuButton::PlayPause && play_state_ == 1;
+        entries.push_back({.id = tray_button_entry_id(b),
+                           .label = pause ? pause_label : button_labels[static_cast<size_t>(b) - 1]});
+    }
+    entries.push_back({.id = tray_row_separator_id, .separator = true});
+    for (int32_t n = 1; n <= item_count(); ++n) {
+        if (records_[static_cast<size_t>(n - 1)].style == MenuItemStyle::Separator)
+            entries.push_back({.id = n, .separator = true});
+        else
+            entries.push_back({.id = n, .label = platform::gb18030_to_utf8(button(n)->text_ansi())});
+    }
+    return entries;
 }
 
 void TrayMenu::on_destroy() {
@@ -173,4 +196,5 @@ void TrayMenu::on_destroy() {
     window_.destroy();
     records_.clear();
     menu_width_ = items_height_ = 0;
+    change_listener_ = {};
 }

@@ -4,11 +4,14 @@
 // items: the desktop-lyric switches, options, about and exit. The panel object
 // derives from Widget but is never attached; its window's hook sees
 // WM_KILLFOCUS when the user clicks elsewhere. It reports nothing itself: the
-// item handler hears each item's and button's notifications. UI thread only.
+// item handler hears each item's and button's notifications. It also lists
+// itself as the entries of a desktop menu, for hosts that show only those.
+// UI thread only.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "framework/skin_window.h"
 #include "framework/value_records.h"
+#include "platform/desktop/dbus_menu.h"
 #include "widgets/marquee_label.h"
 #include "widgets/picture_button.h"
 #include "widgets/skin_button.h"
@@ -25,6 +29,11 @@
 // The panel's 1-based item numbers; 3 and 5 are separators.
 enum class TrayMenuItem : int32_t { LyricsOn = 1, LyricsLock = 2, Options = 4, About = 6, Exit = 7 };
 enum class TrayMenuButton : int32_t { Previous = 1, PlayPause = 2, Next = 3 };
+
+// The desktop menu's ids: each item keeps its number; the top row's buttons
+// come after a separator of their own.
+constexpr int32_t tray_row_separator_id = 100;
+constexpr int32_t tray_button_entry_id(TrayMenuButton button) { return 100 + static_cast<int32_t>(button); }
 
 struct TrayItemRecord {
     int32_t style = 0;
@@ -61,6 +70,11 @@ public:
     void set_item_handler(EventCallback handler);
     Handle item_handle(int32_t n) const;
     void set_item_text(int32_t n, std::string_view text);
+    // The buttons as "上一首", "播放" or "暂停" by the play state, "下一首"; a
+    // separator; then the items with their texts (UTF-8).
+    std::vector<platform::MenuEntry> menu_entries() const;
+    // Called after the play state or an item's text was set.
+    void set_change_listener(std::function<void()> listener) { change_listener_ = std::move(listener); }
 
     int32_t menu_width() const { return menu_width_; }
     int32_t items_height() const { return items_height_; }
@@ -86,6 +100,7 @@ private:
     int32_t menu_width_ = 0;
     int32_t items_height_ = 0;
     int32_t play_state_ = 0;
+    std::function<void()> change_listener_;
 };
 
 // The panel's top-left for a pointer: 6 right of and 6 above it, flipped to

@@ -17,6 +17,28 @@ TrayCommands& commands() {
     return installed;
 }
 
+// Carries out the first item, else the first button, that `is_item` or
+// `is_button` picks, in the panel's order; separators are never picked.
+void run_tray_command(const std::function<bool(TrayMenuItem)>& is_item,
+                      const std::function<bool(TrayMenuButton)>& is_button) {
+    if (is_item(TrayMenuItem::LyricsOn) || is_item(TrayMenuItem::LyricsLock)) {
+        tray_menu.hide();
+    } else if (is_item(TrayMenuItem::Options)) {
+        tray_menu.hide();
+        call_if_set(commands().open_settings);
+    } else if (is_item(TrayMenuItem::About)) {
+        tray_menu.hide();
+        call_if_set(commands().open_about);
+    } else if (is_item(TrayMenuItem::Exit)) {
+        call_if_set(commands().exit);
+    } else {
+        for (const TrayMenuButton button : {TrayMenuButton::Previous, TrayMenuButton::PlayPause, TrayMenuButton::Next})
+            if (is_button(button)) call_if_set(commands().transport, button);
+    }
+}
+
+void publish_tray_menu() { tray_icon.set_menu(tray_menu.menu_entries()); }
+
 }  // namespace
 
 TrayCommands real_tray_commands() {
@@ -39,6 +61,10 @@ void setup_tray_menu() {
     tray_menu.create();
     tray_menu.set_window_hook(hide_menus);
     tray_menu.set_item_handler(on_tray_menu_item);
+    // Hosts that never ask for the panel show the same commands as a menu of their own.
+    tray_menu.set_change_listener(publish_tray_menu);
+    tray_icon.set_menu_listener(on_tray_menu_entry);
+    publish_tray_menu();
 }
 
 int32_t hide_menus(int32_t, uint32_t message, uintptr_t, intptr_t, intptr_t&) {
@@ -58,21 +84,12 @@ void on_tray_icon(TrayEvent event) {
 
 int32_t on_tray_menu_item(int32_t, Handle widget, NotifyCode code, int32_t, int32_t, int32_t, int32_t, int32_t) {
     if (code != NotifyCode::Click || widget == 0) return 0;
-    auto is_item = [widget](TrayMenuItem item) { return widget == tray_menu.item_handle(static_cast<int32_t>(item)); };
-    if (is_item(TrayMenuItem::LyricsOn) || is_item(TrayMenuItem::LyricsLock)) {
-        tray_menu.hide();
-    } else if (is_item(TrayMenuItem::Options)) {
-        tray_menu.hide();
-        call_if_set(commands().open_settings);
-    } else if (is_item(TrayMenuItem::About)) {
-        tray_menu.hide();
-        call_if_set(commands().open_about);
-    } else if (is_item(TrayMenuItem::Exit)) {
-        call_if_set(commands().exit);
-    } else {
-        for (const TrayMenuButton button : {TrayMenuButton::Previous, TrayMenuButton::PlayPause, TrayMenuButton::Next})
-            if (widget == tray_menu.button_handle(static_cast<int32_t>(button)))
-                call_if_set(commands().transport, button);
-    }
+    run_tray_command([widget](TrayMenuItem item) { return widget == tray_menu.item_handle(static_cast<int32_t>(item)); },
+                     [widget](TrayMenuButton b) { return widget == tray_menu.button_handle(static_cast<int32_t>(b)); });
     return 0;
+}
+
+void on_tray_menu_entry(int32_t id) {
+    run_tray_command([id](TrayMenuItem item) { return id == static_cast<int32_t>(item); },
+                     [id](TrayMenuButton b) { return id == tray_button_entry_id(b); });
 }

@@ -1,5 +1,6 @@
 // The tray icon's behaviour: a left click (514) brings the main window back,
-// a right click (517) opens the tray panel; the panel's commands; and the
+// a right click (517) opens the tray panel; the panel's commands, also
+// offered as the icon's desktop menu for hosts that show only that; and the
 // hook that closes the panel and every pop-up menu when one loses the focus.
 // Each command is replaceable for tests. UI thread only.
 #pragma once
@@ -27,7 +28,8 @@ TrayCommands real_tray_commands();
 // The previous commands are returned.
 TrayCommands set_tray_commands(TrayCommands commands);
 
-// Builds the panel with its window hook and item handler.
+// Builds the panel with its window hook and item handler, and gives the tray
+// icon its menu, kept in step with the panel.
 void setup_tray_menu();
 // A window hook: WM_KILLFOCUS hides the panel and every pop-up menu; 0.
 int32_t hide_menus(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam, intptr_t& result);
@@ -36,3 +38,6 @@ void on_tray_icon(TrayEvent event);
 // Clicks only; the transport buttons leave the panel open. Always 0.
 int32_t on_tray_menu_item(int32_t host, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t a3,
                           int32_t a4, int32_t a5);
+// A click in the icon's desktop menu: the panel's item or button of that
+// entry id does what a click on it does.
+void on_tray_menu_entry(int32_t id);

@@ -263,6 +263,29 @@ TEST_F(TrayOnBus, AddRegistersTheIconWithItsTipAndPicture) {
     EXPECT_EQ(desktop.observed().item.icon_bytes, (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0x00}));
 }
 
+// Hosts that draw menus themselves read the menu given before add, and its
+// later changes; their clicks reach the menu listener.
+TEST_F(TrayOnBus, TheMenuReachesHostsAndTheirClicksComeBack) {
+    fake_desktop::FakeDesktop desktop(daemon.address(), {});
+    std::vector<int32_t> chosen;
+    tray.set_menu({{.id = 1, .label = "播放"}, {.id = 7, .label = "退出"}});
+    tray.set_menu_listener([&](int32_t id) { chosen.push_back(id); });
+    add_and_attach();
+    desktop.read_menu();
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return desktop.observed().menu.read; }));
+    ASSERT_EQ(desktop.observed().menu.items.size(), 2u);
+    EXPECT_EQ(desktop.observed().menu.items[1].label, "退出");
+
+    tray.set_menu({{.id = 1, .label = "暂停"}, {.id = 7, .label = "退出"}});
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return !desktop.observed().layout_updates.empty(); }));
+    desktop.read_menu();
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return desktop.observed().menu.items.at(0).label == "暂停"; }));
+    desktop.click_menu(7);
+    ASSERT_TRUE(pump_until(bus.get(), [&] { return !chosen.empty(); }));
+    EXPECT_EQ(chosen, std::vector<int32_t>{7});
+    EXPECT_TRUE(events.empty());  // no right click made of it
+}
+
 TEST_F(TrayOnBus, BalloonsArriveWithTheirTextsAndReplaceEachOther) {
     fake_desktop::FakeDesktop desktop(daemon.address(), {});
     add_and_attach();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ protected:
         setup_tray_menu();
     }
     void TearDown() override {
+        tray_icon.set_menu({});
+        tray_icon.set_menu_listener({});
         set_tray_commands(previous);
         tray_menu.release();
         destroy_main_window();
@@ -145,16 +148,25 @@ TEST_F(TrayPanel, ItemsCarryOutTheirCommands) {
         {6, {"guanyu_"}, false},
         {7, {"exit_player"}, true},
     };
-    for (const Row& row : rows) {
-        calls.clear();
-        open_at(600, 400);
-        click_in_panel(tray_menu.item_button(row.item)->rect());
-        // The panel losing the focus as it hides closes the menus too.
-        std::erase(calls, "hide menus");
-        EXPECT_EQ(calls, row.calls) << row.item;
-        EXPECT_EQ(panel_shown(), row.stays_open) << row.item;
-        tray_menu.hide();
-    }
+    // A click on the item, or on the entry of the same number in the icon's menu.
+    const std::function<void(int)> clicks[] = {
+        [this](int item) { click_in_panel(tray_menu.item_button(item)->rect()); },
+        [](int item) {
+            on_tray_menu_entry(item);
+            platform::pump_pending();
+        },
+    };
+    for (const auto& click : clicks)
+        for (const Row& row : rows) {
+            calls.clear();
+            open_at(600, 400);
+            click(row.item);
+            // The panel losing the focus as it hides closes the menus too.
+            std::erase(calls, "hide menus");
+            EXPECT_EQ(calls, row.calls) << row.item;
+            EXPECT_EQ(panel_shown(), row.stays_open) << row.item;
+            tray_menu.hide();
+        }
 }
 
 TEST_F(TrayPanel, TransportButtonsLeaveThePanelOpen) {
@@ -181,6 +193,32 @@ TEST_F(TrayPanel, PlayStateAndCaption) {
     EXPECT_EQ(middle_pixel(), 0xFF404040u);
     tray_menu.set_caption(platform::utf8_to_gb18030("歌手"));
     EXPECT_EQ(tray_menu.caption().text_ansi(), platform::utf8_to_gb18030("歌手"));
+}
+
+// Hosts that show only the icon's own menu get the panel's commands there.
+TEST_F(TrayPanel, TheIconsMenuListsTheButtonsAndItemsAndFollowsThePlayState) {
+    using platform::MenuEntry;
+    const std::vector<MenuEntry> stopped = {
+        {.id = 101, .label = "上一首"},      {.id = 102, .label = "播放"},       {.id = 103, .label = "下一首"},
+        {.id = 100, .separator = true},      {.id = 1, .label = "开启桌面歌词"}, {.id = 2, .label = "锁定桌面歌词"},
+        {.id = 3, .separator = true},        {.id = 4, .label = "选项设置"},     {.id = 5, .separator = true},
+        {.id = 6, .label = "关于软件"},      {.id = 7, .label = "退出"},
+    };
+    ASSERT_EQ(tray_icon.menu(), stopped);
+    tray_menu.set_play_state(1);
+    EXPECT_EQ(tray_icon.menu().at(1).label, "暂停");
+    tray_menu.set_play_state(3);
+    EXPECT_EQ(tray_icon.menu(), stopped);
+    tray_menu.set_item_text(7, platform::utf8_to_gb18030("离开"));
+    EXPECT_EQ(tray_icon.menu().at(10).label, "离开");
+}
+
+TEST_F(TrayPanel, TheIconsMenuButtonsDoWhatThePanelsButtonsDoAndItsSeparatorsNothing) {
+    open_at(600, 400);
+    for (const int id : {101, 102, 103, 100, 3, 5}) on_tray_menu_entry(id);
+    platform::pump_pending();
+    EXPECT_EQ(calls, (std::vector<std::string>{"button 1", "button 2", "button 3"}));
+    EXPECT_TRUE(panel_shown());
 }
 
 TEST_F(TrayPanel, LosingTheFocusClosesThePanelAndEveryMenu) {

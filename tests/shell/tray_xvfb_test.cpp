@@ -4,6 +4,8 @@
 // panel's exit item ends the program and its play button reaches playback;
 // closing the main window only hides it while a host shows the icon, and ends
 // the program while none does; the icon comes back when the watcher restarts.
+// A host that shows only the icon's exported menu finds the panel's commands
+// there, and its exit ends the program as the panel's does.
 #include "player_with_tray_host.h"
 
 namespace {
@@ -27,6 +29,22 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         for (const char* file : {"BIN/res/index.skn", "Player.so", "Audio.so"}) copy_in(file);
     }
+    // The player with its panels shown and its icon registered, and its saved
+    // play mode dropped, so that only the exit road writes it again; -1 when
+    // any of that did not happen.
+    pid_t start_player_to_exit() {
+        const pid_t player = start_player();
+        if (main_window_with_panels().empty() || tray_item().empty()) return -1;
+        settings = drop_saved_play_mode();
+        return settings.empty() ? -1 : player;
+    }
+    // What the exit road leaves: exit code 0 and the play mode saved.
+    void expect_exit_road(pid_t player) {
+        EXPECT_EQ(exit_code(player, 120), 0);
+        EXPECT_NE(read_text(settings).find("PlayMode=3"), std::string::npos);
+    }
+
+    fs::path settings;
 };
 
 TEST_F(TrayOnXvfb, ClosingHidesTheWindowAndActivateBringsItBackAfterAnUnmapAndAWatcherRestartToo) {
@@ -58,12 +76,8 @@ TEST_F(TrayOnXvfb, ClosingHidesTheWindowAndActivateBringsItBackAfterAnUnmapAndAW
 }
 
 TEST_F(TrayOnXvfb, ContextMenuOpensThePanelAtThePointerAndItsExitItemEndsTheProgram) {
-    const pid_t player = start_player();
-    const std::string window = main_window_with_panels();
-    ASSERT_FALSE(window.empty());
-    ASSERT_FALSE(tray_item().empty());
-    const fs::path settings = drop_saved_play_mode();
-    ASSERT_FALSE(settings.empty());
+    const pid_t player = start_player_to_exit();
+    ASSERT_GT(player, 0);
 
     right_click_tray_icon(600, 400);
     std::string panel;
@@ -73,8 +87,28 @@ TEST_F(TrayOnXvfb, ContextMenuOpensThePanelAtThePointerAndItsExitItemEndsTheProg
     EXPECT_TRUE(bus_has_owner(tray_item()));  // the icon stays while the panel is open
 
     ASSERT_TRUE(click_in(panel, exit_item_x, exit_item_y));
-    EXPECT_EQ(exit_code(player, 120), 0);
-    EXPECT_NE(read_text(settings).find("PlayMode=3"), std::string::npos);
+    expect_exit_road(player);
+}
+
+TEST_F(TrayOnXvfb, TheExportedMenuListsThePanelsCommandsAndItsExitEndsTheProgram) {
+    const pid_t player = start_player_to_exit();
+    ASSERT_GT(player, 0);
+
+    desktop->read_menu();
+    ASSERT_TRUE(wait_for([&] { return desktop->observed().menu.read; }, 30)) << "the icon exports no menu";
+    std::vector<std::string> labels;
+    int exit_id = 0;
+    for (const fake_desktop::MenuItem& item : desktop->observed().menu.items) {
+        if (item.type == "separator") continue;
+        labels.push_back(item.label);
+        if (item.label == "退出") exit_id = item.id;
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"上一首", "播放", "下一首", "开启桌面歌词", "锁定桌面歌词", "选项设置",
+                                                "关于软件", "退出"}));
+    ASSERT_NE(exit_id, 0);
+
+    desktop->click_menu(exit_id);
+    expect_exit_road(player);
 }
 
 TEST_F(TrayOnXvfb, ThePanelsPlayButtonReachesThePlayerWhichPausesAndSaysSoToTheDock) {

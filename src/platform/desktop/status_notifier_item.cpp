@@ -73,7 +73,7 @@ int call_watcher_async(sd_bus* bus, BusSlot& slot, const char* interface, const 
 }  // namespace
 
 StatusNotifierItem::StatusNotifierItem(std::shared_ptr<DesktopBus> bus, std::string id)
-    : bus_(std::move(bus)), id_(std::move(id)), bus_name_(unique_item_name()) {}
+    : bus_(std::move(bus)), id_(std::move(id)), bus_name_(unique_item_name()), menu_(bus_) {}
 
 StatusNotifierItem::~StatusNotifierItem() {
     // Pending calls and matches go first, so nothing calls back while the rest is torn down.
@@ -92,6 +92,9 @@ int StatusNotifierItem::get_property(sd_bus*, const char*, const char*, const ch
     if (name == "WindowId") return sd_bus_message_append(reply, "i", 0);
     if (name == "ItemIsMenu") return sd_bus_message_append(reply, "b", 0);
     if (name == "IconPixmap") return append_pixmaps(reply, item->icon_);
+    // "/" is no object: without entries the host asks for a menu by ContextMenu.
+    if (name == "Menu")
+        return sd_bus_message_append(reply, "o", item->menu_.entries().empty() ? "/" : DbusMenu::object_path);
     if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap") return append_pixmaps(reply, {});
     if (name == "ToolTip") {
         int r = sd_bus_message_open_container(reply, 'r', "sa(iiay)ss");
@@ -214,6 +217,7 @@ bool StatusNotifierItem::publish() {
         SD_BUS_PROPERTY("AttentionMovieName", "s", get_property, 0, 0),
         SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", get_property, 0, 0),
         SD_BUS_PROPERTY("ItemIsMenu", "b", get_property, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+        SD_BUS_PROPERTY("Menu", "o", get_property, 0, 0),
         SD_BUS_METHOD("ContextMenu", "ii", "", handle_request, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("Activate", "ii", "", handle_request, SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_METHOD("SecondaryActivate", "ii", "", handle_request, SD_BUS_VTABLE_UNPRIVILEGED),
@@ -244,6 +248,7 @@ bool StatusNotifierItem::publish() {
         sd_bus_match_signal_async(bus, SlotOut(disconnect_match_), nullptr, "/org/freedesktop/DBus/Local",
                                   "org.freedesktop.DBus.Local", "Disconnected", handle_disconnect, nullptr, this);
     }
+    if (!menu_.publish()) return false;
     published_ = true;
     name_owned_ = false;
     announce_registration_ = false;

@@ -3,8 +3,11 @@
 // StatusNotifierWatcher.
 //
 // - Properties: Id, Category, Status, Title, IconPixmap, ToolTip; ItemIsMenu
-//   false and no Menu, so hosts send left clicks as Activate and right
-//   clicks as ContextMenu with the pointer's screen position.
+//   false, so hosts send left clicks as Activate and right clicks as
+//   ContextMenu with the pointer's screen position. Menu names menu() once
+//   it has entries: hosts that show only exported menus show that one on a
+//   right click instead (the entries go in before show(); hosts read Menu
+//   when the item registers).
 // - Shown means: registered with a watcher that reports a host. Nothing
 //   waits for the watcher: its answers arrive through DesktopBus::process,
 //   so a watcher that never answers cannot hold the UI up. A refused or
@@ -20,6 +23,7 @@
 #include <string_view>
 
 #include "platform/desktop/bus_slot.h"
+#include "platform/desktop/dbus_menu.h"
 #include "platform/desktop/desktop_bus.h"
 #include "platform/desktop/icon_pixmap.h"
 #include "platform/desktop/registration_retry.h"
@@ -59,6 +63,7 @@ public:
     bool is_shown() const { return shown_; }
     const std::string& title() const { return title_; }
     const IconPixmap& icon() const { return icon_; }
+    DbusMenu& menu() { return menu_; }
 
     std::function<void(const ItemRequest&)> on_request;
     std::function<void(bool shown)> on_shown_changed;
@@ -91,6 +96,7 @@ private:
     std::string bus_name_;
     std::string title_;
     IconPixmap icon_;
+    DbusMenu menu_;
     bool published_ = false;
     bool name_owned_ = false;
     bool registered_ = false;

@@ -5,7 +5,8 @@
 // session runs: a StatusNotifierWatcher (with or without a host; one that
 // refuses registrations for a while or never answers), a
 // notification server, a host that clicks items and reads their properties,
-// and a dock that listens to launcher-entry updates. Also helpers that serve
+// and a dock that listens to launcher-entry updates. The host also reads an
+// item's exported menu (com.canonical.dbusmenu) and clicks its entries. Also helpers that serve
 // a connection by hand or run the window system's loop with a deadline. Header-only, shared by
 // the platform and framework tests.
 #pragma once
@@ -155,9 +156,24 @@ struct LauncherUpdate {
 
 struct ItemProperties {
     bool read = false;
-    std::string id, title, status, tooltip_title;
+    std::string id, title, status, tooltip_title, menu;
     int icon_width = 0, icon_height = 0;
     std::vector<uint8_t> icon_bytes;
+};
+
+struct MenuItem {
+    int id = 0;
+    std::string label{}, type{}, children_display{};
+    int enabled = -1, visible = -1;  // -1: not sent
+    bool operator==(const MenuItem&) const = default;
+};
+
+// The exported menu as the host last read it (GetLayout of the root, all depths).
+struct MenuLayout {
+    bool read = false;
+    uint32_t revision = 0;
+    std::string children_display;  // the root's
+    std::vector<MenuItem> items;
 };
 
 struct Observed {
@@ -168,6 +184,8 @@ struct Observed {
     std::vector<uint32_t> closed_by_call;
     std::vector<LauncherUpdate> launcher_updates;
     ItemProperties item;
+    MenuLayout menu;
+    std::vector<uint32_t> layout_updates;  // the revisions LayoutUpdated announced
 };
 
 // How the watcher takes an item's registration.
@@ -227,6 +245,25 @@ public:
                 sd_bus_call_method_async(other_, nullptr, item.c_str(), "/StatusNotifierItem",
                                          "org.freedesktop.DBus.Properties", "GetAll", on_item_properties, this, "s",
                                          "org.kde.StatusNotifierItem");
+        });
+    }
+    // Reads the item's Menu property, then that menu's layout (observed().menu).
+    void read_menu() {
+        post([this] {
+            std::string item = last_item();
+            if (!item.empty())
+                sd_bus_call_method_async(other_, nullptr, item.c_str(), "/StatusNotifierItem",
+                                         "org.freedesktop.DBus.Properties", "Get", on_menu_path, this, "ss",
+                                         "org.kde.StatusNotifierItem", "Menu");
+        });
+    }
+    // An event on an entry of the menu read last, as a host sends it when the user clicks.
+    void click_menu(int id, const char* event = "clicked") {
+        post([=, this] {
+            std::string item = last_item();
+            if (!item.empty() && !menu_path_.empty())
+                sd_bus_call_method_async(other_, nullptr, item.c_str(), menu_path_.c_str(), "com.canonical.dbusmenu",
+                                         "Event", nullptr, nullptr, "isvu", id, event, "i", 0, 0u);
         });
     }
     // The watcher ends and another takes its name, behaving as `behaviour` says.
@@ -328,6 +365,8 @@ private:
         }
         sd_bus_match_signal(other_, nullptr, nullptr, nullptr, "com.canonical.Unity.LauncherEntry", "Update",
                             on_launcher_update, this);
+        sd_bus_match_signal(other_, nullptr, nullptr, nullptr, "com.canonical.dbusmenu", "LayoutUpdated",
+                            on_layout_updated, this);
     }
 
     void run() {
@@ -418,27 +457,30 @@ private:
         return sd_bus_reply_method_return(m, "");
     }
 
+    // Walks an a{sv}: `read` takes the value of each name it knows (true); the others are skipped.
+    static void read_dictionary(sd_bus_message* m, const std::function<bool(const std::string& name)>& read) {
+        sd_bus_message_enter_container(m, 'a', "{sv}");
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            const char* key = "";
+            sd_bus_message_read(m, "s", &key);
+            if (!read(key)) sd_bus_message_skip(m, "v");
+            sd_bus_message_exit_container(m);
+        }
+        sd_bus_message_exit_container(m);
+    }
+
     static int on_launcher_update(sd_bus_message* m, void* self, sd_bus_error*) {
         auto* desktop = static_cast<FakeDesktop*>(self);
         LauncherUpdate update;
         const char* uri = "";
         sd_bus_message_read(m, "s", &uri);
         update.app_uri = uri;
-        sd_bus_message_enter_container(m, 'a', "{sv}");
-        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
-            const char* key = "";
-            sd_bus_message_read(m, "s", &key);
-            if (std::strcmp(key, "progress") == 0) {
-                sd_bus_message_read(m, "v", "d", &update.progress);
-            } else if (std::strcmp(key, "progress-visible") == 0) {
-                sd_bus_message_read(m, "v", "b", &update.progress_visible);
-            } else if (std::strcmp(key, "urgent") == 0) {
-                sd_bus_message_read(m, "v", "b", &update.urgent);
-            } else {
-                sd_bus_message_skip(m, "v");
-            }
-            sd_bus_message_exit_container(m);
-        }
+        read_dictionary(m, [&](const std::string& key) {
+            if (key == "progress") return sd_bus_message_read(m, "v", "d", &update.progress) >= 0;
+            if (key == "progress-visible") return sd_bus_message_read(m, "v", "b", &update.progress_visible) >= 0;
+            if (key == "urgent") return sd_bus_message_read(m, "v", "b", &update.urgent) >= 0;
+            return false;
+        });
         std::lock_guard lock(desktop->mutex_);
         desktop->observed_.launcher_updates.push_back(update);
         return 0;
@@ -448,15 +490,14 @@ private:
         auto* desktop = static_cast<FakeDesktop*>(self);
         ItemProperties item;
         if (sd_bus_message_is_method_error(m, nullptr)) return 0;
-        sd_bus_message_enter_container(m, 'a', "{sv}");
-        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
-            const char* key = "";
-            sd_bus_message_read(m, "s", &key);
-            std::string name = key;
+        read_dictionary(m, [&](const std::string& name) {
             const char* text = "";
             if (name == "Id" || name == "Title" || name == "Status") {
                 sd_bus_message_read(m, "v", "s", &text);
                 (name == "Id" ? item.id : name == "Title" ? item.title : item.status) = text;
+            } else if (name == "Menu") {
+                sd_bus_message_read(m, "v", "o", &text);
+                item.menu = text;
             } else if (name == "IconPixmap") {
                 sd_bus_message_enter_container(m, 'v', "a(iiay)");
                 sd_bus_message_enter_container(m, 'a', "(iiay)");
@@ -482,13 +523,75 @@ private:
                 sd_bus_message_exit_container(m);
                 sd_bus_message_exit_container(m);
             } else {
-                sd_bus_message_skip(m, "v");
+                return false;
             }
-            sd_bus_message_exit_container(m);
-        }
+            return true;
+        });
         item.read = true;
         std::lock_guard lock(desktop->mutex_);
         desktop->observed_.item = item;
+        return 0;
+    }
+
+    static int on_menu_path(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        const char* path = "";
+        if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "v", "o", &path) < 0) return 0;
+        desktop->menu_path_ = path;
+        sd_bus_call_method_async(desktop->other_, nullptr, sd_bus_message_get_sender(m), path,
+                                 "com.canonical.dbusmenu", "GetLayout", on_layout, desktop, "iias", 0, -1, 0);
+        return 0;
+    }
+
+    // An item's a{sv}, read into `item`; the children are left to the caller.
+    static void read_menu_properties(sd_bus_message* m, MenuItem& item) {
+        read_dictionary(m, [&](const std::string& name) {
+            const char* text = "";
+            if (name == "label" || name == "type" || name == "children-display") {
+                sd_bus_message_read(m, "v", "s", &text);
+                (name == "label" ? item.label : name == "type" ? item.type : item.children_display) = text;
+                return true;
+            }
+            if (name == "enabled" || name == "visible")
+                return sd_bus_message_read(m, "v", "b", name == "enabled" ? &item.enabled : &item.visible) >= 0;
+            return false;
+        });
+    }
+
+    static int on_layout(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        if (sd_bus_message_is_method_error(m, nullptr)) return 0;
+        MenuLayout layout;
+        MenuItem root;
+        sd_bus_message_read(m, "u", &layout.revision);
+        sd_bus_message_enter_container(m, 'r', "ia{sv}av");
+        sd_bus_message_read(m, "i", &root.id);
+        read_menu_properties(m, root);
+        layout.children_display = root.children_display;
+        sd_bus_message_enter_container(m, 'a', "v");
+        while (sd_bus_message_enter_container(m, 'v', "(ia{sv}av)") > 0) {
+            MenuItem item;
+            sd_bus_message_enter_container(m, 'r', "ia{sv}av");
+            sd_bus_message_read(m, "i", &item.id);
+            read_menu_properties(m, item);
+            sd_bus_message_skip(m, "av");
+            sd_bus_message_exit_container(m);
+            sd_bus_message_exit_container(m);
+            layout.items.push_back(item);
+        }
+        layout.read = true;
+        std::lock_guard lock(desktop->mutex_);
+        desktop->observed_.menu = layout;
+        return 0;
+    }
+
+    static int on_layout_updated(sd_bus_message* m, void* self, sd_bus_error*) {
+        auto* desktop = static_cast<FakeDesktop*>(self);
+        uint32_t revision = 0;
+        int32_t parent = 0;
+        if (sd_bus_message_read(m, "ui", &revision, &parent) < 0) return 0;
+        std::lock_guard lock(desktop->mutex_);
+        desktop->observed_.layout_updates.push_back(revision);
         return 0;
     }
 
@@ -505,6 +608,7 @@ private:
     bool host_ = true;
     WatcherBehaviour watcher_behaviour_;
     uint32_t last_id_ = 0;
+    std::string menu_path_;  // of the menu read last
 };
 
 }  // namespace fake_desktop
