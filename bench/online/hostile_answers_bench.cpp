@@ -5,11 +5,18 @@
 // the step. Goals: mapping one answer peaks under 100 MiB; one search leaves
 // under 50 MiB; four quick page presses peak no higher than one search; the
 // online page's four start-up answers peak under 300 MiB in all.
+//
+// BM_CatalogueSongLookups: playing a catalogue song whose lookup ("kgjx")
+// answers after a delay, once and eight times 0.3 s apart while the first
+// still waits, with a normal answer and with 16 MiB of "|". Goal: the
+// hostile answer's peak stays within 50 MiB of the normal one's, for one
+// play and for eight.
 #include <benchmark/benchmark.h>
 
 #include "framework/skin_window.h"
 #include "framework/toolkit_defaults.h"
 #include "library/library_hooks.h"
+#include "library/song_list_view.h"
 #include "online/chart_list.h"
 #include "online/chart_loaders.h"
 #include "online/hot_keywords.h"
@@ -19,12 +26,18 @@
 #include "online/search.h"
 #include "online/search_hooks.h"
 #include "online/search_rank_strip.h"
+#include "platform/program_path.h"
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "platform/worker_thread.h"
+#include "playback/audio_engine.h"
+#include "playback/play_song.h"
+#include "playback/playback_control.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -190,5 +203,75 @@ void BM_SearchesAndStartUpLoaders(benchmark::State& state) {
     platform::stop_window_system();
 }
 BENCHMARK(BM_SearchesAndStartUpLoaders)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Plays the row `plays` times `gap` apart, running the UI thread's queue,
+// until every lookup has answered.
+void play_and_wait(UiQueue& ui, int32_t group, int32_t row, int plays, std::chrono::milliseconds gap) {
+    for (int play = 0; play < plays; ++play) {
+        if (play > 0) {
+            const auto next = std::chrono::steady_clock::now() + gap;
+            while (std::chrono::steady_clock::now() < next) {
+                ui.run_after(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        play_song(read_song_row(group, row));
+    }
+    while (streams_being_opened() > 0) {
+        ui.run_after(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ui.run_after(0);
+}
+
+void BM_CatalogueSongLookups(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "player-bench-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    platform::set_program_folder(folder);
+    std::filesystem::create_directories(folder / "Bin" / "config");
+    audio_engine.use_manual_clock(true);
+    audio_engine.init(0, 44100);
+    UiQueue ui;
+    ui.install();
+    const std::string normal = "0|http://127.0.0.1:9/song.mp3|[00:01.00]la";
+    const std::string hostile(answer_bytes, '|');
+    const std::string* answer = &normal;
+    PlaybackHooks hooks;
+    hooks.kgjx = [&answer](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // the answer's way over the network
+        return *answer;
+    };
+    install_playback_hooks(std::move(hooks));
+    const int32_t group = song_list.add_group("bench");
+    NewSong song;
+    song.title = "song";
+    song.path = "hash";
+    song.kind = 3;  // a catalogue song
+    song.artist = "singer";
+    const int32_t row = song_list.add_song(group, song);
+    play_and_wait(ui, group, row, 1, {});  // the stream and picture libraries load on the first play
+    for (auto _ : state) {
+        for (const auto& [name, plays] : {std::pair<std::string, int>{"one_play", 1}, {"eight_plays", 8}}) {
+            double peak[2] = {};
+            for (const std::string* given : {&normal, &hostile}) {
+                answer = given;
+                Step step;
+                play_and_wait(ui, group, row, plays, std::chrono::milliseconds(300));
+                peak[given == &hostile] = step.peak();
+            }
+            state.counters[name + "_normal_peak_mib"] = peak[0];
+            state.counters[name + "_hostile_peak_mib"] = peak[1];
+            state.counters[name + "_over_normal_mib"] = peak[1] - peak[0];
+        }
+    }
+    song_list.delete_all_groups();
+    install_playback_hooks({});
+    install_library_hooks({});
+    audio_engine.shutdown();
+    audio_engine.use_manual_clock(false);
+    platform::set_program_folder({});
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CatalogueSongLookups)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -8,6 +8,12 @@
 // longest, on the clock and on the thread's processor time: on a busy
 // machine the clock also counts the waits for the processor and for the
 // disk's syncs.
+//
+// BM_LogUnderRapidCommits: the song-list file opened as the program opens
+// it, one row a commit, back to back and one every 5 ms: the size of the
+// file's write-ahead log each second and its largest (goal: under 64 MiB
+// whatever the rate), the commits as steps (goal: under 16 ms) and how long
+// closing the file takes.
 #include <benchmark/benchmark.h>
 
 #include "framework/skin_window.h"
@@ -27,6 +33,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -165,5 +173,51 @@ void BM_StepsInALargeLibrary(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_StepsInALargeLibrary)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+double file_mib(const std::filesystem::path& file) {
+    std::error_code missing;
+    const auto bytes = std::filesystem::file_size(file, missing);
+    return missing ? 0 : static_cast<double>(bytes) / (1 << 20);
+}
+
+// Argument: the gap between commits in ms.
+void BM_LogUnderRapidCommits(benchmark::State& state) {
+    const std::chrono::milliseconds gap(state.range(0));
+    const auto seconds = gap.count() == 0 ? 6 : 10;
+    for (auto _ : state) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "player-bench-XXXXXX").string();
+        const std::filesystem::path folder = ::mkdtemp(pattern.data());
+        platform::set_program_folder(folder);
+        open_music_db();
+        music_db.exec("create table t (title, path)");
+        const std::filesystem::path log = folder / "Bin" / "List" / "data_music.db-wal";
+        const auto start = Clock::now();
+        auto next = start;
+        int rows = 0;
+        double largest = 0;
+        Steps commits;
+        for (int second = 1; second <= seconds; ++second) {
+            while (Clock::now() < start + std::chrono::seconds(second)) {
+                commits.time([&] {
+                    music_db.exec_bound("insert into t values (?1, ?2)",
+                                        {"song " + std::to_string(rows), "/home/user/Music/" + std::to_string(rows)});
+                });
+                ++rows;
+                largest = std::max(largest, file_mib(log));
+                next += gap;
+                std::this_thread::sleep_until(next);
+            }
+            state.counters["log_mib_" + std::to_string(second) + "s"] = file_mib(log);
+        }
+        state.counters["log_max_mib"] = largest;
+        state.counters["rows"] = rows;
+        commits.report(state, "commit");
+        const auto closing = Clock::now();
+        close_music_db();
+        state.counters["close_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - closing).count();
+        std::filesystem::remove_all(folder);
+    }
+}
+BENCHMARK(BM_LogUnderRapidCommits)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

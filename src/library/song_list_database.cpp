@@ -27,7 +27,7 @@ bool open_song_list_database(SqliteDatabase& db) {
 
 bool start_song_list_checkpoints() {
     return song_list_checkpoints.start(music_db, open_song_list_database, song_list_checkpoint_pages,
-                                       song_list_sync_delay);
+                                       song_list_sync_delay, song_list_log_ceiling_pages);
 }
 
 void stop_song_list_checkpoints() { song_list_checkpoints.stop(); }

@@ -27,6 +27,9 @@ extern WalCheckpointer song_list_checkpoints;
 inline constexpr int32_t song_list_checkpoint_pages = 64;
 // How long a commit waits for its sync at most: what a power loss can take.
 inline constexpr std::chrono::milliseconds song_list_sync_delay{1000};
+// The log's pages at which a commit waits for a checkpoint so that the log
+// starts again (32 MiB; a commit's own pages may take it past that).
+inline constexpr int32_t song_list_log_ceiling_pages = 512;
 
 // Opens (creating when missing) the song-list file with the password, in
 // WAL mode: a commit syncs the log once.

@@ -14,15 +14,16 @@ std::string pragma_value(SqliteDatabase& db, const std::string& name) {
 }  // namespace
 
 bool WalCheckpointer::start(SqliteDatabase& db, std::function<bool(SqliteDatabase&)> open_worker_connection,
-                            int32_t log_pages, std::chrono::milliseconds sync_delay) {
+                            int32_t log_pages, std::chrono::milliseconds sync_delay, int32_t ceiling_pages) {
     if (watched_ || !db.handle()) return false;
     watched_ = &db;
     log_pages_ = log_pages;
+    ceiling_pages_ = ceiling_pages;
     sync_delay_ = sync_delay;
     due_ = unsynced_ = stopping_ = relaxed_ = false;
     worker_connected_ = false;
     pages_at_last_wake_ = 0;
-    checkpoints_ = 0;
+    checkpoints_ = checkpoints_started_ = checkpoints_ended_ = 0;
     synchronous_before_ = pragma_value(db, "synchronous");
     // A database that is open has loaded the library.
     sqlcipher_library()->sqlite3_wal_hook(db.handle(), on_commit, this);  // replaces the library's own checkpoints
@@ -77,12 +78,19 @@ int WalCheckpointer::on_commit(void* self, sqlite3* db, const char* schema, int 
             sqlcipher_library()->sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }
+    if (log_pages >= checkpointer->ceiling_pages_) {
+        checkpointer->wait_for_next_checkpoint();
+        return SQLITE_OK;
+    }
     // The log starts again from its beginning after a checkpoint that copied
     // all of it; while commits keep coming it grows instead, and only the
     // pages added since the last wake make the next checkpoint due at once.
+    // Near the ceiling every commit does, so that the checkpoint a commit at
+    // the ceiling waits for has little left to copy.
     int32_t& counted = checkpointer->pages_at_last_wake_;
     if (log_pages < counted) counted = 0;
-    if (log_pages - counted < checkpointer->log_pages_) return SQLITE_OK;
+    const bool near_ceiling = log_pages >= checkpointer->ceiling_pages_ - checkpointer->log_pages_;
+    if (log_pages - counted < checkpointer->log_pages_ && !near_ceiling) return SQLITE_OK;
     counted = log_pages;
     {
         std::lock_guard lock(checkpointer->mutex_);
@@ -90,6 +98,29 @@ int WalCheckpointer::on_commit(void* self, sqlite3* db, const char* schema, int 
     }
     checkpointer->wake_.notify_one();
     return SQLITE_OK;
+}
+
+void WalCheckpointer::wait_for_next_checkpoint() {
+    std::unique_lock lock(mutex_);
+    const int64_t next = checkpoints_started_ + 1;
+    due_ = true;
+    wake_.notify_one();
+    // Only this thread stops the worker, and the worker has its connection: a checkpoint comes.
+    checkpoint_ended_.wait(lock, [&] { return checkpoints_ended_ >= next; });
+}
+
+int64_t WalCheckpointer::checkpoint_starts() {
+    std::lock_guard lock(mutex_);
+    return ++checkpoints_started_;
+}
+
+void WalCheckpointer::checkpoint_ended(int64_t number, bool copied) {
+    {
+        std::lock_guard lock(mutex_);
+        checkpoints_ended_ = number;
+        if (copied) ++checkpoints_;
+    }
+    checkpoint_ended_.notify_all();
 }
 
 bool WalCheckpointer::wait_until_due() {
@@ -111,14 +142,12 @@ void WalCheckpointer::run(std::function<bool(SqliteDatabase&)> open_worker_conne
             continue;
         }
         // PASSIVE: the watched connection's commits go on appending meanwhile.
+        const int64_t number = checkpoint_starts();
         int log_frames = 0, copied_frames = 0;
-        if (sqlcipher_library()->sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames,
-                                                           &copied_frames) != SQLITE_OK) {
-            note_unsynced();  // tried again after the delay
-            continue;
-        }
-        if (copied_frames < log_frames) note_unsynced();  // a reader kept the rest in the log: tried again
-        std::lock_guard lock(mutex_);
-        ++checkpoints_;
+        const bool copied = sqlcipher_library()->sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                                           &log_frames, &copied_frames) == SQLITE_OK;
+        // Failed, or a reader kept the rest in the log: tried again after the delay.
+        if (!copied || copied_frames < log_frames) note_unsynced();
+        checkpoint_ended(number, copied);
     }
 }

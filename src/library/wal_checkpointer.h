@@ -15,8 +15,12 @@
 // copied the whole log starts the log again and syncs its new header (at
 // most once per checkpoint). The worker could start it itself, but only
 // holding the write lock through that sync, which a commit then waits for in
-// the library's coarse busy sleeps. Stopping hands checkpoints and syncs back
-// to the connection's own commits.
+// the library's coarse busy sleeps. The log only starts again when a commit
+// begins after a checkpoint copied all of it, which commits coming faster
+// than a checkpoint never let happen: a commit that leaves the log at
+// `ceiling_pages` or more waits (on its own thread, after the commit) for
+// the next checkpoint, so the log starts again at the commit after it.
+// Stopping hands checkpoints and syncs back to the connection's own commits.
 //
 // Threads: start and stop on the thread that uses the watched connection,
 // which commits as usual meanwhile.
@@ -48,7 +52,7 @@ public:
     // with `open_worker_connection` at once. False (and nothing changed)
     // when already started or `db` is not open.
     bool start(SqliteDatabase& db, std::function<bool(SqliteDatabase&)> open_worker_connection, int32_t log_pages,
-               std::chrono::milliseconds sync_delay);
+               std::chrono::milliseconds sync_delay, int32_t ceiling_pages);
     // Waits for a running checkpoint; the connection checkpoints and syncs
     // itself again.
     void stop();
@@ -71,16 +75,26 @@ private:
     // On the committing thread: whether its commits leave their syncs to the
     // worker, switching them over once the worker has its connection.
     bool commits_relaxed();
+    // On the committing thread: waits until a checkpoint that starts after
+    // this call has ended.
+    void wait_for_next_checkpoint();
+    // On the worker, around each checkpoint.
+    int64_t checkpoint_starts();
+    void checkpoint_ended(int64_t number, bool copied);
 
     SqliteDatabase* watched_ = nullptr;
     std::string synchronous_before_;  // the watched connection's, put back by stop
     int32_t log_pages_ = default_log_pages;
+    int32_t ceiling_pages_ = 0;
     std::chrono::milliseconds sync_delay_{0};
     int32_t pages_at_last_wake_ = 0;  // the committing thread's alone
     bool relaxed_ = false;            // synchronous NORMAL set; the committing thread's alone
     std::atomic<bool> worker_connected_ = false;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable checkpoint_ended_;
+    int64_t checkpoints_started_ = 0;  // every try, whether it copied or not
+    int64_t checkpoints_ended_ = 0;    // the number of the last try that ended
     bool due_ = false;       // enough pages logged: checkpoint now
     bool unsynced_ = false;  // commits wait for their sync, until unsynced_since_ + sync_delay_
     Clock::time_point unsynced_since_;

@@ -5,6 +5,7 @@
 #include "library/player_state.h"
 #include "library/song_list_view.h"
 #include "library/companion_answer.h"
+#include "library/latest_job_queue.h"
 #include "online/page_bar.h"
 #include "online/replace_pairs.h"
 #include "online/search_hooks.h"
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -87,47 +87,8 @@ void run_search_job(SearchSource source, const SearchJob& job) {
     }
 }
 
-// One worker runs the catalogue searches, one at a time: quick presses of a
-// page button would otherwise hold one answer each at once. A search asked
-// for while another runs waits, and replaces any that waited before it.
-class SearchQueue {
-public:
-    // UI thread.
-    void start(SearchSource source, SearchJob job) {
-        std::lock_guard lock(mutex_);
-        waiting_ = Waiting{source, std::move(job)};
-        if (working_) return;
-        working_ = start_worker_thread([this] { work(); });
-        if (!working_) waiting_.reset();
-    }
-
-private:
-    struct Waiting {
-        SearchSource source;
-        SearchJob job;
-    };
-
-    void work() {
-        for (;;) {
-            std::optional<Waiting> next;
-            {
-                std::lock_guard lock(mutex_);
-                next.swap(waiting_);
-                if (!next) {
-                    working_ = false;
-                    return;
-                }
-            }
-            run_search_job(next->source, next->job);
-        }
-    }
-
-    std::mutex mutex_;
-    std::optional<Waiting> waiting_;
-    bool working_ = false;
-};
-
-SearchQueue search_queue;
+// Quick presses of a page button would otherwise hold one answer each at once.
+LatestJobQueue search_queue(start_worker_thread);
 
 void search_local(std::string_view keyword) {
     for (LocalSongMatch& match : song_list.search_local(keyword)) {
@@ -229,7 +190,7 @@ void search_songs(std::string_view keyword, SearchSource source, int32_t page) {
         return;
     }
     search_keyword = text;
-    search_queue.start(source, {text, page, number});
+    search_queue.start([source, job = SearchJob{text, page, number}] { run_search_job(source, job); });
 }
 
 void run_kugou_search(SearchJob job) {

@@ -1,12 +1,16 @@
 #include "playback/play_song.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "framework/mmss.h"
 #include "framework/settings.h"
 #include "library/companion_answer.h"
+#include "library/latest_job_queue.h"
 #include "library/library_hooks.h"
 #include "library/player_state.h"
 #include "library/song_list_view.h"
@@ -32,15 +36,32 @@ std::string trim_spaces(std::string_view text) {
 
 // Each play_song call is one attempt; what comes back for an older one is
 // dropped. Only the song that plays shows a picture: not one that failed,
-// nor one whose stream is still being opened. UI thread.
+// nor one whose stream is still being opened. UI thread; the lookup worker
+// reads the number to leave an attempt that is no longer the latest.
 enum class SongState { None, Opening, Playing, Failed };
 struct PlayAttempt {
-    uint64_t number = 0;
+    std::atomic<uint64_t> number = 0;
     SongState state = SongState::None;
 };
 PlayAttempt latest_play;
-// Workers opening a stream whose answer the UI thread has not taken yet.
-int32_t streams_opening = 0;
+
+bool superseded(uint64_t attempt) { return attempt != latest_play.number; }
+
+// Lookups waiting or running and answers the UI thread has not taken yet: a
+// lookup's job and the answer it posts share one count, given back when the
+// last of them is gone, also for a job replaced before it ran.
+std::atomic<int32_t> streams_opening = 0;
+struct OpeningCount {
+    OpeningCount() { ++streams_opening; }
+    ~OpeningCount() { --streams_opening; }
+    OpeningCount(const OpeningCount&) = delete;
+    OpeningCount& operator=(const OpeningCount&) = delete;
+};
+
+// One online song is looked up at a time; a newer play replaces one still
+// waiting. The companion calls cannot be interrupted, so the exit does not
+// wait for the worker.
+LatestJobQueue stream_lookups(platform::start_unawaited_thread);
 // Pictures being made ready on a worker: only the latest request is shown.
 uint64_t latest_picture_request = 0;
 
@@ -112,27 +133,29 @@ std::string ask(const std::function<std::string(const std::string&)>& routine, c
     return routine ? routine(key) : std::string();
 }
 
-// Worker.
-OpenedStream open_kugou(const SongRow& song, const StreamResolvers& resolvers, uint64_t attempt) {
+// Worker. Nothing when a newer play came while the answer was awaited.
+std::optional<OpenedStream> open_kugou(const SongRow& song, const StreamResolvers& resolvers, uint64_t attempt) {
     KugouAnswer answer = read_kugou_answer(ask(resolvers.kgjx, song.source));
+    if (superseded(attempt)) return std::nullopt;
     if (!absent_field(answer.picture_url))
         run_on_ui_thread([url = answer.picture_url, singer = song.singer, attempt] { fetch_picture(url, singer, attempt); });
     if (absent_field(answer.stream_url)) answer.stream_url = ask(resolvers.kg_hashurl, song.source);
     if (!absent_field(answer.lyric)) store_lyric_copy(song.title, answer.lyric);
-    return {answer.stream_url, open_url(answer.stream_url)};
+    return OpenedStream{answer.stream_url, open_url(answer.stream_url)};
 }
 
-// Worker.
-OpenedStream open_online(const SongRow& song, const StreamResolvers& resolvers, uint64_t attempt) {
+// Worker. Nothing when a newer play came while the answer was awaited.
+std::optional<OpenedStream> open_online(const SongRow& song, const StreamResolvers& resolvers, uint64_t attempt) {
     switch (static_cast<SongSource>(song.source_type)) {
     case SongSource::Kugou:
         return open_kugou(song, resolvers, attempt);
     case SongSource::DJkk: {
         const std::string url = ask(resolvers.djkk_jx, song.source);
-        return {url, open_url(url)};
+        if (superseded(attempt)) return std::nullopt;
+        return OpenedStream{url, open_url(url)};
     }
     default:
-        return {song.source, open_url(song.source)};
+        return OpenedStream{song.source, open_url(song.source)};
     }
 }
 
@@ -162,7 +185,7 @@ SongRow read_song_row(int32_t list_id, int32_t row, bool with_time) {
 }
 
 KugouAnswer read_kugou_answer(std::string_view answer) {
-    const std::vector<std::string_view> fields = split_answer(answer, "|");
+    const std::vector<std::string_view> fields = split_answer(answer, "|", 3);
     auto field = [&](size_t i) { return i < fields.size() ? std::string(fields[i]) : std::string("0"); };
     return {field(0), field(1), field(2)};
 }
@@ -206,8 +229,7 @@ void finish_play(const SongRow& song, AudioEngine::Channel channel) {
 }
 
 void stream_opened(const SongRow& song, const OpenedStream& opened, uint64_t attempt) {
-    --streams_opening;
-    if (attempt != latest_play.number) {  // another row was played meanwhile
+    if (superseded(attempt)) {  // another row was played meanwhile
         audio_engine.free_stream(opened.channel);
         return;
     }
@@ -241,10 +263,11 @@ void play_song(const SongRow& song) {
     if (source == SongSource::Kuwo && !song.note.empty()) fetch_picture(song.note, song.singer, attempt);
     call_if_set(hooks.seek_bar_animation, true);  // shows the song is being looked for
     const StreamResolvers resolvers{hooks.kgjx, hooks.kg_hashurl, hooks.djkk_jx};
-    ++streams_opening;
-    const bool started = platform::start_unawaited_thread([song, resolvers, attempt] {
-        const OpenedStream opened = open_online(song, resolvers, attempt);
-        run_on_ui_thread([song, opened, attempt] { stream_opened(song, opened, attempt); });
+    auto opening = std::make_shared<OpeningCount>();
+    const bool started = stream_lookups.start([song, resolvers, attempt, opening] {
+        if (superseded(attempt)) return;
+        if (const std::optional<OpenedStream> opened = open_online(song, resolvers, attempt))
+            run_on_ui_thread([song, opened = *opened, attempt, opening] { stream_opened(song, opened, attempt); });
     });
     if (!started) stream_opened(song, {}, attempt);
 }

@@ -30,15 +30,18 @@ struct SongRow {
 SongRow read_song_row(int32_t list_id, int32_t row, bool with_time = true);
 
 // Steps that may wait on the network (an online song's lookup and its
-// stream) run on a worker; the rest follows on the UI thread when it answers,
-// unless another row was played meanwhile.
+// stream) run on a worker, one song at a time: a play while another is looked
+// up waits, and replaces a play that waited before it. The rest follows on
+// the UI thread when it answers, unless another row was played meanwhile; a
+// lookup that answers after a newer play is neither stored nor opened.
 void play_song(const SongRow& song);
-// Rows whose stream a worker is still looking up or opening (the latest
-// play_song's, and older ones whose answer will be dropped).
+// Online plays not yet answered: the lookup running, the one waiting, and
+// answers the UI thread has not taken yet.
 int32_t streams_being_opened();
 
 // A catalogue "kgjx" answer: picture URL | stream URL | lyric, split at "|"
-// only (the lyric keeps its line breaks); a missing field reads "0".
+// only (the lyric keeps its line breaks); a missing field reads "0". Only the
+// first three pieces are taken: the text after them is not looked at.
 struct KugouAnswer {
     std::string picture_url;
     std::string stream_url;

@@ -30,7 +30,9 @@ const std::string ready_line = "+\n";  // the child has opened the file (key der
     // As the program does: commits write the log unsynced, a worker syncs it.
     WalCheckpointer checkpointer;
     auto worker_opens = [&](SqliteDatabase& worker) { return worker.open(file, key); };
-    if (logged && !checkpointer.start(db, worker_opens, song_list_checkpoint_pages, song_list_sync_delay)) _exit(7);
+    if (logged && !checkpointer.start(db, worker_opens, song_list_checkpoint_pages, song_list_sync_delay,
+                                      song_list_log_ceiling_pages))
+        _exit(7);
     if (write(report_fd, ready_line.data(), ready_line.size()) != static_cast<ssize_t>(ready_line.size())) _exit(5);
     for (int n = first;; ++n) {
         const std::string table = encipher_group_name("group " + std::to_string(n), group_name_key);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "library/sqlcipher_library.h"
@@ -20,6 +21,7 @@ namespace {
 
 const std::string key(database_password);
 constexpr std::chrono::milliseconds never{std::chrono::hours(24)};
+constexpr int32_t no_ceiling = std::numeric_limits<int32_t>::max();
 
 // Counts the file syncs of every connection opened while it is the default
 // file system: on the thread that made it and on all others.
@@ -181,8 +183,8 @@ protected:
 
 TEST_F(WalCheckpoints, EnoughLoggedPagesCopyTheLogBackOnTheWorkersConnection) {
     const std::uintmax_t empty = file_size();
-    ASSERT_TRUE(checkpointer.start(db, worker_opens(), 4, never));
-    EXPECT_FALSE(checkpointer.start(db, worker_opens(), 4, never));  // already started
+    ASSERT_TRUE(checkpointer.start(db, worker_opens(), 4, never, no_ceiling));
+    EXPECT_FALSE(checkpointer.start(db, worker_opens(), 4, never, no_ceiling));  // already started
     wait_until([&] { return checkpointer.worker_connected(); });
     for (int row = 0; row < 8; ++row) commit_row(std::string(40'000, 'x'));
     wait_for_a_checkpoint(checkpointer);
@@ -198,7 +200,7 @@ TEST_F(WalCheckpoints, EnoughLoggedPagesCopyTheLogBackOnTheWorkersConnection) {
 TEST_F(WalCheckpoints, CommitsNeverCheckpointThemselvesWhileStartedAndDoAgainAfterStop) {
     EXPECT_EQ(autocheckpoint(db), WalCheckpointer::default_log_pages);
     const std::uintmax_t empty = file_size();
-    ASSERT_TRUE(checkpointer.start(db, worker_opens(), 1'000'000, never));
+    ASSERT_TRUE(checkpointer.start(db, worker_opens(), 1'000'000, never, no_ceiling));
     EXPECT_EQ(autocheckpoint(db), 0);
     for (int row = 0; row < 8; ++row) commit_row("secret " + std::string(40'000, 'x'));
     EXPECT_EQ(file_size(), empty);
@@ -234,7 +236,7 @@ TEST_F(WalCheckpointerSyncs, CommitsLeaveTheirSyncsToTheWorker) {
     const auto worker_opens = [&](SqliteDatabase& worker) { return worker.open(file, key); };
     {
         WalCheckpointer checkpointer;
-        ASSERT_TRUE(checkpointer.start(db, worker_opens, 1'000'000, never));
+        ASSERT_TRUE(checkpointer.start(db, worker_opens, 1'000'000, never, no_ceiling));
         wait_until([&] { return checkpointer.worker_connected(); });
         commit_row();  // still synced: it switches the commits after it
         const int64_t synced_before = syncs.here();
@@ -246,7 +248,7 @@ TEST_F(WalCheckpointerSyncs, CommitsLeaveTheirSyncsToTheWorker) {
         EXPECT_GT(syncs.here(), synced_before);
     }
     WalCheckpointer checkpointer;
-    ASSERT_TRUE(checkpointer.start(db, worker_opens, 1'000'000, std::chrono::milliseconds(0)));
+    ASSERT_TRUE(checkpointer.start(db, worker_opens, 1'000'000, std::chrono::milliseconds(0), no_ceiling));
     commit_row();
     wait_for_a_checkpoint(checkpointer);
     ASSERT_EQ(checkpointer.checkpoints(), 1);
@@ -266,7 +268,7 @@ TEST_F(WalCheckpointerSyncs, WithoutTheWorkersConnectionCommitsKeepTheirSyncsAnd
     std::atomic<int> tries{0};
     WalCheckpointer checkpointer;
     ASSERT_TRUE(checkpointer.start(
-        db, [&](SqliteDatabase&) { return ++tries, false; }, 4, std::chrono::milliseconds(0)));
+        db, [&](SqliteDatabase&) { return ++tries, false; }, 4, std::chrono::milliseconds(0), no_ceiling));
     for (int row = 0; row < 8; ++row) {
         const int64_t synced_before = syncs.here();
         ASSERT_TRUE(db.exec_bound("insert into t values (?1)", {std::string(40'000, 'x')}));
@@ -302,6 +304,39 @@ TEST(SongListCheckpoints, TheSongListFileLogsItsCommitsAndAWorkerCopiesThemBack)
     scope.close();
 }
 
+// Commits that come faster than a checkpoint copies them back still let the
+// log start again before it passes its ceiling, and every row is kept.
+TEST(SongListCheckpoints, TheLogStaysUnderItsCeilingWhateverTheCommitRate) {
+    struct Rate {
+        const char* rule;
+        std::chrono::microseconds gap;
+    };
+    const Rate rates[] = {{"back to back", std::chrono::microseconds(0)}, {"one a millisecond", std::chrono::milliseconds(1)}};
+    constexpr std::uintmax_t ceiling = 64 << 20;
+    for (const Rate& r : rates) {
+        SongListFileScope scope;
+        scope.open();
+        ASSERT_TRUE(start_song_list_checkpoints()) << r.rule;
+        ASSERT_TRUE(music_db.exec("create table t (a)")) << r.rule;
+        const std::filesystem::path log = scope.program.path() / "Bin" / "List" / "data_music.db-wal";
+        std::uintmax_t largest = 0;
+        int committed = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (auto next = start; std::chrono::steady_clock::now() < start + std::chrono::seconds(2);) {
+            ASSERT_TRUE(music_db.exec_bound("insert into t values (?1)", {"row " + std::to_string(committed)})) << r.rule;
+            ++committed;
+            largest = std::max(largest, std::filesystem::file_size(log));
+            next += r.gap;
+            std::this_thread::sleep_until(next);
+        }
+        EXPECT_LT(largest, ceiling) << r.rule << " after " << committed << " commits";
+        const std::filesystem::path file = scope.program.path() / "Bin" / "List" / "data_music.db";
+        close_music_db();
+        EXPECT_EQ(stored_rows(file), std::to_string(committed)) << r.rule;
+        scope.close();
+    }
+}
+
 // How the program holds the file: closing it stops its checkpoints, so the
 // next open watches its new connection again.
 TEST(SongListCheckpoints, ClosingTheFileStopsItsCheckpointsAndTheNextOpenStartsThem) {
@@ -321,7 +356,7 @@ TEST(WalCheckpointer, AClosedConnectionIsNotWatched) {
     SqliteDatabase closed;
     WalCheckpointer checkpointer;
     EXPECT_FALSE(checkpointer.start(
-        closed, [](SqliteDatabase&) { return false; }, 4, never));
+        closed, [](SqliteDatabase&) { return false; }, 4, never, no_ceiling));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "playback/play_song.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -305,6 +309,37 @@ TEST_F(ThreadedSongOpening, ARowPlayedWhileAnotherOpensWinsAndTheOlderAnswerIsDr
     EXPECT_FALSE(failed(slow));
 }
 
+TEST_F(ThreadedSongOpening, QuickPlaysAreLookedUpOneAtATimeAndTheNewestReplacesTheOneWaiting) {
+    HeldRoutine held;
+    std::atomic<int> asking{0}, most_asking{0};
+    PlaybackHooks hooks = playback_hooks();
+    hooks.kgjx = [&, routine = held.wrap(hooks.kgjx)](const std::string& hash) {
+        const int now = ++asking;
+        for (int most = most_asking; now > most && !most_asking.compare_exchange_weak(most, now);) {
+        }
+        std::string answer = routine(hash);
+        --asking;
+        return answer;
+    };
+    install_playback_hooks(std::move(hooks));
+    const int32_t first = add_row("Full", "H1", 3, "Ann");
+    const int32_t between = add_row("Bare", "H2", 3, "Bob");
+    const int32_t last = add_row("Again", "H1", 3, "Ann");
+
+    for (const int32_t row : {first, between, last}) play_song(read_song_row(group, row));
+    EXPECT_LE(streams_being_opened(), 2) << "the lookup running and the newest play";
+    held.release();
+    ASSERT_TRUE(run_queue_until([] { return streams_being_opened() == 0; }));
+    EXPECT_EQ(most_asking, 1);
+    EXPECT_FALSE(logged("kgjx:H2")) << "replaced while it waited";
+    EXPECT_EQ(song_list.playing_song(), last);
+    EXPECT_EQ(player_state.title, "Again");
+    EXPECT_TRUE(std::filesystem::exists(temp.path() / "Lrc" / "Again.lrc"));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "Lrc" / "Full.lrc")) << "an answer for an older play is not stored";
+    EXPECT_FALSE(failed(first));
+    EXPECT_FALSE(failed(between));
+}
+
 // Only the song that plays shows a picture.
 TEST_F(ThreadedPictureFetch, AFailedSongShowsNoPictureAndAsksForNone) {
     struct Row {
@@ -369,6 +404,25 @@ TEST(KugouAnswer, SplitsAtBarsOnly) {
     EXPECT_EQ(one.stream_url, "0");
     EXPECT_EQ(one.lyric, "0");
     EXPECT_EQ(read_kugou_answer("").picture_url, "0");
+}
+
+// The catalogue library lets answers of 16 MiB through: here all but the
+// three fields lie on a page the process may not read.
+TEST(KugouAnswer, TheTextAfterTheThirdFieldIsNotRead) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    char* unreadable = static_cast<char*>(pages) + page;
+    ASSERT_EQ(mprotect(unreadable, page, PROT_NONE), 0);
+    const std::string_view fields = "p|s|[00:01]a|";
+    char* answer = unreadable - fields.size();
+    std::memcpy(answer, fields.data(), fields.size());
+
+    const KugouAnswer read = read_kugou_answer(std::string_view(answer, size_t{16} << 20));
+    EXPECT_EQ(read.picture_url, "p");
+    EXPECT_EQ(read.stream_url, "s");
+    EXPECT_EQ(read.lyric, "[00:01]a");
+    munmap(pages, 2 * page);
 }
 
 }  // namespace
