@@ -117,12 +117,6 @@ CaptionMouseOutcome caption_button_mouse(std::vector<CaptionButton>& buttons, co
         CaptionButton& b = buttons[i];
         if (!b.changed) continue;
         b.changed = 0;
-        if (b.state == caption_pressed) {
-            b.shown_state = b.state;
-            b.fade = 0;
-            outcome.show_now.push_back(static_cast<int32_t>(i + 1));
-            continue;
-        }
         b.fade = 100;
         outcome.repaint.push_back(static_cast<int32_t>(i + 1));
     }

@@ -50,7 +50,6 @@ struct CaptionMouseOutcome {
     bool stopped = false;                      // the action ended the handling (the buttons may be gone)
     bool hand_cursor = false;                  // the pointer moves over the caption area
     std::vector<int32_t> repaint;              // 1-based numbers of buttons to fade to their new state
-    std::vector<int32_t> show_now;             // 1-based numbers of pressed buttons, shown without a fade
 };
 
 // Performs a clicked button's action; false when the handling must stop
@@ -61,8 +60,7 @@ using CaptionAction = std::function<bool(CaptionButtonType)>;
 // state: 1 once the buttons were reset after the pointer left the area.
 // A click is a release on the button the press began on, never left since;
 // its action runs at once, before the buttons after it in the list are
-// handled, so the action sees them unchanged. A press shows at once: a fade
-// would keep a quick click looking hot throughout.
+// handled, so the action sees them unchanged. Every change fades, a press too.
 CaptionMouseOutcome caption_button_mouse(std::vector<CaptionButton>& buttons, const Rect& caption_area,
                                          int32_t& pointer_outside, Point point, CaptionMessage message,
                                          const CaptionAction& act = {});

@@ -270,11 +270,6 @@ void SkinWindow::caption_button_mouse(std::optional<Point> point, uint32_t messa
         chrome_cursor_ = CursorKind::Hand;
         set_cursor_kind(window_, CursorKind::Hand);
     }
-    for (int32_t number : outcome.show_now) {
-        platform::kill_timer(window_, caption_fade_timer | static_cast<uint32_t>(number) << 16);
-        paint_caption_buttons(composed_.graphics.get(), number, true, false);
-        present(caption_buttons_[static_cast<size_t>(number - 1)].rect);
-    }
     for (int32_t number : outcome.repaint) paint_caption_buttons(composed_.graphics.get(), number, true, true);
 }
 

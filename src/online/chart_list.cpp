@@ -87,11 +87,12 @@ void ChartList::layout_rows() {
         items_[i].text_rect = {27, y, w, row_height};
     }
     const int64_t content = static_cast<int64_t>(items_.size()) * row_pitch + header_height;
-    if (height() < content) {
-        scroll_bar_.visible(true);
+    const bool scrolls = height() < content;
+    // Every scroll step lays out again: the bar is shown or hidden only on a change.
+    if (scroll_bar_.visible() != scrolls) scroll_bar_.visible(scrolls);
+    if (scrolls) {
         scroll_bar_.maximum(static_cast<int32_t>(std::min<int64_t>(content - height(), INT32_MAX)));
     } else {
-        scroll_bar_.visible(false);
         scroll_bar_.position(0);
         scroll_bar_.maximum(0);
     }

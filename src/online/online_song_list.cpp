@@ -155,11 +155,12 @@ void OnlineSongList::layout() {
         items_[i].row_rect = {0, static_cast<float>(static_cast<int64_t>(i) * row_height_ - position), w,
                               static_cast<float>(row_height_)};
     const int64_t content = static_cast<int64_t>(items_.size()) * row_height_;
-    if (height() < content) {
-        scroll_bar_.visible(true);
+    const bool scrolls = height() < content;
+    // Every scroll step lays out again: the bar is shown or hidden only on a change.
+    if (scroll_bar_.visible() != scrolls) scroll_bar_.visible(scrolls);
+    if (scrolls) {
         scroll_bar_.maximum(static_cast<int32_t>(std::min<int64_t>(content - height(), INT32_MAX)));
     } else {
-        scroll_bar_.visible(false);
         scroll_bar_.position(0);
         scroll_bar_.maximum(0);
     }

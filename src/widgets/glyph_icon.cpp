@@ -90,7 +90,8 @@ int32_t GlyphIcon::pen_width(std::optional<int32_t> width) {
 }
 
 ARGB GlyphIcon::fill_colour(std::optional<ARGB> colour) {
-    if (colour && *colour != fill_colour_) {
+    // The same colour redraws too: it shows what the other setters stored.
+    if (colour) {
         fill_colour_ = *colour;
         fit_back_buffer();
         invalidate();

@@ -43,7 +43,8 @@ public:
     ~GlyphIcon() override;
 
     bool create(Handle parent, const Rect& rect, const GlyphIconOptions& options = {});
-    // The setters store without redrawing, except fill_colour.
+    // The setters store without redrawing, except fill_colour, which redraws
+    // whenever it is set, with the same colour too.
     int32_t set_shape(std::optional<int32_t> shape = std::nullopt);
     ARGB pen_colour(std::optional<ARGB> colour = std::nullopt);
     int32_t corner_radius(std::optional<int32_t> radius = std::nullopt);

@@ -23,8 +23,9 @@ bool MarqueeLabel::create(Handle parent, const Rect& rect, const WideText& text,
     marquee_active_ = interval_ms;
     hover_highlight_ = hover_highlight ? 1 : 0;
     text_style_ = make_text_style(font);
-    if (interval_ != 0) layout_text();
+    // Before the layout: a text that fits is drawn there, frame and all.
     frame_style_ = frame;
+    if (interval_ != 0) layout_text();
     repaint();
     return true;
 }
@@ -43,6 +44,7 @@ void MarqueeLabel::layout_text() {
     }
     stop_timer(timer_key);
     marquee_active_ = 0;
+    invalidate();
 }
 
 int32_t MarqueeLabel::measured_text_width() const {
@@ -83,7 +85,8 @@ void MarqueeLabel::set_text(const WideText& text) {
     Widget::set_text(text);
     layout_text();
     laid_out_ = true;
-    invalidate();
+    // A text that fits was drawn by the layout already.
+    if (scrolling()) invalidate();
 }
 
 LabelFrame MarqueeLabel::frame_style(std::optional<LabelFrame> set, bool redraw) {

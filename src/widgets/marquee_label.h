@@ -31,8 +31,9 @@ public:
     // An interval of 0 never scrolls. False when attached already.
     bool create(Handle parent, const Rect& rect, const WideText& text, LabelFrame frame, FontSpec font,
                 int32_t interval_ms, bool visible = true, bool disabled = false, bool hover_highlight = false);
-    // Measures the text and starts or stops the marquee; the caller repaints.
-    // A label that never scrolls has nothing to decide and measures nothing.
+    // Measures the text and starts or stops the marquee. Stopping it redraws
+    // the label; after a start the caller repaints. A label that never
+    // scrolls has nothing to decide and measures nothing.
     void layout_text();
     // A value kept for the owner; the label never reads it.
     int32_t option(std::optional<int32_t> set = std::nullopt);

@@ -242,9 +242,10 @@ void Widget::get_tag(WideText* tag_text, int32_t* tag_value) const {
 }
 
 bool Widget::visible(std::optional<bool> set) {
-    if (set && (node.visible == 1) != *set) {
-        node.visible = *set ? 1 : 0;
-        note_tree_changed();
+    if (set) {
+        const int32_t value = *set ? 1 : 0;
+        if (node.visible != value) note_tree_changed();
+        node.visible = value;
         dispatch(WidgetEvent::VisibilityChanged, node.visible, 0);
         if (widget.created) {
             present();
@@ -255,7 +256,7 @@ bool Widget::visible(std::optional<bool> set) {
 }
 
 bool Widget::disabled(std::optional<bool> set) {
-    if (set && (node.disabled == 1) != *set) {
+    if (set) {
         node.disabled = *set ? 1 : 0;
         dispatch(WidgetEvent::EnabledChanged, node.disabled ? 0 : 1, 0);
         invalidate();
@@ -269,9 +270,7 @@ bool Widget::is_disabled() const { return widget.created ? ::is_disabled(handle_
 
 int32_t Widget::transparency(std::optional<int32_t> set, bool redraw) {
     if (set) {
-        const int32_t value = std::clamp(*set, 0, 255);
-        if (value == widget.transparency) return value;
-        widget.transparency = value;
+        widget.transparency = std::clamp(*set, 0, 255);
         if (redraw && widget.created) {
             present();
             request_host_repaint(false);

@@ -158,6 +158,8 @@ public:
     platform::Surface* back_buffer_dc() { return widget.back_buffer.surface.get(); }
 
     // ---- state ----
+    // Each setter does its whole work also for the value the widget has
+    // already: a caller that repeats one in a hot path skips it itself.
     // Setting shows or hides the widget, tells it, and recomposes its area.
     bool visible(std::optional<bool> set = std::nullopt);
     // Setting tells the widget (EnabledChanged with the new enabled state) and invalidates.

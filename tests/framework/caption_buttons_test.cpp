@@ -131,14 +131,15 @@ TEST_F(MainWindowButtons, AnActionThatTakesTheButtonsEndsTheHandling) {
     EXPECT_TRUE(o.repaint.empty());
 }
 
-TEST_F(MainWindowButtons, APressShowsAtOnceAndEverythingElseFades) {
-    const CaptionMouseOutcome hover = feed(CaptionMessage::MouseMove, on_close);
-    EXPECT_EQ(hover.repaint, std::vector<int32_t>{1});
+TEST_F(MainWindowButtons, APressFadesLikeEveryOtherChange) {
+    feed(CaptionMessage::MouseMove, on_close);
+    while (!step_caption_fade(buttons[0])) {
+    }
     const CaptionMouseOutcome press = feed(CaptionMessage::LeftDown, on_close);
-    EXPECT_EQ(press.show_now, std::vector<int32_t>{1});
-    EXPECT_TRUE(press.repaint.empty());
-    EXPECT_EQ(buttons[0].shown_state, caption_pressed);
-    EXPECT_EQ(buttons[0].fade, 0);
+    EXPECT_EQ(press.repaint, std::vector<int32_t>{1});
+    EXPECT_EQ(buttons[0].state, caption_pressed);
+    EXPECT_EQ(buttons[0].shown_state, caption_hot);
+    EXPECT_EQ(buttons[0].fade, 100);
     const CaptionMouseOutcome release = feed(CaptionMessage::LeftUp, on_close);
     EXPECT_EQ(release.repaint, std::vector<int32_t>{1});
     EXPECT_EQ(buttons[0].shown_state, caption_pressed);

@@ -397,14 +397,21 @@ TEST_F(SkinWindowTest, ThePointerShowsTheCursorOfWhatIsUnderItAtEveryMove) {
     EXPECT_EQ(screen->shown_cursor(), cursor(CursorKind::Arrow)) << "after leaving and coming back";
 }
 
-TEST_F(SkinWindowTest, APressShowsThePressedPictureAtOnce) {
+TEST_F(SkinWindowTest, APressFadesToThePressedPictureInThirteenSteps) {
     open();
     move_to(385, 15);
     screen->run_for(200);
     ASSERT_EQ(shown_pixel(385, 15), hot_colour);
     screen->press();
     pump_pending();
+    EXPECT_EQ(shown_pixel(385, 15), hot_colour);  // no step has run yet
+    screen->run_for(5 * 6);
+    const uint32_t mixed = shown_pixel(385, 15);
+    EXPECT_NE(mixed, hot_colour);
+    EXPECT_NE(mixed, pressed_colour);
+    screen->run_for(200);
     EXPECT_EQ(shown_pixel(385, 15), pressed_colour);
+    EXPECT_EQ(window.caption_buttons()[0].shown_state, caption_pressed);
     window.set_hooks([](int32_t, CaptionButtonType) { return 1; });  // keep the window open
     screen->release();
     pump_pending();

@@ -115,6 +115,17 @@ TEST_F(GlyphIconTest, AShapeOrPenBeyondAFlatFillGetsAPictureAgain) {
     EXPECT_EQ(composed_pixel(11, 41), 0xFF0000FFu);
 }
 
+TEST_F(GlyphIconTest, TheSameFillColourShowsANewShapeAtOnce) {
+    GlyphIcon panel;
+    ASSERT_TRUE(panel.create(window.handle(), Rect{10, 40, 60, 30}, {.fill_colour = 0xFF0000FF}));
+    panel.invalidate();
+    ASSERT_EQ(shown_pixel(11, 41), 0xFF0000FFu);
+    panel.set_shape(static_cast<int32_t>(GlyphShape::Ellipse));
+    EXPECT_EQ(panel.fill_colour(0xFF0000FF), 0xFF0000FFu);
+    EXPECT_EQ(shown_pixel(11, 41), background_pixel(11, 41)) << "outside the ellipse";
+    EXPECT_EQ(shown_pixel(40, 55), 0xFF0000FFu);
+}
+
 TEST_F(GlyphIconTest, UnknownShapePaintsNothing) {
     GlyphIcon icon;
     ASSERT_TRUE(icon.create(window.handle(), Rect{10, 40, 40, 20}, {.shape = 11, .pen_colour = 0xFFFFFFFF,

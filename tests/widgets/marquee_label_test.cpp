@@ -120,6 +120,29 @@ TEST_F(MarqueeLabelTest, TheTextItShowsAlreadyIsShownOnceNewTextsAndFontsAgain) 
     EXPECT_GT(differing, 0);
 }
 
+// Widened until its text fits, a label mid-pass stands still: the new
+// layout draws the still text at once, not at someone else's repaint.
+TEST_F(MarqueeLabelTest, ALayoutThatStopsTheMarqueeShowsTheStillTextAtOnce) {
+    ASSERT_TRUE(create_scrolling());
+    ticks(101 + 20);
+    ASSERT_EQ(label.scroll().offset, 21);
+    label.move_resize(std::nullopt, std::nullopt, 360);
+    ASSERT_TRUE(label.scrolling());
+    label.layout_text();
+    EXPECT_FALSE(label.scrolling());
+    MarqueeLabel still;
+    ASSERT_TRUE(still.create(window.handle(), {20, 60, 360, 20}, long_text, LabelFrame::None, label_font(), 0));
+    still.invalidate();  // on the screen too
+    int differing = 0, unshown = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 360; ++x) {
+            differing += label.back_buffer_dc()->pixel(x, y) != still.back_buffer_dc()->pixel(x, y);
+            unshown += shown_pixel(20 + x, 20 + y) != shown_pixel(20 + x, 60 + y);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(unshown, 0);
+}
+
 TEST_F(MarqueeLabelTest, IntervalZeroNeverScrolls) {
     ASSERT_TRUE(label.create(window.handle(), {20, 20, 60, 20}, long_text, LabelFrame::Box, label_font(), 0));
     EXPECT_FALSE(label.scrolling());

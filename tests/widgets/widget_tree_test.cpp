@@ -6,6 +6,8 @@
 #include "framework/window_props.h"
 #include "widgets/widget_tree.h"
 
+#include <functional>
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -255,7 +257,7 @@ TEST_F(WidgetTree, TextsAndTags) {
     EXPECT_EQ(value, 8);
 }
 
-TEST_F(WidgetTree, StateSettersTellTheWidgetOnlyOfChanges) {
+TEST_F(WidgetTree, StateSettersTellTheWidgetOfEverySetting) {
     Probe& a = make("A");
     Probe& child = make("C");
     ASSERT_TRUE(a.attach_to(window.handle(), {0, 0, 50, 50}));
@@ -266,7 +268,7 @@ TEST_F(WidgetTree, StateSettersTellTheWidgetOnlyOfChanges) {
     a.disabled(true);
     a.disabled(true);
     a.disabled(false);
-    EXPECT_EQ(log, (Log{"A:Visibility(0)", "A:Enabled(0)", "A:Enabled(1)"}));
+    EXPECT_EQ(log, (Log{"A:Visibility(1)", "A:Visibility(0)", "A:Enabled(0)", "A:Enabled(0)", "A:Enabled(1)"}));
     EXPECT_FALSE(child.is_visible());
     a.disabled(true);
     EXPECT_TRUE(child.is_disabled());
@@ -274,6 +276,43 @@ TEST_F(WidgetTree, StateSettersTellTheWidgetOnlyOfChanges) {
     EXPECT_EQ(a.transparency(-1), 0);
     EXPECT_EQ(alpha_of(a.handle()), 255);
     EXPECT_EQ(alpha_of(0), 0);
+}
+
+// Setting the value a widget has already does the setter's whole work:
+// callers that repeat a value in a hot path skip it themselves.
+TEST_F(WidgetTree, StateSettersDoTheirWorkForTheCurrentValueToo) {
+    struct Case {
+        const char* name;
+        bool hidden, disabled;
+        std::function<void(Widget&)> set;
+        Log events;
+        bool composes, defers;
+    };
+    const Case cases[] = {
+        {"shown again", false, false, [](Widget& w) { w.visible(true); }, {"W:Visibility(1)"}, true, true},
+        {"hidden again", true, false, [](Widget& w) { w.visible(false); }, {"W:Visibility(0)"}, true, true},
+        {"enabled again", false, false, [](Widget& w) { w.disabled(false); }, {"W:Enabled(1)"}, true, false},
+        {"disabled again", false, true, [](Widget& w) { w.disabled(true); }, {"W:Enabled(0)"}, true, false},
+        {"the same transparency, redrawn", false, false, [](Widget& w) { w.transparency(0, true); }, {}, true, true},
+        {"the same transparency alone", false, false, [](Widget& w) { w.transparency(0); }, {}, false, false},
+    };
+    constexpr uint32_t spoilt = 0xFF123456;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe& w = make("W");
+        ASSERT_TRUE(w.attach_to(window.handle(), {20, 20, 50, 50}));
+        w.visible(!c.hidden);
+        w.disabled(c.disabled);
+        platform::pump_pending();
+        log.clear();
+        window.composed_buffer().surface->set_pixel(30, 30, spoilt);
+        c.set(w);
+        EXPECT_EQ(log, c.events);
+        EXPECT_EQ(composed_pixel(30, 30) != spoilt, c.composes);
+        EXPECT_EQ(w.repaint_deferred(), c.defers);
+        w.destroy();
+        platform::pump_pending();
+    }
 }
 
 }  // namespace
