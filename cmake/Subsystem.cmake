@@ -35,7 +35,9 @@ endfunction()
 # same options and definitions as the files that use them.
 function(player_test_settings target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
-  target_compile_options(${target} PRIVATE ${PLAYER_WARNINGS})
+  # -pthread too: some libraries the tests link bring it, and clang refuses a
+  # precompiled header made without it.
+  target_compile_options(${target} PRIVATE ${PLAYER_WARNINGS} -pthread)
   target_compile_definitions(${target} PRIVATE
     PLAYER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PLAYER_PROGRAM_DIR="${PLAYER_PROGRAM_DIR}")
 endfunction()
