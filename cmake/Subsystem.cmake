@@ -31,6 +31,29 @@ function(player_library name dir)
   endif()
 endfunction()
 
+# What every test file is compiled with; the precompiled headers must see the
+# same options and definitions as the files that use them.
+function(player_test_settings target)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  # -pthread too: some libraries the tests link bring it, and clang refuses a
+  # precompiled header made without it.
+  target_compile_options(${target} PRIVATE ${PLAYER_WARNINGS} -pthread)
+  target_compile_definitions(${target} PRIVATE
+    PLAYER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PLAYER_PROGRAM_DIR="${PLAYER_PROGRAM_DIR}")
+endfunction()
+
+# Test files spend most of their compile time parsing these headers: they are
+# parsed once for every test executable.
+function(player_test_headers)
+  add_library(player_test_headers OBJECT ${CMAKE_SOURCE_DIR}/tests/precompiled_headers.cpp)
+  player_test_settings(player_test_headers)
+  # Compiled as the executables' files are (-fPIE, not a library's -fPIC).
+  set_target_properties(player_test_headers PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(player_test_headers PRIVATE -fPIE)
+  target_precompile_headers(player_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic>
+    <chrono> <filesystem> <fstream> <functional> <memory> <string> <thread> <vector>)
+endfunction()
+
 # A test executable per tests/ folder, linked with the given libraries. Tests
 # are not part of `all`: scripts/test builds them (all_tests). ctest runs each
 # executable as SHARDS processes (gtest's sharding; 4 unless given), so its
@@ -62,12 +85,8 @@ function(player_test name dir)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # Test files spend most of their compile time parsing these; once per executable.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic> <chrono>
-    <filesystem> <fstream> <functional> <memory> <string> <thread> <vector>)
-  target_compile_options(${name} PRIVATE ${PLAYER_WARNINGS})
-  target_compile_definitions(${name} PRIVATE
-    PLAYER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PLAYER_PROGRAM_DIR="${PLAYER_PROGRAM_DIR}")
+  player_test_settings(${name})
+  target_precompile_headers(${name} REUSE_FROM player_test_headers)
   add_dependencies(all_tests ${name})
   if(PLAYER_TSAN)
     return()  # player_tsan_tests registers what this tree runs

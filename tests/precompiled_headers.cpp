@@ -1,0 +1,1 @@
+// The precompiled headers every test executable shares are built with this file.
