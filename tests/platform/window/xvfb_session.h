@@ -115,7 +115,8 @@ public:
         while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
         if (xvfb_ <= 0 || number.empty()) return false;
-        display_ = (tcp_ ? "localhost:" : ":") + number;
+        // An address, not "localhost": a root without /etc/hosts has no such name.
+        display_ = (tcp_ ? "127.0.0.1:" : ":") + number;
         setenv("DISPLAY", display_.c_str(), 1);
         if (compositor) {
             compositor_ = spawn({"xcompmgr"}, -1);
@@ -133,6 +134,14 @@ public:
     // Runs `setup` in the next start's server process before the server
     // starts; the start fails when it does.
     void set_up_server_process(std::function<bool()> setup) { server_setup_ = std::move(setup); }
+
+    // Whether a client reaches the running server (over TCP, a sandbox may
+    // offer no loopback).
+    bool reachable() const {
+        Display* display = XOpenDisplay(display_.c_str());
+        if (display) XCloseDisplay(display);
+        return display != nullptr;
+    }
 
     static bool window_manager_installed() { return command_ok("command -v openbox > /dev/null 2>&1"); }
 
