@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +21,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -171,10 +172,11 @@ public:
     bool run(const std::string& command) const { return command_ok("DISPLAY=" + display_ + " " + command); }
 
     // The screen as 0xAARRGGBB (alpha 0xFF), read from the framebuffer file.
+    // Tests poll it many times a second, in sanitizer builds too: one read
+    // and a copy per row, never a byte at a time.
     std::vector<uint32_t> screen(int& width, int& height) const {
         std::vector<uint32_t> pixels;
-        std::ifstream in(dir_ + "/Xvfb_screen0", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = read_framebuffer();
         if (bytes.size() < 100) return pixels;
         auto field = [&](int index) {
             const uint8_t* p = bytes.data() + index * 4;
@@ -186,17 +188,36 @@ public:
         width = static_cast<int>(field(4));
         height = static_cast<int>(field(5));
         const size_t start = header + colours * 12;
-        if (bpp != 32 || start + size_t(stride) * height > bytes.size()) return pixels;
+        if (bpp != 32 || stride < uint32_t(width) * 4 || start + size_t(stride) * height > bytes.size()) return pixels;
+        // The server's pixels are little-endian xRGB: a row copies as is.
         pixels.resize(size_t(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = bytes.data() + start + size_t(y) * stride + size_t(x) * 4;
-                pixels[size_t(y) * width + x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            }
+        uint32_t* out = pixels.data();
+        for (int y = 0; y < height; ++y, out += width)
+            std::memcpy(out, bytes.data() + start + size_t(y) * stride, size_t(width) * 4);
+        for (uint32_t* p = pixels.data(), *end = p + pixels.size(); p != end; ++p) *p |= 0xFF000000u;
         return pixels;
     }
 
 private:
+    std::vector<uint8_t> read_framebuffer() const {
+        std::vector<uint8_t> bytes;
+        const int fd = open((dir_ + "/Xvfb_screen0").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return bytes;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size > 0) {
+            bytes.resize(size_t(info.st_size));
+            size_t got = 0;
+            while (got < bytes.size()) {
+                const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+                if (n <= 0) break;
+                got += size_t(n);
+            }
+            bytes.resize(got);
+        }
+        close(fd);
+        return bytes;
+    }
+
     // xcompmgr owns the compositing-manager selection once it runs.
     bool wait_for_compositor() const { return wait_for_selection("_NET_WM_CM_S0"); }
 
