@@ -38,6 +38,11 @@ function(player_test_settings target)
   # -pthread too: some libraries the tests link bring it, and clang refuses a
   # precompiled header made without it.
   target_compile_options(${target} PRIVATE ${PLAYER_WARNINGS} -pthread)
+  # Batched, a test file is an included file to GCC, and a fixture in its
+  # anonymous namespace is then taken for one in a header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_definitions(${target} PRIVATE
     PLAYER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PLAYER_PROGRAM_DIR="${PLAYER_PROGRAM_DIR}")
 endfunction()
@@ -45,13 +50,51 @@ endfunction()
 # Test files spend most of their compile time parsing these headers: they are
 # parsed once for every test executable.
 function(player_test_headers)
-  add_library(player_test_headers OBJECT ${CMAKE_SOURCE_DIR}/tests/precompiled_headers.cpp)
+  add_library(player_test_headers OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/precompiled_headers.cpp)
   player_test_settings(player_test_headers)
   # Compiled as the executables' files are (-fPIE, not a library's -fPIC).
   set_target_properties(player_test_headers PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(player_test_headers PRIVATE -fPIE)
   target_precompile_headers(player_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <atomic>
     <chrono> <filesystem> <fstream> <functional> <memory> <string> <thread> <vector>)
+  player_find_x11_includes()
+endfunction()
+
+# Test files compile in batches of eight: each file alone spends most of its
+# time on what every file repeats (gtest's and the fixtures' templates). A
+# file that sees X11's macros (None, Bool, Status) would break the files
+# after it in a batch, so it compiles alone. Which test headers bring them is
+# found once, following the headers that include those.
+function(player_find_x11_includes)
+  file(GLOB_RECURSE headers ${CMAKE_SOURCE_DIR}/tests/*.h)
+  set(pattern "#include [<\"](X11/|xcb/)")
+  set(found)
+  set(grew TRUE)
+  while(grew)
+    set(grew FALSE)
+    foreach(header ${headers})
+      file(STRINGS ${header} hit REGEX "${pattern}" LIMIT_COUNT 1)
+      if(hit AND NOT header IN_LIST found)
+        list(APPEND found ${header})
+        get_filename_component(header_name ${header} NAME)
+        string(REPLACE "." "\\." header_name ${header_name})
+        set(pattern "${pattern}|#include \"([^\"]*/)?${header_name}\"")
+        set(grew TRUE)
+      endif()
+    endforeach()
+  endwhile()
+  set_property(GLOBAL PROPERTY PLAYER_X11_INCLUDES "${pattern}")
+endfunction()
+
+function(player_test_batches target)
+  get_property(x11_includes GLOBAL PROPERTY PLAYER_X11_INCLUDES)
+  foreach(source ${ARGN})
+    file(STRINGS ${source} hit REGEX "${x11_includes}" LIMIT_COUNT 1)
+    if(hit)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # A test executable per tests/ folder, linked with the given libraries. Tests
@@ -87,6 +130,7 @@ function(player_test name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   player_test_settings(${name})
   target_precompile_headers(${name} REUSE_FROM player_test_headers)
+  player_test_batches(${name} ${sources})
   add_dependencies(all_tests ${name})
   if(PLAYER_TSAN)
     return()  # player_tsan_tests registers what this tree runs

@@ -7,6 +7,7 @@
 #include "companion/catalogue_service_fixture.h"
 #include "companion/catalogue_service_test_data.h"
 #include "platform/code_page.h"
+#include "gb_text.h"
 
 namespace catalogue_test {
 namespace {
@@ -17,8 +18,6 @@ protected:
 
     CatalogueService service_{{.data_json = small_catalogue_json}};
 };
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 TEST_F(CatalogueServiceFaults, StatusRuleAnswersOnlyItsRoute) {
     ASSERT_TRUE(service_.add_fault("route=kgjx&status=500"));

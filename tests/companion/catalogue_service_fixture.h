@@ -27,9 +27,9 @@ extern char** environ;
 
 namespace catalogue_test {
 
-inline std::string catalogue_service_program() { return std::string(PLAYER_PROGRAM_DIR) + "/catalogue_service"; }
+inline std::string catalogue_service_program() { return PLAYER_PROGRAM_DIR "/catalogue_service"; }
 
-inline std::string demo_catalogue_path() { return std::string(PLAYER_PROGRAM_DIR) + "/catalogue_demo.json"; }
+inline std::string demo_catalogue_path() { return PLAYER_PROGRAM_DIR "/catalogue_demo.json"; }
 
 // Waits up to `timeout_ms` for child `pid` to end; its exit status, or nothing.
 inline std::optional<int> wait_for_exit(pid_t pid, int timeout_ms) {

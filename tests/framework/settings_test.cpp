@@ -5,14 +5,13 @@
 #include "platform/ini_file.h"
 #include "platform/program_path.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 class SettingsFiles : public ::testing::Test {
 protected:

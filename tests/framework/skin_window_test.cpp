@@ -8,13 +8,14 @@
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -22,9 +23,6 @@ constexpr uint32_t normal_colour = 0xFF2040A0;
 constexpr uint32_t hot_colour = 0xFF40A0FF;
 constexpr uint32_t pressed_colour = 0xFF102050;
 
-uint8_t alpha_of(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
-uint8_t red_of(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
-uint8_t blue_of(uint32_t p) { return static_cast<uint8_t>(p); }
 
 ImagePtr solid(int w, int h, uint32_t colour) {
     auto image = std::make_unique<Image>(w, h);
@@ -564,3 +562,5 @@ TEST_F(SkinWindowTest, ExtendedStylesChangeOnlyWhenTheyDiffer) {
 }
 
 }  // namespace
+
+}  // namespace platform

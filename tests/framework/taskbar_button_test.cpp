@@ -8,7 +8,7 @@ namespace {
 
 using fake_desktop::pump_until;
 
-constexpr int32_t main_window = -3;
+constexpr int32_t button_window = -3;
 
 TEST(TaskbarButton, BeforeInitEveryOperationReportsFalse) {
     TaskbarButton button(nullptr);
@@ -25,7 +25,7 @@ TEST(TaskbarButton, BeforeInitEveryOperationReportsFalse) {
 
 TEST(TaskbarButton, WithoutABusInitFails) {
     TaskbarButton button(platform::DesktopBus::connect("unix:path=/nonexistent/player/bus"));
-    EXPECT_FALSE(button.init(main_window));
+    EXPECT_FALSE(button.init(button_window));
     EXPECT_FALSE(button.is_ready());
     EXPECT_FALSE(button.set_progress_state(2));
 }
@@ -75,13 +75,13 @@ struct TaskbarOnBus : testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(bus);
-        ASSERT_TRUE(button.init(main_window));
+        ASSERT_TRUE(button.init(button_window));
     }
 };
 
 TEST_F(TaskbarOnBus, InitHappensOncePerButtonAndItsCopies) {
     EXPECT_TRUE(button.is_ready());
-    EXPECT_EQ(button.window(), main_window);
+    EXPECT_EQ(button.window(), button_window);
     EXPECT_FALSE(button.init(-7));
     TaskbarButton copy = button.clone();
     EXPECT_FALSE(copy.init(-7));
@@ -114,7 +114,7 @@ TEST_F(TaskbarOnBus, ThumbnailTooltipBecomesTheWindowTooltip) {
     EXPECT_TRUE(button.set_thumbnail_tooltip("\xB6\xAB - singer"));  // 东
     EXPECT_TRUE(button.set_thumbnail_tooltip(""));
     ASSERT_EQ(sunk.size(), 2u);
-    EXPECT_EQ(sunk[0], std::make_pair(main_window, std::u16string(u"\u4E1C - singer")));
+    EXPECT_EQ(sunk[0], std::make_pair(button_window, std::u16string(u"\u4E1C - singer")));
     EXPECT_EQ(sunk[1].second, u"");
 }
 
@@ -147,10 +147,10 @@ class ThumbClicks : public testing::TestWithParam<ClickCase> {};
 TEST_P(ThumbClicks, ReachTheEventProcedureOnlyForTheThreeButtons) {
     fake_desktop::PrivateBus daemon;
     TaskbarButton ready(platform::DesktopBus::connect(daemon.address()));
-    ASSERT_TRUE(ready.init(main_window));
+    ASSERT_TRUE(ready.init(button_window));
     std::vector<int32_t> reported;
     ready.set_event_proc([&](int32_t id) { reported.push_back(id); });
-    ready.taskbar_window_proc(main_window, GetParam().message, GetParam().wparam, 0);
+    ready.taskbar_window_proc(button_window, GetParam().message, GetParam().wparam, 0);
     EXPECT_EQ(reported, GetParam().reported);
 }
 
@@ -167,8 +167,8 @@ TEST(TaskbarButton, EventProcedureGivenBeforeInitIsNotKept) {
     TaskbarButton button(platform::DesktopBus::connect(daemon.address()));
     int calls = 0;
     button.set_event_proc([&](int32_t) { ++calls; });
-    ASSERT_TRUE(button.init(main_window));
-    button.taskbar_window_proc(main_window, TaskbarButton::command_message, 0x1800 << 16 | 1, 0);
+    ASSERT_TRUE(button.init(button_window));
+    button.taskbar_window_proc(button_window, TaskbarButton::command_message, 0x1800 << 16 | 1, 0);
     EXPECT_EQ(calls, 0);
 }
 

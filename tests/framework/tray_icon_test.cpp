@@ -11,7 +11,7 @@ namespace {
 
 using fake_desktop::pump_until;
 
-constexpr int32_t main_window = -3;
+constexpr int32_t icon_window = -3;
 const std::string zhong = "\xD6\xD0";                 // 中, two bytes
 const std::string four_byte = "\x81\x30\x81\x30";     // a four-byte character
 
@@ -58,7 +58,7 @@ class TrayCuts : public testing::TestWithParam<CutCase> {};
 TEST_P(TrayCuts, KeepWholeCharactersWithinTheField) {
     const CutCase& c = GetParam();
     TrayIcon tray(nullptr);
-    tray.add(main_window, {}, c.field == Field::Tip ? c.text : "tip");
+    tray.add(icon_window, {}, c.field == Field::Tip ? c.text : "tip");
     if (c.field == Field::Tip) tray.set_tip(c.text);
     if (c.field == Field::BalloonTitle) tray.show_balloon(c.text, "text");
     if (c.field == Field::BalloonText) tray.show_balloon("title", c.text);
@@ -107,7 +107,7 @@ TEST_P(TrayRouting, MessagesReachTheEventProcedure) {
     const RouteCase& c = GetParam();
     TrayIcon tray(nullptr);
     tray.init();
-    tray.add(main_window, {}, "tip");
+    tray.add(icon_window, {}, "tip");
     std::vector<TrayEvent> events;
     tray.attach_window([&](TrayEvent event) { events.push_back(event); });
     uint32_t message = c.message ? c.message : tray.taskbar_created_message();
@@ -118,33 +118,33 @@ TEST_P(TrayRouting, MessagesReachTheEventProcedure) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TrayRouting,
     testing::Values(
-        RouteCase{"CallbackIsConsumed", main_window, tray_callback_message, 514, 0, {TrayEvent::LeftButtonUp}},
-        RouteCase{"TaskbarCreatedIsConsumed", main_window, 0, 0, 0, {TrayEvent::TaskbarCreated}},
-        RouteCase{"DestroyIsReportedAndPassedOn", main_window, 2, 0, std::nullopt, {TrayEvent::WindowDestroyed}},
-        RouteCase{"OtherMessagesPassOn", main_window, 512, 0, std::nullopt, {}},
+        RouteCase{"CallbackIsConsumed", icon_window, tray_callback_message, 514, 0, {TrayEvent::LeftButtonUp}},
+        RouteCase{"TaskbarCreatedIsConsumed", icon_window, 0, 0, 0, {TrayEvent::TaskbarCreated}},
+        RouteCase{"DestroyIsReportedAndPassedOn", icon_window, 2, 0, std::nullopt, {TrayEvent::WindowDestroyed}},
+        RouteCase{"OtherMessagesPassOn", icon_window, 512, 0, std::nullopt, {}},
         RouteCase{"OtherWindowsPassOn", -4, tray_callback_message, 514, std::nullopt, {}}),
     [](const testing::TestParamInfo<RouteCase>& info) { return info.param.name; });
 
 TEST(TrayIcon, WithoutAnEventProcedureTheCallbackPassesOn) {
     TrayIcon tray(nullptr);
-    tray.add(main_window, {}, "tip");
+    tray.add(icon_window, {}, "tip");
     tray.attach_window();
-    EXPECT_EQ(tray.tray_window_proc(main_window, tray_callback_message, 1, 514), std::nullopt);
+    EXPECT_EQ(tray.tray_window_proc(icon_window, tray_callback_message, 1, 514), std::nullopt);
 }
 
 TEST(TrayIcon, AttachBeforeAddDoesNothing) {
     TrayIcon tray(nullptr);
     int calls = 0;
     tray.attach_window([&](TrayEvent) { ++calls; });
-    tray.add(main_window, {}, "tip");
-    EXPECT_EQ(tray.tray_window_proc(main_window, tray_callback_message, 1, 514), std::nullopt);
+    tray.add(icon_window, {}, "tip");
+    EXPECT_EQ(tray.tray_window_proc(icon_window, tray_callback_message, 1, 514), std::nullopt);
     EXPECT_EQ(calls, 0);
 }
 
 TEST(TrayIcon, AnInvalidWindowIsRefusedAndChangesNothing) {
     TrayIcon tray(nullptr);
     TrayWindowLink link;
-    link.is_window = [](int32_t window) { return window == main_window; };
+    link.is_window = [](int32_t window) { return window == icon_window; };
     tray.set_window_link(link);
     EXPECT_FALSE(tray.add(-9, {}, "tip"));
     EXPECT_EQ(tray.data().window, 0);
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TrayIcon, SetIconWithBadBytesKeepsTheOldIcon) {
     TrayIcon tray(nullptr);
-    tray.add(main_window, {}, "tip");
+    tray.add(icon_window, {}, "tip");
     EXPECT_FALSE(tray.set_icon("not an icon"));
     EXPECT_EQ(tray.data().icon, program_icon());
 }
@@ -215,7 +215,7 @@ TEST(TrayIcon, SetIconWithBadBytesKeepsTheOldIcon) {
 TEST(TrayIcon, WithoutABusEveryOperationReportsFalse) {
     TrayIcon tray(platform::DesktopBus::connect("unix:path=/nonexistent/player/bus"));
     tray.init();
-    EXPECT_FALSE(tray.add(main_window, {}, "tip"));
+    EXPECT_FALSE(tray.add(icon_window, {}, "tip"));
     tray.attach_window([](TrayEvent) {});
     EXPECT_FALSE(tray.set_tip("tip"));
     EXPECT_FALSE(tray.show_balloon("title", "text", BalloonIcon::Information));
@@ -240,7 +240,7 @@ struct TrayOnBus : testing::Test {
     }
     // Adds the icon and serves the bus until a host shows it.
     void add_and_attach() {
-        EXPECT_TRUE(tray.add(main_window, {}, "Doumi music"));
+        EXPECT_TRUE(tray.add(icon_window, {}, "Doumi music"));
         tray.attach_window([this](TrayEvent event) { events.push_back(event); });
         EXPECT_TRUE(pump_until(bus.get(), [&] { return tray.is_shown(); }));
     }
@@ -248,7 +248,7 @@ struct TrayOnBus : testing::Test {
 
 TEST_F(TrayOnBus, AddRegistersTheIconWithItsTipAndPicture) {
     fake_desktop::FakeDesktop desktop(daemon.address(), {});
-    EXPECT_TRUE(tray.add(main_window, {}, "\xB6\xAB music"));  // 东
+    EXPECT_TRUE(tray.add(icon_window, {}, "\xB6\xAB music"));  // 东
     ASSERT_TRUE(pump_until(bus.get(), [&] { return tray.is_shown(); }));
     ASSERT_EQ(desktop.observed().registered_items.size(), 1u);
     desktop.read_item();
@@ -336,7 +336,7 @@ TEST_F(TrayOnBus, EventsArePostedThroughTheWindowLink) {
     add_and_attach();
     desktop.click_item("SecondaryActivate", 0, 0);
     ASSERT_TRUE(pump_until(bus.get(), [&] { return posted.size() == 2; }));
-    EXPECT_EQ(posted[1], (std::array<int64_t, 4>{main_window, tray_callback_message, tray_icon_id, 520}));
+    EXPECT_EQ(posted[1], (std::array<int64_t, 4>{icon_window, tray_callback_message, tray_icon_id, 520}));
     EXPECT_TRUE(events.empty());  // the window's procedure delivers them
 }
 
@@ -353,7 +353,7 @@ TEST_F(TrayOnBus, WithoutAHostTheIconIsNotShownAndAHostArrivingIsReported) {
     fake_desktop::FakeDesktop desktop(daemon.address(), {.host = false});
     std::vector<bool> shown;
     tray.set_shown_listener([&](bool now) { shown.push_back(now); });
-    EXPECT_TRUE(tray.add(main_window, {}, "tip"));
+    EXPECT_TRUE(tray.add(icon_window, {}, "tip"));
     ASSERT_TRUE(pump_until(bus.get(), [&] { return desktop.observed().registered_items.size() == 1; }));
     EXPECT_FALSE(tray.is_shown());
     desktop.set_host(true);
@@ -381,7 +381,7 @@ TEST_F(TrayOnBus, RemoveTakesTheIconAndItsBalloonAway) {
     EXPECT_FALSE(tray.is_shown());
     EXPECT_TRUE(tray.data().balloon_text.empty());
     ASSERT_TRUE(pump_until(bus.get(), [&] { return desktop.observed().closed_by_call.size() == 1; }));
-    EXPECT_EQ(tray.tray_window_proc(main_window, tray_callback_message, 1, 514), std::nullopt);
+    EXPECT_EQ(tray.tray_window_proc(icon_window, tray_callback_message, 1, 514), std::nullopt);
     EXPECT_FALSE(tray.set_tip("after"));
     EXPECT_FALSE(tray.show_balloon("after", "text"));
 }

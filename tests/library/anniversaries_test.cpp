@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/program_path.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 // Found by argument-dependent lookup, so beside MarkRecord.
 inline bool operator==(const MarkRecord& a, const MarkRecord& b) {
@@ -20,8 +21,6 @@ inline void PrintTo(const MarkRecord& r, std::ostream* out) {
 }
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 class Anniversaries : public ::testing::Test {
 protected:

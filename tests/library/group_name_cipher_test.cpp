@@ -6,10 +6,9 @@
 
 #include "platform/code_page.h"
 #include "platform/random.h"
+#include "gb_text.h"
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 SaltSource fixed_salt(std::string salt) {
     return [salt] { return salt; };

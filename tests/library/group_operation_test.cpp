@@ -13,10 +13,9 @@
 #include "platform/program_path.h"
 #include "platform/random.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 struct MessageBoxCall {
     std::string title;

@@ -19,10 +19,9 @@
 #include "playback/test_tones.h"
 #include "platform/code_page.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 namespace scan_test {
-
-inline std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 // A file of `bytes` at `path` (folders made as needed); a one-second WAV by default.
 inline void put_file(const std::filesystem::path& path, const std::string& bytes = silent_wav(1, 100)) {

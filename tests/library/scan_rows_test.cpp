@@ -7,7 +7,6 @@
 namespace {
 
 using scan_test::FakeSongList;
-using scan_test::gb;
 using Ids = std::vector<int32_t>;
 
 FoundFile found(const std::string& path, int32_t folder, int32_t n, const std::string& duration = "00:01") {

@@ -17,7 +17,6 @@
 namespace {
 
 using scan_test::FakeSongList;
-using scan_test::gb;
 using scan_test::put_file;
 namespace fs = std::filesystem;
 

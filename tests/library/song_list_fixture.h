@@ -3,7 +3,7 @@
 // real tables, and counts of the statements run and of the list's repaints.
 #pragma once
 
-#include <sqlcipher/sqlite3.h>
+#include "library/sqlcipher_library.h"  // the header as the library sees it, key functions too
 
 #include <string>
 #include <string_view>
@@ -19,8 +19,7 @@
 #include "platform/program_path.h"
 #include "temp_folder.h"
 #include "widgets/control_host.h"
-
-inline std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
+#include "gb_text.h"
 
 // Counts its paints.
 class CountingSongList : public SongListView {

@@ -18,18 +18,18 @@
 namespace {
 
 constexpr int songs_per_group = 5;
-const std::string key(database_password);
+const std::string song_list_key(database_password);
 const std::string ready_line = "+\n";  // the child has opened the file (key derivation is slow)
 
 // The child: adds a group with its songs per transaction, forever, and
 // reports each table name once its transaction is committed.
 [[noreturn]] void write_groups_until_killed(const std::filesystem::path& file, int report_fd, int first, bool logged) {
     SqliteDatabase db;
-    if (!db.open(file, key, OpenMode::Create)) _exit(2);
+    if (!db.open(file, song_list_key, OpenMode::Create)) _exit(2);
     if (logged && !db.exec("PRAGMA journal_mode = WAL")) _exit(6);
     // As the program does: commits write the log unsynced, a worker syncs it.
     WalCheckpointer checkpointer;
-    auto worker_opens = [&](SqliteDatabase& worker) { return worker.open(file, key); };
+    auto worker_opens = [&](SqliteDatabase& worker) { return worker.open(file, song_list_key); };
     if (logged && !checkpointer.start(db, worker_opens, song_list_checkpoint_pages, song_list_sync_delay,
                                       song_list_log_ceiling_pages))
         _exit(7);
@@ -109,7 +109,7 @@ TEST_P(KillDuringWrites, CommittedGroupsSurvive) {
         next_group += 1000;
 
         SqliteDatabase db;
-        ASSERT_TRUE(db.open(file, key)) << "round " << kill_round;
+        ASSERT_TRUE(db.open(file, song_list_key)) << "round " << kill_round;
         std::vector<std::string> cells;
         int32_t rows = 0, columns = 0;
         ASSERT_TRUE(db.get_table("PRAGMA integrity_check", cells, rows, columns));

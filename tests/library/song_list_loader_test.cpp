@@ -16,10 +16,9 @@
 #include "platform/program_path.h"
 #include "platform/worker_thread.h"
 #include "song_list_file_scope.h"
+#include "gb_text.h"
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 // A song-list file in a temporary program folder, read into the global
 // song_list, which starts and ends each test empty.

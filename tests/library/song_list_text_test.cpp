@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "gb_text.h"
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 TEST(LastPlayedText, DropsTrailingZeroFields) {
     struct Case {

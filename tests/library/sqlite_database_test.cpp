@@ -6,16 +6,15 @@
 #include <chrono>
 #include <thread>
 
-#include <sqlcipher/sqlite3.h>
+#include "library/sqlcipher_library.h"  // the header as the library sees it, key functions too
 
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 const std::string key = "vorbenk";
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string key(database_password);
+const std::string song_list_key(database_password);
 constexpr std::chrono::milliseconds never{std::chrono::hours(24)};
 constexpr int32_t no_ceiling = std::numeric_limits<int32_t>::max();
 
@@ -138,7 +138,7 @@ std::string stored_rows(const std::filesystem::path& file) {
     SqliteDatabase reader;
     std::vector<std::string> cells;
     int32_t rows = 0, columns = 0;
-    if (!reader.open(file, key) || !reader.get_table("select count(*) from t", cells, rows, columns)) return "none";
+    if (!reader.open(file, song_list_key) || !reader.get_table("select count(*) from t", cells, rows, columns)) return "none";
     return cells.back();
 }
 
@@ -156,7 +156,7 @@ int32_t autocheckpoint(SqliteDatabase& db) { return pragma_number(db, "wal_autoc
 class WalCheckpoints : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.open(file, key, OpenMode::Create));
+        ASSERT_TRUE(db.open(file, song_list_key, OpenMode::Create));
         ASSERT_TRUE(db.exec("PRAGMA journal_mode = WAL; create table t (a)"));
         ASSERT_TRUE(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));  // the table is in the file, the log empty
     }
@@ -170,7 +170,7 @@ protected:
     std::function<bool(SqliteDatabase&)> worker_opens() {
         return [this](SqliteDatabase& worker) {
             worker_thread = std::this_thread::get_id();
-            return worker.open(file, key);
+            return worker.open(file, song_list_key);
         };
     }
 
@@ -216,7 +216,7 @@ TEST_F(WalCheckpoints, CommitsNeverCheckpointThemselvesWhileStartedAndDoAgainAft
 class WalCheckpointerSyncs : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(db.open(file, key, OpenMode::Create));
+        ASSERT_TRUE(db.open(file, song_list_key, OpenMode::Create));
         ASSERT_TRUE(db.exec("PRAGMA journal_mode = WAL; create table t (a)"));
     }
 
@@ -233,7 +233,7 @@ TEST_F(WalCheckpointerSyncs, CommitsLeaveTheirSyncsToTheWorker) {
     auto commit_row = [&] { ASSERT_TRUE(db.exec_bound("insert into t values (?1)", {std::string(1000, 'x')})); };
     commit_row();
     ASSERT_GT(syncs.here(), 0);  // on its own, a connection syncs its commits
-    const auto worker_opens = [&](SqliteDatabase& worker) { return worker.open(file, key); };
+    const auto worker_opens = [&](SqliteDatabase& worker) { return worker.open(file, song_list_key); };
     {
         WalCheckpointer checkpointer;
         ASSERT_TRUE(checkpointer.start(db, worker_opens, 1'000'000, never, no_ceiling));

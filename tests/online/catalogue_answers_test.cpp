@@ -17,12 +17,11 @@
 #include "platform/code_page.h"
 #include "shell/companion_folder.h"
 #include "ui_queue.h"
+#include "gb_text.h"
 
 #include <fstream>
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 std::string hex_of(std::string_view bytes) {
     static const char digits[] = "0123456789ABCDEF";

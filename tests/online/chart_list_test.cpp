@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint32_t play_colour = 0xFF00FFFF;
+constexpr uint32_t chart_play_colour = 0xFF00FFFF;
 
 ChartItem chart_song(int n) {
     const std::string s = std::to_string(n);
@@ -22,7 +22,7 @@ class ChartListTest : public OnlineHost {
 protected:
     void SetUp() override {
         OnlineHost::SetUp();
-        put_skin_entry("\\list\\t.png", solid_png(16, 16, play_colour), true);
+        put_skin_entry("\\list\\t.png", solid_png(16, 16, chart_play_colour), true);
     }
     void make(ChartKind kind, int rows) {
         ASSERT_TRUE(chart.create(window.handle(), Rect{20, 20, 330, 240}, kind));
@@ -101,7 +101,7 @@ TEST_F(ChartListTest, AHoveredRowShowsThePlayPictureAndTheOrangeBadge) {
     EXPECT_TRUE(drawn_in(chart, 240, y + 2, 80, 18)) << "the side text";
     at(chart, 100, y + 10);
     EXPECT_EQ(chart.hovered_row(), 2);
-    EXPECT_EQ(own_pixel(chart, 298, y + 10), play_colour);
+    EXPECT_EQ(own_pixel(chart, 298, y + 10), chart_play_colour);
     EXPECT_LT(max_alpha(chart, 245, y + 2, 40, 18), 40u) << "no side text left of the picture, only the row's fill";
     const uint32_t badge = own_pixel(chart, 1, y + 1);
     EXPECT_GT((badge >> 8) & 255, 40u) << "orange over the red badge";
@@ -109,7 +109,7 @@ TEST_F(ChartListTest, AHoveredRowShowsThePlayPictureAndTheOrangeBadge) {
     EXPECT_EQ(chart.hovered_row(), 2);
     move_to(5, 400);
     EXPECT_EQ(chart.hovered_row(), 0);
-    EXPECT_NE(own_pixel(chart, 298, y + 10), play_colour);
+    EXPECT_NE(own_pixel(chart, 298, y + 10), chart_play_colour);
 }
 
 TEST_F(ChartListTest, OnlyThePlayPictureFires) {

@@ -3,14 +3,13 @@
 #include "library/app_info.h"
 #include "online_host.h"
 #include "platform/code_page.h"
+#include "gb_text.h"
 
 #include <algorithm>
 
 namespace {
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
-
-constexpr uint32_t play_colour = 0xFF0000FF;
+constexpr uint32_t list_play_colour = 0xFF0000FF;
 constexpr uint32_t add_colour = 0xFFFF00FF;
 
 OnlineSongItem song(std::string title, int32_t kind = 3, int32_t local = 0) {
@@ -27,7 +26,7 @@ class OnlineSongListTest : public OnlineHost {
 protected:
     void SetUp() override {
         OnlineHost::SetUp();
-        put_skin_entry("\\list\\1b.png", solid_png(18, 23, play_colour), true);
+        put_skin_entry("\\list\\1b.png", solid_png(18, 23, list_play_colour), true);
         put_skin_entry("\\menu\\Add.png", solid_png(18, 23, add_colour));
         app_info.background_colour = 0x0000FF;  // red, as settings store it
         ASSERT_TRUE(list.create(window.handle(), Rect{10, 10, 640, 400}, true, false, 40, ""));
@@ -85,7 +84,7 @@ TEST_F(OnlineSongListTest, TheHighlightAndButtonsFollowThePointer) {
     EXPECT_EQ(own_pixel(list, 255, y2 + 15), 0u);
     at(list, 100, y2 + 20);
     EXPECT_EQ(list.selected_index(), 2);
-    EXPECT_EQ(own_pixel(list, 255, y2 + 15), play_colour);
+    EXPECT_EQ(own_pixel(list, 255, y2 + 15), list_play_colour);
     EXPECT_EQ(own_pixel(list, 285, y2 + 15), add_colour);
     const uint32_t bar = own_pixel(list, 2, y2 + 20);
     EXPECT_GE(bar >> 24, 210u) << "the theme-coloured bar over the light fill";
@@ -105,7 +104,7 @@ TEST_F(OnlineSongListTest, ALocalRowHasNoCheckBoxAndNoAddButton) {
     fill(1, 1);
     EXPECT_FALSE(drawn_in(list, 598, 12, 20, 20));
     at(list, 100, 20);
-    EXPECT_EQ(own_pixel(list, 255, 15), play_colour);
+    EXPECT_EQ(own_pixel(list, 255, 15), list_play_colour);
     EXPECT_EQ(own_pixel(list, 285, 15), 0x1EFFFFFFu) << "only the row's light fill";
 }
 

@@ -11,14 +11,13 @@
 #include "platform/random.h"
 #include "library/song_list_file_scope.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
-
-OnlineSong song(std::string path, std::string title = "title") {
+OnlineSong online_song(std::string path, std::string title = "title") {
     return {std::move(title), std::move(path), "artist", "album", "note", 7, 6};
 }
 
@@ -48,11 +47,11 @@ protected:
 TEST_F(OnlineStore, TheFirstSongCreatesTheDefaultGroupWithIdZeroAndTheNextTakesOne) {
     song_list.mark_loaded();
     int32_t group = 9, row = 9;
-    add_to_default_list(song("hash-1", "one"), group, row);
+    add_to_default_list(online_song("hash-1", "one"), group, row);
     EXPECT_EQ(group, 1);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(song_list.group_name(1), gb("默认播放列表"));
-    add_to_default_list(song("hash-2", "two"), group, row);
+    add_to_default_list(online_song("hash-2", "two"), group, row);
     EXPECT_EQ(row, 2);
     const auto rows = stored(default_table());
     ASSERT_EQ(rows.size(), 2u);
@@ -76,7 +75,7 @@ TEST_F(OnlineStore, APathAnyGroupHoldsNamesThatRowAndStoresNothing) {
     song_list.add_song(mine, held);
     song_list.add_song(mine, NewSong{});
     int32_t group = 0, row = 0;
-    add_to_default_list(song("hash-1"), group, row);
+    add_to_default_list(online_song("hash-1"), group, row);
     EXPECT_EQ(group, mine);
     EXPECT_EQ(row, 1);
     ASSERT_EQ(song_list.find_group(default_list_name), 2);  // created all the same
@@ -123,7 +122,7 @@ TEST_F(OnlineStore, AnIdTakenByAScannedSongGivesTheLargestPlusOne) {
         song_list.add_song(group, scanned);
     }
     int32_t out_group = 0, row = 0;
-    add_to_default_list(song("hash"), out_group, row);
+    add_to_default_list(online_song("hash"), out_group, row);
     EXPECT_EQ(row, 3);
     EXPECT_EQ(song_list.song_number(group, "id", 3), 3);
     EXPECT_EQ(stored(table).back()[0], "3");
@@ -145,9 +144,9 @@ TEST_F(OnlineStore, AfterARemovalTheIdIsTheCountWhenFreeElseTheLargestPlusOne) {
         SCOPED_TRACE(c.name);
         song_list.mark_loaded();
         int32_t group = 0, row = 0;
-        for (int i = 0; i < 5; ++i) add_to_default_list(song("hash-" + std::to_string(i)), group, row);
+        for (int i = 0; i < 5; ++i) add_to_default_list(online_song("hash-" + std::to_string(i)), group, row);
         ASSERT_TRUE(song_list.remove_song(group, c.removed_row));
-        add_to_default_list(song("new"), group, row);
+        add_to_default_list(online_song("new"), group, row);
         ASSERT_EQ(row, 5);
         EXPECT_EQ(std::to_string(song_list.song_number(group, "id", row)), c.id);
         const auto rows = stored(default_table());
@@ -161,9 +160,9 @@ TEST_F(OnlineStore, AfterARemovalTheIdIsTheCountWhenFreeElseTheLargestPlusOne) {
 TEST_F(OnlineStore, AFailedInsertAddsNoRowAndAnswersNothingToPlay) {
     song_list.mark_loaded();
     int32_t group = 0, row = 0;
-    add_to_default_list(song("hash-1"), group, row);
+    add_to_default_list(online_song("hash-1"), group, row);
     ASSERT_TRUE(music_db.drop_table(default_table()));
-    add_to_default_list(song("hash-2"), group, row);
+    add_to_default_list(online_song("hash-2"), group, row);
     EXPECT_EQ(group, 0);
     EXPECT_EQ(row, -1);
     EXPECT_EQ(song_list.song_count(1), 1);
@@ -172,15 +171,15 @@ TEST_F(OnlineStore, AFailedInsertAddsNoRowAndAnswersNothingToPlay) {
 TEST_F(OnlineStore, CheckedSongsAreStoredInOneTransactionOrNotAtAll) {
     song_list.mark_loaded();
     int32_t group = 0, row = 0;
-    add_to_default_list(song("held"), group, row);
-    EXPECT_TRUE(add_songs_to_default_list({song("a"), song("held"), song("b"), song("a")}));
+    add_to_default_list(online_song("held"), group, row);
+    EXPECT_TRUE(add_songs_to_default_list({online_song("a"), online_song("held"), online_song("b"), online_song("a")}));
     ASSERT_EQ(song_list.song_count(1), 3);
     EXPECT_EQ(song_list.song_text(1, "path", 2), "a");
     EXPECT_EQ(song_list.song_text(1, "path", 3), "b");
     EXPECT_EQ(stored(default_table()).size(), 3u);
 
     ASSERT_TRUE(music_db.drop_table(default_table()));
-    EXPECT_FALSE(add_songs_to_default_list({song("c"), song("d")}));
+    EXPECT_FALSE(add_songs_to_default_list({online_song("c"), online_song("d")}));
     EXPECT_EQ(song_list.song_count(1), 3);
     EXPECT_FALSE(music_db.table_exists(default_table()));  // the rollback left nothing behind
 }

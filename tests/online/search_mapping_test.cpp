@@ -2,12 +2,11 @@
 #include "online/hot_keywords.h"
 #include "online/search.h"
 #include "platform/code_page.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 const std::string east = "\x96\x7C";  // 東: its trail byte is "|"
 

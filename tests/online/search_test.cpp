@@ -7,13 +7,12 @@
 #include "platform/code_page.h"
 #include "platform/worker_thread.h"
 #include "ui_queue.h"
+#include "gb_text.h"
 
 #include <algorithm>
 #include <atomic>
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 // One row per catalogue answer: the keyword and page in the title. "slow"
 // waits at the gate first.

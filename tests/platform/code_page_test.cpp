@@ -4,7 +4,7 @@
 
 #include <clocale>
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -165,3 +165,5 @@ TEST(CodePage, MatchesCharacterForCharacter) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -201,3 +201,5 @@ TEST(IniFile, ConcurrentWritersLoseNoUpdate) {
 }
 
 }  // namespace
+
+}  // namespace platform

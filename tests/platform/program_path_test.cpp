@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-using namespace platform;
+namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,3 +54,5 @@ TEST_F(ProgramPath, ChineseNamesAreConvertedAndNeverSplitInsideACharacter) {
 }
 
 }  // namespace
+
+}  // namespace platform

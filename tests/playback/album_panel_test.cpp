@@ -10,10 +10,11 @@
 #include "playback/album_panel_background.h"
 #include "test_tones.h"
 #include "panel_host.h"
+#include "pixel_colours.h"
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00C000, grey = 0xFF808080;
+constexpr uint32_t green = 0xFF00C000, grey = 0xFF808080;
 
 TEST(AlbumPanelRules, ReflectionAlphasFadeFrom249ToNothing) {
     EXPECT_EQ(reflection_alpha(1), 249);

@@ -5,10 +5,10 @@
 #include "sparse_png.h"
 #include "widgets/control_host.h"
 #include "widgets/spinning_cover.h"
+#include "pixel_colours.h"
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000;
 
 struct Sizes {
     int list = 0;        // side of the list cover; 0: none

@@ -12,7 +12,7 @@
 
 #include "platform/audio/effects/effect.h"
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -222,3 +222,5 @@ TEST(EffectRecord, EveryEffectAtEveryStrengthSoundsFinite) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "gb_text.h"
 
 namespace {
-
-std::string gb(const std::string& utf8) { return platform::utf8_to_gb18030(utf8); }
 
 TEST(LyricIdleTexts, LastPlayedAsHowLongAgo) {
     const std::optional<std::tm> now = read_date_time_text(gb("2024年5月3日14时5分9秒"));

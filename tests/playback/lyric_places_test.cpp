@@ -11,6 +11,7 @@
 #include "playback/lyric_reader.h"
 #include "playback/lyric_view.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int32_t local = static_cast<int32_t>(SongSource::Local);
 constexpr int32_t url = static_cast<int32_t>(SongSource::Kuwo);
-
-std::string gb(const std::string& utf8) { return platform::utf8_to_gb18030(utf8); }
 
 TEST(LyricPlaces, BesideTheSongOnlyForALocalAbsolutePath) {
     const fs::path lrc = "/prog/Lrc";

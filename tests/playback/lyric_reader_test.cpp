@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "gb_text.h"
 
 namespace {
 
 using Lines = std::vector<std::pair<int32_t, std::string>>;  // time, UTF-8 text
-
-std::string gb(const std::string& utf8) { return platform::utf8_to_gb18030(utf8); }
 
 Lines lines_of(const LrcText& lrc) {
     Lines out;

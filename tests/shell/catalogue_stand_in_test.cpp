@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "shell/companion_folder.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 class CatalogueStandIn : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "shell/instance_window.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,6 @@ protected:
         platform::stop_window_system();
     }
 
-    static std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
     std::string folder_text() const { return gb(folder.path().string()); }
     int32_t window_titled(std::string_view utf8_title) {
         return find_instance_window(gb(utf8_title), "QK.WindowClass.Window");

@@ -6,10 +6,9 @@
 #include "platform/graphics/picture_codec.h"
 #include "playback/album_panel_background.h"
 #include "playback/eq_config.h"
+#include "gb_text.h"
 
 namespace {
-
-std::string gb(const std::string& utf8) { return platform::utf8_to_gb18030(utf8); }
 
 using DelayedLoading = LoadingFixture;
 

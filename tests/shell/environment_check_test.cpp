@@ -9,6 +9,7 @@
 #include "shell/environment_check.h"
 #include "shell/settings_files.h"
 #include "temp_folder.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 std::tm local(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};

@@ -1,7 +1,7 @@
 #include "shell/main_widget_events.h"
 
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
+#include "library/sqlcipher_library.h"  // the header as the library sees it, key functions too
 
 #include <filesystem>
 #include <fstream>

@@ -10,6 +10,7 @@
 #include "platform/window/headless/headless_backend.h"
 #include "platform/window/window_system.h"
 #include "playback/album_cache.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <thread>
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 class SingerPicture : public ::testing::Test {
 protected:

@@ -3,12 +3,11 @@
 #include "companion/window_stand_ins/trace_rows.h"
 
 #include "platform/code_page.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 struct Row {
     const char* time;

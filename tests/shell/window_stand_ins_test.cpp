@@ -15,6 +15,7 @@
 #include "playback/lyric_places.h"
 #include "shell/companion_folder.h"
 #include "shell/instance_window.h"
+#include "gb_text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-std::string gb(std::string_view utf8) { return platform::utf8_to_gb18030(utf8); }
 
 constexpr uint32_t settings_change = 525;
 constexpr const char* toolkit_class = "QK.WindowClass.Window";

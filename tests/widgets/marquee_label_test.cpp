@@ -2,10 +2,10 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 namespace {
 
-uint8_t alpha_of(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
 
 WideText text_of(const char16_t* units) { return WideText::from_utf16(units); }
 

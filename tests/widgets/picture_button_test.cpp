@@ -2,11 +2,10 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000;
-constexpr uint32_t blue = 0xFF0000FF;
 constexpr uint32_t yellow = 0xFFFFFF00;
 constexpr uint32_t cyan = 0xFF00FFFF;
 

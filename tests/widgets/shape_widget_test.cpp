@@ -2,12 +2,12 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 namespace {
 
 constexpr ARGB orange = 0xFFFF8000;
 
-uint8_t alpha_of(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
 
 class ShapeWidgetTest : public ControlHost {
 protected:

@@ -5,12 +5,11 @@
 #include "control_host.h"
 #include "framework/cursors.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000;
 constexpr uint32_t green = 0xFF00FF00;
-constexpr uint32_t blue = 0xFF0000FF;
 constexpr ARGB base = 0xFF1286B3;
 constexpr ARGB hover = 0xFF800000;
 

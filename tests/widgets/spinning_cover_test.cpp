@@ -2,13 +2,11 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000;
-constexpr uint32_t blue = 0xFF0000FF;
 
-uint8_t alpha_of(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
 
 ImagePtr solid(int w, int h, uint32_t colour) {
     auto image = std::make_unique<Image>(w, h);

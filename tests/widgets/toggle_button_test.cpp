@@ -2,12 +2,12 @@
 
 #include "control_host.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 namespace {
 
 constexpr ARGB orange_red = ToggleButton::default_off_colour;
 constexpr ARGB teal = ToggleButton::default_on_colour;
-constexpr uint32_t white = 0xFFFFFFFF;
 
 bool near_colour(uint32_t premultiplied, ARGB straight) {
     const uint32_t p = platform::unpremultiply(premultiplied);

@@ -1,11 +1,10 @@
 #include "widgets/two_state_picture.h"
 
 #include "control_host.h"
+#include "pixel_colours.h"
 
 namespace {
 
-constexpr uint32_t red = 0xFFFF0000;
-constexpr uint32_t blue = 0xFF0000FF;
 
 class TwoStatePictureTest : public ControlHost {
 protected:

@@ -6,15 +6,11 @@
 
 #include "framework/fonts.h"
 #include "golden_picture.h"
+#include "pixel_colours.h"
 
 namespace {
 
-constexpr ARGB red = 0xFFFF0000;
-constexpr ARGB blue = 0xFF0000FF;
 
-uint8_t alpha_of(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
-uint8_t red_of(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
-uint8_t blue_of(uint32_t p) { return static_cast<uint8_t>(p); }
 
 Image drawn(int w, int h, const std::function<void(Graphics&)>& draw) {
     Image picture(w, h);

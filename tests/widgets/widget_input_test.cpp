@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST_F(InputRoad, CaptureKeepsEveryMouseEventOutsideTheWidget) {
     move_to(210, 70);  // over B: the hover does not change
     release();
     EXPECT_EQ(log, (Log{"G:MouseMove(-4,-3)", "G:MouseMove(160,-80)", "G:LeftUp(160,-80)", "G:Click(160,-80)"}));
-    EXPECT_EQ(callback.front(), std::to_string(pack_point({-4, -3})));
+    EXPECT_EQ(callback.front(), std::to_string(::pack_point({-4, -3})));
     EXPECT_EQ(get_window_prop(window.hwnd(), WindowProp::CaptureWidget), 0);
 }
 
@@ -340,3 +340,5 @@ TEST(WidgetCallbacks, DeletingTheWidgetFromItsOwnCallbackIsCaught) {
 #endif
 
 }  // namespace
+
+}  // namespace platform

@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-namespace {
+namespace platform {
 
-using namespace platform;
+namespace {
 
 // Channels of two premultiplied pixels within `tolerance` of each other.
 testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 2) {
@@ -366,3 +366,5 @@ TEST_F(WidgetPaint, PanelsOfOneColourComposeAsBlendingEachOfThem) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace platform {
 
-using namespace platform;
+namespace {
 
 class ThreadedWidgets : public WidgetHost {
 protected:
@@ -88,3 +88,5 @@ TEST_F(ThreadedWidgets, AWaitingWorkerIsReleasedWhenTheWindowSystemStops) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -2,9 +2,12 @@
 // converted by the ffmpeg tool into other formats.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace audio_test {
@@ -41,5 +44,13 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Waits for the state; the deadline ends a hang only.
+inline bool eventually(const std::function<bool()>& state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!state() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return state();
+}
 
 }  // namespace audio_test

@@ -9,7 +9,7 @@
 
 #include "platform/audio/audio_fixtures.h"
 
-using namespace platform;
+namespace platform {
 using audio_test::TempFolder;
 using audio_test::Tone;
 
@@ -272,3 +272,5 @@ TEST_F(AudioSystemTest, MediaNeverOpensFilesItNames) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include "platform/audio/effects/biquad.h"
 #include "platform/audio/effects/effect.h"
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -395,3 +395,5 @@ TEST(Effect, PreparedAgainItSoundsAsIfMadeNew) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -15,7 +15,7 @@
 #include "platform/audio/byte_source.h"
 #include "platform/audio/decoder.h"
 
-using namespace platform;
+namespace platform {
 using audio_test::Tone;
 
 namespace {
@@ -369,3 +369,5 @@ TEST(DamagedMedia, DecodingSkipsDamagedFramesAndGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace platform

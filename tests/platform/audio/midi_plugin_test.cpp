@@ -4,7 +4,7 @@
 #include "platform/audio/audio_fixtures.h"
 #include "platform/audio/audio_system.h"
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -70,3 +70,5 @@ TEST(MidiPlugin, DamagedMidiFailsToOpen) {
 }
 
 }  // namespace
+
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/audio/loopback_http_server.h"
 #include "platform/audio/network_source.h"
 
-using namespace platform;
+namespace platform {
 using audio_test::LoopbackHttpServer;
 using audio_test::Tone;
 using namespace std::chrono_literals;
@@ -221,3 +221,5 @@ TEST(NetworkSourceRing, ReadsBackExactlyWhatArrivedAndSeeksInsideWhatItKept) {
 }
 
 }  // namespace
+
+}  // namespace platform

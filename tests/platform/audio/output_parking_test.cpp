@@ -11,18 +11,11 @@
 #include "platform/audio/audio_fixtures.h"
 #include "platform/audio/audio_system.h"
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
-bool eventually(const std::function<bool()>& state) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!state()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using audio_test::eventually;
 
 TEST(ThreadedOutputParking, TheOutputRunsWhileAStreamPlaysAndParksOnceNothingDoes) {
     audio_test::TempFolder folder;
@@ -81,3 +74,5 @@ TEST(ThreadedOutputParking, TheManualClockIsNeverParked) {
 }
 
 }  // namespace
+
+}  // namespace platform

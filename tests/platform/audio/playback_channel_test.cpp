@@ -12,7 +12,7 @@
 #include "platform/audio/audio_fixtures.h"
 #include "platform/audio/magnitude_spectrum.h"
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -605,3 +605,5 @@ TEST(PlaybackChannel, OneHugeSampleLeavesEveryEffectAtItsOwnLevelASecondLater) {
 }
 
 }  // namespace
+
+}  // namespace platform

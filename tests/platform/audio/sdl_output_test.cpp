@@ -16,17 +16,11 @@
 #include "platform/audio/audio_fixtures.h"
 #include "platform/audio/audio_system.h"
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
-// Waits for the state; the deadline ends a hang only.
-bool eventually(const std::function<bool()>& state) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!state() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return state();
-}
+using audio_test::eventually;
 
 class SdlDiskDriver : public ::testing::Test {
 protected:
@@ -167,3 +161,5 @@ TEST_F(SdlDiskDriver, DeviceNumbersBeyondTheListAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace platform

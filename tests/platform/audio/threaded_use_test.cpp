@@ -17,7 +17,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/decoder.h"
 
-using namespace platform;
+namespace platform {
 
 namespace {
 
@@ -139,3 +139,5 @@ TEST(ThreadedUse, QueriesDoNotWaitForASlowRead) {
 }
 
 }  // namespace
+
+}  // namespace platform
