@@ -5,16 +5,12 @@
 
 #include "framework/cursors.h"
 #include "framework/depth_list.h"
+#include "framework/skin_window_timers.h"
 #include "platform/window/window_system.h"
 
 namespace {
 
 using namespace platform;
-
-constexpr uint32_t transition_timer = 103;
-constexpr uint32_t caption_fade_timer = 301;
-
-uint32_t make_timer_id(uint32_t kind, uint32_t argument) { return kind | argument << 16; }
 
 Point point_of(intptr_t lparam) {
     auto packed = static_cast<int32_t>(lparam);

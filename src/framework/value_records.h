@@ -48,6 +48,7 @@ struct EdgeRect {
 using ColourValue = int32_t;
 // alpha << 24 | red << 16 | green << 8 | blue.
 using ARGB = uint32_t;
+inline constexpr ARGB opaque_white = 0xFFFFFFFF;
 // Interpreted by make_text_style.
 using FontStyleBits = int32_t;
 

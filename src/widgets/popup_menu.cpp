@@ -6,7 +6,7 @@
 namespace {
 
 constexpr ARGB item_rest_colour = 0x64FFFFFF;
-constexpr ARGB default_text_colour = 0xFE000000;
+constexpr ARGB menu_text_colour = 0xFE000000;
 constexpr ColourValue menu_background = 0xECECEC;
 
 ColourValue colour_value_of(ARGB colour) {
@@ -76,8 +76,8 @@ bool PopupMenu::add_item(std::string_view text, std::optional<ARGB> text_colour,
     const ARGB hover = pack_argb(100, platform::random_int(10, 200), platform::random_int(10, 200),
                                  platform::random_int(10, 200));
     SkinButtonLook look;
-    look.font = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter | FontStyleBit::Shadow,
-                               std::nullopt, std::nullopt, text_colour.value_or(default_text_colour));
+    look.font = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter | FontStyleBit::Shadow, std::nullopt,
+                               std::nullopt, text_colour.value_or(menu_text_colour));
     look.style = item.style;
     look.base_colour = item_rest_colour;
     look.hover_colour = hover;
