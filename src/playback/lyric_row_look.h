@@ -7,8 +7,6 @@
 
 #include "framework/value_records.h"
 
-inline constexpr ColourValue lyric_white = 0xFFFFFF;  // rows other than the current one
-
 enum class LyricRowStyle : int32_t { Line = 2, Current = 3 };  // the view's text styles
 
 struct LyricRowLook {
