@@ -17,11 +17,6 @@ constexpr ColourValue kInvalidColour = -1;
 
 ARGB argb_of(ColourValue colour) { return make_argb(colour); }
 
-ColourValue colour_value_of(uint32_t straight_argb) {
-    return static_cast<ColourValue>((straight_argb & 0xFF) << 16 | (straight_argb & 0xFF00) |
-                                    (straight_argb >> 16 & 0xFF));
-}
-
 std::u16string utf16_of_bytes(std::string_view bytes) {
     std::u16string units;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {

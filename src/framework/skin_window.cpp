@@ -13,9 +13,6 @@
 
 namespace {
 
-// The picture's centre colour, as settings keep colours.
-ColourValue colour_value_of(ARGB c) { return argb_red(c) | argb_green(c) << 8 | argb_blue(c) << 16; }
-
 platform::PixelRect to_pixel(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 Rect from_pixel(const platform::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 

@@ -5,16 +5,10 @@
 
 #include "framework/cursors.h"
 #include "framework/depth_list.h"
+#include "framework/skin_window_timers.h"
 #include "platform/window/window_system.h"
 
 namespace {
-
-using namespace platform;
-
-constexpr uint32_t transition_timer = 103;
-constexpr uint32_t caption_fade_timer = 301;
-
-uint32_t make_timer_id(uint32_t kind, uint32_t argument) { return kind | argument << 16; }
 
 Point point_of(intptr_t lparam) {
     auto packed = static_cast<int32_t>(lparam);
@@ -62,7 +56,7 @@ intptr_t SkinWindow::handle_message(uint32_t message, uintptr_t wparam, intptr_t
     // A destroy during the handling has cleared the post-hook already.
     const MessageHook post_hook = post_hook_;
     if (call_message_hook(post_hook, window, message, wparam, lparam, result) != 0) return result;
-    return default_window_proc(window, message, wparam, lparam);
+    return platform::default_window_proc(window, message, wparam, lparam);
 }
 
 intptr_t SkinWindow::own_handling(uint32_t message, uintptr_t wparam, intptr_t lparam, bool& answered) {
@@ -71,89 +65,89 @@ intptr_t SkinWindow::own_handling(uint32_t message, uintptr_t wparam, intptr_t l
         return 0;
     }
     switch (message) {
-    case WM_PAINT:
-        if (!layered_ && composed_.surface) {
-            present_area(window_, *composed_.surface, {0, 0, window_rect_.w, window_rect_.h});
-            changed_.rects.clear();
-        } else if (layered_) {
-            present();  // uncovered or mapped: all of it again
-        }
-        break;
-    case WM_MOVE: {
-        PixelRect r = window_rect(window_);
-        window_rect_ = {r.x, r.y, r.w, r.h};
-        drag_started_ = 0;
-        break;
-    }
-    case WM_SIZE: {
-        PixelRect r = window_rect(window_);
-        window_rect_.w = std::max(r.w, min_width_);
-        window_rect_.h = std::max(r.h, min_height_);
-        if (!layout_suspended_) {
-            place_caption_buttons();
-            if (!hide_title_) measure_title();
-            make_buffers();
-            redraw(false);
-        }
-        break;
-    }
-    case WM_LBUTTONDOWN: {
-        Point p = point_of(lparam);
-        bool in_caption = caption_drag_ && point_in_rect({0, 0, window_rect_.w - caption_reserve_, 35}, p);
-        if (drag_anywhere_ || in_caption) {
-            if (begin_resize(p.x, p.y) == 0) start_caption_drag();
-        } else if (begin_resize(p.x, p.y) == 0) {
-            caption_button_mouse(p, message);
-        }
-        break;
-    }
-    case WM_LBUTTONUP:
-        caption_button_mouse(point_of(lparam), message);
-        break;
-    case WM_MOUSEMOVE: {
-        if (!leave_tracking_armed_) {
-            track_mouse_leave();
-            leave_tracking_armed_ = 1;
-        }
-        const Point p = point_of(lparam);
-        chrome_cursor_.reset();
-        if (const int32_t zone = border_hit_test(p.x, p.y); zone != 0)
-            chrome_cursor_ = cursor_of_zone(static_cast<BorderZone>(zone));
-        else
-            caption_button_mouse(p, message);
-        break;
-    }
-    case WM_MOUSELEAVE:
-        caption_button_mouse(std::nullopt, message);
-        leave_tracking_armed_ = 0;
-        break;
-    case WM_TIMER:
-        on_timer(static_cast<uint32_t>(wparam));
-        break;
-    case WM_IME_CHAR:
-        answered = true;
-        return default_window_proc(window_, message, wparam, lparam);
-    case WM_DESTROY:
-        destroy();
-        break;
-    case WM_SHOWWINDOW:
-        if (transition_kind_ != TransitionKind::None) start_transition(wparam != 0);
-        break;
-    case WM_CLOSE:
-        if (transition_kind_ != TransitionKind::None) {
-            // A second close while the hide runs is answered, not acted on twice.
-            if (closing_) {
-                answered = true;
-                return 0;
+        case platform::WM_PAINT:
+            if (!layered_ && composed_.surface) {
+                present_area(window_, *composed_.surface, {0, 0, window_rect_.w, window_rect_.h});
+                changed_.rects.clear();
+            } else if (layered_) {
+                present();  // uncovered or mapped: all of it again
             }
-            closing_ = true;
-            start_transition(false);
-            run_until([this] { return transition_running_ == 0; });
-            closing_ = false;
+            break;
+        case platform::WM_MOVE: {
+            platform::PixelRect r = platform::window_rect(window_);
+            window_rect_ = {r.x, r.y, r.w, r.h};
+            drag_started_ = 0;
+            break;
         }
-        break;
-    default:
-        break;
+        case platform::WM_SIZE: {
+            platform::PixelRect r = platform::window_rect(window_);
+            window_rect_.w = std::max(r.w, min_width_);
+            window_rect_.h = std::max(r.h, min_height_);
+            if (!layout_suspended_) {
+                place_caption_buttons();
+                if (!hide_title_) measure_title();
+                make_buffers();
+                redraw(false);
+            }
+            break;
+        }
+        case platform::WM_LBUTTONDOWN: {
+            Point p = point_of(lparam);
+            bool in_caption = caption_drag_ && point_in_rect({0, 0, window_rect_.w - caption_reserve_, 35}, p);
+            if (drag_anywhere_ || in_caption) {
+                if (begin_resize(p.x, p.y) == 0) start_caption_drag();
+            } else if (begin_resize(p.x, p.y) == 0) {
+                caption_button_mouse(p, message);
+            }
+            break;
+        }
+        case platform::WM_LBUTTONUP:
+            caption_button_mouse(point_of(lparam), message);
+            break;
+        case platform::WM_MOUSEMOVE: {
+            if (!leave_tracking_armed_) {
+                track_mouse_leave();
+                leave_tracking_armed_ = 1;
+            }
+            const Point p = point_of(lparam);
+            chrome_cursor_.reset();
+            if (const int32_t zone = border_hit_test(p.x, p.y); zone != 0)
+                chrome_cursor_ = cursor_of_zone(static_cast<BorderZone>(zone));
+            else
+                caption_button_mouse(p, message);
+            break;
+        }
+        case platform::WM_MOUSELEAVE:
+            caption_button_mouse(std::nullopt, message);
+            leave_tracking_armed_ = 0;
+            break;
+        case platform::WM_TIMER:
+            on_timer(static_cast<uint32_t>(wparam));
+            break;
+        case platform::WM_IME_CHAR:
+            answered = true;
+            return platform::default_window_proc(window_, message, wparam, lparam);
+        case platform::WM_DESTROY:
+            destroy();
+            break;
+        case platform::WM_SHOWWINDOW:
+            if (transition_kind_ != TransitionKind::None) start_transition(wparam != 0);
+            break;
+        case platform::WM_CLOSE:
+            if (transition_kind_ != TransitionKind::None) {
+                // A second close while the hide runs is answered, not acted on twice.
+                if (closing_) {
+                    answered = true;
+                    return 0;
+                }
+                closing_ = true;
+                start_transition(false);
+                platform::run_until([this] { return transition_running_ == 0; });
+                closing_ = false;
+            }
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -176,13 +170,13 @@ int32_t SkinWindow::begin_resize(int32_t x, int32_t y) {
     if (!resizable_) return 0;
     BorderZone zone = border_zone(x, y, window_rect_.w, window_rect_.h);
     if (zone == BorderZone::None) return 0;
-    run_size_loop(window_, sizing_command(zone) - SC_SIZE);
+    platform::run_size_loop(window_, sizing_command(zone) - platform::SC_SIZE);
     return static_cast<int32_t>(zone);
 }
 
 void SkinWindow::start_caption_drag() {
     drag_started_ = 1;
-    run_move_loop(window_);
+    platform::run_move_loop(window_);
 }
 
 void SkinWindow::start_transition(bool showing) {
@@ -192,18 +186,18 @@ void SkinWindow::start_transition(bool showing) {
                         showing && showing_now_ ? SnapshotTime::AfterFirstStep : SnapshotTime::Now);
     apply_round_region(corner_radius_, false);
     const uint32_t timer_id = make_timer_id(transition_timer, showing ? 1 : 0);
-    set_timer(window_, timer_id, static_cast<uint32_t>(transition_interval_));
+    platform::set_timer(window_, timer_id, static_cast<uint32_t>(transition_interval_));
     // A window being shown appears at once, at its first step, not a tick later.
     if (showing) step_transition(true, timer_id);
 }
 
 void SkinWindow::step_transition(bool showing, uint32_t timer_id) {
     if (!transition_running_) {
-        kill_timer(window_, timer_id);
+        platform::kill_timer(window_, timer_id);
         return;
     }
     if (!transition_.step(transition_kind_, showing, transition_step_, transition_zoom_phase_)) return;
-    kill_timer(window_, timer_id);
+    platform::kill_timer(window_, timer_id);
     transition_running_ = 0;
     transition_.discard();  // the window's picture copy is as large as the window
     apply_round_region(corner_radius_, true);
@@ -212,8 +206,8 @@ void SkinWindow::step_transition(bool showing, uint32_t timer_id) {
 
 void SkinWindow::stop_transition(bool present_now) {
     if (window_) {
-        kill_timer(window_, make_timer_id(transition_timer, 1));
-        kill_timer(window_, make_timer_id(transition_timer, 0));
+        platform::kill_timer(window_, make_timer_id(transition_timer, 1));
+        platform::kill_timer(window_, make_timer_id(transition_timer, 0));
     }
     transition_.discard();
     transition_running_ = 0;

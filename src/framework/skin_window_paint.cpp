@@ -4,14 +4,13 @@
 #include "framework/depth_list.h"
 #include "framework/draw.h"
 #include "framework/skin_resources.h"
+#include "framework/skin_window_timers.h"
 #include "platform/graphics/blit.h"
 #include "platform/window/window_system.h"
 
 namespace {
 
 using platform::PixelRect;
-
-constexpr uint32_t caption_fade_timer = 301;
 
 const Image* caption_picture(CaptionButtonType type, int32_t state) {
     auto row = static_cast<size_t>(type);
@@ -223,7 +222,7 @@ void SkinWindow::paint_caption_buttons(platform::Graphics* graphics, std::option
     if (fade) {
         if (b.state == b.shown_state) return;
         b.fade = 100;
-        platform::set_timer(window_, caption_fade_timer | static_cast<uint32_t>(*number) << 16, 5);
+        platform::set_timer(window_, make_timer_id(caption_fade_timer, static_cast<uint32_t>(*number)), 5);
         return;
     }
     platform::Graphics* g = graphics ? graphics : composed_.graphics.get();

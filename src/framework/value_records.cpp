@@ -36,6 +36,8 @@ ARGB pack_argb(int32_t alpha, int32_t red, int32_t green, int32_t blue) {
     return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
 }
 
+ColourValue colour_value_of(ARGB c) { return argb_red(c) | argb_green(c) << 8 | argb_blue(c) << 16; }
+
 uint8_t argb_alpha(ARGB c) { return static_cast<uint8_t>(c >> 24); }
 uint8_t argb_red(ARGB c) { return static_cast<uint8_t>(c >> 16); }
 uint8_t argb_green(ARGB c) { return static_cast<uint8_t>(c >> 8); }

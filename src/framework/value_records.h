@@ -48,6 +48,8 @@ struct EdgeRect {
 using ColourValue = int32_t;
 // alpha << 24 | red << 16 | green << 8 | blue.
 using ARGB = uint32_t;
+inline constexpr ARGB opaque_white = 0xFFFFFFFF;
+inline constexpr ColourValue white_colour_value = 0xFFFFFF;
 // Interpreted by make_text_style.
 using FontStyleBits = int32_t;
 
@@ -72,6 +74,9 @@ Point subtract_point(Point& point, const Rect& offset);
 
 // (y AND 0xFFFF) << 16 | (x AND 0xFFFF): how mouse events carry positions.
 int32_t pack_point(const Point& point);
+// Float positions closer than this count as equal.
+inline constexpr float position_tolerance = 1e-7f;
+
 // A float position or size in whole pixels, the fraction dropped toward zero.
 inline int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
 
@@ -80,6 +85,8 @@ inline int32_t trunc_int(float v) { return static_cast<int32_t>(v); }
 ARGB make_argb(ColourValue colour, std::optional<int32_t> alpha = std::nullopt);
 ARGB pack_argb(int32_t alpha, int32_t red, int32_t green, int32_t blue);
 uint8_t argb_alpha(ARGB colour);
+// The inverse of make_argb: red and blue swapped back, the alpha dropped.
+ColourValue colour_value_of(ARGB colour);
 uint8_t argb_red(ARGB colour);
 uint8_t argb_green(ARGB colour);
 uint8_t argb_blue(ARGB colour);

@@ -9,8 +9,6 @@
 
 namespace {
 
-using namespace platform;
-
 // The widget each button went down on, per window: only a release on that
 // same widget is a click, and a release anywhere clears its pressed flag.
 struct PressedWidgets {
@@ -107,7 +105,7 @@ void show_cursor_for_move(int32_t window) {
     SkinWindow* skin_window = SkinWindow::from_window(window);  // the handling may have closed it
     if (!skin_window) return;
     if (std::optional<CursorKind> chrome = skin_window->chrome_cursor()) set_cursor_kind(window, *chrome);
-    set_cursor(class_cursor(window));
+    platform::set_cursor(platform::class_cursor(window));
 }
 
 void to_focus(int32_t window, WidgetEvent event, int32_t argument) {
@@ -116,40 +114,62 @@ void to_focus(int32_t window, WidgetEvent event, int32_t argument) {
 
 void translate(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
-    case WM_LBUTTONDOWN: button_down(window, message_point(lparam), left_button); break;
-    case WM_LBUTTONUP: button_up(window, message_point(lparam), left_button); break;
-    case WM_RBUTTONDOWN: button_down(window, message_point(lparam), right_button); break;
-    case WM_RBUTTONUP: button_up(window, message_point(lparam), right_button); break;
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: {
-        const Point point = message_point(lparam);
-        if (Handle target = mouse_target(window, point))
-            send_point(target, message == WM_LBUTTONDBLCLK ? WidgetEvent::LeftDoubleClick : WidgetEvent::RightDoubleClick,
-                       point);
-        break;
-    }
-    case WM_MOUSEMOVE: mouse_move(window, message_point(lparam)); break;
-    case WM_MOUSEWHEEL:
-        to_focus(window, WidgetEvent::Wheel, high_word(static_cast<int32_t>(wparam)) / 120);
-        break;
-    case WM_MOUSELEAVE: {
-        const Handle hover = get_window_prop(window, WindowProp::HoverWidget);
-        send_widget_event(hover, WidgetEvent::MouseLeave, 0, 0);
-        set_window_prop(window, WindowProp::HoverWidget, 0);
-        break;
-    }
-    case WM_KEYDOWN: to_focus(window, WidgetEvent::KeyDown, static_cast<int32_t>(wparam)); break;
-    case WM_KEYUP: to_focus(window, WidgetEvent::KeyUp, static_cast<int32_t>(wparam)); break;
-    case WM_CHAR: to_focus(window, WidgetEvent::Char, static_cast<int32_t>(wparam)); break;
-    case WM_SETFOCUS: to_focus(window, WidgetEvent::FocusGained, 0); break;
-    case WM_KILLFOCUS: to_focus(window, WidgetEvent::FocusLost, 0); break;
-    default: {
-        const WindowMessage current{message, wparam, lparam};
-        const WindowMessage* outer = raw_message;
-        raw_message = &current;
-        to_focus(window, WidgetEvent::RawMessage, static_cast<int32_t>(message));
-        raw_message = outer;
-        break;
+        case platform::WM_LBUTTONDOWN:
+            button_down(window, message_point(lparam), left_button);
+            break;
+        case platform::WM_LBUTTONUP:
+            button_up(window, message_point(lparam), left_button);
+            break;
+        case platform::WM_RBUTTONDOWN:
+            button_down(window, message_point(lparam), right_button);
+            break;
+        case platform::WM_RBUTTONUP:
+            button_up(window, message_point(lparam), right_button);
+            break;
+        case platform::WM_LBUTTONDBLCLK:
+        case platform::WM_RBUTTONDBLCLK: {
+            const Point point = message_point(lparam);
+            if (Handle target = mouse_target(window, point))
+                send_point(target,
+                           message == platform::WM_LBUTTONDBLCLK ? WidgetEvent::LeftDoubleClick
+                                                                 : WidgetEvent::RightDoubleClick,
+                           point);
+            break;
+        }
+        case platform::WM_MOUSEMOVE:
+            mouse_move(window, message_point(lparam));
+            break;
+        case platform::WM_MOUSEWHEEL:
+            to_focus(window, WidgetEvent::Wheel, high_word(static_cast<int32_t>(wparam)) / 120);
+            break;
+        case platform::WM_MOUSELEAVE: {
+            const Handle hover = get_window_prop(window, WindowProp::HoverWidget);
+            send_widget_event(hover, WidgetEvent::MouseLeave, 0, 0);
+            set_window_prop(window, WindowProp::HoverWidget, 0);
+            break;
+        }
+        case platform::WM_KEYDOWN:
+            to_focus(window, WidgetEvent::KeyDown, static_cast<int32_t>(wparam));
+            break;
+        case platform::WM_KEYUP:
+            to_focus(window, WidgetEvent::KeyUp, static_cast<int32_t>(wparam));
+            break;
+        case platform::WM_CHAR:
+            to_focus(window, WidgetEvent::Char, static_cast<int32_t>(wparam));
+            break;
+        case platform::WM_SETFOCUS:
+            to_focus(window, WidgetEvent::FocusGained, 0);
+            break;
+        case platform::WM_KILLFOCUS:
+            to_focus(window, WidgetEvent::FocusLost, 0);
+            break;
+        default: {
+            const WindowMessage current{message, wparam, lparam};
+            const WindowMessage* outer = raw_message;
+            raw_message = &current;
+            to_focus(window, WidgetEvent::RawMessage, static_cast<int32_t>(message));
+            raw_message = outer;
+            break;
     }
     }
 }
@@ -159,16 +179,16 @@ void translate(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lpar
 const WindowMessage* current_raw_message() { return raw_message; }
 
 intptr_t toolkit_window_proc(int32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    if (message == WM_DESTROY) pressed_widgets().erase(window);
+    if (message == platform::WM_DESTROY) pressed_widgets().erase(window);
     SkinWindow* skin_window = SkinWindow::from_window(window);
-    if (!skin_window) return default_window_proc(window, message, wparam, lparam);
+    if (!skin_window) return platform::default_window_proc(window, message, wparam, lparam);
     // Every move chooses the cursor afresh: the arrow unless a widget under
     // the pointer asks for its own, and a border zone or caption button over all.
-    if (message == WM_MOUSEMOVE) set_cursor_kind(window, CursorKind::Arrow);
+    if (message == platform::WM_MOUSEMOVE) set_cursor_kind(window, CursorKind::Arrow);
     const intptr_t result = skin_window->handle_message(message, wparam, lparam);
     // The toolkit's own repaint request, sent for every frame a widget shows,
     // is nothing for the widgets.
     if (message != SkinWindow::repaint_message()) translate(window, message, wparam, lparam);
-    if (message == WM_MOUSEMOVE) show_cursor_for_move(window);
+    if (message == platform::WM_MOUSEMOVE) show_cursor_for_move(window);
     return result;
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr ColourValue window_colour = 0x38322F;  // RGB (47, 50, 56): blue, green, red from the high byte down
 constexpr ARGB line_colour = 0x64FFFFFF;
-constexpr ARGB white = 0xFFFFFFFF;
 constexpr ARGB option_off_colour = 0xFF606060;
 constexpr ARGB button_colour = 0xFF1286B3;
 
@@ -28,16 +27,16 @@ std::string caption(std::string_view group_name) {
 void build_scan_window(ScanWindowParts& parts, int32_t mode) {
     const Handle window = parts.window.handle();
     parts.lines[0].create(window, {0, 27, 400, 10}, line_colour, ShapeStyle::Line);
-    parts.status_labels[0].create(window, {2, 35, 398, 50}, make_wide_text(platform::utf8_to_gb18030("准备就绪...")),
-                                  LabelFrame::None,
-                                  make_font_spec(FontStyleBit::AlignCenter, std::nullopt, std::nullopt, white), 0);
+    parts.status_labels[0].create(
+        window, {2, 35, 398, 50}, make_wide_text(platform::utf8_to_gb18030("准备就绪...")), LabelFrame::None,
+        make_font_spec(FontStyleBit::AlignCenter, std::nullopt, std::nullopt, opaque_white), 0);
     parts.options[0].create(window, {140, 90, 130, 35}, platform::utf8_to_gb18030("同时扫描子目录"), make_font_spec(),
                             1, option_off_colour);
     parts.options[1].create(window, {140, 116, 130, 35}, platform::utf8_to_gb18030("对隐藏目录扫描"), make_font_spec(),
                             1, option_off_colour);
-    parts.status_labels[1].create(window, {140, 100, 130, 35}, make_wide_text("0"), LabelFrame::None,
-                                  make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter, std::nullopt, 30, white),
-                                  0, false);
+    parts.status_labels[1].create(
+        window, {140, 100, 130, 35}, make_wide_text("0"), LabelFrame::None,
+        make_font_spec(FontStyleBit::Bold | FontStyleBit::AlignCenter, std::nullopt, 30, opaque_white), 0, false);
     // The rounded style: the style number 15 would draw nothing at all.
     parts.button.create(window, {150, 150, 100, 30}, make_wide_text(platform::utf8_to_gb18030("选择目录")),
                         {.style = SkinButtonStyle::Rounded, .base_colour = button_colour});

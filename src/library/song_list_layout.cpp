@@ -29,8 +29,6 @@ std::optional<int32_t> text_line_of(RowButton button) {
     }
 }
 
-float f(int32_t value) { return static_cast<float>(value); }
-
 }  // namespace
 
 int32_t row_height_of(const SongRecord& song, int32_t row_height) {
@@ -50,26 +48,27 @@ int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& 
 int32_t layout_song_list(std::vector<SongGroup>& groups, const SongListMetrics& metrics, int32_t position,
                          int32_t expanded_group, RowsLaidOut& rows) {
     const int32_t H = metrics.header_height;
-    const float W = f(metrics.width);
+    const float W = as_float(metrics.width);
     int32_t extra = 0;
     for (size_t index = 0; index < groups.size(); ++index) {
         SongGroup& group = groups[index];
         const auto i = static_cast<int32_t>(index + 1);
         if (i != expanded_group) {
-            group.header_rect = RectF{0, f((i - 1) * H + extra - position), W, f(H)};
+            group.header_rect = RectF{0, as_float((i - 1) * H + extra - position), W, as_float(H)};
             continue;
         }
-        group.header_rect = header_pinned(position, H, expanded_group) ? RectF{0, 0, W, f(H)}
-                                                                       : RectF{0, f((i - 1) * H - position), W, f(H)};
+        group.header_rect = header_pinned(position, H, expanded_group)
+                                ? RectF{0, 0, W, as_float(H)}
+                                : RectF{0, as_float((i - 1) * H - position), W, as_float(H)};
         const size_t first = std::min(rows.count, group.songs.size());
-        float y =
-            first == 0 ? f(i * H - position) : group.songs[first - 1].row_rect.y + group.songs[first - 1].row_rect.h;
+        float y = first == 0 ? as_float(i * H - position)
+                             : group.songs[first - 1].row_rect.y + group.songs[first - 1].row_rect.h;
         for (size_t s = first; s < group.songs.size(); ++s) {
             SongRecord& song = group.songs[s];
             const int32_t height = row_height_of(song, metrics.row_height);
             rows.has_playing_row = rows.has_playing_row || song.playing == 1;
-            song.row_rect = RectF{0, y, W - 2, f(height)};
-            y += f(height);
+            song.row_rect = RectF{0, y, W - 2, as_float(height)};
+            y += as_float(height);
         }
         rows.count = group.songs.size();
         extra = group.height + (rows.has_playing_row ? playing_row_extra : 0);
@@ -84,7 +83,7 @@ ScrollRange scroll_range_for(int32_t content_height, int32_t control_height) {
 
 RowButton row_button_at(const SongRecord& song, int32_t width, Point point) {
     const RectF& row = song.row_rect;
-    const float W = f(width);
+    const float W = as_float(width);
     auto in = [&](float x, float dy, float w, float h) {
         return point_in_rect_f(make_rect_f(x, row.y + dy, w, h), point);
     };
@@ -107,11 +106,11 @@ RowButton row_button_at(const SongRecord& song, int32_t width, Point point) {
 
 RowReach rows_reaching(const SongRows& songs, int32_t row_height, int32_t y) {
     // A row's band and zones lie strictly below its top and at most `reach` under it.
-    const auto reach = f(std::max(row_height + playing_row_extra, lowest_zone_bottom));
-    const auto first = std::partition_point(songs.begin(), songs.end(),
-                                            [&](const SongRecord& song) { return song.row_rect.y <= f(y) - reach; });
+    const auto reach = as_float(std::max(row_height + playing_row_extra, lowest_zone_bottom));
+    const auto first = std::partition_point(
+        songs.begin(), songs.end(), [&](const SongRecord& song) { return song.row_rect.y <= as_float(y) - reach; });
     const auto last =
-        std::partition_point(first, songs.end(), [&](const SongRecord& song) { return song.row_rect.y < f(y); });
+        std::partition_point(first, songs.end(), [&](const SongRecord& song) { return song.row_rect.y < as_float(y); });
     return {static_cast<size_t>(first - songs.begin()), static_cast<size_t>(last - songs.begin())};
 }
 
@@ -119,7 +118,7 @@ RowsUnderPointer rows_under_pointer(const SongRows& songs, int32_t playing, int3
                                     int32_t row_height, Point point) {
     const RowReach reach = rows_reaching(songs, row_height, point.y);
     RowsUnderPointer under;
-    const float W = f(width);
+    const float W = as_float(width);
     for (size_t index = reach.first; index < reach.last; ++index) {
         const SongRecord& song = songs[index];
         if (point_in_rect_f(make_rect_f(0, song.row_rect.y, W - 20, song.row_rect.h), point))

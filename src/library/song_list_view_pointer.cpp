@@ -12,8 +12,6 @@ namespace {
 
 constexpr int32_t wheel_step = 40;
 
-float f(int32_t value) { return static_cast<float>(value); }
-
 }  // namespace
 
 void SongListView::fire_action(SongListAction action, int32_t group, int32_t song) {
@@ -33,7 +31,7 @@ void SongListView::toggle_rating(int32_t group, int32_t song) {
 
 void SongListView::on_left_down(const MouseEvent& event) {
     const Point p = event.position;
-    const float W = f(width());
+    const float W = as_float(width());
     for (int32_t i = 1; i <= group_count(); ++i) {
         const RectF& body = group_at(i)->header_rect;
         if (point_in_rect_f(make_rect_f(body.x, body.y, body.w - 45, body.h), p)) {
@@ -89,7 +87,7 @@ void SongListView::on_left_down(const MouseEvent& event) {
 }
 
 void SongListView::on_left_double_click(const MouseEvent& event) {
-    const float W = f(width());
+    const float W = as_float(width());
     for (int32_t i = 1; i <= group_count(); ++i) {
         if (group_at(i)->expanded != 1) continue;
         const RowReach reach = rows_reaching(group_at(i)->songs, row_height_, event.position.y);
@@ -109,7 +107,7 @@ void SongListView::on_left_double_click(const MouseEvent& event) {
 void SongListView::on_mouse_move(const MouseEvent& event) {
     if (groups_.empty()) return;
     const Point p = event.position;
-    const float W = f(width());
+    const float W = as_float(width());
     bool hand = false;
     for (int32_t i = 1; i <= group_count(); ++i) {
         const SongGroup& group = *group_at(i);

@@ -4,6 +4,7 @@
 #include "framework/skin_resources.h"
 #include "framework/skin_window.h"
 #include "online/answer_text.h"
+#include "online/list_wheel_step.h"
 #include "online/row_span.h"
 #include "platform/code_page.h"
 #include "widgets/widget_drawing.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t row_pitch = 27;
 constexpr int32_t row_height = 20;
 constexpr int32_t header_height = 20;
-constexpr int32_t wheel_step = 30;
 
 ARGB badge_colour(int32_t row) {
     switch (row) {
@@ -188,7 +188,7 @@ void ChartList::on_mouse_leave() {
 }
 
 void ChartList::on_wheel(const WheelEvent& event) {
-    if (scroll_offset_.wheel(scroll_bar_, event.notches, wheel_step)) layout_rows();
+    if (scroll_offset_.wheel(scroll_bar_, event.notches, list_wheel_step)) layout_rows();
 }
 
 void ChartList::on_child_event(const ChildEventArgs& args) {

@@ -5,6 +5,7 @@
 #include "library/app_info.h"
 #include "library/player_state.h"
 #include "online/answer_text.h"
+#include "online/list_wheel_step.h"
 #include "online/row_span.h"
 #include "platform/code_page.h"
 #include "widgets/widget_drawing.h"
@@ -16,7 +17,6 @@ OnlineSongList search_results;
 
 namespace {
 
-constexpr int32_t wheel_step = 30;
 // Below a row's top, the lowest pixel any of its boxes reaches.
 constexpr int32_t row_boxes_bottom = 31;
 
@@ -261,7 +261,7 @@ void OnlineSongList::on_mouse_leave() {
 }
 
 void OnlineSongList::on_wheel(const WheelEvent& event) {
-    if (scroll_offset_.wheel(scroll_bar_, event.notches, wheel_step)) invalidate();
+    if (scroll_offset_.wheel(scroll_bar_, event.notches, list_wheel_step)) invalidate();
 }
 
 void OnlineSongList::on_child_event(const ChildEventArgs& args) {

@@ -2,6 +2,7 @@
 
 #include "framework/skin_window.h"
 #include "online/answer_text.h"
+#include "online/list_wheel_step.h"
 #include "online/row_span.h"
 #include "platform/random.h"
 #include "widgets/widget_drawing.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t wheel_step = 30;
 constexpr int32_t timer_step = 10;
 constexpr int32_t timer_interval_ms = 50;
 
@@ -125,7 +125,7 @@ void SearchRankStrip::on_left_down(const MouseEvent& event) {
 }
 
 void SearchRankStrip::on_wheel(const WheelEvent& event) {
-    if (scroll_offset_.wheel(scroll_bar_, event.notches, wheel_step)) invalidate();
+    if (scroll_offset_.wheel(scroll_bar_, event.notches, list_wheel_step)) invalidate();
 }
 
 void SearchRankStrip::on_child_event(const ChildEventArgs& args) {

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdlib>
 
-using namespace platform;
-
 namespace {
 
 constexpr std::array<int32_t, eq_band_count + 1> band_centres_hz{0,   80,  90,  100,  120,  250,  300,  400,
@@ -15,8 +13,8 @@ float scaled(int32_t m, float factor, float low, float high) {
     return std::clamp(static_cast<float>(m) * factor, low, high);
 }
 
-ReverbParams reverb_record(int32_t m) {
-    ReverbParams record;
+platform::ReverbParams reverb_record(int32_t m) {
+    platform::ReverbParams record;
     record.in_gain_db = 0;
     record.reverb_mix_db = m == 0 ? -96.f : 0.f;
     record.reverb_time_ms = scaled(m, 10, 0.001f, 3000);
@@ -24,8 +22,8 @@ ReverbParams reverb_record(int32_t m) {
     return record;
 }
 
-EchoParams echo_record(int32_t m) {
-    EchoParams record;  // the feedback of 1000 is out of range: the default 50 stays
+platform::EchoParams echo_record(int32_t m) {
+    platform::EchoParams record;  // the feedback of 1000 is out of range: the default 50 stays
     record.wet_dry_mix = static_cast<float>(m);
     record.left_delay_ms = 500;
     record.right_delay_ms = 400;
@@ -47,15 +45,15 @@ Record modulation_record(int32_t m) {
     return record;
 }
 
-DistortionParams distortion_record(int32_t m) {
-    DistortionParams record;  // edge, centre and cut-off are out of range: their defaults stay
+platform::DistortionParams distortion_record(int32_t m) {
+    platform::DistortionParams record;  // edge, centre and cut-off are out of range: their defaults stay
     record.gain_db = 0;
     record.post_eq_bandwidth_hz = scaled(m, 1, 100, 8000);
     return record;
 }
 
-I3dl2ReverbParams i3dl2_record(int32_t m) {
-    I3dl2ReverbParams record;
+platform::I3dl2ReverbParams i3dl2_record(int32_t m) {
+    platform::I3dl2ReverbParams record;
     record.room_mb = static_cast<int32_t>(scaled(m, 100, -10000, 0));
     record.room_hf_mb = static_cast<int32_t>(scaled(m, 100, -10000, 0));
     record.room_rolloff_factor = 10;
@@ -71,8 +69,8 @@ I3dl2ReverbParams i3dl2_record(int32_t m) {
     return record;
 }
 
-BiquadParams biquad_record(int32_t m) {
-    BiquadParams record;  // a float 1.0 is no filter type: the default type stays
+platform::BiquadParams biquad_record(int32_t m) {
+    platform::BiquadParams record;  // a float 1.0 is no filter type: the default type stays
     record.center_hz = 200;
     record.gain_db = 0;
     record.q = scaled(m, 1, 0, 100);
@@ -100,9 +98,9 @@ EffectRecord effect_record(int n, int32_t m) {
         case 4:
             return echo_record(m);
         case 5:
-            return modulation_record<ChorusParams>(m);
+            return modulation_record<platform::ChorusParams>(m);
         case 6:
-            return modulation_record<FlangerParams>(m);
+            return modulation_record<platform::FlangerParams>(m);
         case 7:
             return distortion_record(m);
         case 8:
@@ -116,15 +114,15 @@ EffectRecord effect_record(int n, int32_t m) {
 
 int32_t eq_band_centre_hz(int band) { return band >= 1 && band <= eq_band_count ? band_centres_hz[band] : 0; }
 
-ParamEqParams eq_band_record(int band, int32_t value) {
-    ParamEqParams record;
+platform::ParamEqParams eq_band_record(int band, int32_t value) {
+    platform::ParamEqParams record;
     record.center_hz = static_cast<float>(eq_band_centre_hz(band));
     record.bandwidth_semitones = 20;
     record.gain_db = static_cast<float>(15 - std::clamp(value, 0, 30));
     return record;
 }
 
-EchoParams dsp_reverb_record() { return EchoParams{100, 10, 25, 50, 1}; }
+platform::EchoParams dsp_reverb_record() { return platform::EchoParams{100, 10, 25, 50, 1}; }
 
 MeterLimits meter_limits_for_pan(int32_t steps) {
     if (steps == 0) return {1, 1};

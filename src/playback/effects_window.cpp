@@ -14,8 +14,6 @@ EffectsWindow effects_window;
 
 namespace {
 
-constexpr ARGB white = 0xFFFFFFFF;
-
 struct EffectLook {
     const char16_t* label;
     ARGB colour;
@@ -57,7 +55,7 @@ constexpr std::array<Caption, 10> caption_table{{
 
 void make_label(MarqueeLabel& label, Handle parent, const Rect& rect, const WideText& text, FontStyleBits style,
                 std::optional<int32_t> size = std::nullopt) {
-    label.create(parent, rect, text, LabelFrame::None, make_font_spec(style, std::nullopt, size, white), 0);
+    label.create(parent, rect, text, LabelFrame::None, make_font_spec(style, std::nullopt, size, opaque_white), 0);
 }
 
 int32_t effect_slider_value(int n) { return n <= 2 ? effect_values[n] : 100 - effect_values[n]; }
@@ -260,7 +258,7 @@ void build_buttons(Handle parent) {
     w.dsp_reverb_button.create(parent, {500, 70, 200, 30},
                                WideText::from_utf16(dsp_reverb_on ? dsp_reverb_disable_text : dsp_reverb_enable_text),
                                {.base_colour = pack_argb(70, 192, 96, 0)});
-    const SkinButtonLook reset_look{.font = make_font_spec(513, std::nullopt, 15, white)};
+    const SkinButtonLook reset_look{.font = make_font_spec(513, std::nullopt, 15, opaque_white)};
     w.reset_effects_button.create(parent, {80, 120, 100, 30}, WideText::from_utf16(u"（重置效果）"), reset_look);
     w.reset_bands_button.create(parent, {620, 120, 100, 30}, WideText::from_utf16(u"（重置均衡器）"), reset_look);
 }

@@ -2,10 +2,9 @@
 
 namespace {
 
-constexpr ColourValue white = 0xFFFFFF;
 constexpr ColourValue yellow = 0x00FFFF;  // BGR
 
-LyricRowLook faded(int32_t alpha) { return {LyricRowStyle::Line, make_argb(white, alpha)}; }
+LyricRowLook faded(int32_t alpha) { return {LyricRowStyle::Line, make_argb(white_colour_value, alpha)}; }
 
 }  // namespace
 
@@ -17,5 +16,5 @@ LyricRowLook lyric_row_look(int32_t y, int32_t view_height, bool is_current) {
     if (y > view_height - 35) return faded(40);
     if (y > view_height - 50) return faded(50);
     if (is_current) return {LyricRowStyle::Current, make_argb(yellow)};
-    return {LyricRowStyle::Line, make_argb(white)};
+    return {LyricRowStyle::Line, make_argb(white_colour_value)};
 }

@@ -18,8 +18,6 @@ LyricView lyric_view;
 
 namespace {
 
-constexpr ColourValue white = 0xFFFFFF;
-
 // Indexes into the view's styles.
 enum StyleSlot : size_t { IdleStyle = 0, LineStyle = 1, CurrentStyle = 2, TitleStyle = 3 };
 
@@ -37,10 +35,11 @@ RectF float_rect(int32_t x, int32_t y, int32_t w, int32_t h) {
 bool LyricView::create(Handle parent, const Rect& rect, std::string_view hint) {
     if (!attach(parent, rect)) return false;
     line_height_ = 30;
-    text_styles_ = {lyric_style(65, 15, make_argb(white, 180)), lyric_style(80, 15, make_argb(white, 180)),
+    text_styles_ = {lyric_style(65, 15, make_argb(white_colour_value, 180)),
+                    lyric_style(80, 15, make_argb(white_colour_value, 180)),
                     // Bit 4096: the soft glow behind the current line.
                     lyric_style(4161, 18, make_argb(0x00FFFF, 180), make_argb(0, 100)),
-                    lyric_style(81, 18, make_argb(white, 180))};
+                    lyric_style(81, 18, make_argb(white_colour_value, 180))};
     forget_row_pictures();
     auto_follow_ = 1;
     idle_texts_ = {WideText{}, WideText{}, WideText{}, make_wide_text(hint)};
@@ -228,7 +227,7 @@ void LyricView::paint(platform::Graphics& graphics) {
 
 void LyricView::paint_drag_line(platform::Graphics& graphics, int32_t half) {
     const auto reading_y = static_cast<float>(half - line_height_);
-    draw_line(&graphics, make_argb(white, 100), 0, reading_y, static_cast<float>(view_rect_.w), reading_y);
+    draw_line(&graphics, make_argb(white_colour_value, 100), 0, reading_y, static_cast<float>(view_rect_.w), reading_y);
     draw_text(&graphics, text_styles_[TitleStyle], make_wide_text(format_mmss(scroll_time_ms_ / 1000)),
               float_rect(3, half - line_height_, 80, 20), true);
 }

@@ -25,8 +25,6 @@ SpectrumPanel spectrum_panel;
 
 namespace {
 
-constexpr ARGB white = 0xFFFFFFFF;
-
 WideText utf8_text(std::string_view utf8) { return make_wide_text(platform::utf8_to_gb18030(utf8)); }
 
 int16_t packed_low16(int32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
@@ -132,8 +130,8 @@ bool SpectrumPanel::create(Handle parent, const Rect& rect, const SpectrumSettin
     if (anniversary_colour_ == 0) anniversary_colour_ = 0xFFFFFF;
     running_ = 0;
     frame_ready_ = false;
-    FontSpec small = make_font_spec(64, std::nullopt, 13, white);
-    FontSpec large = make_font_spec(65, std::nullopt, 18, white);
+    FontSpec small = make_font_spec(64, std::nullopt, 13, opaque_white);
+    FontSpec large = make_font_spec(65, std::nullopt, 18, opaque_white);
     text_styles_[0] = make_text_style(small);
     text_styles_[1] = make_text_style(large);
     bar_colour_ = make_argb(0x42CF29, 200);
@@ -356,7 +354,7 @@ void SpectrumPanel::draw_oscilloscope(platform::Graphics& g) {
     audio_engine.sample_data(playing_channel(), oscilloscope_samples.data(), oscilloscope_sample_count);
     const auto points = oscilloscope_line(oscilloscope_samples.data(), height());
     for (size_t p = 1; p < points.size(); ++p)
-        draw_line(&g, white, points[p - 1].x, points[p - 1].y, points[p].x, points[p].y, 2);
+        draw_line(&g, opaque_white, points[p - 1].x, points[p - 1].y, points[p].x, points[p].y, 2);
 }
 
 void SpectrumPanel::draw_track_levels(platform::Graphics& g) {

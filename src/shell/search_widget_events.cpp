@@ -33,7 +33,7 @@ SearchWidgetCalls& installed_calls() {
     return calls;
 }
 
-SearchWidgetHandles current_handles() {
+SearchWidgetHandles current_search_widget_handles() {
     SearchWidgetHandles h;
     h.select_all = main_widgets.labels[5].handle();
     h.add_to_list = main_widgets.labels[6].handle();
@@ -213,6 +213,6 @@ SearchWidgetCalls set_search_widget_calls(SearchWidgetCalls calls) { return std:
 
 int32_t on_search_widget_event(int32_t, Handle widget, NotifyCode code, int32_t a1, int32_t a2, int32_t, int32_t,
                                int32_t) {
-    carry_out(route_search_widget_event(current_handles(), widget, code), a1, a2);
+    carry_out(route_search_widget_event(current_search_widget_handles(), widget, code), a1, a2);
     return 0;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-SettingsChangeCalls& calls() {
+SettingsChangeCalls& settings_change_calls() {
     static SettingsChangeCalls installed = real_settings_change_calls();
     return installed;
 }
@@ -40,7 +40,7 @@ void change_spectrum_panel() {
 }
 
 void restart_audio_device() {
-    if (player_state.channel != 0) call_if_set(calls().stop_playback);
+    if (player_state.channel != 0) call_if_set(settings_change_calls().stop_playback);
     audio_engine.shutdown();
     audio_engine.init(read_setting_int("Setting", "sound"), 44100, 0, main_hwnd);
 }
@@ -85,7 +85,7 @@ SettingsChangeCalls real_settings_change_calls() {
 }
 
 SettingsChangeCalls set_settings_change_calls(SettingsChangeCalls installed) {
-    std::swap(calls(), installed);
+    std::swap(settings_change_calls(), installed);
     return installed;
 }
 
@@ -93,7 +93,7 @@ int32_t apply_settings_change(int32_t code) {
     switch (static_cast<SettingsChange>(code)) {
         case SettingsChange::ReloadLyrics: load_lyric_file(); break;
         case SettingsChange::ReloadAlbumPicture:
-            call_if_set(calls().fetch_album_picture);
+            call_if_set(settings_change_calls().fetch_album_picture);
             break;
         case SettingsChange::LevelMeterMode: change_level_meter_mode(); break;
         case SettingsChange::SpectrumPanel: change_spectrum_panel(); break;

@@ -14,14 +14,13 @@
 
 namespace {
 
-constexpr ColourValue white = 0xFFFFFF;
 constexpr FontStyleBits centred_bold = FontStyleBit::Bold | FontStyleBit::AlignCenter | FontStyleBit::LineCenter;
 constexpr std::string_view first_status_utf8 = "正在配置文件...";
 
 // The status line's font, then the caption's.
 std::array<FontSpec, 2> splash_font_specs() {
-    return {make_font_spec(centred_bold, std::nullopt, std::nullopt, make_argb(white, 180)),
-            make_font_spec(centred_bold, std::nullopt, 25, make_argb(white, 180))};
+    return {make_font_spec(centred_bold, std::nullopt, std::nullopt, make_argb(white_colour_value, 180)),
+            make_font_spec(centred_bold, std::nullopt, 25, make_argb(white_colour_value, 180))};
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ bool StartupSplash::create(Handle parent, const Rect& rect) {
     status_text_ = platform::utf8_to_gb18030(first_status_utf8);
     int32_t colour = 0;
     caption_text_ = anniversary_text(1, colour);
-    caption_colour_ = colour != 0 ? static_cast<ColourValue>(colour) : white;
+    caption_colour_ = colour != 0 ? static_cast<ColourValue>(colour) : white_colour_value;
     if (caption_text_.empty()) caption_text_ = app_info.title + "player v" + app_info.version;
     repaint();
     return true;

@@ -35,7 +35,6 @@ constexpr ButtonPictures pause_pictures = {"\\menu\\Pause_normal.png", "\\menu\\
 constexpr const char* button_labels[] = {"上一首", "播放", "下一首"};
 constexpr const char* pause_label = "暂停";
 
-constexpr ColourValue white = 0xFFFFFF;
 constexpr ColourValue red = 0x0000FF;
 
 }  // namespace
@@ -61,7 +60,7 @@ bool TrayMenu::create() {
     SkinWindowOptions options;
     options.rect = Rect{0, 0, 110, 100};
     options.style = 16;
-    options.background_colour = white;
+    options.background_colour = white_colour_value;
     options.hide_title = true;
     options.frame = 1;
     options.caption_drag = 0;
@@ -94,7 +93,7 @@ bool TrayMenu::add_item(std::string_view text, std::string_view icon, std::optio
     look.font = make_font_spec(FontStyleBit::Shadow | FontStyleBit::LineCenter | FontStyleBit::AlignNear,
                                std::nullopt, std::nullopt, make_argb(0, 254));
     look.style = record.style;
-    look.base_colour = make_argb(white, 100);
+    look.base_colour = make_argb(white_colour_value, 100);
     look.hover_colour = make_argb(red, 100);
     look.first_picture = std::string(icon);
     // Placed by layout_items.

@@ -2,32 +2,33 @@
 
 #include <cmath>
 
-namespace {
-constexpr float tolerance = 1e-7f;
-}
-
 RectF scroll_layout(int32_t mode, float caret_width, float text_width, const RectF& area, const RectF& layout) {
     const float p = caret_width;
     const float scrolled = std::fabs(layout.x);
     RectF l = layout;
     switch (mode) {
         case 0:
-            if (p - area.w > tolerance && p - layout.w - area.w > tolerance) return {area.w - p - 1, area.y, p, area.h};
+            if (p - area.w > position_tolerance && p - layout.w - area.w > position_tolerance)
+                return {area.w - p - 1, area.y, p, area.h};
             return {area.x, area.y, text_width, area.h};
         case 2:
-            if (layout.x < -tolerance) {
+            if (layout.x < -position_tolerance) {
                 l.x = layout.x + layout.w - text_width;
                 l.w = text_width;
                 if (l.x > area.x) l.x = area.x;
             }
             return l;
         case 3:
-            if (p - (scrolled + area.x) <= tolerance) l.x = area.x - p;
-            else if (p - (scrolled + area.w) >= -tolerance) l.x = area.x + area.w - 1 - p;
+            if (p - (scrolled + area.x) <= position_tolerance)
+                l.x = area.x - p;
+            else if (p - (scrolled + area.w) >= -position_tolerance)
+                l.x = area.x + area.w - 1 - p;
             return l;
         case 4:
-            if (p - scrolled < -tolerance) l.x = area.x - p;
-            else if (p - (area.w + scrolled) > tolerance) l.x = area.x + area.w - 1 - p;
+            if (p - scrolled < -position_tolerance)
+                l.x = area.x - p;
+            else if (p - (area.w + scrolled) > position_tolerance)
+                l.x = area.x + area.w - 1 - p;
             return l;
         default:
             return l;

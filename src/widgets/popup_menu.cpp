@@ -6,13 +6,12 @@
 namespace {
 
 constexpr ARGB item_rest_colour = 0x64FFFFFF;
-constexpr ARGB default_text_colour = 0xFE000000;
+constexpr ARGB menu_text_colour = 0xFE000000;
 constexpr ColourValue menu_background = 0xECECEC;
 
-ColourValue colour_value_of(ARGB colour) {
-    // ColourValue keeps blue in its low byte; 0 would mean "no colour".
-    const ColourValue value = static_cast<ColourValue>(argb_blue(colour)) << 16 |
-                              static_cast<ColourValue>(argb_green(colour)) << 8 | argb_red(colour);
+ColourValue nonzero_colour_value(ARGB colour) {
+    // 0 would mean "no colour".
+    const ColourValue value = colour_value_of(colour);
     return value != 0 ? value : 0x01000000;
 }
 
@@ -76,8 +75,8 @@ bool PopupMenu::add_item(std::string_view text, std::optional<ARGB> text_colour,
     const ARGB hover = pack_argb(100, platform::random_int(10, 200), platform::random_int(10, 200),
                                  platform::random_int(10, 200));
     SkinButtonLook look;
-    look.font = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter | FontStyleBit::Shadow,
-                               std::nullopt, std::nullopt, text_colour.value_or(default_text_colour));
+    look.font = make_font_spec(FontStyleBit::AlignNear | FontStyleBit::LineCenter | FontStyleBit::Shadow, std::nullopt,
+                               std::nullopt, text_colour.value_or(menu_text_colour));
     look.style = item.style;
     look.base_colour = item_rest_colour;
     look.hover_colour = hover;
@@ -104,7 +103,7 @@ int32_t PopupMenu::layout() {
 
 void PopupMenu::set_colours(std::optional<ARGB> background, std::optional<ARGB> colour1,
                             std::optional<ARGB> colour2) {
-    if (background) window_.background_colour(colour_value_of(*background));
+    if (background) window_.background_colour(nonzero_colour_value(*background));
     if (!colour1 && !colour2) return;
     for (SkinButton& b : item_buttons_) b.set_colours(colour1.value_or(0), colour2.value_or(0));
 }

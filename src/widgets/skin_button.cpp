@@ -9,7 +9,6 @@
 namespace {
 
 constexpr ARGB disabled_grey = 0x96808080;
-constexpr ARGB white = 0xFFFFFFFF;
 constexpr ARGB black = 0xFF000000;
 constexpr ARGB highlight_blue = 0xFF19B5F0;
 constexpr ARGB accent_red = 0xC8FF0000;
@@ -56,7 +55,7 @@ bool SkinButton::create(Handle parent, const Rect& rect, const WideText& caption
     state_images_[2] = decode_if_given(look.third_picture);
     FontSpec font = look.font ? *look.font
                               : make_font_spec(FontStyleBit::AlignCenter | FontStyleBit::LineCenter, std::nullopt, 14,
-                                               white);
+                                               opaque_white);
     text_styles_[0] = make_text_style(font);
     style_ = look.style;
     repaint();
@@ -80,9 +79,12 @@ void SkinButton::draw_button(platform::Graphics& graphics, ButtonDrawState state
     case SkinButtonStyle::Boxed: {
         const bool pressed = state == ButtonDrawState::Pressed;
         fill_rect(&graphics,
-                  state == ButtonDrawState::Disabled ? disabled_grey : pressed ? white : base_colour_, 0, 0, w, h);
-        if (state == ButtonDrawState::Hover) draw_rect_outline(&graphics, white, 0, 0, w - 1, h - 1, 1);
-        canvas.text(0, 0, fw, fh, pressed ? black : white);
+                  state == ButtonDrawState::Disabled ? disabled_grey
+                  : pressed                          ? opaque_white
+                                                     : base_colour_,
+                  0, 0, w, h);
+        if (state == ButtonDrawState::Hover) draw_rect_outline(&graphics, opaque_white, 0, 0, w - 1, h - 1, 1);
+        canvas.text(0, 0, fw, fh, pressed ? black : opaque_white);
         break;
     }
     case SkinButtonStyle::Tile: {
@@ -106,7 +108,7 @@ void SkinButton::draw_button(platform::Graphics& graphics, ButtonDrawState state
         if (selected_ == 1) {
             fill_rect(&graphics, selected_colour_, 0, 0, w, h);
             fill_rect(&graphics, accent_red, 2, 0, 5, h);
-            canvas.text(30, 0, fw - 30, fh, white);
+            canvas.text(30, 0, fw - 30, fh, opaque_white);
         } else {
             if (mouse_state_ == 1) {
                 canvas.text(30, 0, fw - 30, fh, highlight_blue);
@@ -189,8 +191,8 @@ int32_t SkinButton::selected(std::optional<int32_t> set) {
 }
 
 void SkinButton::draw_outline(platform::Graphics& graphics, float k, int32_t w, int32_t h) {
-    fill_round_rect(&graphics, with_alpha(white, 64.0 * k), 0, 0, w, h, corner_radius_);
-    draw_round_rect_outline(&graphics, with_alpha(white, 128.0 * k), 2, 2, w - 4, h - 4, corner_radius_, 1);
+    fill_round_rect(&graphics, with_alpha(opaque_white, 64.0 * k), 0, 0, w, h, corner_radius_);
+    draw_round_rect_outline(&graphics, with_alpha(opaque_white, 128.0 * k), 2, 2, w - 4, h - 4, corner_radius_, 1);
     draw_round_rect_outline(&graphics, with_alpha(black, 64.0 * k), 1, 1, w - 2, h - 2, corner_radius_, 1);
     draw_round_rect_outline(&graphics, with_alpha(black, 32.0 * k), 0, 0, w, h, corner_radius_, 1);
 }

@@ -41,12 +41,11 @@ void ToggleButton::on_mouse_leave() { show_colour(colour_of(state_)); }
 
 void ToggleButton::paint(platform::Graphics& graphics) {
     const int32_t w = width(), h = height();
-    constexpr ARGB white = 0xFFFFFFFF;
     const auto vertical = platform::LinearGradientMode::Vertical;
     graphics.set_smoothing_mode(platform::SmoothingMode::AntiAlias);
     fill_gradient_round_rect(&graphics, {1, 0, w, h}, current_colour_, current_colour_, vertical, 1, (h - 16) / 2, 16,
                              16, 8);
-    fill_gradient_round_rect(&graphics, {0, 0, w, h}, white, white, vertical, 3, (h - 12) / 2, 12, 12, 6);
+    fill_gradient_round_rect(&graphics, {0, 0, w, h}, opaque_white, opaque_white, vertical, 3, (h - 12) / 2, 12, 12, 6);
     draw_text(&graphics, text_style_, widget.text, make_rect_f(18, 2, static_cast<float>(w - 18), static_cast<float>(h)),
               true);
     if (state_ == 1)

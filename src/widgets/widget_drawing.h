@@ -62,6 +62,7 @@ bool draw_image_part(Graphics* graphics, const Image* image, float dst_x, float 
 int32_t image_width(const Image* image);   // 0 for no picture
 int32_t image_height(const Image* image);  // 0 for no picture
 
+inline float as_float(int32_t value) { return static_cast<float>(value); }
 RectF make_rect_f(float x, float y, float w, float h);
 // Strictly inside, edges excluded (by more than 1e-7 each way).
 bool point_in_rect_f(const RectF& rect, Point point);

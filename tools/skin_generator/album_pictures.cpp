@@ -11,10 +11,6 @@
 namespace skin {
 namespace {
 
-constexpr double deg = M_PI / 180;
-
-void add(SkinPictures& out, std::string name, const Canvas& canvas) { out.push_back({std::move(name), canvas.png()}); }
-
 Canvas draw_record() {
     Canvas c(220, 220);
     cairo_t* cr = c.cr();
@@ -276,16 +272,16 @@ Canvas draw_loading_strip() {
 }  // namespace
 
 void add_album_pictures(SkinPictures& out) {
-    add(out, "\\a\\03.png", draw_record());
-    add(out, "\\a\\01.png", draw_platter());
-    add(out, "\\a\\0.png", draw_tone_arm(true));
-    add(out, "\\a\\1.png", draw_tone_arm(false));
-    add(out, "\\a\\cord.png", draw_pull_cord());
-    add(out, "\\a\\vg.png", draw_hook());
-    add(out, "\\a\\vd.png", draw_lamp(118, true));
-    add(out, "\\a\\vd_1.png", draw_lamp(82, false));
-    add(out, "\\a\\lo.png", draw_loading_strip());
-    add(out, "\\icons\\logo2.png", draw_cover_logo());
+    add_picture(out, "\\a\\03.png", draw_record());
+    add_picture(out, "\\a\\01.png", draw_platter());
+    add_picture(out, "\\a\\0.png", draw_tone_arm(true));
+    add_picture(out, "\\a\\1.png", draw_tone_arm(false));
+    add_picture(out, "\\a\\cord.png", draw_pull_cord());
+    add_picture(out, "\\a\\vg.png", draw_hook());
+    add_picture(out, "\\a\\vd.png", draw_lamp(118, true));
+    add_picture(out, "\\a\\vd_1.png", draw_lamp(82, false));
+    add_picture(out, "\\a\\lo.png", draw_loading_strip());
+    add_picture(out, "\\icons\\logo2.png", draw_cover_logo());
     out.push_back({"\\icons\\loading.jpg", encode_jpeg(draw_user_picture(), 95)});
 }
 

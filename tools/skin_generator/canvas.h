@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ private:
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };
+
+inline constexpr double deg = M_PI / 180;  // one degree, in radians
 
 void set_colour(cairo_t* cr, const Rgba& colour);
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double radius);

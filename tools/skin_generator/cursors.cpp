@@ -11,7 +11,6 @@ namespace skin {
 namespace {
 
 constexpr int kSide = 32;
-constexpr double deg = M_PI / 180;
 const Rgba kFill = rgb(0x1B1C22);
 
 using Shape = std::function<void(cairo_t*)>;  // adds the cursor's outline path

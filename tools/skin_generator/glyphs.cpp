@@ -9,8 +9,6 @@
 namespace skin {
 namespace {
 
-constexpr double deg = M_PI / 180;
-
 // Drawing in grid units: strokes keep their width in pixels.
 class Pen {
 public:

@@ -30,7 +30,7 @@ std::string dib_of(const IconImage& image) {
     return out;
 }
 
-void put_chunk(std::string& out, const char* tag, const std::string& body) {
+void put_riff_chunk(std::string& out, const char* tag, const std::string& body) {
     out.append(tag, 4);
     put_le32(out, static_cast<uint32_t>(body.size()));
     out += body;
@@ -78,11 +78,11 @@ std::string write_animated_cursor(const std::vector<std::string>& frames, int ji
     put_le32(header, 1);  // the frames are icon files
 
     std::string list = "fram";
-    for (const std::string& frame : frames) put_chunk(list, "icon", frame);
+    for (const std::string& frame : frames) put_riff_chunk(list, "icon", frame);
 
     std::string body = "ACON";
-    put_chunk(body, "anih", header);
-    put_chunk(body, "LIST", list);
+    put_riff_chunk(body, "anih", header);
+    put_riff_chunk(body, "LIST", list);
     std::string out = "RIFF";
     put_le32(out, static_cast<uint32_t>(body.size()));
     return out + body;

@@ -7,7 +7,7 @@
 namespace skin {
 namespace {
 
-void put_chunk(std::string& out, const char* type, const std::string& data) {
+void put_png_chunk(std::string& out, const char* type, const std::string& data) {
     put_be32(out, static_cast<uint32_t>(data.size()));
     std::string body(type, 4);
     body += data;
@@ -24,7 +24,7 @@ std::string encode_indexed_png(int width, int height, const std::vector<uint32_t
     put_be32(header, width);
     put_be32(header, height);
     header += std::string("\x08\x03\x00\x00\x00", 5);  // depth 8, palette, deflate, no filter, no interlace
-    put_chunk(out, "IHDR", header);
+    put_png_chunk(out, "IHDR", header);
 
     std::string colours, alphas;
     size_t last_translucent = 0;
@@ -35,8 +35,8 @@ std::string encode_indexed_png(int width, int height, const std::vector<uint32_t
         put_u8(alphas, palette[i] >> 24);
         if ((palette[i] >> 24) != 0xFF) last_translucent = i + 1;
     }
-    put_chunk(out, "PLTE", colours);
-    if (last_translucent > 0) put_chunk(out, "tRNS", alphas.substr(0, last_translucent));
+    put_png_chunk(out, "PLTE", colours);
+    if (last_translucent > 0) put_png_chunk(out, "tRNS", alphas.substr(0, last_translucent));
 
     std::string raw;
     raw.reserve(static_cast<size_t>(width + 1) * height);
@@ -49,8 +49,8 @@ std::string encode_indexed_png(int width, int height, const std::vector<uint32_t
     compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(raw.data()), raw.size(),
               9);
     packed.resize(length);
-    put_chunk(out, "IDAT", packed);
-    put_chunk(out, "IEND", "");
+    put_png_chunk(out, "IDAT", packed);
+    put_png_chunk(out, "IEND", "");
     return out;
 }
 

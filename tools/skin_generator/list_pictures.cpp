@@ -7,12 +7,10 @@
 namespace skin {
 namespace {
 
-void add(SkinPictures& out, std::string name, const Canvas& canvas) { out.push_back({std::move(name), canvas.png()}); }
-
 void small_icon(SkinPictures& out, const std::string& name, Glyph glyph, const Rgba& colour) {
     Canvas c(16, 16);
     draw_glyph(c.cr(), glyph, 0, 0, 16, {colour, stroke_small});
-    add(out, name, c);
+    add_picture(out, name, c);
 }
 
 // The 18 x 23 row buttons: a ring with a glyph, centred in the row's click zone.
@@ -22,7 +20,7 @@ void ring_button(SkinPictures& out, const std::string& name, Glyph glyph, double
     stroke(c.cr(), on_dark_rest, 1.3);
     const double nudge = glyph == Glyph::Play ? 0.8 : 0;
     draw_glyph(c.cr(), glyph, 9 - glyph_side / 2 + nudge, 11.5 - glyph_side / 2, glyph_side, {on_dark_hover, stroke_small});
-    add(out, name, c);
+    add_picture(out, name, c);
 }
 
 }  // namespace
@@ -36,13 +34,13 @@ void add_list_pictures(SkinPictures& out) {
     circle(chart_play.cr(), 8, 8, 7.5);
     fill(chart_play.cr(), accent);
     draw_glyph(chart_play.cr(), Glyph::Play, 3.8, 3, 10, {white, stroke_small});
-    add(out, "\\list\\t.png", chart_play);
+    add_picture(out, "\\list\\t.png", chart_play);
 
     Canvas failed(16, 16);
     circle(failed.cr(), 8, 8, 7.5);
     fill(failed.cr(), danger);
     draw_glyph(failed.cr(), Glyph::ExclamationMark, 1, 1, 14, {white, 1.75});
-    add(out, "\\list\\cw.png", failed);
+    add_picture(out, "\\list\\cw.png", failed);
 
     small_icon(out, "\\list\\sc.png", Glyph::Close, on_dark_rest);
     small_icon(out, "\\list\\x.png", Glyph::Download, on_dark_rest);

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "canvas.h"
+
 namespace skin {
+
+void add_picture(SkinPictures& out, std::string name, const Canvas& canvas) {
+    out.push_back({std::move(name), canvas.png()});
+}
 
 SkinPictures draw_skin_pictures() {
     SkinPictures pictures;

@@ -16,6 +16,9 @@ struct SkinPicture {
 };
 using SkinPictures = std::vector<SkinPicture>;
 
+// The canvas as a PNG entry.
+void add_picture(SkinPictures& out, std::string name, const Canvas& canvas);
+
 void add_window_pictures(SkinPictures& out);      // caption buttons, controls, message box, volume icons
 void add_transport_pictures(SkinPictures& out);   // play, pause, previous, next, play modes, locate
 void add_list_pictures(SkinPictures& out);        // song-list and chart-list buttons

@@ -9,8 +9,6 @@
 namespace skin {
 namespace {
 
-void add(SkinPictures& out, std::string name, const Canvas& canvas) { out.push_back({std::move(name), canvas.png()}); }
-
 // The round accent button every "play" and "pause" of the skin sits on.
 void accent_disc(cairo_t* cr, double cx, double cy, double r, bool hover) {
     const Rgba top = hover ? accent_light.mix(white, 0.12) : accent_light;
@@ -29,7 +27,7 @@ void play_or_pause(SkinPictures& out, const std::string& name, int side, Glyph g
     // The triangle's weight sits left of its box: nudge it to look centred.
     const double nudge = glyph == Glyph::Play ? side * 0.03 : 0;
     draw_glyph(c.cr(), glyph, mid - g / 2 + nudge, mid - g / 2, g, {white});
-    add(out, name, c);
+    add_picture(out, name, c);
 }
 
 // A glyph on the dark bar, brighter with a soft disc behind it when hovered.
@@ -41,7 +39,7 @@ void bar_glyph(SkinPictures& out, const std::string& name, int side, double glyp
         fill(c.cr(), white.with_alpha(0.12));
     }
     draw_glyph_centred(c.cr(), glyph, side, side, glyph_side, {hover ? on_dark_hover : on_dark_rest, stroke_px});
-    add(out, name, c);
+    add_picture(out, name, c);
 }
 
 // "Locate the playing song": a crosshair round an accent dot, one drawing in two
@@ -60,7 +58,7 @@ void locate_button(SkinPictures& out, const std::string& name, bool hover) {
     stroke(cr, line, 1.75);
     circle(cr, 12, 12, 2.75);
     fill(cr, hover ? accent_light : accent);
-    add(out, name, c);
+    add_picture(out, name, c);
 }
 
 // A glyph on the white tray panel: ink at rest, accent with a tint when hovered.
@@ -71,7 +69,7 @@ void panel_glyph(SkinPictures& out, const std::string& name, Glyph glyph, bool h
         fill(c.cr(), accent.with_alpha(0.12));
     }
     draw_glyph_centred(c.cr(), glyph, 32, 32, 20, {hover ? accent : ink});
-    add(out, name, c);
+    add_picture(out, name, c);
 }
 
 }  // namespace
@@ -83,7 +81,7 @@ void add_transport_pictures(SkinPictures& out) {
     fill(backdrop.cr(), accent.with_alpha(0.16));
     circle(backdrop.cr(), 20, 20, 18.5);
     stroke(backdrop.cr(), accent_light.with_alpha(0.6), 1.5);
-    add(out, "\\pay\\abc.png", backdrop);
+    add_picture(out, "\\pay\\abc.png", backdrop);
 
     play_or_pause(out, "\\pay\\b.png", 30, Glyph::Play, false);
     play_or_pause(out, "\\pay\\z.png", 30, Glyph::Pause, false);

@@ -17,8 +17,6 @@ Rgba on_dark(State s) {
 }
 Rgba accent_in(State s) { return s == State::Normal ? accent : s == State::Hot ? accent_light : accent_dark; }
 
-void add(SkinPictures& out, std::string name, const Canvas& canvas) { out.push_back({std::move(name), canvas.png()}); }
-
 enum class CaptionGlyph { Close, Menu, Minimise, Maximise, Restore };
 
 // Caption glyphs are about 10 pixels large: drawn with 1-pixel strokes on the
@@ -84,7 +82,8 @@ void add_caption_buttons(SkinPictures& out) {
                 else fill(c.cr(), s == State::Hot ? white.with_alpha(0.2) : rgb(0).with_alpha(0.3));
             }
             draw_caption_glyph(c.cr(), kind.glyph, closes && s != State::Normal ? white : on_dark(s));
-            add(out, std::string("\\win\\02\\skin_") + kind.name + "_00" + std::to_string(number++) + ".png", c);
+            add_picture(out, std::string("\\win\\02\\skin_") + kind.name + "_00" + std::to_string(number++) + ".png",
+                        c);
         }
     }
 }
@@ -116,13 +115,13 @@ void add_radio_and_check_boxes(SkinPictures& out) {
                 circle(radio.cr(), 8, 8, 2.75);
                 fill(radio.cr(), white);
             }
-            add(out, "\\win\\单选框_" + suffix, radio);
+            add_picture(out, "\\win\\单选框_" + suffix, radio);
 
             Canvas box(16, 16);
             rounded_rect(box.cr(), 1.25, 1.25, 13.5, 13.5, radius_small + 0.5);
             paint_option_frame(box.cr(), s, checked);
             if (checked) draw_glyph(box.cr(), Glyph::Check, 1, 1, 14, {white, 1.8});
-            add(out, "\\win\\选择框_" + suffix, box);
+            add_picture(out, "\\win\\选择框_" + suffix, box);
         }
     }
 }
@@ -150,13 +149,13 @@ void add_scroll_bar_pictures(SkinPictures& out) {
                 const Rgba arrow = s == State::Normal ? on_dark_rest : s == State::Hot ? on_dark_hover : on_dark_pressed;
                 draw_glyph(c.cr(), Glyph::ChevronRight, -8, -8, 16, {arrow, 1.75});
                 cairo_restore(c.cr());
-                add(out, "\\win\\滚动条_" + orientation + (increase ? "_增加按钮_" : "_减少按钮_") + state, c);
+                add_picture(out, "\\win\\滚动条_" + orientation + (increase ? "_增加按钮_" : "_减少按钮_") + state, c);
             }
             const int w = horizontal ? 32 : 12, h = horizontal ? 12 : 32;
             Canvas body(w, h);
             rounded_rect(body.cr(), 2, 2, w - 4, h - 4, 4);
             fill(body.cr(), part);
-            add(out, "\\win\\滚动条_" + orientation + "_滚动条体_" + state, body);
+            add_picture(out, "\\win\\滚动条_" + orientation + "_滚动条体_" + state, body);
         }
     }
 }
@@ -179,17 +178,17 @@ void add_message_box_pictures(SkinPictures& out) {
     cairo_move_to(cr, 16, 130.5);
     cairo_line_to(cr, w - 16, 130.5);
     stroke(cr, rgb(0xE2E4EA), 1);  // sets the buttons apart from the message
-    add(out, "\\message\\back.png", back);
+    add_picture(out, "\\message\\back.png", back);
 
     // The close button sits on the dark band: a clear white cross at rest, a red disc when hovered.
     Canvas close_rest(23, 23);
     draw_glyph_centred(close_rest.cr(), Glyph::Close, 23, 23, 18, {white.with_alpha(0.9), 2});
-    add(out, "\\message\\close_01.png", close_rest);
+    add_picture(out, "\\message\\close_01.png", close_rest);
     Canvas close_hover(23, 23);
     circle(close_hover.cr(), 11.5, 11.5, 10.5);
     fill(close_hover.cr(), danger);
     draw_glyph_centred(close_hover.cr(), Glyph::Close, 23, 23, 18, {white, 2});
-    add(out, "\\message\\close_02.png", close_hover);
+    add_picture(out, "\\message\\close_02.png", close_hover);
 
     // Message-box icons, named by their icon numbers: flat, a white mark on the
     // accent, told apart by shape (disc, ring, triangle).
@@ -230,7 +229,7 @@ void add_message_box_pictures(SkinPictures& out) {
             draw_glyph_centred(cr, icon.mark, 40, 40, icon.mark == Glyph::Close ? 26 : 28, {white, 3});
             break;
         }
-        add(out, "\\win\\" + std::to_string(icon.number) + ".png", c);
+        add_picture(out, "\\win\\" + std::to_string(icon.number) + ".png", c);
     }
 }
 
@@ -239,7 +238,7 @@ void add_volume_icons(SkinPictures& out) {
     for (int level = 0; level < 3; ++level) {
         Canvas c(29, 26);
         draw_glyph_centred(c.cr(), levels[level], 29, 26, 22, {on_dark_rest, stroke_regular});
-        add(out, "\\win\\Voice" + std::to_string(level) + ".png", c);
+        add_picture(out, "\\win\\Voice" + std::to_string(level) + ".png", c);
     }
 }
 

@@ -55,7 +55,10 @@ private:
 #endif
 };
 
-struct Sync {
+}  // namespace
+
+// Named, not anonymous: State, which the header declares, holds them.
+struct ChannelSync {
     SyncHandle handle;
     SyncKind kind;
     int64_t bytes;
@@ -63,13 +66,11 @@ struct Sync {
     bool fired = false;
 };
 
-struct Stream {
+struct ChannelStream {
     std::unique_ptr<PlaybackChannel> channel;
     std::optional<std::array<uint8_t, 128>> id3v1;
-    std::vector<Sync> syncs;
+    std::vector<ChannelSync> syncs;
 };
-
-}  // namespace
 
 struct AudioSystem::State {
     std::mutex output_mutex;  // serialises init, shutdown and the manual clock; taken before `mutex`
@@ -89,7 +90,7 @@ struct AudioSystem::State {
     std::optional<std::chrono::steady_clock::time_point> last_played;  // none since init
 
     mutable std::mutex mutex;
-    std::map<ChannelHandle, Stream> streams;
+    std::map<ChannelHandle, ChannelStream> streams;
     std::map<EffectHandle, ChannelHandle> effect_owner;
     std::vector<std::shared_ptr<DecoderPlugin>> plugins;
     bool initialised = false;
@@ -111,18 +112,18 @@ struct AudioSystem::State {
     std::vector<std::pair<std::shared_ptr<DecodeFeed>, int64_t>> render_feeds;
     std::vector<std::pair<SyncHandle, ChannelHandle>> render_due;
 
-    Stream* find(ChannelHandle handle) {
+    ChannelStream* find(ChannelHandle handle) {
         auto it = streams.find(handle);
         return it == streams.end() ? nullptr : &it->second;
     }
-    const Stream* find(ChannelHandle handle) const {
+    const ChannelStream* find(ChannelHandle handle) const {
         auto it = streams.find(handle);
         return it == streams.end() ? nullptr : &it->second;
     }
     Effect* find_effect(EffectHandle handle) {
         auto owner = effect_owner.find(handle);
         if (owner == effect_owner.end()) return nullptr;
-        Stream* stream = find(owner->second);
+        ChannelStream* stream = find(owner->second);
         return stream ? stream->channel->effect(handle) : nullptr;
     }
 
@@ -196,10 +197,10 @@ struct AudioSystem::State {
         std::function<void(SyncHandle, ChannelHandle)> procedure;
         {
             std::lock_guard lock(mutex);
-            Stream* stream = find(channel);
+            ChannelStream* stream = find(channel);
             if (!stream) return;
             auto it = std::find_if(stream->syncs.begin(), stream->syncs.end(),
-                                   [&](const Sync& s) { return s.handle == sync; });
+                                   [&](const ChannelSync& s) { return s.handle == sync; });
             if (it == stream->syncs.end()) return;
             procedure = it->procedure;
             calling_sync = sync;
@@ -307,7 +308,7 @@ struct AudioSystem::State {
     ChannelHandle add(std::unique_ptr<Decoder> decoder, std::shared_ptr<ByteSource> source,
                       std::optional<std::array<uint8_t, 128>> id3v1) {
         if (!decoder) return 0;
-        Stream stream{std::make_unique<PlaybackChannel>(std::move(decoder), std::move(source)), id3v1, {}};
+        ChannelStream stream{std::make_unique<PlaybackChannel>(std::move(decoder), std::move(source)), id3v1, {}};
         ChannelHandle handle = next_handle();
         std::lock_guard lock(mutex);
         streams.emplace(handle, std::move(stream));
@@ -355,7 +356,7 @@ bool AudioSystem::init(int device, int rate, ClockMode clock) {
 bool AudioSystem::shutdown() {
     std::lock_guard output_lock(state_->output_mutex);
     std::unique_ptr<AudioOutput> output;
-    std::map<ChannelHandle, Stream> streams;
+    std::map<ChannelHandle, ChannelStream> streams;
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->initialised) return false;
@@ -446,7 +447,7 @@ ChannelHandle AudioSystem::open_decoder(std::unique_ptr<Decoder> decoder) {
 }
 
 bool AudioSystem::free(ChannelHandle channel) {
-    std::optional<Stream> freed;
+    std::optional<ChannelStream> freed;
     {
         std::unique_lock lock(state_->mutex);
         auto it = state_->streams.find(channel);
@@ -486,7 +487,7 @@ bool AudioSystem::play(ChannelHandle channel, bool restart) {
     std::shared_ptr<DecodeFeed> feed;
     {
         std::lock_guard lock(state_->mutex);
-        Stream* stream = state_->find(channel);
+        ChannelStream* stream = state_->find(channel);
         if (!stream || !state_->initialised) return false;
         if (!stream->channel->needs_rewind(restart)) {
             stream->channel->start();
@@ -497,7 +498,7 @@ bool AudioSystem::play(ChannelHandle channel, bool restart) {
     }
     bool rewound = feed->seek(0);  // outside the lock: it waits for a read in progress
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream || !state_->initialised) return false;
     if (rewound)
         stream->channel->moved_to(0);
@@ -510,13 +511,13 @@ bool AudioSystem::play(ChannelHandle channel, bool restart) {
 
 bool AudioSystem::pause(ChannelHandle channel) {
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     return stream && stream->channel->pause();
 }
 
 bool AudioSystem::stop(ChannelHandle channel) {
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream) return false;
     stream->channel->stop();
     return true;
@@ -524,7 +525,7 @@ bool AudioSystem::stop(ChannelHandle channel) {
 
 Activity AudioSystem::activity(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream) return Activity::Stopped;
     switch (stream->channel->state()) {
         case PlaybackChannel::State::Playing:
@@ -538,14 +539,14 @@ Activity AudioSystem::activity(ChannelHandle channel) const {
 
 int64_t AudioSystem::length_bytes(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream || stream->channel->length_frames() < 0) return -1;
     return stream->channel->length_frames() * stream->channel->bytes_per_frame();
 }
 
 int64_t AudioSystem::position_bytes(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream) return -1;
     return stream->channel->heard_frames(state_->latency_frames, state_->rate) * stream->channel->bytes_per_frame();
 }
@@ -555,7 +556,7 @@ bool AudioSystem::set_position_bytes(ChannelHandle channel, int64_t bytes) {
     int64_t frame = 0;
     {
         std::lock_guard lock(state_->mutex);
-        Stream* stream = state_->find(channel);
+        ChannelStream* stream = state_->find(channel);
         if (!stream || bytes < 0) return false;
         frame = bytes / stream->channel->bytes_per_frame();
         if (!stream->channel->can_seek_to(frame)) return false;
@@ -563,7 +564,7 @@ bool AudioSystem::set_position_bytes(ChannelHandle channel, int64_t bytes) {
     }
     if (!feed->seek(frame)) return false;  // outside the lock: it waits for a read in progress
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream) return false;
     stream->channel->moved_to(frame);
     for (auto& sync : stream->syncs) sync.fired = false;
@@ -572,7 +573,7 @@ bool AudioSystem::set_position_bytes(ChannelHandle channel, int64_t bytes) {
 
 double AudioSystem::bytes_to_seconds(ChannelHandle channel, int64_t bytes) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream || bytes < 0) return -1;
     return static_cast<double>(bytes) /
            static_cast<double>(stream->channel->bytes_per_frame() * stream->channel->rate());
@@ -580,7 +581,7 @@ double AudioSystem::bytes_to_seconds(ChannelHandle channel, int64_t bytes) const
 
 int64_t AudioSystem::seconds_to_bytes(ChannelHandle channel, double seconds) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream || !(seconds >= 0)) return -1;
     auto frames = static_cast<int64_t>(seconds * stream->channel->rate());
     return frames * stream->channel->bytes_per_frame();
@@ -588,19 +589,19 @@ int64_t AudioSystem::seconds_to_bytes(ChannelHandle channel, double seconds) con
 
 int64_t AudioSystem::file_size(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     return stream ? stream->channel->source().size() : -1;
 }
 
 int64_t AudioSystem::downloaded_bytes(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     return stream ? stream->channel->source().available() : -1;
 }
 
 bool AudioSystem::set_volume(ChannelHandle channel, float volume) {
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream || !(volume >= 0)) return false;
     stream->channel->set_volume(std::min(volume, 1.f));
     return true;
@@ -608,14 +609,14 @@ bool AudioSystem::set_volume(ChannelHandle channel, float volume) {
 
 std::optional<float> AudioSystem::volume(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream) return std::nullopt;
     return stream->channel->volume();
 }
 
 bool AudioSystem::set_pan(ChannelHandle channel, float pan) {
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream || std::isnan(pan)) return false;
     stream->channel->set_pan(std::clamp(pan, -1.f, 1.f));
     return true;
@@ -623,14 +624,14 @@ bool AudioSystem::set_pan(ChannelHandle channel, float pan) {
 
 std::optional<float> AudioSystem::pan(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream) return std::nullopt;
     return stream->channel->pan();
 }
 
 bool AudioSystem::set_playback_rate(ChannelHandle channel, float hz) {
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream) return false;
     // Far outside these bounds the resampler would only skip or repeat samples.
     if (hz != 0 && !(hz >= 100 && hz <= 16.f * static_cast<float>(stream->channel->rate()))) return false;
@@ -640,7 +641,7 @@ bool AudioSystem::set_playback_rate(ChannelHandle channel, float hz) {
 
 std::optional<float> AudioSystem::playback_rate(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream) return std::nullopt;
     return stream->channel->playback_rate();
 }
@@ -649,7 +650,7 @@ EffectHandle AudioSystem::add_effect(ChannelHandle channel, EffectKind kind, int
     auto effect = make_effect(kind);
     if (!effect) return 0;
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream) return 0;
     EffectHandle handle = next_handle();
     stream->channel->add_effect(handle, priority, std::move(effect));
@@ -661,14 +662,14 @@ bool AudioSystem::remove_effect(ChannelHandle channel, EffectHandle effect) {
     std::lock_guard lock(state_->mutex);
     auto owner = state_->effect_owner.find(effect);
     if (owner == state_->effect_owner.end() || owner->second != channel) return false;
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     state_->effect_owner.erase(owner);
     return stream && stream->channel->remove_effect(effect);
 }
 
 int AudioSystem::remove_effects_of_kind(ChannelHandle channel, EffectKind kind) {
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream) return 0;
     int removed = 0;
     for (EffectHandle effect : stream->channel->effect_handles()) {
@@ -695,14 +696,14 @@ std::optional<EffectParams> AudioSystem::effect_params(EffectHandle effect) cons
 
 int AudioSystem::spectrum(ChannelHandle channel, float* out, int size) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream || !out || !stream->channel->spectrum(out, size)) return -1;
     return size / 2 * static_cast<int>(sizeof(float));
 }
 
 int AudioSystem::sample_data(ChannelHandle channel, float* out, int count) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream || !out || count <= 0) return -1;
     stream->channel->recent_samples(out, count);
     return count * static_cast<int>(sizeof(float));
@@ -710,7 +711,7 @@ int AudioSystem::sample_data(ChannelHandle channel, float* out, int count) const
 
 bool AudioSystem::levels(ChannelHandle channel, int& left, int& right) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     if (!stream) {
         left = right = -1;
         return false;
@@ -721,30 +722,31 @@ bool AudioSystem::levels(ChannelHandle channel, int& left, int& right) const {
 
 std::optional<std::array<uint8_t, 128>> AudioSystem::id3v1(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     return stream ? stream->id3v1 : std::nullopt;
 }
 
 std::map<std::string, std::string> AudioSystem::tags(ChannelHandle channel) const {
     std::lock_guard lock(state_->mutex);
-    const Stream* stream = state_->find(channel);
+    const ChannelStream* stream = state_->find(channel);
     return stream ? stream->channel->tags() : std::map<std::string, std::string>{};
 }
 
 SyncHandle AudioSystem::set_sync(ChannelHandle channel, SyncKind kind, int64_t bytes,
                                  std::function<void(SyncHandle, ChannelHandle)> procedure) {
     std::lock_guard lock(state_->mutex);
-    Stream* stream = state_->find(channel);
+    ChannelStream* stream = state_->find(channel);
     if (!stream || !procedure) return 0;
     SyncHandle handle = next_handle();
-    stream->syncs.push_back(Sync{handle, kind, bytes, std::move(procedure)});
+    stream->syncs.push_back(ChannelSync{handle, kind, bytes, std::move(procedure)});
     return handle;
 }
 
 bool AudioSystem::remove_sync(ChannelHandle channel, SyncHandle sync) {
     std::unique_lock lock(state_->mutex);
-    Stream* stream = state_->find(channel);
-    if (!stream || std::erase_if(stream->syncs, [&](const Sync& s) { return s.handle == sync; }) == 0) return false;
+    ChannelStream* stream = state_->find(channel);
+    if (!stream || std::erase_if(stream->syncs, [&](const ChannelSync& s) { return s.handle == sync; }) == 0)
+        return false;
     state_->wait_for_sync_call(lock, [&] { return state_->calling_sync == sync; });
     return true;
 }

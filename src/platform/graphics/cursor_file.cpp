@@ -12,9 +12,9 @@ constexpr size_t kMaxAniFrames = 4096;
 constexpr int kMaxIconEntries = 64;  // entries looked at in one directory
 constexpr int64_t kMaxAniPixels = 16LL * 1024 * 1024;  // all frames together
 
-class Reader {
+class IconFileBytes {
 public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit IconFileBytes(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     bool has(size_t offset, size_t n) const { return offset <= bytes_.size() && n <= bytes_.size() - offset; }
     uint16_t u16(size_t o) const { return static_cast<uint16_t>(bytes_[o] | bytes_[o + 1] << 8); }
     uint32_t u32(size_t o) const {
@@ -34,7 +34,7 @@ private:
 
 // A DIB of an icon entry: header, palette, colour rows, then the 1-bit mask.
 std::optional<Surface> decode_icon_dib(std::span<const uint8_t> bytes) {
-    Reader r(bytes);
+    IconFileBytes r(bytes);
     if (!r.has(0, 40)) return std::nullopt;
     const uint32_t header = r.u32(0);
     const int32_t width = r.i32(4);
@@ -111,7 +111,7 @@ std::optional<Surface> decode_icon_entry(std::span<const uint8_t> bytes) {
     return decode_icon_dib(bytes);
 }
 
-std::optional<CursorAnimation> read_ani(const Reader& r) {
+std::optional<CursorAnimation> read_ani(const IconFileBytes& r) {
     CursorAnimation animation;
     int default_rate = 10;
     uint32_t declared_steps = 0;
@@ -167,7 +167,7 @@ std::optional<CursorAnimation> read_ani(const Reader& r) {
 }  // namespace
 
 std::optional<CursorImage> read_icon_file(std::span<const uint8_t> bytes) {
-    Reader r(bytes);
+    IconFileBytes r(bytes);
     if (!r.has(0, 6) || r.u16(0) != 0 || (r.u16(2) != 1 && r.u16(2) != 2)) return std::nullopt;
     const bool cursor = r.u16(2) == 2;
     const uint16_t count = r.u16(4);
@@ -193,7 +193,7 @@ std::optional<CursorImage> read_icon_file(std::span<const uint8_t> bytes) {
 }
 
 std::optional<CursorAnimation> read_cursor_file(std::span<const uint8_t> bytes) {
-    Reader r(bytes);
+    IconFileBytes r(bytes);
     if (r.tag(0, "RIFF") && r.tag(8, "ACON")) return read_ani(r);
     auto image = read_icon_file(bytes);
     if (!image) return std::nullopt;

@@ -10,9 +10,9 @@ namespace platform {
 namespace {
 
 // A cursor over the bytes that fails instead of reading past the end.
-class Reader {
+class GifBlockReader {
 public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit GifBlockReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     bool at_end() const { return pos_ >= bytes_.size(); }
     std::optional<uint8_t> byte() {
         if (pos_ >= bytes_.size()) return std::nullopt;
@@ -50,7 +50,7 @@ size_t colour_table_bytes(uint8_t packed) { return (packed & 0x80) ? 3u * (2u <<
 
 std::optional<GifLayout> read_gif_layout(std::span<const uint8_t> bytes) {
     if (bytes.size() < 13 || bytes[0] != 'G' || bytes[1] != 'I' || bytes[2] != 'F') return std::nullopt;
-    Reader in(bytes);
+    GifBlockReader in(bytes);
     in.skip(6);
     GifLayout layout;
     layout.width = *in.le16();
