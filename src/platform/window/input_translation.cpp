@@ -238,11 +238,15 @@ void translate_input(WindowSystemState& s, const InputEvent& e) {
             }
             break;
         case InputKind::DisplayLost:
-            if (s.display_lost) break;
-            s.display_lost = true;
-            if (auto on_lost = s.on_display_lost) on_lost();
+            lose_display(s);
             break;
     }
+}
+
+void lose_display(WindowSystemState& s) {
+    if (s.display_lost) return;
+    s.display_lost = true;
+    if (auto on_lost = s.on_display_lost) on_lost();
 }
 
 void on_window_gone(WindowSystemState& s, WindowId id) {

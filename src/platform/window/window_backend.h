@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,10 @@ public:
     virtual uint64_t native_id(WindowId id) = 0;  // 0 when there is none
     // From now on a broken connection ends the process at once with `exit_code`.
     virtual void end_process_on_display_loss(int exit_code) = 0;
+    // `reaction` runs the moment a broken connection is found, inside the
+    // call that found it, on that call's thread; a backend that finds it
+    // only between calls reports DisplayLost instead.
+    virtual void react_to_display_loss(std::function<void()> reaction) { (void)reaction; }
     // Copies `areas` of `picture` (window coordinates, inside the window)
     // into the window, on screen by the next flush(); the rest of it keeps
     // what it showed. Layered: with

@@ -83,6 +83,9 @@ bool run_started_backend(std::unique_ptr<WindowBackend> backend) {
     }
     g_state = state.release();
     g_on_ui_thread = true;
+    g_state->backend->react_to_display_loss([] {
+        if (g_state && g_on_ui_thread) lose_display(*g_state);
+    });
     return true;
 }
 

@@ -98,6 +98,9 @@ bool is_ui_thread();           // any thread
 // `on_lost` runs once on the UI thread; from then on the windows show
 // nothing and every loop level ends, with exit code 1, as soon as it has
 // nothing left to handle. Replaces the previous handler; empty: none.
+// With X it runs inside the X library's call that found the break, before
+// that call goes on: a handler that ends the process (the way out) then
+// ends it before the library crashes on its next request.
 void set_display_lost_handler(std::function<void()> on_lost);
 bool display_lost();
 // From now on a broken connection to the display ends the process at once

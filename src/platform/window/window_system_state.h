@@ -177,6 +177,8 @@ void ask_paint(WindowSystemState& s, WindowRecord& window);
 
 // input_translation.cpp: raw input to window messages, one event at a time.
 void translate_input(WindowSystemState& s, const InputEvent& event);
+// The connection to the display broke: marked, and the handler told, once.
+void lose_display(WindowSystemState& s);
 void on_window_gone(WindowSystemState& s, WindowId id);
 void on_popup_shown(WindowSystemState& s, WindowId id, bool shown);
 

@@ -432,6 +432,25 @@ TEST(Sdl2OnXvfb, ALostDisplayOnTheWayOutEndsTheProcessInsideTheCallThatFoundIt) 
     EXPECT_EQ(WEXITSTATUS(*status), 7);
 }
 
+// The program hears of a lost X server inside the call that found it, not
+// later from the loop: once a request failed Xlib stops emptying its buffer
+// and crashes on the first request that no longer fits, so a way out that
+// ends the process must run before the call goes on. In a child process.
+TEST(Sdl2OnXvfb, TheProgramHearsOfALostDisplayInsideTheCallThatFoundIt) {
+    if (!XvfbSession::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbSession x;
+    ASSERT_TRUE(x.start(kScreenW, kScreenH, false));
+    const std::optional<int> status = status_of_scene_in_child([&x](Scene&) {
+        set_display_lost_handler([] { _exit(5); });
+        x.stop_server();
+        cursor_pos();  // asks the server
+        return 3;
+    });
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status)) << "the program did not end by itself: signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 5) << "the handler did not run inside the call";
+}
+
 // A write to a connection whose far end has gone, as to an X server that
 // ended, fails instead of ending the process while the windows are up, so
 // the loop can find the display lost and take the program's way out; the

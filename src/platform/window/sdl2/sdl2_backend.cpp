@@ -139,6 +139,7 @@ struct Sdl2State {
     uint32_t last_pointer_window = 0;
     bool display_lost_reported = false;
     std::optional<int> exit_code_on_display_loss;
+    std::function<void()> react_to_display_loss;
     SharedPixels shared;  // on SDL's connection
 };
 
@@ -186,6 +187,9 @@ void note_display_lost(Display*, void* state) {
     auto* s = static_cast<Sdl2State*>(state);
     if (s->exit_code_on_display_loss) _exit(*s->exit_code_on_display_loss);
     s->display_lost = true;
+    // Xlib goes on with the call that failed once this returns, and a
+    // request that no longer fits its buffer crashes it.
+    if (s->react_to_display_loss) s->react_to_display_loss();
 }
 
 // Xlib's default handler prints a lost server as fatal; it is reported as an
@@ -435,6 +439,9 @@ public:
     }
 
     void end_process_on_display_loss(int exit_code) override { state_.exit_code_on_display_loss = exit_code; }
+    void react_to_display_loss(std::function<void()> reaction) override {
+        state_.react_to_display_loss = std::move(reaction);
+    }
 
     uint64_t native_id(WindowId id) override {
         NativeWindow* w = find(id);
